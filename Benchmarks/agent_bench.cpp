@@ -1,0 +1,250 @@
+// The agent control server under load: requests per second of the "stop" command at 1, 16 and 64
+// concurrent connections, against a bare QTcpServer answering the same bytes in the same run (the
+// ratio is what counts: the goal is at least 0.5x); then the time to answer a valid request while
+// 200 idle half-sent connections and a one-byte drip are held open (goal: under 100 ms).
+//
+// The clients are plain blocking sockets in their own threads; both servers run on the GUI
+// thread, as the application's does.
+#include "TestMain.h"
+
+#include "Agent/AgentController.h"
+#include "Agent/LocalServer.h"
+#include "Browser/Browser.h"
+#include "Scan/SpamModel.h"
+#include "Store/ScanStore.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int connectTo(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One request on a fresh connection; the reply's bytes ("" when refused or cut).
+QByteArray exchange(quint16 port, const QByteArray &request)
+{
+    const int fd = connectTo(port);
+    if (fd < 0)
+        return {};
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    QByteArray reply;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        reply.append(buffer, n);
+    }
+    ::close(fd);
+    return reply;
+}
+
+// Runs the event loop until done() says so.
+template <typename Done>
+void serveUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Requests per second with `clients` connections at once for `ms` milliseconds.
+double throughput(quint16 port, const QByteArray &request, const QByteArray &expected, int clients, int ms, int *wrong)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
+    std::atomic<int> bad{0};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&] {
+            while (!stop) {
+                if (exchange(port, request) == expected)
+                    ++done;
+                else
+                    ++bad;
+            }
+            ++finished;
+        });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    serveUntil([&] { return clock.elapsed() >= ms; });
+    const int counted = done;
+    const double seconds = clock.elapsed() / 1000.0;
+    stop = true;
+    serveUntil([&] { return finished == clients; });
+    for (auto &t : threads)
+        t.join();
+    *wrong = bad;
+    return counted / seconds;
+}
+
+// Answers every connection with fixed bytes once the request's bytes are in.
+class BareServer : public QObject {
+public:
+    BareServer(qsizetype requestSize, QByteArray reply) : m_size(requestSize), m_reply(std::move(reply))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                auto *received = new qsizetype(0);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
+                    *received += socket->readAll().size();
+                    if (*received >= m_size) {
+                        socket->write(m_reply);
+                        socket->disconnectFromHost();
+                    }
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, received] {
+                    delete received;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+    qsizetype m_size;
+    QByteArray m_reply;
+};
+
+QByteArray request(const QString &token, const QByteArray &body)
+{
+    return "POST /cmd HTTP/1.1\r\nContent-Type: application/json\r\nX-VT-Token: " + token.toUtf8()
+        + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    vt::test::isolateUserFolders();
+    QApplication app(argc, argv);
+    Browser browser;
+    SpamModel model;
+    ScanStore store(std::nullopt);
+    AgentController agent(&browser, &model, &store);
+    if (!agent.server()) {
+        std::fprintf(stderr, "the control server did not start: %s\n", qPrintable(agent.error()));
+        return 1;
+    }
+    const quint16 port = agent.server()->port();
+    const QByteArray stop = request(agent.server()->token(), "{\"cmd\":\"stop\",\"args\":{}}");
+
+    // The reply the application gives, so that the bare server sends the very same bytes.
+    QByteArray expected;
+    {
+        std::thread client([&] { expected = exchange(port, stop); });
+        QElapsedTimer clock;
+        clock.start();
+        serveUntil([&] { return !expected.isEmpty() || clock.elapsed() > 10000; });
+        client.join();
+    }
+    if (!expected.startsWith("HTTP/1.1 200 OK")) {
+        std::fprintf(stderr, "unexpected reply: %s\n", expected.constData());
+        return 1;
+    }
+    std::printf("\"stop\" reply: %s\n", expected.mid(expected.indexOf("\r\n\r\n") + 4).constData());
+    BareServer bare(stop.size(), expected);
+
+    const int ms = 2000;
+    std::printf("%-12s %14s %14s %8s\n", "connections", "agent req/s", "bare req/s", "ratio");
+    for (int clients : {1, 16, 64}) {
+        int wrongAgent = 0;
+        int wrongBare = 0;
+        const double a = throughput(port, stop, expected, clients, ms, &wrongAgent);
+        const double b = throughput(bare.port(), stop, expected, clients, ms, &wrongBare);
+        std::printf("%-12d %14.0f %14.0f %7.2fx%s\n", clients, a, b, b > 0 ? a / b : 0.0,
+                    wrongAgent + wrongBare ? qPrintable(QStringLiteral("  (%1 agent, %2 bare replies differed)")
+                                                            .arg(wrongAgent)
+                                                            .arg(wrongBare))
+                                           : "");
+    }
+
+    // Slow clients: 200 connections that sent half a header and stop, and one that sends a byte
+    // every 100 ms, all held open by the clients while valid requests come in.
+    std::atomic<bool> release{false};
+    std::vector<int> idle;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = connectTo(port);
+        if (fd >= 0) {
+            ::send(fd, "POST /cmd HTTP/1.1\r\nX-VT-To", 27, MSG_NOSIGNAL);
+            idle.push_back(fd);
+        }
+        QCoreApplication::processEvents();
+    }
+    std::thread drip([&] {
+        const int fd = connectTo(port);
+        const QByteArray slow = stop;
+        for (qsizetype i = 0; fd >= 0 && i < slow.size() && !release; ++i) {
+            if (::send(fd, slow.constData() + i, 1, MSG_NOSIGNAL) < 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (fd >= 0)
+            ::close(fd);
+    });
+    serveUntil([start = QDateTime::currentMSecsSinceEpoch()] { return QDateTime::currentMSecsSinceEpoch() - start > 500; });
+
+    QList<double> latencies;
+    for (int i = 0; i < 20; ++i) {
+        QByteArray reply;
+        std::atomic<bool> done{false};
+        QElapsedTimer clock;
+        clock.start();
+        double elapsed = 0;
+        std::thread client([&] {
+            reply = exchange(port, stop);
+            elapsed = clock.nsecsElapsed() / 1e6;
+            done = true;
+        });
+        serveUntil([&] { return done.load(); });
+        client.join();
+        if (reply == expected)
+            latencies.append(elapsed);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("\nwith %zu idle half-sent connections and a one-byte drip open (server limit %d):\n", idle.size(),
+                agent.server()->limits.maxConnections);
+    if (latencies.isEmpty()) {
+        std::printf("  no valid request was answered\n");
+    } else {
+        std::printf("  %lld of 20 valid requests answered; median %.1f ms, worst %.1f ms (goal: under 100 ms)\n",
+                    qint64(latencies.size()), latencies.at(latencies.size() / 2), latencies.last());
+    }
+    std::printf("  connections the server holds: %d\n", agent.server()->openConnections());
+    release = true;
+    for (int fd : idle)
+        ::close(fd);
+    serveUntil([&] { return true; });
+    drip.join();
+    return 0;
+}
