@@ -7,20 +7,21 @@
 //   AppSettings::shared().intValue("vt.threshold", 80, [](int n) { return n >= 10 && n <= 100; });
 //   AppSettings::shared().setValue("vt.aiOn", true);     // false when the file could not be written
 //
-// Keys are flat ("vt.threshold"). Each write goes to disk at once, whole, through a temporary file
-// and a rename; a failed write leaves the file and the stored values as they were. (QSettings cannot
-// recover from a failed write within the process, so the file is written here.)
+// Keys are flat ("vt.threshold"). Each write goes to disk at once through a temporary file and a
+// rename; a failed write leaves the file as it was, and the store goes on from what is on disk.
+// (QSettings cannot recover from a failed write within the process, so the file is written here.)
+// Several stores on one file (two copies of the application) lose nothing of each other: a write
+// takes a lock file beside the settings, reads the file again and changes only its own key, and a
+// read notices any write of another store, even one of the same size within the same clock tick.
 // A damaged file keeps every member that still parses; the original is copied aside as
-// "<file>.corrupt-<time>" before it is rewritten. Stores on the same file see each other's writes.
+// "<file>.corrupt-<time>" before it is rewritten.
 
 #include <QDateTime>
 #include <QObject>
-#include <QSettings>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class AppSettings : public QObject {
@@ -59,16 +60,29 @@ signals:
     void changed(const QString &key);
 
 private:
+    // Which version of the file was read: a write always makes a new file (temporary + rename),
+    // and the version read is held open, so its inode number cannot be reused by a later one.
     struct Stamp {
+        qint64 device = -1;
+        qint64 inode = -1;
         qint64 size = -1;
-        QDateTime modified;
+        qint64 modifiedNs = -1;
+        qint64 changedNs = -1;
         bool operator==(const Stamp &) const = default;
     };
     void reload() const;
     void reloadIfChanged() const;
+    // Read-modify-write of one key under the lock; `value` none removes it.
+    bool update(const QString &key, const std::optional<QVariant> &value);
     bool write(const QVariantMap &values);
+    // Keeps `fd` (the version just read) open in place of the previous one; -1 holds none.
+    void hold(int fd) const;
+    static Stamp stampOf(int fd);   // none when the descriptor is not open
+    static Stamp stampOf(const QString &path);   // none when the file does not exist
 
     QString m_path;
     mutable QVariantMap m_values;
     mutable Stamp m_stamp;
+    mutable int m_held = -1;            // descriptor of the version read, or -1 when there was none
+    mutable QByteArray m_damagedSeen;   // hash of the damaged bytes already copied aside
 };
