@@ -1,0 +1,270 @@
+// The window's waits over a year of history: switching the review panel's tabs and opening the
+// statistics sheet with 1,000,000 stored comments, on the uniform big history and on a realistic
+// one (two sites, posts of 10 to 20,000 comments, rescans and deletions over months, Korean and
+// English texts). For each, the longest the window's event loop went without running from the
+// owner's click until everything is shown (goal: under 50 ms), next to the same work done all on
+// the window's thread as before (the panel reading every post at once, the sheet's queries one
+// after another) and the idle loop's longest gap, in the same run. Then the CSV export of the whole
+// history on its worker: its time against a plain read and write of the same rows, and the
+// window's longest wait meanwhile.
+//
+//   history_bench [comments, default 1000000] [rounds, default 3]
+#include "BigHistory.h"
+#include "ModelHarness.h"
+#include "RealisticHistory.h"
+#include "TestMain.h"
+
+#include "Base/LocalZone.h"
+
+#include "Dashboard/DashboardModel.h"
+#include "Dashboard/StatisticsSheet.h"
+#include "Panel/PanelActions.h"
+#include "Panel/SpamPanel.h"
+#include "Panel/SpamPanelModel.h"
+#include "Store/ExportJob.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <functional>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr double kGoalMs = 50.0;
+constexpr int kProbeMs = 5;
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+// The longest gap between turns of the event loop (less the probe's own interval) from `start`
+// until `done` holds and a short settling time has passed.
+double longestWait(const std::function<void()> &start, const std::function<bool()> &done, int settleMs = 150)
+{
+    QElapsedTimer tick;
+    qint64 worst = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(kProbeMs);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        worst = std::max(worst, tick.nsecsElapsed());
+        tick.restart();
+    });
+    // Settle what is pending before the click.
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    tick.start();
+    probe.start();
+    QTimer::singleShot(0, start);
+    QElapsedTimer total;
+    total.start();
+    bool ended = false;
+    QElapsedTimer after;
+    while (total.elapsed() < 120000) {
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (!ended && total.elapsed() > 1 && done()) {
+            ended = true;
+            after.start();
+        }
+        if (ended && after.elapsed() >= settleMs)
+            break;
+    }
+    probe.stop();
+    return std::max(0.0, double(worst) / 1e6 - kProbeMs);
+}
+
+double idleGap()
+{
+    bool go = false;
+    QTimer::singleShot(1000, [&] { go = true; });
+    return longestWait([] {}, [&] { return go; });
+}
+
+void report(const char *what, const QList<double> &now, const QList<double> &before)
+{
+    QStringList runs;
+    for (double v : now)
+        runs << QString::number(v, 'f', 1);
+    std::printf("  %-34s longest wait %7.1f ms (runs %s), %.2fx the goal of %.0f ms; all on the window's thread "
+                "%7.1f ms\n",
+                what, median(now), qPrintable(runs.join(u' ')), median(now) / kGoalMs, kGoalMs, median(before));
+    std::fflush(stdout);
+}
+
+// The same rows as the export in its order, each value written as text, on this thread.
+double plainExportMs(const QString &path, const QString &target)
+{
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QFile file(target);
+    file.open(QIODevice::WriteOnly);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT site, id, post, author, text, published_at, like_count, state, kind, reason, ai_prob, "
+                       "first_seen_at, seen_at, deleted_at, avatar FROM comments ORDER BY site, post, seen_at DESC, rowid",
+                       -1, &st, nullptr);
+    QByteArray buffer;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (c)
+                buffer += ',';
+            buffer += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c))
+                          .toUtf8();
+        }
+        buffer += "\r\n";
+        if (buffer.size() >= (1 << 20)) {
+            file.write(buffer);
+            buffer.clear();
+        }
+    }
+    file.write(buffer);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void measure(const char *name, const std::function<bool(const QString &)> &write, int rounds)
+{
+    ModelHarness h;
+    const QString path = QDir(h.folder()).filePath(QStringLiteral("scans.sqlite"));
+    QElapsedTimer built;
+    built.start();
+    if (!write(path)) {
+        std::printf("%s: could not build the history\n", name);
+        return;
+    }
+    h.store().keepDays = 3650;
+    const ScanStore::Stats stats = h.store().stats();
+    std::printf("%s history: %lld comments in %lld posts (built in %.1f s)\n", name, qlonglong(stats.comments),
+                qlonglong(stats.posts), double(built.elapsed()) / 1000.0);
+    std::fflush(stdout);
+
+    PanelActions actions(&h.store());
+    SpamPanel panel(&h.model(), &actions);
+    panel.resize(420, 900);
+    panel.show();
+    SpamPanelModel *vm = panel.viewModel();
+
+    // Each tab from another, the new way and all at once on the window's thread.
+    const QList<std::pair<const char *, PanelTab>> tabs{
+        {"Flagged tab", PanelTab::spam}, {"Deleted tab", PanelTab::deleted}, {"Comments tab", PanelTab::comments}};
+    for (const auto &[label, tab] : tabs) {
+        QList<double> now;
+        QList<double> before;
+        for (int r = 0; r < rounds; ++r) {
+            for (const int asideFrom : {SpamPanelModel::asideFrom, INT_MAX}) {
+                vm->setAsideFrom(asideFrom);
+                const PanelTab other = tab == PanelTab::comments ? PanelTab::deleted : PanelTab::comments;
+                int version = vm->dataVersion();
+                longestWait([&] { vm->setTab(other); }, [&] { return vm->dataVersion() > version && !vm->reading(); });
+                version = vm->dataVersion();
+                const double wait = longestWait([&] { vm->setTab(tab); },
+                                                [&] { return vm->dataVersion() > version && !vm->reading(); });
+                (asideFrom == INT_MAX ? before : now) << wait;
+            }
+        }
+        vm->setAsideFrom(SpamPanelModel::asideFrom);
+        report(label, now, before);
+    }
+
+    // The statistics sheet: from the click to the sheet shown.
+    QList<double> now;
+    QList<double> before;
+    for (int r = 0; r < rounds; ++r) {
+        {
+            StatisticsSheet *sheet = nullptr;
+            const double wait = longestWait(
+                [&] {
+                    sheet = new StatisticsSheet(&h.model());
+                    QObject::connect(sheet, &StatisticsSheet::ready, sheet, &QDialog::open);
+                },
+                [&] { return sheet && sheet->isVisible(); });
+            delete sheet;
+            now << wait;
+        }
+        {
+            StatisticsSheet *sheet = nullptr;
+            const double wait = longestWait(
+                [&] {
+                    sheet = new StatisticsSheet(&h.model(), h.model().dashboard(DashboardModel::snapshotDays));
+                    sheet->open();
+                },
+                [&] { return sheet && sheet->isVisible(); });
+            delete sheet;
+            before << wait;
+        }
+    }
+    report("statistics sheet", now, before);
+
+    // The CSV export on its worker, against a plain read and write here.
+    QList<double> exportMs;
+    QList<double> plainMs;
+    QList<double> exportWait;
+    qint64 rows = 0;
+    for (int r = 0; r < rounds; ++r) {
+        ExportJob job(&h.store(), QDir(h.folder()).filePath(QStringLiteral("export.csv")));
+        bool done = false;
+        QObject::connect(&job, &ExportJob::finished, [&](const ScanExport::Result &result) {
+            rows = result.rows;
+            done = true;
+        });
+        QElapsedTimer clock;
+        exportWait << longestWait([&] {
+            clock.start();
+            job.start();
+        }, [&] { return done; }, 50);
+        exportMs << double(clock.nsecsElapsed()) / 1e6;
+        plainMs << plainExportMs(path, QDir(h.folder()).filePath(QStringLiteral("plain.csv")));
+    }
+    std::printf("  %-34s %7.0f ms for %lld rows, plain read + write %7.0f ms, ratio %.2f; the window's longest wait "
+                "meanwhile %.1f ms (%.2fx the goal)\n",
+                "CSV export", median(exportMs), qlonglong(rows), median(plainMs), median(exportMs) / median(plainMs),
+                median(exportWait), median(exportWait) / kGoalMs);
+
+    QList<double> idle;
+    for (int r = 0; r < rounds; ++r)
+        idle << idleGap();
+    std::printf("  %-34s %7.1f ms (the probe's own longest gap with nothing to do)\n", "idle loop (baseline)",
+                median(idle));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    vt::test::isolateUserFolders();
+    LocalZone::pin();   // as the application does at its start
+    if (qEnvironmentVariableIsEmpty("VT_LANG"))
+        qputenv("VT_LANG", "en");
+    QApplication app(argc, argv);
+    const int comments = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    const QDateTime now = QDateTime::currentDateTime();
+    std::printf("the window's waits with %d stored comments, %d rounds (median; goal: under %.0f ms)\n", comments,
+                rounds, kGoalMs);
+    measure("uniform", [&](const QString &path) {
+        vt::test::BigHistory year;
+        year.comments = comments;
+        year.days = 365;
+        return year.write(path, now);
+    }, rounds);
+    measure("realistic", [&](const QString &path) {
+        vt::test::RealisticHistory year;
+        year.comments = comments;
+        return year.write(path, now);
+    }, rounds);
+    return 0;
+}
