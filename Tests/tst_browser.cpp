@@ -40,6 +40,41 @@ class BrowserTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!browser->isLoading() && browser->address() == expected, slow);
     }
 
+    // Pages that still load when the next address is opened. committed: the page shows, a picture
+    // of it still loads.
+    static void previousPages()
+    {
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("page shown, picture loading") << "https://www.youtube.com/held" << true;
+        QTest::newRow("page not answered yet") << "https://www.youtube.com/hang" << false;
+        // The page's own script holds its process: stopped, the page reports that it loaded.
+        QTest::newRow("page shown and busy, picture loading") << "https://www.youtube.com/busy" << true;
+        QTest::newRow("sign-in page shown, picture loading")
+            << "https://accounts.google.com/ServiceLogin?service=youtube&held=1" << true;
+    }
+
+    // Serves the pages above and opens previous, leaving it loading.
+    void openStillLoading(const QString &previous, bool committed)
+    {
+        auto hold = [](const vt::test::HttpRequest &, const vt::test::HttpResponder &) {};
+        FixtureSite::shared()->route("www.youtube.com", "GET", "/hang", hold);
+        FixtureSite::shared()->route("www.youtube.com", "GET", "/held.png", hold);
+        FixtureSite::shared()->route("accounts.google.com", "GET", "/held.png", hold);
+        FixtureSite::shared()->page("www.youtube.com", "/held", "<title>Held</title><img src='/held.png'>");
+        FixtureSite::shared()->page("www.youtube.com", "/busy",
+                                    "<title>Busy</title><img src='/held.png'><script>setTimeout(() => {"
+                                    " const t = Date.now(); while (Date.now() - t < 1500) {} }, 50)</script>");
+        FixtureSite::shared()->page("accounts.google.com", "/ServiceLogin",
+                                    "<title>Sign in</title><img src='/held.png'>");
+        browser->open(previous);
+        if (committed)
+            QTRY_COMPARE_WITH_TIMEOUT(browser->address(), previous, slow);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(browser->isLoading(), slow);
+        QVERIFY(browser->isLoading());
+    }
+
 private slots:
     void init()
     {
@@ -236,35 +271,36 @@ private slots:
         QVERIFY(!browser->currentTab()->failedURL);
     }
 
+    // An address opened while the page before it still loads: its own load is watched and shows,
+    // and no failure shows on the way.
+    void pageWhileThePreviousPageLoads_data() { previousPages(); }
+    void pageWhileThePreviousPageLoads()
+    {
+        QFETCH(QString, previous);
+        QFETCH(bool, committed);
+        openStillLoading(previous, committed);
+        FixtureSite::shared()->page("www.youtube.com", "/next", "<title>Next</title>");
+        QStringList errors;
+        connect(browser.get(), &Browser::errorChanged, this, [&] { errors << browser->error(); });
+        const auto load = browser->openWatched("https://www.youtube.com/next");
+        QTRY_VERIFY_WITH_TIMEOUT(load->ended(), slow);
+        QVERIFY(!load->failed());
+        QTRY_VERIFY_WITH_TIMEOUT(!browser->isLoading() && browser->title() == "Next", slow);
+        QCOMPARE(browser->address(), QString("https://www.youtube.com/next"));
+        errors.removeAll(QString());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(", ")));
+        QVERIFY(!browser->currentTab()->asked);
+    }
+
     // An address that fails, opened while the page before it still loads: that load decides. The
     // failure shows with its address (the page before stays, the engine's error page never
     // shows), "Try again" loads it, and a sign-in begun by the page before is over, not failed.
-    void failureWhileThePreviousPageLoads_data()
-    {
-        QTest::addColumn<QString>("previous");
-        QTest::addColumn<bool>("committed");   // the previous page shows, a picture of it still loads
-        QTest::newRow("page shown, picture loading") << "https://www.youtube.com/held" << true;
-        QTest::newRow("page not answered yet") << "https://www.youtube.com/hang" << false;
-        QTest::newRow("sign-in page shown, picture loading")
-            << "https://accounts.google.com/ServiceLogin?service=youtube&held=1" << true;
-    }
+    void failureWhileThePreviousPageLoads_data() { previousPages(); }
     void failureWhileThePreviousPageLoads()
     {
         QFETCH(QString, previous);
         QFETCH(bool, committed);
-        auto hold = [](const vt::test::HttpRequest &, const vt::test::HttpResponder &) {};
-        FixtureSite::shared()->route("www.youtube.com", "GET", "/hang", hold);
-        FixtureSite::shared()->route("www.youtube.com", "GET", "/held.png", hold);
-        FixtureSite::shared()->route("accounts.google.com", "GET", "/held.png", hold);
-        FixtureSite::shared()->page("www.youtube.com", "/held", "<title>Held</title><img src='/held.png'>");
-        FixtureSite::shared()->page("accounts.google.com", "/ServiceLogin",
-                                    "<title>Sign in</title><img src='/held.png'>");
-        browser->open(previous);
-        if (committed)
-            QTRY_COMPARE_WITH_TIMEOUT(browser->address(), previous, slow);
-        else
-            QTRY_VERIFY_WITH_TIMEOUT(browser->isLoading(), slow);
-        QVERIFY(browser->isLoading());
+        openStillLoading(previous, committed);
         const auto load = browser->openWatched("https://www.youtube.com/broken");
         QTRY_VERIFY_WITH_TIMEOUT(!browser->error().isEmpty(), slow);
         QVERIFY(browser->error().startsWith(Lang::system() ? QString("페이지를 불러오지 못했습니다. ")

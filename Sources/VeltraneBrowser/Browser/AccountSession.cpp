@@ -175,10 +175,9 @@ void AccountSession::signIn(LoginProvider provider, const std::optional<QUrl> &r
     if (m_clearing || !m_mainWebView)
         return;
     const QUrl url = provider.loginURL(returnTo);
-    m_mainWebView->endLoad();
     navigationChanged(url);
     m_pendingSignIn = PendingSignIn{m_mainWebView};
-    m_mainWebView->load(url);
+    m_mainWebView->open(url);
 }
 
 void AccountSession::navigationChanged(const std::optional<QUrl> &url)

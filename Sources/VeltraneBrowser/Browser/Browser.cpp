@@ -404,6 +404,7 @@ BrowserTab *Browser::makeTab()
 
     connect(page, &BrowserPage::loadStateChanged, this,
             [this, tab, page, isCurrent](const QWebEngineLoadingInfo &info) {
+        qWarning() << "DBGLOAD" << info.status() << info.url() << info.errorCode() << (tab->asked ? *tab->asked : QUrl());
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             tab->asked.reset();
@@ -475,7 +476,7 @@ BrowserTab *Browser::makeTab()
             return;
         const QUrl url = request.requestedUrl();
         if (AuthPolicy::isSecure(url))
-            page->load(url);
+            page->open(url);
     });
     connect(page, &BrowserPage::dialogRequested, this, &Browser::pageDialog);
     return tab;
@@ -533,11 +534,10 @@ std::unique_ptr<PageLoad> Browser::openWatched(const QString &text)
     // The load asked for decides: a sign-in that the page before it showed or was loading is
     // over, although the engine may not report this load's start.
     m_accounts->openingPage(*url);
-    tab->page()->endLoad();
     tab->asked = *url;
     // The engine may report the load's start before load() returns.
     auto watch = std::make_unique<PageLoad>(tab->page(), *url);
-    tab->page()->load(*url);
+    tab->page()->open(*url);
     return watch;
 }
 
@@ -569,9 +569,8 @@ void Browser::retry()
     if (tab->failedURL) {
         const QUrl url = *tab->failedURL;
         tab->failedURL.reset();
-        tab->page()->endLoad();
         tab->asked = url;
-        tab->page()->load(url);
+        tab->page()->open(url);
     } else {
         tab->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
     }

@@ -4,15 +4,56 @@
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
+    // The stop's report is all but certain; should it never come, the load asked for still goes.
+    m_stopWait.setSingleShot(true);
+    m_stopWait.setInterval(3000);
+    connect(&m_stopWait, &QTimer::timeout, this, &BrowserPage::openNext);
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (!m_refused.isEmpty() && info.url() == m_refused) {
-            if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-                m_refused.clear();
+        if (m_next && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+            // The end of the load stopped to make way is the page before's, no news: the load
+            // asked for follows. Asked from the engine's own report, a load can re-enter it, so
+            // the next turn asks.
+            m_loading = false;
+            QMetaObject::invokeMethod(this, &BrowserPage::openNext, Qt::QueuedConnection);
             return;
         }
-        m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
-        emit loadStateChanged(info);
+        report(info);
     });
+}
+
+void BrowserPage::report(const QWebEngineLoadingInfo &info)
+{
+    if (!m_refused.isEmpty() && info.url() == m_refused) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_refused.clear();
+        return;
+    }
+    m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    emit loadStateChanged(info);
+}
+
+void BrowserPage::open(const QUrl &url)
+{
+    if (m_next) {
+        m_next = url;   // the stop is still to be reported: the latest address goes then
+        return;
+    }
+    if (!m_loading) {
+        load(url);
+        return;
+    }
+    m_next = url;
+    m_stopWait.start();
+    triggerAction(QWebEnginePage::Stop);
+}
+
+void BrowserPage::openNext()
+{
+    m_stopWait.stop();
+    if (!m_next)
+        return;
+    const QUrl url = *std::exchange(m_next, std::nullopt);
+    load(url);
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -44,8 +85,3 @@ bool BrowserPage::javaScriptPrompt(const QUrl &, const QString &msg, const QStri
     return false;
 }
 
-void BrowserPage::endLoad()
-{
-    if (m_loading)
-        triggerAction(QWebEnginePage::Stop);
-}

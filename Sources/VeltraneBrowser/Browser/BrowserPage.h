@@ -4,10 +4,12 @@
 // that a page can never block the application with a modal dialog.
 
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include <functional>
+#include <optional>
 
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
@@ -18,9 +20,11 @@ public:
 
     // True from the start of a main-frame load until it succeeds, fails or stops.
     bool isLoading() const { return m_loading; }
-    // Stops a load still running, before another is asked for: while one runs, the engine reports
-    // neither the next load's start nor its failure, only the old page's end.
-    void endLoad();
+    // Loads url. A load still running is stopped first, and url is asked for once the engine has
+    // reported that stop: while one runs, and until its stop is reported, the engine reports
+    // neither the next load's start nor its end, only the old page's. The stopped load's end is
+    // not reported.
+    void open(const QUrl &url);
 
     // Asked for every navigation; false cancels it. Unset allows everything.
     std::function<bool(const QUrl &url, NavigationType type, bool isMainFrame)> navigationPolicy;
@@ -43,6 +47,12 @@ protected:
                           QString *result) override;
 
 private:
+    void report(const QWebEngineLoadingInfo &info);
+    void openNext();
+
     bool m_loading = false;
     QUrl m_refused;
+    // Asked for while a stopped load's report is still to come.
+    std::optional<QUrl> m_next;
+    QTimer m_stopWait;
 };
