@@ -1,4 +1,5 @@
 #include "Panel/DeleteBar.h"
+#include "Panel/FreeAside.h"
 
 #include "Theme/Design.h"
 #include "Panel/ProbabilityRange.h"
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 QList<ScanStore::Record> DeleteBar::picks(const QList<ScanStore::Record> &flagged, const QSet<QString> &unpicked)
 {
@@ -109,7 +112,9 @@ void DeleteBar::setContent(const QList<ScanStore::Record> &flagged, const std::o
                            const QList<double> &scores, const QSet<QString> &unpicked, bool disabled,
                            std::optional<int> picks)
 {
-    m_flagged = flagged;
+    // The bar may hold the last reference to a replaced view's flagged list.
+    if (!m_flagged.isSharedWith(flagged))
+        freeAside(std::exchange(m_flagged, flagged));
     m_unpicked = unpicked;
     if (picks) {
         m_picks = *picks;
