@@ -6,14 +6,16 @@
 // the window's thread as before (the panel reading every post at once, the sheet's queries one
 // after another) and the idle loop's longest gap, in the same run. The panel's tabs are switched
 // to and the Flagged view shown is read again (as after a deletion); each prints its median and
-// its worst round against the goal. Then the CSV export of the whole
+// its worst round against the goal, with the window's own processor time within its longest wait
+// (on a busy machine the rest is the wait for a processor). Then the CSV export of the whole
 // history on its worker: its time against a plain read and write of the same rows, and the
 // window's longest wait meanwhile.
 //
-//   history_bench [comments, default 1000000] [rounds, default 3]
+//   history_bench [comments, default 1000000] [rounds, default 3] [uniform|realistic, default both]
 #include "BigHistory.h"
 #include "ModelHarness.h"
 #include "RealisticHistory.h"
+#include "StallProbe.h"
 #include "TestMain.h"
 
 #include "Base/LocalZone.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,23 +52,20 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
+// The window's longest wait and its own processor time within it.
+struct Wait {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
 // The longest gap between turns of the event loop (less the probe's own interval) from `start`
 // until `done` holds and a short settling time has passed.
-double longestWait(const std::function<void()> &start, const std::function<bool()> &done, int settleMs = 150)
+Wait longestWait(const std::function<void()> &start, const std::function<bool()> &done, int settleMs = 150)
 {
-    QElapsedTimer tick;
-    qint64 worst = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(kProbeMs);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        worst = std::max(worst, tick.nsecsElapsed());
-        tick.restart();
-    });
+    StallProbe probe(kProbeMs);
     // Settle what is pending before the click.
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    tick.start();
     probe.start();
     QTimer::singleShot(0, start);
     QElapsedTimer total;
@@ -82,26 +82,45 @@ double longestWait(const std::function<void()> &start, const std::function<bool(
             break;
     }
     probe.stop();
-    return std::max(0.0, double(worst) / 1e6 - kProbeMs);
+    return {probe.longestMs(), probe.longestCpuMs()};
 }
 
 double idleGap()
 {
     bool go = false;
     QTimer::singleShot(1000, [&] { go = true; });
-    return longestWait([] {}, [&] { return go; });
+    return longestWait([] {}, [&] { return go; }).ms;
 }
 
-void report(const char *what, const QList<double> &now, const QList<double> &before)
+QList<double> msOf(const QList<Wait> &waits, double Wait::*field = &Wait::ms)
 {
+    QList<double> v;
+    for (const Wait &w : waits)
+        v << w.*field;
+    return v;
+}
+
+double worstOf(const QList<double> &v)
+{
+    return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// On a busy machine the longest wait grows by the time the window's thread waits for a
+// processor; its own time within that gap is what the code costs.
+void report(const char *what, const QList<Wait> &now, const QList<Wait> &before)
+{
+    const QList<double> ms = msOf(now);
+    const QList<double> cpu = msOf(now, &Wait::cpuMs);
     QStringList runs;
-    for (double v : now)
+    for (double v : ms)
         runs << QString::number(v, 'f', 1);
-    const double worst = now.isEmpty() ? 0 : *std::max_element(now.begin(), now.end());
+    const double worst = worstOf(ms);
+    const double base = median(msOf(before));
     std::printf("  %-34s longest wait %7.1f ms (runs %s), %.2fx the goal of %.0f ms, worst round %.1f ms (%.2fx); "
+                "the window's own time in it %.1f ms, worst round %.1f ms (%.2fx); "
                 "all on the window's thread %7.1f ms (ratio %.2f)\n",
-                what, median(now), qPrintable(runs.join(u' ')), median(now) / kGoalMs, kGoalMs, worst, worst / kGoalMs,
-                median(before), median(before) > 0 ? median(now) / median(before) : 0.0);
+                what, median(ms), qPrintable(runs.join(u' ')), median(ms) / kGoalMs, kGoalMs, worst, worst / kGoalMs,
+                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, base, base > 0 ? median(ms) / base : 0.0);
     std::fflush(stdout);
 }
 
@@ -164,77 +183,73 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
     SpamPanelModel *vm = panel.viewModel();
 
     // Each tab from another, the new way and all at once on the window's thread; the read ends
-    // once its later posts and its count over every post have landed.
+    // once its later posts and its count over every post have landed. Every round of the new way
+    // runs before the first of the old: the old way's records live in the window's heap, and the
+    // worker that frees them would contend with the window for it in the rounds that follow.
     const auto read = [vm](int version) { return vm->dataVersion() > version && !vm->reading() && !vm->counting(); };
     const QList<std::pair<const char *, PanelTab>> tabs{{"Flagged tab", PanelTab::spam},
                                                         {"Deleted tab", PanelTab::deleted},
                                                         {"Comments tab", PanelTab::comments}};
-    for (const auto &[label, tab] : tabs) {
-        QList<double> now;
-        QList<double> before;
-        for (int r = 0; r < rounds; ++r) {
-            for (const int asideFrom : {SpamPanelModel::asideFrom, INT_MAX}) {
-                vm->setAsideFrom(asideFrom);
-                const PanelTab other = tab == PanelTab::comments ? PanelTab::deleted : PanelTab::comments;
+    QHash<QString, QList<Wait>> waits[2];
+    const QString reloaded = QStringLiteral("Flagged tab reloaded");
+    for (const int asideFrom : {SpamPanelModel::asideFrom, INT_MAX}) {
+        QHash<QString, QList<Wait>> &into = waits[asideFrom == INT_MAX ? 1 : 0];
+        vm->setAsideFrom(asideFrom);
+        for (const auto &[label, tab] : tabs) {
+            const PanelTab other = tab == PanelTab::comments ? PanelTab::deleted : PanelTab::comments;
+            for (int r = 0; r < rounds; ++r) {
                 int version = vm->dataVersion();
                 longestWait([&] { vm->setTab(other); }, [&] { return read(version); });
                 version = vm->dataVersion();
-                const double wait = longestWait([&] { vm->setTab(tab); }, [&] { return read(version); });
-                (asideFrom == INT_MAX ? before : now) << wait;
+                into[QLatin1String(label)] << longestWait([&] { vm->setTab(tab); }, [&] { return read(version); });
             }
         }
-        vm->setAsideFrom(SpamPanelModel::asideFrom);
-        report(label, now, before);
-    }
-
-    // The Flagged view shown read again, as after a deletion or a scan changed the history.
-    {
-        QList<double> now;
-        QList<double> before;
+        // The Flagged view shown read again, as after a deletion or a scan changed the history.
         vm->setTab(PanelTab::spam);
         int version = vm->dataVersion();
         longestWait([] {}, [&] { return read(version) && vm->shownCurrent(); });
         for (int r = 0; r < rounds; ++r) {
-            for (const int asideFrom : {SpamPanelModel::asideFrom, INT_MAX}) {
-                vm->setAsideFrom(asideFrom);
-                version = vm->dataVersion();
-                const double wait = longestWait([&] { h.model().history().raiseDeletionsVersion(); },
-                                                [&] { return read(version); });
-                (asideFrom == INT_MAX ? before : now) << wait;
-            }
+            version = vm->dataVersion();
+            into[reloaded] << longestWait([&] { h.model().history().raiseDeletionsVersion(); },
+                                          [&] { return read(version); });
         }
-        vm->setAsideFrom(SpamPanelModel::asideFrom);
-        report("Flagged tab reloaded", now, before);
+    }
+    vm->setAsideFrom(SpamPanelModel::asideFrom);
+    for (const auto &[label, tab] : tabs)
+        report(label, waits[0].value(QLatin1String(label)), waits[1].value(QLatin1String(label)));
+    report(qPrintable(reloaded), waits[0].value(reloaded), waits[1].value(reloaded));
+
+    // The old way's views go before the sheet is opened, and a worker has freed them.
+    {
+        int version = vm->dataVersion();
+        vm->setTab(PanelTab::deleted);
+        longestWait([] {}, [&] { return read(version); });
+        QThreadPool::globalInstance()->waitForDone(10000);
     }
 
-    // The statistics sheet: from the click to the sheet shown.
-    QList<double> now;
-    QList<double> before;
+    // The statistics sheet: from the click to the sheet shown, the new way's rounds first.
+    QList<Wait> now;
+    QList<Wait> before;
     for (int r = 0; r < rounds; ++r) {
-        {
-            StatisticsSheet *sheet = nullptr;
-            const double wait = longestWait(
-                [&] {
-                sheet = new StatisticsSheet(&h.model());
-                QObject::connect(sheet, &StatisticsSheet::ready, sheet, &QDialog::open);
-                },
-                [&] { return sheet && sheet->isVisible(); });
-            delete sheet;
-            now << wait;
-        }
-        {
-            StatisticsSheet *sheet = nullptr;
-            const double wait = longestWait(
-                [&] {
-                sheet = new StatisticsSheet(&h.model(),
-                                            h.model().catalog().dashboard(DashboardModel::snapshotDays,
-                                                                          QDateTime::currentDateTime()));
-                sheet->open();
-                },
-                [&] { return sheet && sheet->isVisible(); });
-            delete sheet;
-            before << wait;
-        }
+        StatisticsSheet *sheet = nullptr;
+        now << longestWait(
+            [&] {
+            sheet = new StatisticsSheet(&h.model());
+            QObject::connect(sheet, &StatisticsSheet::ready, sheet, &QDialog::open);
+            },
+            [&] { return sheet && sheet->isVisible(); });
+        delete sheet;
+    }
+    for (int r = 0; r < rounds; ++r) {
+        StatisticsSheet *sheet = nullptr;
+        before << longestWait(
+            [&] {
+            sheet = new StatisticsSheet(&h.model(), h.model().catalog().dashboard(DashboardModel::snapshotDays,
+                                                                                  QDateTime::currentDateTime()));
+            sheet->open();
+            },
+            [&] { return sheet && sheet->isVisible(); });
+        delete sheet;
     }
     report("statistics sheet", now, before);
 
@@ -256,7 +271,8 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
             clock.start();
             job.start();
             },
-            [&] { return done; }, 50);
+            [&] { return done; }, 50)
+                          .ms;
         exportMs << double(clock.nsecsElapsed()) / 1e6;
         plainMs << plainExportMs(path, QDir(h.folder()).filePath(QStringLiteral("plain.csv")));
     }
@@ -287,22 +303,27 @@ int main(int argc, char **argv)
     const QDateTime now = QDateTime::currentDateTime();
     std::printf("the window's waits with %d stored comments, %d rounds (median; goal: under %.0f ms)\n", comments,
                 rounds, kGoalMs);
-    measure(
-        "uniform",
-        [&](const QString &path) {
-        vt::test::BigHistory year;
-        year.comments = comments;
-        year.days = 365;
-        return year.write(path, now);
-        },
-        rounds);
-    measure(
-        "realistic",
-        [&](const QString &path) {
-        vt::test::RealisticHistory year;
-        year.comments = comments;
-        return year.write(path, now);
-        },
-        rounds);
+    const QString which = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (which.isEmpty() || which == u"uniform") {
+        measure(
+            "uniform",
+            [&](const QString &path) {
+            vt::test::BigHistory year;
+            year.comments = comments;
+            year.days = 365;
+            return year.write(path, now);
+            },
+            rounds);
+    }
+    if (which.isEmpty() || which == u"realistic") {
+        measure(
+            "realistic",
+            [&](const QString &path) {
+            vt::test::RealisticHistory year;
+            year.comments = comments;
+            return year.write(path, now);
+            },
+            rounds);
+    }
     return 0;
 }

@@ -4,7 +4,8 @@
 // sum of its unavoidable parts measured in the same run (the page's own collection time, plus the
 // ideal AI schedule: rounds of four batches of 20, each round one latency), and the longest the
 // event loop went without running during the scan: in the process's first scan (nothing of the
-// decoding, rules or store warmed yet) and in the later ones. The fixture site and the stand-in service run
+// decoding, rules or store warmed yet) and in the later ones, each with the window's own processor
+// time within it (on a busy machine the rest is the wait for a processor). The fixture site and the stand-in service run
 // as programs of their own (fixture_site, fake_service), so that their work is not counted as
 // the application's.
 //
@@ -12,6 +13,7 @@
 #include "Await.h"
 #include "BridgeHarness.h"
 #include "FixtureSite.h"
+#include "StallProbe.h"
 #include "TestMain.h"
 #include "YouTubeFixture.h"
 
@@ -101,7 +103,7 @@ int main(int argc, char **argv)
     }
 
     BridgeHarness h;
-    QList<double> walls, pages, ideals, ratios, stalls, quiet;
+    QList<double> walls, pages, ideals, ratios, stalls, stallCpus, quiet;
     for (int round = 0; round < rounds; ++round) {
         // A fresh history each round: every comment is new and asked.
         QTemporaryDir dir;
@@ -123,37 +125,19 @@ int main(int argc, char **argv)
         // share of them).
         double quietGap = 0;
         const double page = [&] {
-            QElapsedTimer tick;
-            qint64 worst = 0;
-            QTimer probe;
-            probe.setTimerType(Qt::PreciseTimer);
-            probe.setInterval(5);
-            QObject::connect(&probe, &QTimer::timeout, [&] {
-                worst = std::max(worst, tick.nsecsElapsed());
-                tick.restart();
-            });
-            tick.start();
+            StallProbe probe;
             probe.start();
             const double ms = pageCollectionMs(h);
-            quietGap = std::max(0.0, double(worst) / 1e6 - 5.0);
+            quietGap = probe.longestMs();
             return ms;
         }();
         if (!h.open(YouTubeFixture::watchUrl(id))
             || !QTest::qWaitFor([&] { return model.openPage().info() && model.openPage().info()->supported; }, 30000))
             return 1;
 
-        QElapsedTimer tick;
-        qint64 worst = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(5);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            worst = std::max(worst, tick.nsecsElapsed());
-            tick.restart();
-        });
+        StallProbe probe;
         QElapsedTimer clock;
         clock.start();
-        tick.start();
         probe.start();
         await(model.scan(true, true), 600000);
         const double wall = double(clock.nsecsElapsed()) / 1e6;
@@ -175,22 +159,26 @@ int main(int argc, char **argv)
         pages << page;
         ideals << ideal;
         ratios << wall / (page + ideal);
-        stalls << std::max(0.0, double(worst) / 1e6 - 5.0);
+        stalls << probe.longestMs();
+        stallCpus << probe.longestCpuMs();
         quiet << quietGap;
         std::printf(
             "round %d: wall %.0f ms, page %.0f ms, ideal AI %.0f ms (%d comments asked in %d batches), ratio %.3f, largest stall %.1f ms"
-            " (%.1f ms while only the page worked)\n",
-            round + 1, wall, page, ideal, asked, batches, ratios.last(), stalls.last(), quiet.last());
+            " (the window's own time in it %.1f ms; %.1f ms while only the page worked)\n",
+            round + 1, wall, page, ideal, asked, batches, ratios.last(), stalls.last(), stallCpus.last(), quiet.last());
     }
     std::printf("scan of %d comments, AI latency %d ms, %d rounds (median)\n", expected, latency, rounds);
     std::printf("  wall time:                         %8.0f ms\n", median(walls));
     std::printf("  page's own collection (baseline):  %8.0f ms\n", median(pages));
     std::printf("  ideal AI schedule (baseline):      %8.0f ms\n", median(ideals));
     std::printf("  ratio wall / (collection + AI):    %8.3f   (goal < 1.15)\n", median(ratios));
-    std::printf("  largest event-loop stall:          %8.1f ms (goal < 50 ms; worst round %.1f ms)\n", median(stalls),
-                *std::max_element(stalls.begin(), stalls.end()));
+    std::printf("  largest event-loop stall:          %8.1f ms (goal < 50 ms; worst round %.1f ms; the window's own time "
+                "in it %.1f ms, worst round %.1f ms)\n",
+                median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(stallCpus),
+                *std::max_element(stallCpus.begin(), stallCpus.end()));
     std::printf("  largest gap while only the page worked (baseline): %5.1f ms\n", median(quiet));
-    std::printf("  largest stall, first scan of the process: %5.1f ms (goal < 50 ms)\n", stalls.first());
+    std::printf("  largest stall, first scan of the process: %5.1f ms (goal < 50 ms; the window's own time in it %.1f ms)\n",
+                stalls.first(), stallCpus.first());
     if (stalls.size() > 1)
         std::printf("  largest stall, later scans (median):      %5.1f ms (goal < 50 ms)\n", median(stalls.mid(1)));
     return 0;
