@@ -37,8 +37,9 @@ public:
     // Less the probe's own interval.
     double longestMs() const { return std::max(0.0, double(m_worst) / 1e6 - m_intervalMs); }
 
-    // The thread's processor time within its longest gap.
-    double longestCpuMs() const { return double(m_worstCpu) / 1e6; }
+    // The thread's processor time within its longest gap, less the interval likewise, so that
+    // the two compare: on an idle machine they are about equal.
+    double longestCpuMs() const { return std::max(0.0, double(m_worstCpu) / 1e6 - m_intervalMs); }
 
 private:
     static qint64 threadCpuNs()

@@ -404,7 +404,6 @@ BrowserTab *Browser::makeTab()
 
     connect(page, &BrowserPage::loadStateChanged, this,
             [this, tab, page, isCurrent](const QWebEngineLoadingInfo &info) {
-        qWarning() << "DBGLOAD" << info.status() << info.url() << info.errorCode() << (tab->asked ? *tab->asked : QUrl());
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             tab->asked.reset();
