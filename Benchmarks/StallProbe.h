@@ -4,31 +4,47 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // The window's longest wait: a precise timer on the window's thread ticks every few
 // milliseconds, and the longest gap between two ticks, less the interval, is the longest its
-// event loop went without running. Beside it, the thread's own processor time within that gap:
-// on a busy machine the rest of the gap is time the window's thread waited for a processor,
-// which no code of ours can shorten.
+// event loop went without running. Beside it, the thread's own processor time within that gap
+// and the time it stood ready but waited for a processor (the kernel's scheduler statistics):
+// on a busy machine that wait is the machine's share of the gap, which no code of ours shortens.
+// The kernel counts both to its scheduler's tick, a few milliseconds.
 class StallProbe
 {
 public:
     explicit StallProbe(int intervalMs = 5)
         : m_intervalMs(intervalMs)
     {
+        m_sched = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(intervalMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
     }
 
+    ~StallProbe()
+    {
+        if (m_sched >= 0)
+            ::close(m_sched);
+    }
+
+    StallProbe(const StallProbe &) = delete;
+    StallProbe &operator=(const StallProbe &) = delete;
+
     void start()
     {
         m_worst = 0;
         m_worstCpu = 0;
+        m_worstReady = -1;
         m_clock.start();
         m_last = 0;
-        m_lastCpu = threadCpuNs();
+        m_lastTimes = times();
         m_timer.start();
     }
 
@@ -41,31 +57,54 @@ public:
     // the two compare: on an idle machine they are about equal.
     double longestCpuMs() const { return std::max(0.0, double(m_worstCpu) / 1e6 - m_intervalMs); }
 
+    // How long within its longest gap the thread was ready to run but waited for a processor;
+    // negative where the kernel keeps no such statistics.
+    double longestReadyMs() const { return m_worstReady < 0 ? -1.0 : double(m_worstReady) / 1e6; }
+
 private:
-    static qint64 threadCpuNs()
+    struct Times {
+        qint64 cpu = 0;
+        qint64 ready = -1;
+    };
+
+    Times times() const
     {
+        Times t;
+        char buffer[96];
+        unsigned long long run = 0;
+        unsigned long long wait = 0;
+        const ssize_t n = m_sched >= 0 ? ::pread(m_sched, buffer, sizeof buffer - 1, 0) : -1;
+        if (n > 0) {
+            buffer[n] = 0;
+            if (std::sscanf(buffer, "%llu %llu", &run, &wait) == 2)
+                return {qint64(run), qint64(wait)};
+        }
         timespec ts{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+        t.cpu = qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+        return t;
     }
 
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        const qint64 cpu = threadCpuNs();
+        const Times t = times();
         if (now - m_last > m_worst) {
             m_worst = now - m_last;
-            m_worstCpu = cpu - m_lastCpu;
+            m_worstCpu = t.cpu - m_lastTimes.cpu;
+            m_worstReady = t.ready < 0 || m_lastTimes.ready < 0 ? -1 : t.ready - m_lastTimes.ready;
         }
         m_last = now;
-        m_lastCpu = cpu;
+        m_lastTimes = t;
     }
 
     int m_intervalMs;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    int m_sched = -1;
     qint64 m_last = 0;
-    qint64 m_lastCpu = 0;
+    Times m_lastTimes;
     qint64 m_worst = 0;
     qint64 m_worstCpu = 0;
+    qint64 m_worstReady = -1;
 };

@@ -56,6 +56,7 @@ double median(QList<double> v)
 struct Wait {
     double ms = 0;
     double cpuMs = 0;
+    double readyMs = 0;   // waiting for a processor, or negative where unknown
 };
 
 // The longest gap between turns of the event loop (less the probe's own interval) from `start`
@@ -82,7 +83,7 @@ Wait longestWait(const std::function<void()> &start, const std::function<bool()>
             break;
     }
     probe.stop();
-    return {probe.longestMs(), probe.longestCpuMs()};
+    return {probe.longestMs(), probe.longestCpuMs(), probe.longestReadyMs()};
 }
 
 double idleGap()
@@ -111,16 +112,17 @@ void report(const char *what, const QList<Wait> &now, const QList<Wait> &before)
 {
     const QList<double> ms = msOf(now);
     const QList<double> cpu = msOf(now, &Wait::cpuMs);
+    const QList<double> ready = msOf(now, &Wait::readyMs);
     QStringList runs;
     for (double v : ms)
         runs << QString::number(v, 'f', 1);
     const double worst = worstOf(ms);
     const double base = median(msOf(before));
     std::printf("  %-34s longest wait %7.1f ms (runs %s), %.2fx the goal of %.0f ms, worst round %.1f ms (%.2fx); "
-                "the window's own time in it %.1f ms, worst round %.1f ms (%.2fx); "
+                "the window's own time in it %.1f ms, worst round %.1f ms (%.2fx), waiting for a processor %.1f ms; "
                 "all on the window's thread %7.1f ms (ratio %.2f)\n",
                 what, median(ms), qPrintable(runs.join(u' ')), median(ms) / kGoalMs, kGoalMs, worst, worst / kGoalMs,
-                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, base, base > 0 ? median(ms) / base : 0.0);
+                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, median(ready), base, base > 0 ? median(ms) / base : 0.0);
     std::fflush(stdout);
 }
 
@@ -199,7 +201,8 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
             const PanelTab other = tab == PanelTab::comments ? PanelTab::deleted : PanelTab::comments;
             for (int r = 0; r < rounds; ++r) {
                 int version = vm->dataVersion();
-                longestWait([&] { vm->setTab(other); }, [&] { return read(version); });
+                if (vm->tab() != other)   // a switch to the tab shown reads nothing
+                    longestWait([&] { vm->setTab(other); }, [&] { return read(version); });
                 version = vm->dataVersion();
                 into[QLatin1String(label)] << longestWait([&] { vm->setTab(tab); }, [&] { return read(version); });
             }

@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     }
 
     BridgeHarness h;
-    QList<double> walls, pages, ideals, ratios, stalls, stallCpus, quiet;
+    QList<double> walls, pages, ideals, ratios, stalls, stallCpus, stallReady, quiet;
     for (int round = 0; round < rounds; ++round) {
         // A fresh history each round: every comment is new and asked.
         QTemporaryDir dir;
@@ -161,11 +161,13 @@ int main(int argc, char **argv)
         ratios << wall / (page + ideal);
         stalls << probe.longestMs();
         stallCpus << probe.longestCpuMs();
+        stallReady << probe.longestReadyMs();
         quiet << quietGap;
         std::printf(
             "round %d: wall %.0f ms, page %.0f ms, ideal AI %.0f ms (%d comments asked in %d batches), ratio %.3f, largest stall %.1f ms"
-            " (the window's own time in it %.1f ms; %.1f ms while only the page worked)\n",
-            round + 1, wall, page, ideal, asked, batches, ratios.last(), stalls.last(), stallCpus.last(), quiet.last());
+            " (the window's own time in it %.1f ms, waiting for a processor %.1f ms; %.1f ms while only the page worked)\n",
+            round + 1, wall, page, ideal, asked, batches, ratios.last(), stalls.last(), stallCpus.last(), stallReady.last(),
+            quiet.last());
     }
     std::printf("scan of %d comments, AI latency %d ms, %d rounds (median)\n", expected, latency, rounds);
     std::printf("  wall time:                         %8.0f ms\n", median(walls));
@@ -177,8 +179,9 @@ int main(int argc, char **argv)
                 median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(stallCpus),
                 *std::max_element(stallCpus.begin(), stallCpus.end()));
     std::printf("  largest gap while only the page worked (baseline): %5.1f ms\n", median(quiet));
-    std::printf("  largest stall, first scan of the process: %5.1f ms (goal < 50 ms; the window's own time in it %.1f ms)\n",
-                stalls.first(), stallCpus.first());
+    std::printf("  largest stall, first scan of the process: %5.1f ms (goal < 50 ms; the window's own time in it %.1f ms, "
+                "waiting for a processor %.1f ms)\n",
+                stalls.first(), stallCpus.first(), stallReady.first());
     if (stalls.size() > 1)
         std::printf("  largest stall, later scans (median):      %5.1f ms (goal < 50 ms)\n", median(stalls.mid(1)));
     return 0;

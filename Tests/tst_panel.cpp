@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+
+#include <climits>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -408,6 +410,7 @@ void PanelTest::flaggedTabReadsTheRestAside()
     PanelActions actions(&h.store());
 
     SpamPanelModel whole(&h.model(), &actions);
+    whole.setAsideFrom(INT_MAX);   // every post read at once, the reference
     whole.setTab(PanelTab::spam);
     whole.load();
     QVERIFY(!whole.reading());
@@ -490,6 +493,7 @@ void PanelTest::slicedReadEndsOnEveryPath()
     PanelFixture::history(h.store(), 30, 3000, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
     SpamPanelModel whole(&h.model(), &actions);
+    whole.setAsideFrom(INT_MAX);   // every post read at once, the reference
     whole.setTab(PanelTab::spam);
     whole.load();
     const QList<CommentListModel::Row> expected = CommentListModel::rows(whole.posts(), whole.visible());
@@ -761,6 +765,7 @@ void PanelTest::reloadOfTheFlaggedViewKeepsItsRows()
     // The whole view, as a fresh read shows it.
     PanelActions fresh(&h.store());
     SpamPanelModel whole(&h.model(), &fresh);
+    whole.setAsideFrom(INT_MAX);   // every post read at once, the reference
     whole.setTab(PanelTab::spam);
     whole.load();
     whole.setUnpicked(vm->unpicked());

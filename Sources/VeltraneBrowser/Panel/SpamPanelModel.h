@@ -57,12 +57,13 @@ public:
     void setPicked(const QSet<QString> &ids);
     // Cut animations wait this long (0: none, for reduced motion).
     void setCutDelay(int ms) { m_cutDelay = ms; }
-    // The Flagged tab reads every listed post. It reads the first screen's posts at once and the
-    // rest on a worker thread when they hold at least this many comments (less is quicker here);
-    // every tab then counts the pending spam of every post on the worker too.
-    static constexpr int asideFrom = 20000;
-    // Then the first screen's posts are read here only up to this many comments in all.
+    // The Flagged tab reads every listed post: the first screen's posts here, up to this many
+    // comments in all (a few milliseconds' read)...
     static constexpr int firstScreenComments = 2000;
+    // ...and the rest on a worker thread once the listed posts hold at least this many comments,
+    // so that the window never reads more than the first screen's; every tab then counts the
+    // pending spam of every post on the worker too. Fewer are read here at once.
+    static constexpr int asideFrom = firstScreenComments;
     void setAsideFrom(int comments) { m_asideFrom = comments; }
     // The worker hands its rows over about this many at a time; the window takes them while a
     // turn of its event loop has lasted less than sliceBudgetMs.
