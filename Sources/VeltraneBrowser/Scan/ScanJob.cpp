@@ -282,8 +282,9 @@ QCoro::Task<bool> ScanJob::compare()
     m_facts = ScanReport::Facts::of(m_result);
     if (!m_key)
         co_return true;
-    // The judged list is drawn before the history is compared with it, and the hashing and the
-    // history's answer take a turn each: a long post's steps together would hold the window.
+    // The judged list is drawn before the history is compared with it, and the hashing, the
+    // history's answer and the comparison take a turn each: a long post's steps together would
+    // hold the window.
     // The scanned post is recorded whatever the window does meanwhile, as below.
     const bool drawn = co_await turn();
     if (!drawn)
@@ -300,6 +301,9 @@ QCoro::Task<bool> ScanJob::compare()
     // Each text hashed once for the whole scan: comparing, reusing, storing and the AI answers.
     const TextHashes &hashes = m_review.textHashes();
     const QHash<QString, ScanStore::Known> known = m_store->known(m_key->site, ids);
+    const bool answered = co_await turn();
+    if (!answered || !samePage())
+        co_return false;
     QStringList newIds;
     QSet<QString> seenIds;
     for (const QString &id : std::as_const(ids)) {
