@@ -122,6 +122,7 @@ private slots:
     void progressDuringDeletion();
     void nothingWhileWorking();
     void log();
+    void logFollowsTheHistory();
     void stageAnimatesOnlyWhileShownAndScanning();
     void listClicks();
     void listedPostsAreNotScanned();
@@ -871,6 +872,37 @@ void PanelTest::log()
                 return sessions.at(2).title(QDateTime::currentDateTime());
             }).endsWith(QStringLiteral(" · automatic")));
     QVERIFY(vm.logEnabled());
+}
+
+// The runs kept over a switch of tab: a run logged shows once the history says so, and at a
+// direct load.
+void PanelTest::logFollowsTheHistory()
+{
+    using K = ScanStore::Run::Kind;
+    ModelHarness h;
+    const QDateTime now = QDateTime::currentDateTime();
+    PanelFixture::gallery(h.store(), now);
+    PanelActions actions(&h.store());
+    SpamPanelModel vm(&h.model(), &actions);
+    vm.load();
+    QCOMPARE(vm.sessions().size(), 3);
+    const auto logOne = [&](const QString &session) {
+        h.store().log(PanelFixture::run(session, K::Scan, PanelFixture::youtubeUrl(1), now.addSecs(-60), 8, 1, 1), {});
+    };
+
+    logOne(QStringLiteral("S9"));
+    int version = vm.dataVersion();
+    vm.setTab(PanelTab::spam);
+    QTRY_VERIFY(vm.dataVersion() > version && vm.shownCurrent());
+
+    version = vm.dataVersion();
+    h.model().history().raiseRunsVersion();
+    QTRY_VERIFY(vm.dataVersion() > version);
+    QCOMPARE(vm.sessions().size(), 4);
+
+    logOne(QStringLiteral("S10"));
+    vm.load();
+    QCOMPARE(vm.sessions().size(), 5);
 }
 
 void PanelTest::stageAnimatesOnlyWhileShownAndScanning()
