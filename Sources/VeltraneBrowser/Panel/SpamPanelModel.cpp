@@ -494,7 +494,7 @@ void SpamPanelModel::loadFor(const QString &loadKey)
     endReading();
     m_loadedKey = loadKey;
     ScanStore *store = m_model ? m_model->store() : nullptr;
-    // The runs change with the history's versions alone: a switch of tab reads them not again.
+    // The runs change only with the history's versions: a switch of tab keeps them.
     const QString runsKey = m_site + u'|' + QString::number(m_model ? m_model->history().runsVersion() : 0) + u'|'
         + QString::number(m_model ? m_model->history().deletionsVersion() : 0);
     if (!store || runsKey != m_runsKey) {
