@@ -18,6 +18,7 @@
 #include "StallProbe.h"
 #include "TestMain.h"
 
+#include "Base/HeapTrim.h"
 #include "Base/LocalZone.h"
 
 #include "Dashboard/DashboardModel.h"
@@ -122,7 +123,8 @@ void report(const char *what, const QList<Wait> &now, const QList<Wait> &before)
                 "the window's own time in it %.1f ms, worst round %.1f ms (%.2fx), waiting for a processor %.1f ms; "
                 "all on the window's thread %7.1f ms (ratio %.2f)\n",
                 what, median(ms), qPrintable(runs.join(u' ')), median(ms) / kGoalMs, kGoalMs, worst, worst / kGoalMs,
-                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, median(ready), base, base > 0 ? median(ms) / base : 0.0);
+                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, median(ready), base,
+                base > 0 ? median(ms) / base : 0.0);
     std::fflush(stdout);
 }
 
@@ -247,8 +249,9 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
         StatisticsSheet *sheet = nullptr;
         before << longestWait(
             [&] {
-            sheet = new StatisticsSheet(&h.model(), h.model().catalog().dashboard(DashboardModel::snapshotDays,
-                                                                                  QDateTime::currentDateTime()));
+            sheet = new StatisticsSheet(&h.model(),
+                                        h.model().catalog().dashboard(DashboardModel::snapshotDays,
+                                                                      QDateTime::currentDateTime()));
             sheet->open();
             },
             [&] { return sheet && sheet->isVisible(); });
@@ -270,12 +273,12 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
         });
         QElapsedTimer clock;
         exportWait << longestWait(
-            [&] {
+                          [&] {
             clock.start();
             job.start();
-            },
-            [&] { return done; }, 50)
-                          .ms;
+                          },
+                          [&] { return done; }, 50)
+                .ms;
         exportMs << double(clock.nsecsElapsed()) / 1e6;
         plainMs << plainExportMs(path, QDir(h.folder()).filePath(QStringLiteral("plain.csv")));
     }
@@ -298,6 +301,7 @@ int main(int argc, char **argv)
 {
     vt::test::isolateUserFolders();
     LocalZone::pin();   // as the application does at its start
+    HeapTrim::hold();
     if (qEnvironmentVariableIsEmpty("VT_LANG"))
         qputenv("VT_LANG", "en");
     QApplication app(argc, argv);

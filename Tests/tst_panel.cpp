@@ -122,6 +122,7 @@ private slots:
     void progressDuringDeletion();
     void nothingWhileWorking();
     void log();
+    void logFollowsTheHistory();
     void stageAnimatesOnlyWhileShownAndScanning();
     void listClicks();
     void listedPostsAreNotScanned();
@@ -873,6 +874,37 @@ void PanelTest::log()
     QVERIFY(vm.logEnabled());
 }
 
+// The runs kept over a switch of tab: a run logged shows once the history says so, and at a
+// direct load.
+void PanelTest::logFollowsTheHistory()
+{
+    using K = ScanStore::Run::Kind;
+    ModelHarness h;
+    const QDateTime now = QDateTime::currentDateTime();
+    PanelFixture::gallery(h.store(), now);
+    PanelActions actions(&h.store());
+    SpamPanelModel vm(&h.model(), &actions);
+    vm.load();
+    QCOMPARE(vm.sessions().size(), 3);
+    const auto logOne = [&](const QString &session) {
+        h.store().log(PanelFixture::run(session, K::Scan, PanelFixture::youtubeUrl(1), now.addSecs(-60), 8, 1, 1), {});
+    };
+
+    logOne(QStringLiteral("S9"));
+    int version = vm.dataVersion();
+    vm.setTab(PanelTab::spam);
+    QTRY_VERIFY(vm.dataVersion() > version && vm.shownCurrent());
+
+    version = vm.dataVersion();
+    h.model().history().raiseRunsVersion();
+    QTRY_VERIFY(vm.dataVersion() > version);
+    QCOMPARE(vm.sessions().size(), 4);
+
+    logOne(QStringLiteral("S10"));
+    vm.load();
+    QCOMPARE(vm.sessions().size(), 5);
+}
+
 void PanelTest::stageAnimatesOnlyWhileShownAndScanning()
 {
     ModelHarness h;
@@ -919,18 +951,32 @@ void PanelTest::listClicks()
     QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(first).height() > rect.height(), 10000);
 }
 
+namespace {
+
+// Which comments of each post are deleted, in the post's order.
+enum class Where { first, last, spread };
+
+}   // namespace
+
 void PanelTest::lazyListShowsTheSameRows_data()
 {
     QTest::addColumn<QString>("tab");
     QTest::addColumn<int>("postCount");
     QTest::addColumn<int>("comments");
-    QTest::addColumn<int>("deleted");   // the first comments of each post
-    QTest::newRow("comments") << "comments" << 30 << 4500 << 20;
-    QTest::newRow("deleted") << "deleted" << 30 << 4500 << 20;
+    QTest::addColumn<int>("deleted");   // comments of each post
+    QTest::addColumn<int>("where");     // which of its comments in the post's order (Where)
+    QTest::newRow("comments") << "comments" << 30 << 4500 << 20 << int(Where::first);
+    QTest::newRow("deleted") << "deleted" << 30 << 4500 << 20 << int(Where::first);
+    QTest::newRow("deleted, spread") << "deleted" << 30 << 4500 << 20 << int(Where::spread);
     // Posts far longer than a screen: the first is read a part at a time.
-    QTest::newRow("comments, long posts") << "comments" << 3 << 2400 << 20;
-    QTest::newRow("deleted, long posts") << "deleted" << 3 << 2400 << 300;
-    QTest::newRow("comments, past the read limit") << "comments" << 1 << SpamPanelModel::commentLimit + 300 << 40;
+    QTest::newRow("comments, long posts") << "comments" << 3 << 2400 << 20 << int(Where::first);
+    QTest::newRow("deleted, long posts") << "deleted" << 3 << 2400 << 300 << int(Where::first);
+    QTest::newRow("deleted, long posts, spread") << "deleted" << 3 << 2400 << 300 << int(Where::spread);
+    QTest::newRow("comments, past the read limit")
+        << "comments" << 1 << SpamPanelModel::commentLimit + 300 << 40 << int(Where::first);
+    // The last 400: 100 within the read limit are listed, the 300 after it never.
+    QTest::newRow("deleted, past the read limit")
+        << "deleted" << 1 << SpamPanelModel::commentLimit + 300 << 400 << int(Where::last);
 }
 
 void PanelTest::lazyListShowsTheSameRows()
@@ -939,15 +985,22 @@ void PanelTest::lazyListShowsTheSameRows()
     QFETCH(int, postCount);
     QFETCH(int, comments);
     QFETCH(int, deleted);
+    QFETCH(int, where);
     ModelHarness h;
     const QDateTime now = QDateTime::currentDateTime();
     // Far more rows than are read at first.
     PanelFixture::history(h.store(), postCount, comments, now);
     PanelActions actions(&h.store());
     for (const ChannelPost &p : actions.posts(QStringLiteral("youtube"))) {
+        const QList<ScanStore::Record> order = h.store().comments(p.url, comments);
         QStringList gone;
-        for (const ScanStore::Record &r : h.store().comments(p.url, deleted))
-            gone.append(r.id);
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const bool chosen = where == int(Where::first) ? i < deleted
+                : where == int(Where::last)                ? i >= order.size() - deleted
+                                                           : i % std::max<qsizetype>(1, order.size() / deleted) == 0;
+            if (chosen)
+                gone.append(order.at(i).id);
+        }
         QVERIFY(h.store().markDeleted(ScanStore::PostKey{p.site, p.url}, gone, now));
     }
     PanelActions fresh(&h.store());

@@ -47,9 +47,9 @@ void PanelRecords::read(ScanStore &store, const ChannelPost &post, PanelTab tab)
 
 bool PanelRecords::readPart(ScanStore &store, const ChannelPost &post, PanelTab tab, int rows)
 {
-    // Deleted records are few among a post's: they are looked for in larger pages, each page
-    // being one sort of the post's records.
-    const int page = tab == PanelTab::deleted ? std::max(rows, 1000) : std::max(1, rows);
+    // The Deleted tab reads the post's deleted records alone (few among its records); its
+    // offset counts them.
+    const int page = std::max(1, rows);
     int added = 0;
     if (!m_part || m_part->url != post.url) {
         m_part = Part{post.url, 0, {}, {}};
@@ -66,8 +66,9 @@ bool PanelRecords::readPart(ScanStore &store, const ChannelPost &post, PanelTab 
     }
     bool end = false;
     while (!end && added < rows) {
-        const QList<ScanStore::Record> recs = store.comments(post.url, SpamPanelModel::commentLimit, m_part->offset,
-                                                             page);
+        const QList<ScanStore::Record> recs = tab == PanelTab::deleted
+            ? store.deletedComments(post.url, SpamPanelModel::commentLimit, m_part->offset, page)
+            : store.comments(post.url, SpamPanelModel::commentLimit, m_part->offset, page);
         m_part->offset += int(recs.size());
         end = recs.size() < page || m_part->offset >= SpamPanelModel::commentLimit;
         for (const ScanStore::Record &r : recs) {

@@ -50,7 +50,7 @@ public:
 private:
     struct Part {
         QString url;
-        int offset = 0;                     // records of the post's order read so far
+        int offset = 0;                     // records of the post's order read so far (deleted ones: Deleted tab)
         QList<ScanStore::Record> reached;   // what the tab shows of them, in order
         QList<ScanStore::Record> ahead;     // flagged comments after them, in order
     };

@@ -45,9 +45,11 @@ SpamPanelModel::SpamPanelModel(SpamModel *model, PanelActions *actions, QObject 
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &SpamPanelModel::takeSlice);
+    // Whatever changes the post list or the runs has dropped them before it scheduled this.
     connect(&m_reload, &QTimer::timeout, this, [this] {
-        if (loadKey() != m_loadedKey)
-            load();
+        const QString key = loadKey();
+        if (key != m_loadedKey)
+            loadFor(key);
     });
     if (m_model) {
         for (auto signal : {&HistoryState::runsVersionChanged, &HistoryState::deletionsVersionChanged})
@@ -480,13 +482,25 @@ void SpamPanelModel::writeUnpicked(const QSet<QString> &unpicked)
 
 void SpamPanelModel::load()
 {
-    m_reload.stop();
     m_posts.reset();
+    m_runsKey.clear();
+    loadFor(loadKey());
+}
+
+void SpamPanelModel::loadFor(const QString &loadKey)
+{
+    m_reload.stop();
     m_visibleList.reset();
     endReading();
-    m_loadedKey = loadKey();
+    m_loadedKey = loadKey;
     ScanStore *store = m_model ? m_model->store() : nullptr;
-    m_runs = store ? store->runs(m_site, runLimit) : QList<ScanStore::Run>();
+    // The runs change only with the history's versions: a switch of tab keeps them.
+    const QString runsKey = m_site + u'|' + QString::number(m_model ? m_model->history().runsVersion() : 0) + u'|'
+        + QString::number(m_model ? m_model->history().deletionsVersion() : 0);
+    if (!store || runsKey != m_runsKey) {
+        m_runs = store ? store->runs(m_site, runLimit) : QList<ScanStore::Run>();
+        m_runsKey = store ? runsKey : QString();
+    }
     const QString key = m_site + u'|' + m_tab.rawValue();
     // The Flagged tab offers every flagged comment at once, so it reads every post: the first
     // screen's here, a long rest on a worker. The other tabs read what the list shows first, and

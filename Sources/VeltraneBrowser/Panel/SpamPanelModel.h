@@ -171,6 +171,8 @@ signals:
     void appended(const QStringList &urls);
 
 private:
+    // load() with the post list and the runs as they are kept, for this load key.
+    void loadFor(const QString &loadKey);
     void apply(const PanelRecords &read, const QString &key);
     // Applies a whole read, after the deleted rows' cut when it has one.
     void finish(const PanelRecords &read, const QString &key, int generation);
@@ -204,6 +206,7 @@ private:
     QSet<QString> m_cutting;
     QString m_shownKey;   // the site and tab the records were read for
     QString m_loadedKey;
+    QString m_runsKey;   // the site and history versions m_runs were read at
     int m_generation = 0;
     int m_dataVersion = 0;
     int m_cutDelay = 220;

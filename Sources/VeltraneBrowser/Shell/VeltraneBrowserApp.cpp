@@ -1,6 +1,7 @@
 #include "Shell/VeltraneBrowserApp.h"
 
 #include "Base/AppSettings.h"
+#include "Base/HeapTrim.h"
 #include "Base/LocalZone.h"
 #include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
@@ -127,6 +128,7 @@ void VeltraneBrowserApp::applyTheme(QApplication &app)
 int VeltraneBrowserApp::run(int argc, char *argv[])
 {
     LocalZone::pin();
+    HeapTrim::hold();
     if (needsSandboxSwitch(::geteuid(), qgetenv("QTWEBENGINE_DISABLE_SANDBOX"))) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         std::fputs(sandboxNotice(), stderr);

@@ -303,6 +303,9 @@ public:
     QList<Record> comments(const QString &post, int limit);
     // Part of comments(post, limit): at most `count` of its records from `offset` on, in its order.
     QList<Record> comments(const QString &post, int limit, int offset, int count);
+    // The deleted records of comments(post, limit): at most `count` of them from the `offset`th
+    // on, in its order. Few of a post's records are deleted: the others are never read.
+    QList<Record> deletedComments(const QString &post, int limit, int offset, int count);
     // What comments(post, limit) holds apart from its order: its pending spam with a text (in
     // its order), and how many of its other comments are neither deleted nor without a text.
     struct Outline {

@@ -562,6 +562,22 @@ QList<ScanStore::Record> ScanStore::comments(const QString &post, int limit, int
                        {post, count, offset});
 }
 
+QList<ScanStore::Record> ScanStore::deletedComments(const QString &post, int limit, int offset, int count)
+{
+    if (offset < 0 || count <= 0 || limit <= 0 || !open())
+        return {};
+    return readRecords(recordSql()
+                           + QStringLiteral(
+                               "FROM comments WHERE rowid IN (SELECT rowid FROM comments WHERE post = ? AND "
+                               "(deleted_at IS NOT NULL OR ")
+                           + currentSql()
+                           + QStringLiteral(
+                               ") ORDER BY seen_at DESC, COALESCE(published_at, 0) DESC, rowid LIMIT ?) AND "
+                               "typeof(deleted_at) = 'real' ORDER BY seen_at DESC, COALESCE(published_at, 0) "
+                               "DESC, rowid LIMIT ? OFFSET ?"),
+                       {post, limit, count, offset});
+}
+
 ScanStore::Outline ScanStore::outline(const QString &post, int limit)
 {
     Outline outline;
