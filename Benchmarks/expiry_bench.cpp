@@ -7,6 +7,7 @@
 //
 //   expiry_bench [comments, default 1000000]
 
+#include "Base/HeapTrim.h"
 #include "BigHistory.h"
 #include "TestMain.h"
 
@@ -94,6 +95,7 @@ void print(const char *how, const Wait &w)
 int main(int argc, char *argv[])
 {
     vt::test::isolateUserFolders();
+    HeapTrim::hold();   // as the application does at its start
     QCoreApplication app(argc, argv);
     const int size = app.arguments().value(1).toInt() > 0 ? app.arguments().value(1).toInt() : 1000000;
 

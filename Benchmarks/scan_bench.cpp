@@ -10,6 +10,7 @@
 // the application's.
 //
 //   scan_bench [rounds] [latency ms] [comments]      defaults: 3 rounds, 200 ms, 2000
+#include "Base/HeapTrim.h"
 #include "Await.h"
 #include "BridgeHarness.h"
 #include "FixtureSite.h"
@@ -79,6 +80,7 @@ QString startHelper(QProcess &process, const QString &name, const QStringList &a
 int main(int argc, char **argv)
 {
     isolateUserFolders();
+    HeapTrim::hold();   // as the application does at its start
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const int latency = argc > 2 ? std::max(0, atoi(argv[2])) : 200;
