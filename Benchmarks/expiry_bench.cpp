@@ -7,11 +7,11 @@
 //
 //   expiry_bench [comments, default 1000000]
 
-#include "Base/HeapTrim.h"
 #include "BigHistory.h"
 #include "TestMain.h"
 
 #include "Base/AppSettings.h"
+#include "Base/HeapTrim.h"
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
 #include "Store/ScanStore.h"

@@ -10,7 +10,6 @@
 // the application's.
 //
 //   scan_bench [rounds] [latency ms] [comments]      defaults: 3 rounds, 200 ms, 2000
-#include "Base/HeapTrim.h"
 #include "Await.h"
 #include "BridgeHarness.h"
 #include "FixtureSite.h"
@@ -19,6 +18,7 @@
 #include "YouTubeFixture.h"
 
 #include "Base/AppSettings.h"
+#include "Base/HeapTrim.h"
 #include "Page/PageCall.h"
 #include "Scan/AIPass.h"
 #include "Scan/SpamModel.h"
