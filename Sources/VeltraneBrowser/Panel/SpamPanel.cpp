@@ -71,9 +71,9 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setLayoutMode(QListView::Batched);
-    // Rows measured a turn (a few milliseconds): a long list is laid out without holding the
-    // window, also when two batches fall between its other events.
-    m_list->setBatchSize(100);
+    // Rows measured a turn: a long list is laid out without holding the window. Fewer a turn
+    // leave a row the owner scrolls to unplaced when the click lands (its tick missed).
+    m_list->setBatchSize(200);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setPalette(pal);
     m_stage = new ScanStage(model, this);
