@@ -160,8 +160,8 @@ void StoreTest::newFileHasSchemaAndVersion()
     QCOMPARE(names(db, QStringLiteral("index")),
              QStringList({"comments_deleted_at", "comments_deleted_author", "comments_deleted_author_avatar",
                           "comments_deleted_author_id", "comments_pending", "comments_pending_seen",
-                          "comments_pending_text", "comments_post", "comments_seen", "comments_spam_first", "runs_at",
-                          "runs_post", "runs_site"}));
+                          "comments_pending_text", "comments_post", "comments_post_order", "comments_seen",
+                          "comments_spam_first", "runs_at", "runs_post", "runs_site"}));
     QCOMPARE(names(db, QStringLiteral("trigger")),
              QStringList({"comment_totals_delete", "comment_totals_insert", "comment_totals_update"}));
     QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toLongLong(), 5);
@@ -527,7 +527,9 @@ void StoreTest::blockedUpgradeStillCounts()
     ScanStore later(path);   // the next run upgrades
     later.keepDays = 365 * 100;
     QCOMPARE(later.stats(), (ScanStore::Stats{3, 1, 10, 4, 3}));
-    QCOMPARE(RawDb(path).value("PRAGMA user_version").toLongLong(), 5);
+    RawDb raw(path);
+    QCOMPARE(raw.value("PRAGMA user_version").toLongLong(), 5);
+    QVERIFY(names(raw, QStringLiteral("index")).contains(QStringLiteral("comments_post_order")));
 }
 
 void StoreTest::retention()

@@ -426,6 +426,13 @@ void ScanStore::migrate()
     m_authorIds = hasAuthorIds();
     if (current < 5 || !hasTimeIndexes())
         addTimeIndexes(current);
+    // A post's records in the order the panel shows them, with what tells whether one is still
+    // shown: a rescan gives most of a long post one time seen, and without this its first
+    // screen sorted every record by date. An index alone, so the version stays (older copies
+    // open the file and keep it up); made at a later open if another copy's write held it off.
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS comments_post_order ON comments "
+                        "(post, seen_at DESC, COALESCE(published_at, 0) DESC, deleted_at, gone)"),
+         {}, false);
 }
 
 bool ScanStore::migrateRuns(qint64 current)

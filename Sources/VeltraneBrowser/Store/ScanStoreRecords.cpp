@@ -566,15 +566,17 @@ QList<ScanStore::Record> ScanStore::deletedComments(const QString &post, int lim
 {
     if (offset < 0 || count <= 0 || limit <= 0 || !open())
         return {};
+    // The deleted ones are picked out where the post's first records are found, so that only
+    // they are read again whole.
     return readRecords(recordSql()
                            + QStringLiteral(
-                               "FROM comments WHERE rowid IN (SELECT rowid FROM comments WHERE post = ? AND "
-                               "(deleted_at IS NOT NULL OR ")
+                               "FROM comments WHERE rowid IN (SELECT r FROM (SELECT rowid AS r, deleted_at AS d "
+                               "FROM comments WHERE post = ? AND (deleted_at IS NOT NULL OR ")
                            + currentSql()
                            + QStringLiteral(
-                               ") ORDER BY seen_at DESC, COALESCE(published_at, 0) DESC, rowid LIMIT ?) AND "
-                               "typeof(deleted_at) = 'real' ORDER BY seen_at DESC, COALESCE(published_at, 0) "
-                               "DESC, rowid LIMIT ? OFFSET ?"),
+                               ") ORDER BY seen_at DESC, COALESCE(published_at, 0) DESC, rowid LIMIT ?) WHERE "
+                               "typeof(d) = 'real') ORDER BY seen_at DESC, COALESCE(published_at, 0) DESC, rowid "
+                               "LIMIT ? OFFSET ?"),
                        {post, limit, count, offset});
 }
 
