@@ -1034,11 +1034,13 @@ void PanelTest::lazyListShowsTheSameRows()
         others += list->row(i).kind == CommentListModel::Kind::comment && !list->row(i).record.isPendingSpam() ? 1 : 0;
     QVERIFY2(others < 400, qPrintable(QString::number(others)));
 
-    // A focused post far down is read with the posts before it, and its heading is found.
+    // A focused post far down is read with the posts before it, and the list shows its heading
+    // at the top once the rows before it are laid out.
     if (posts.size() > 1) {
         const QString late = posts.at(posts.size() - 2).url;
         fresh.setFocused(late);
         QTRY_VERIFY_WITH_TIMEOUT(list->headingRow(late) >= 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.list()->visualRect(list->index(list->headingRow(late))).top(), 0, 30000);
     }
 
     // Scrolling to the end reads the rest: the same rows, in the same order, with the same records.

@@ -34,12 +34,23 @@ inline QStringList tickComments(SpamPanel *panel, int count,
         if (id.isEmpty() || (accept && !accept(record)))
             continue;
         const QModelIndex index = panel->listModel()->index(row);
-        list->scrollTo(index);
-        if (!QTest::qWaitFor([&] { return list->visualRect(index).height() > 0; }, 10000))
+        // The list lays a long list out a batch a turn, and shows (and takes clicks on) none of
+        // it before the last batch: scroll again until the tick box shows, and click it then, as
+        // the owner would.
+        QPoint tick;
+        if (!QTest::qWaitFor(
+                [&] {
+                list->scrollTo(index);
+                const QRect rect = list->visualRect(index);
+                if (rect.height() <= 0)
+                    return false;
+                const auto g = CommentDelegate::geometry(*panel->listModel(), row, rect.width());
+                tick = rect.topLeft() + g.tick.center().toPoint();
+                return list->viewport()->rect().contains(tick) && list->indexAt(tick) == index;
+                },
+                10000))
             break;
-        const QRect rect = list->visualRect(index);
-        const auto g = CommentDelegate::geometry(*panel->listModel(), row, rect.width());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.topLeft() + g.tick.center().toPoint());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tick);
         picks << id;
     }
     return picks;

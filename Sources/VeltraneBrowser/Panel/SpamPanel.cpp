@@ -28,6 +28,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// Rows the list lays out a turn.
+constexpr int kListBatch = 100;
+// How often and how long a revealed post's heading is looked for while the list lays out.
+constexpr int kRevealLookMs = 20;
+constexpr int kRevealWaitMs = 30000;
+
+}   // namespace
+
 SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     : QWidget(parent)
     , m_vm(new SpamPanelModel(model, actions, this))
@@ -71,9 +81,9 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setLayoutMode(QListView::Batched);
-    // Rows measured a turn: a long list is laid out without holding the window. Fewer a turn
-    // leave a row the owner scrolls to unplaced when the click lands (its tick missed).
-    m_list->setBatchSize(200);
+    // Rows measured a turn: a long list is laid out without holding the window (a hundred long
+    // comments take about 15 ms). A longer list shows its rows once the last batch is laid out.
+    m_list->setBatchSize(kListBatch);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setPalette(pal);
     m_stage = new ScanStage(model, this);
@@ -349,9 +359,27 @@ void SpamPanel::reveal()
     m_vm->loadUpTo(*url);
     if (m_vm->visible().value(*url).isEmpty())
         return;
-    QTimer::singleShot(0, this, [this, url] {
+    const int generation = ++m_revealGeneration;
+    QTimer::singleShot(0, this, [this, url, generation] {
         const int row = m_listModel->headingRow(*url);
         if (row >= 0)
-            m_list->scrollTo(m_listModel->index(row), QAbstractItemView::PositionAtTop);
+            showHeading(*url, generation, QDeadlineTimer(kRevealWaitMs));
     });
+}
+
+void SpamPanel::showHeading(const QString &url, int generation, const QDeadlineTimer &deadline)
+{
+    if (generation != m_revealGeneration)   // another post revealed since
+        return;
+    const int row = m_listModel->headingRow(url);
+    if (row < 0)
+        return;
+    // A long list shows none of its rows, nor scrolls to them, before its last batch is laid out.
+    const QModelIndex index = m_listModel->index(row);
+    const QRect rect = m_list->visualRect(index);
+    if ((rect.isValid() && m_list->indexAt(rect.center()) == index) || deadline.hasExpired()) {
+        m_list->scrollTo(index, QAbstractItemView::PositionAtTop);
+        return;
+    }
+    QTimer::singleShot(kRevealLookMs, this, [this, url, generation, deadline] { showHeading(url, generation, deadline); });
 }

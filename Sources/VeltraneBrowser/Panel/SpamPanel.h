@@ -5,6 +5,7 @@
 
 #include "Scan/ChannelPost.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QWidget>
 
@@ -54,6 +55,9 @@ private:
     void refresh();
     void syncNotice();
     void reveal();
+    // Scrolls the post's heading to the top once the list is laid out: looks again a little
+    // later while the list lays out its rows (a batch a turn), until the deadline.
+    void showHeading(const QString &url, int generation, const QDeadlineTimer &deadline);
 
     SpamPanelModel *m_vm;
     CommentListModel *m_listModel;
@@ -75,4 +79,5 @@ private:
     QString m_contentKey;
     // Where a reload of the view shown was scrolled to, while its later rows are still to come.
     std::optional<int> m_keptScroll;
+    int m_revealGeneration = 0;
 };
