@@ -38,17 +38,16 @@ inline QStringList tickComments(SpamPanel *panel, int count,
         // it before the last batch: scroll again until the tick box shows, and click it then, as
         // the owner would.
         QPoint tick;
-        if (!QTest::qWaitFor(
-                [&] {
-                list->scrollTo(index);
-                const QRect rect = list->visualRect(index);
-                if (rect.height() <= 0)
-                    return false;
-                const auto g = CommentDelegate::geometry(*panel->listModel(), row, rect.width());
-                tick = rect.topLeft() + g.tick.center().toPoint();
-                return list->viewport()->rect().contains(tick) && list->indexAt(tick) == index;
-                },
-                10000))
+        const auto tickShown = [&] {
+            list->scrollTo(index);
+            const QRect rect = list->visualRect(index);
+            if (rect.height() <= 0)
+                return false;
+            const auto g = CommentDelegate::geometry(*panel->listModel(), row, rect.width());
+            tick = rect.topLeft() + g.tick.center().toPoint();
+            return list->viewport()->rect().contains(tick) && list->indexAt(tick) == index;
+        };
+        if (!QTest::qWaitFor(tickShown, 10000))
             break;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tick);
         picks << id;

@@ -179,7 +179,11 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
             m_keptScroll.reset();
         m_list->verticalScrollBar()->setValue(std::min(kept, max));
     });
-    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_keptScroll.reset(); });
+    // The owner's own scrolling also ends the wait to show a revealed post.
+    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        m_keptScroll.reset();
+        ++m_revealGeneration;
+    });
     // The list reads the next posts' records when it is scrolled to its end.
     m_listModel->setFetcher([vm = m_vm] { return vm->canLoadMore(); }, [vm = m_vm] { vm->loadMore(); });
     connect(m_vm, &SpamPanelModel::appended, this,
@@ -381,5 +385,6 @@ void SpamPanel::showHeading(const QString &url, int generation, const QDeadlineT
         m_list->scrollTo(index, QAbstractItemView::PositionAtTop);
         return;
     }
-    QTimer::singleShot(kRevealLookMs, this, [this, url, generation, deadline] { showHeading(url, generation, deadline); });
+    QTimer::singleShot(kRevealLookMs, this,
+                       [this, url, generation, deadline] { showHeading(url, generation, deadline); });
 }
