@@ -30,8 +30,10 @@
 
 namespace {
 
-// Rows the list lays out a turn.
-constexpr int kListBatch = 100;
+// Rows the list lays out a turn. A list longer than this shows nothing until it is whole, and any
+// relayout (a tick that brings up the delete bar, a resize) sets its scroll range to the first
+// batch's until then, so the owner scrolled further down is thrown back.
+constexpr int kListBatch = 200;
 // How often and how long a revealed post's heading is looked for while the list lays out.
 constexpr int kRevealLookMs = 20;
 constexpr int kRevealWaitMs = 30000;
@@ -81,8 +83,8 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setLayoutMode(QListView::Batched);
-    // Rows measured a turn: a long list is laid out without holding the window (a hundred long
-    // comments take about 15 ms). A longer list shows its rows once the last batch is laid out.
+    // Rows measured a turn: a long list is laid out without holding the window (200 long comments
+    // take about 30 ms).
     m_list->setBatchSize(kListBatch);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setPalette(pal);
