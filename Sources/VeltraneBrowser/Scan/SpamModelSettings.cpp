@@ -19,7 +19,9 @@ void SpamModel::readSettings()
             break;
         case OwnerSettings::Effect::keepDays:
             m_store->keepDays = o->keepDays();
-            purgeInSteps();
+            // Before the upkeep has started, it expires with the new retention itself.
+            if (m_upkeep == Upkeep::started)
+                purgeInSteps();
             break;
         case OwnerSettings::Effect::storeText:
             m_store->storeText = o->storeText();
