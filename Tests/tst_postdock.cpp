@@ -539,6 +539,39 @@ private slots:
         h.model().jobs().set(JobState::Job::queue, false);
     }
 
+    // Until the window lets the history in (appear()), what happens in the model leaves the list
+    // as it is: no stored post comes in early, and no empty-list hint claims there are none.
+    void listWaitsForItsFirstFill_data()
+    {
+        QTest::addColumn<bool>("jobEnds");   // else the model's rows change
+        QTest::newRow("rows change") << false;
+        QTest::newRow("a job ends") << true;
+    }
+    void listWaitsForItsFirstFill()
+    {
+        QFETCH(bool, jobEnds);
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        PostDesk desk(&h.model());
+        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        dock.resize(640, 420);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        if (jobEnds) {
+            h.model().jobs().set(JobState::Job::scan, true);
+            h.model().jobs().set(JobState::Job::scan, false);
+        } else {
+            h.model().catalog().setRows({post(yt('C'), "Bibimbap")});
+        }
+        QVERIFY(desk.posts().isEmpty());
+        QVERIFY(dock.tiles().isEmpty());
+        QCOMPARE(dock.emptyHintText(), QString());
+        dock.appear();
+        QCOMPARE(dock.tiles().size(), jobEnds ? 2 : 3);
+        QVERIFY(dock.appeared());
+    }
+
     void dockWidget()
     {
         ModelHarness h;

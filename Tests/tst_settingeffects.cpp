@@ -45,6 +45,8 @@ private slots:
     void changesWriteBackThenAct();
     void keepDaysPurgesTheStore();
     void expiryLeavesTheWindowFree();
+    void upkeepWaitsWhileHeld_data();
+    void upkeepWaitsWhileHeld();
     void aiOptions_data();
     void aiOptions();
     void keywordEditsStoreAndRejudge();
@@ -326,6 +328,37 @@ void SettingEffectsTest::expiryLeavesTheWindowFree()
     QTRY_COMPARE_WITH_TIMEOUT(h.store().stats().comments, 5, 60000);
     QCOMPARE(h.store().stats().deleted, 1);
     QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().comments, 5, 60000);
+}
+
+void SettingEffectsTest::upkeepWaitsWhileHeld_data()
+{
+    QTest::addColumn<int>("age");        // days since the comment was seen
+    QTest::addColumn<int>("keepDays");   // set while held; 0: the default retention stays
+    QTest::newRow("past the default retention") << 200 << 0;
+    QTest::newRow("past a retention set meanwhile") << 60 << 30;
+}
+
+// A held upkeep expires nothing, not even for a retention changed meanwhile; once started, the
+// expiry runs with the retention then in force and the totals follow.
+void SettingEffectsTest::upkeepWaitsWhileHeld()
+{
+    QFETCH(int, age);
+    QFETCH(int, keepDays);
+    ModelHarness h;
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(
+        h.store().remember("youtube", kPost, {ModelHarness::comment("old", "hello")}, std::nullopt, now.addDays(-age)));
+    QVERIFY(h.store().remember("youtube", kPost, {ModelHarness::comment("new", "hi")}, std::nullopt, now));
+    SpamModel &m = h.model();
+    m.holdUpkeep();
+    if (keepDays > 0)
+        m.ownerSettings().set(OwnerSettings::Key::keepDays, keepDays);
+    // The history's thread would have had its turn by now.
+    QTest::qWait(300);
+    QCOMPARE(h.store().recentIDs(kPost, 10).size(), 2);
+    m.startUpkeep();
+    QTRY_COMPARE_WITH_TIMEOUT(h.store().recentIDs(kPost, 10), QStringList{"new"}, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().comments, 1, 60000);
 }
 
 void SettingEffectsTest::aiOptions_data()

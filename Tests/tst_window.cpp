@@ -12,6 +12,8 @@
 #include "DemoSite.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
+#include "HistoryFixture.h"
+#include "Panel/CommentListModel.h"
 #include "Panel/PanelActions.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
@@ -27,6 +29,7 @@
 #include "Shell/AccountMenu.h"
 #include "Shell/AppState.h"
 #include "Shell/BrowserPane.h"
+#include "Shell/FirstPageWatch.h"
 #include "Shell/MainWindow.h"
 #include "Shell/PaneResizer.h"
 #include "Shell/PostDock.h"
@@ -40,6 +43,7 @@
 #include "Shell/WorkspaceSidebar.h"
 #include "Shell/WorkspaceView.h"
 #include "Store/ScanStore.h"
+#include "StoreTestData.h"
 #include "TestMain.h"
 
 #include <QAbstractButton>
@@ -586,6 +590,96 @@ private slots:
         state->spam()->jobs().set(JobState::Job::scan, true);
         QVERIFY(!dock->locked());
         state->spam()->jobs().set(JobState::Job::scan, false);
+    }
+
+    // The first page comes first: the watch the window waits on tells once the page has ended its
+    // load and been painted, never while its answer is still on the way; a page that never loads
+    // is waited for no longer than the limit.
+    void firstPageWatch_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("page answered") << true;
+        QTest::newRow("page never answered") << false;
+    }
+    void firstPageWatch()
+    {
+        QFETCH(bool, answered);
+        QList<vt::test::HttpResponder> held;
+        FixtureSite::shared()->route("www.youtube.com", "GET", "/held",
+                                     [&](const vt::test::HttpRequest &, const vt::test::HttpResponder &r) {
+            held.append(r);
+        });
+        qputenv("VT_START_URL", "https://www.youtube.com/held");
+        state = std::make_unique<AppState>();
+        window = std::make_unique<MainWindow>(state.get(), &AppSettings::shared());
+        FirstPageWatch watch(browser(), pane()->webView(), answered ? 600000 : 300);
+        std::optional<bool> loadingWhenShown;
+        connect(&watch, &FirstPageWatch::shown, this, [&] { loadingWhenShown = browser()->isLoading(); });
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), slow);
+        if (answered) {
+            // The window paints meanwhile; the page cannot end its load without its answer.
+            QTest::qWait(300);
+            QVERIFY(!watch.isShown());
+            held.first().reply(vt::test::HttpReply::html("<h1 style='background:#c00'>held</h1>"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(watch.isShown(), slow);
+        if (answered)
+            QCOMPARE(loadingWhenShown, std::optional<bool>(false));
+        else
+            QVERIFY(!held.first().answered());
+    }
+
+    // A history from earlier runs reaches the window once its first page is on screen: the post
+    // list and the panel list the stored posts and comments, the totals and the settings' history
+    // row count them after the start's expiry, which ran. Nothing of it came in before the watch
+    // said the page was shown.
+    void historyArrivesAfterTheFirstPage()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        vt::test::SeededHistory seeded;
+        {
+            ScanStore store;
+            seeded = vt::test::seedHistory(store, now);
+            QVERIFY(store.remember("youtube", seeded.youtubePost,
+                                   {vt::test::makeComment("expired", "An old comment past the retention")},
+                                   std::nullopt, now.addDays(-400)));
+            QCOMPARE(store.stats().comments, seeded.comments + 1);
+        }
+        state = std::make_unique<AppState>();
+        window = std::make_unique<MainWindow>(state.get(), &AppSettings::shared());
+        WorkspaceView *workspace = window->workspace();
+        QList<bool> filledAfterShown;
+        connect(state->desk(), &PostDesk::postsChanged, this,
+                [&] { filledAfterShown << workspace->firstPage()->isShown(); });
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(workspace->firstPage()->isShown(), slow);
+
+        const QStringList youtube{seeded.youtubePost, seeded.youtubeUntitled};
+        QTRY_COMPARE_WITH_TIMEOUT(workspace->dock()->tiles().size(), youtube.size(), slow);
+        for (const PostTile *tile : workspace->dock()->tiles())
+            QVERIFY2(youtube.contains(tile->post().url), qPrintable(tile->post().url));
+        QTRY_VERIFY_WITH_TIMEOUT(workspace->panel()->listModel()->rowCount() > 0, slow);
+        QVERIFY(!filledAfterShown.isEmpty());
+        QVERIFY(!filledAfterShown.contains(false));
+
+        // The expiry ran; the totals are the history's as it is now.
+        QTRY_COMPARE_WITH_TIMEOUT(state->spam()->history().stats().comments, seeded.comments, slow);
+        QCOMPARE(state->spam()->history().stats(), state->spam()->store()->stats());
+        QVERIFY(!state->spam()->store()->recentIDs(seeded.youtubePost, 1000).contains("expired"));
+        workspace->settings()->open(SettingsTab::history);
+        QPointer<SettingsWindow> settings = workspace->settings()->window();
+        QVERIFY(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), slow);
+        QVERIFY2(settings->statusShown(SettingsTab::history).contains(QLocale().toString(seeded.comments)),
+                 qPrintable(settings->statusShown(SettingsTab::history)));
+        settings->close();
+
+        // The next tests start with an empty history again.
+        window.reset();
+        state.reset();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(ScanStore::defaultPath() + suffix);
     }
 
     // "Load latest posts" in the post list, signed in on the fixture sites as the owner tries

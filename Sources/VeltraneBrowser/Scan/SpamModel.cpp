@@ -22,9 +22,11 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
     m_openPage.setScanActivity(ScanActivity::fresh(m_owner->aiOn()));
     readSettings();
     m_store->keepDays = m_owner->keepDays();
-    QTimer::singleShot(0, this, [this] { purgeInSteps(); });
     m_store->storeText = m_owner->storeText();
-    ImageStore::pruneInBackground(m_owner->keepDays());
+    QTimer::singleShot(0, this, [this] {
+        if (m_upkeep == Upkeep::due)
+            startUpkeep();
+    });
     connect(&m_review, &PostReview::verdictsStored, this, [this](const QString &url) { m_history.syncPost(url); });
     connect(m_catalog, &PostCatalog::totalsChanged, this, [this] { m_history.setStats(m_store->stats()); });
     connect(m_catalog, &PostCatalog::runsChanged, this, [this] { m_history.raiseRunsVersion(); });
@@ -38,6 +40,21 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
 }
 
 SpamModel::~SpamModel() = default;
+
+void SpamModel::holdUpkeep()
+{
+    if (m_upkeep == Upkeep::due)
+        m_upkeep = Upkeep::held;
+}
+
+void SpamModel::startUpkeep()
+{
+    if (m_upkeep == Upkeep::started)
+        return;
+    m_upkeep = Upkeep::started;
+    purgeInSteps();
+    ImageStore::pruneInBackground(m_owner->keepDays());
+}
 
 // ---- published state ----------------------------------------------------------------------
 

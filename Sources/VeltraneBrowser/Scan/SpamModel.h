@@ -99,6 +99,12 @@ public:
     ScanStore *store() const { return m_store; }
     // The history's second connection, off the window's thread: scans' records and the expiry.
     StoreThread &storeThread() const { return *m_storeThread; }
+    // The history's upkeep at the start: the expiry (on the history's own thread) and the image
+    // cache's pruning. It starts at the first turn of the event loop, unless holdUpkeep() came
+    // first: then at startUpkeep() (a window holds it until its first page is on screen, whose
+    // start it would compete with for the processors). Each happens once.
+    void holdUpkeep();
+    void startUpkeep();
     // Writes a scan's whole record there (all of it or none); the window goes on meanwhile.
     QCoro::Task<ScanStore::Recorded> recordScan(ScanStore::ScanRecord scan);
     AppSettings *settings() const { return m_settings; }
@@ -229,6 +235,8 @@ private:
     RemovalJob *m_removalJob = nullptr;   // made over the parts above
 
     int m_accountRequest = 0;
+    enum class Upkeep { due, held, started };
+    Upkeep m_upkeep = Upkeep::due;
     HistoryState m_history{m_store, m_statusLine};
     OpenPage m_openPage{m_browser.data(), m_engine,     *m_owner,
                         m_jobs,           m_statusLine, [this](bool full, bool record) { return scan(full, record); }};

@@ -19,7 +19,9 @@ void SpamModel::readSettings()
             break;
         case OwnerSettings::Effect::keepDays:
             m_store->keepDays = o->keepDays();
-            purgeInSteps();
+            // Before the upkeep has started, it expires with the new retention itself.
+            if (m_upkeep == Upkeep::started)
+                purgeInSteps();
             break;
         case OwnerSettings::Effect::storeText:
             m_store->storeText = o->storeText();
@@ -46,18 +48,19 @@ void SpamModel::purgeInSteps(qint64 before)
         qint64 removed = 0;
         ScanStore::Stats stats;   // read there as well once the expiry is done
     };
-    QFuture<Step> step = m_storeThread->run<Step>([days](ScanStore &store) {
+    const qint64 earlier = std::max<qint64>(0, before);
+    QFuture<Step> step = m_storeThread->run<Step>([days, earlier](ScanStore &store) {
         store.keepDays = days;
         if (!store.isOpen())
             return Step{};
         const qint64 was = store.purged();
         const bool ok = store.purgeSome(StoreThread::expiryBatch);
         Step step{ok && store.purgePending(), store.purged() - was, {}};
-        if (!step.more)
+        // An expiry that removed nothing leaves the totals as they were: no read over the history.
+        if (!step.more && earlier + step.removed > 0)
             step.stats = store.stats();
         return step;
     });
-    const qint64 earlier = std::max<qint64>(0, before);
     step.then(this, [this, earlier](const Step &done) {
         const qint64 removed = earlier + done.removed;
         if (done.more) {

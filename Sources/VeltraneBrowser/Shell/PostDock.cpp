@@ -217,25 +217,17 @@ void PostDock::setLocked(bool locked)
 
 void PostDock::appear()
 {
-    if (m_appeared || !m_model || !m_desk)
+    if (m_appeared)
         return;
     m_appeared = true;
-    m_model->openPage().setSelectingPosts(true);
-    m_model->catalog().loadHistory();
-    m_desk->refresh();
-    if (const std::optional<ScanStore::PostKey> page = m_model->catalog().currentPage())
-        m_desk->setFocused(page->url);
-}
-
-void PostDock::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // The history fills the list once the window has painted itself: what the window starts
-    // with (its first paint, the start page's load) does not wait for it.
-    if (!m_appeared && !m_awaitingPaint) {
-        m_awaitingPaint = true;
-        window()->installEventFilter(this);
+    if (m_model && m_desk) {
+        m_model->openPage().setSelectingPosts(true);
+        m_model->catalog().loadHistory();
+        m_desk->refresh();
+        if (const std::optional<ScanStore::PostKey> page = m_model->catalog().currentPage())
+            m_desk->setFocused(page->url);
     }
+    syncActions();   // the empty hint, held back until now
 }
 
 void PostDock::setQuery(const QString &text)
@@ -278,13 +270,14 @@ void PostDock::addressChanged()
     const std::optional<ScanStore::PostKey> page = m_model->catalog().currentPage();
     m_desk->setFocused(PostDockModel::focusAfterNavigation(m_desk->focused(),
                                                            page ? std::optional<QString>(page->url) : std::nullopt));
-    if (!m_model->jobs().working())
+    // Before the first fill, a refresh would bring the history in early (and the panel's read of it).
+    if (m_appeared && !m_model->jobs().working())
         m_desk->refresh();
 }
 
 void PostDock::modelPostsChanged()
 {
-    if (m_desk && m_model && !m_model->jobs().working())
+    if (m_appeared && m_desk && m_model && !m_model->jobs().working())
         m_desk->refresh();
     rebuild();   // the live copies of a running queue
 }
@@ -295,7 +288,7 @@ void PostDock::workingChanged()
         return;
     if (!m_model->jobs().working()) {
         m_model->openPage().setSelectingPosts(true);
-        if (m_desk)
+        if (m_desk && m_appeared)
             m_desk->refresh();
     }
     rebuild();
@@ -465,21 +458,12 @@ void PostDock::syncActions()
         m_statusRow->setVisible(false);
     }
     m_empty->setText(PostDockModel::emptyHint(in));
-    m_empty->setVisible(!m_empty->text().isEmpty());
+    // Until the history has filled the list, its emptiness says nothing.
+    m_empty->setVisible(m_appeared && !m_empty->text().isEmpty());
 }
 
 bool PostDock::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_awaitingPaint && watched == window() && event->type() == QEvent::UpdateRequest) {
-        m_awaitingPaint = false;
-        window()->removeEventFilter(this);
-        // Queued behind the paint this request makes.
-        QPointer<PostDock> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self)
-                self->appear();
-        });
-    }
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         layoutGrid();
     if (watched == m_search && event->type() == QEvent::KeyPress

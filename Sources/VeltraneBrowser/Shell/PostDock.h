@@ -42,8 +42,10 @@ public:
     bool locked() const { return m_locked; }
 
     // What the dock does when it first appears: the model stops scanning pages opened from the
-    // list, the history fills an empty list, the desk refreshes and focuses the open post.
+    // list, the history fills an empty list, the desk refreshes and focuses the open post. The
+    // window calls it once its first page is on screen; until then the list stays as it is.
     void appear();
+    bool appeared() const { return m_appeared; }
 
     // The site whose posts are listed ("youtube" or "instagram").
     QString siteKey() const;
@@ -70,7 +72,6 @@ public:
     static QCoro::Task<bool> removeFromList(QPointer<SpamModel> model, QPointer<PostDesk> desk, ChannelPost post);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,7 +91,6 @@ private:
     QPointer<ImageStore> m_images;
     bool m_locked = false;
     bool m_appeared = false;
-    bool m_awaitingPaint = false;   // appear() follows the window's first paint
     QString m_query;
     bool m_searching = false;
     std::optional<QString> m_hovered;

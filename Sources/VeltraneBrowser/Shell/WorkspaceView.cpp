@@ -15,6 +15,8 @@
 #include "Shell/AppState.h"
 #include "Shell/BrowserPane.h"
 #include "Shell/CardSplitter.h"
+#include "Shell/FirstPageWatch.h"
+#include "Shell/WebViewHost.h"
 #include "Shell/PostDock.h"
 #include "Theme/Design.h"
 #include "Shell/PaneResizer.h"
@@ -183,6 +185,17 @@ WorkspaceView::WorkspaceView(AppState *state, AppSettings *settings, QWidget *pa
     m_trailing->range = [this] { return PaneResizer::Range{380, currentGeometry().panelLimit}; };
     connect(m_leading, &PaneResizer::widthChanged, this, &WorkspaceView::relayout);
     connect(m_trailing, &PaneResizer::widthChanged, this, &WorkspaceView::relayout);
+
+    // The history fills the post list and the panel, and its upkeep starts, once the first page is
+    // on screen: until then they would compete with the page's start for this thread and the
+    // processors.
+    model->holdUpkeep();
+    m_firstPage = new FirstPageWatch(browser, m_pane->webView(), FirstPageWatch::defaultLimitMs, this);
+    connect(m_firstPage, &FirstPageWatch::shown, this, [this] {
+        m_dock->appear();
+        if (SpamModel *spam = m_state->spam())
+            spam->startUpkeep();
+    });
 
     connect(browser->accounts(), &AccountSession::clearingChanged, this, &WorkspaceView::syncLocks);
     connect(browser->accounts(), &AccountSession::activeProviderChanged, this, &WorkspaceView::syncLocks);

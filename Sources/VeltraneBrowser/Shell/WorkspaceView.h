@@ -14,6 +14,7 @@
 class AppSettings;
 class AppState;
 class BrowserPane;
+class FirstPageWatch;
 class PanelActions;
 class PostDock;
 class PaneResizer;
@@ -67,6 +68,8 @@ public:
     PaneResizer *sidebarResizer() const { return m_leading; }
     PaneResizer *panelResizer() const { return m_trailing; }
     QSplitter *cardSplitter() const { return m_split; }
+    // Tells when the first page is on screen: the history comes in then.
+    FirstPageWatch *firstPage() const { return m_firstPage; }
     Geometry currentGeometry() const;
 
 protected:
@@ -92,4 +95,5 @@ private:
     QWidget *m_panelBorder;
     PaneResizer *m_leading;
     PaneResizer *m_trailing;
+    FirstPageWatch *m_firstPage;
 };
