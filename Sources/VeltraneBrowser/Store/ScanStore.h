@@ -4,7 +4,8 @@
 //
 // Each store is used from one thread: the application's own from the GUI thread; a read-only
 // store on another thread (the export) reads the same file through its own connection, and a
-// second writer (StoreThread) records scans and expiry beside the window. A file keeps its
+// second writer (StoreThread) records scans and expiry beside the window, and makes the long
+// parts of an older version's upgrade. A file keeps its
 // changes in a write-ahead log ("-wal" beside it), so that readers never hold up a writer. The file opens lazily on the first operation; when it
 // cannot be opened (or turns out to be damaged) every operation returns its empty
 // result and openError() says why, so the caller can show it in one status line.

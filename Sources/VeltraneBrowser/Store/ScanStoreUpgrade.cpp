@@ -46,20 +46,28 @@ struct Part {
 const Part parts[] = {
     // The runs regrouped into sessions (quick: posts and runs only; the open makes it).
     {Kind::runs, "runs", "", 2},
-    // First: until they are made, the window's statistics count the whole table.
-    {Kind::totals, "comment_totals", "", 0},
-    // A post's comments, the deleted ones by author and the pending spam by post.
-    {Kind::index, "comments_post", "CREATE INDEX IF NOT EXISTS comments_post ON comments (post, seen_at)", 0},
+    // First what the window's statistics read (until they are made, it counts the whole table),
+    // with the deleted comments' index the totals are counted from.
     {Kind::index, "comments_deleted_author",
      "CREATE INDEX IF NOT EXISTS comments_deleted_author ON comments (site, author) WHERE deleted_at IS NOT NULL", 0},
-    {Kind::index, "comments_pending",
-     "CREATE INDEX IF NOT EXISTS comments_pending ON comments (post) WHERE state = 'spam' AND deleted_at IS NULL", 0},
-    // The statistics' other reads: pending spam grouped by post and sighting, deletions and new
-    // spam by time.
+    {Kind::totals, "comment_totals", "", 0},
     {Kind::index, "comments_pending_seen",
      "CREATE INDEX IF NOT EXISTS comments_pending_seen ON comments (site, post, seen_at) "
      "WHERE state = 'spam' AND deleted_at IS NULL",
      0},
+    // A post's comments and its pending spam, the panel's first reads.
+    {Kind::index, "comments_post", "CREATE INDEX IF NOT EXISTS comments_post ON comments (post, seen_at)", 0},
+    {Kind::index, "comments_pending",
+     "CREATE INDEX IF NOT EXISTS comments_pending ON comments (post) WHERE state = 'spam' AND deleted_at IS NULL", 0},
+    // A post's records in the order the panel shows them, with what tells whether one is still
+    // shown: a rescan gives most of a long post one time seen, and without this its first
+    // screen sorted every record by date. An index alone, so the version stays (older copies
+    // open the file and keep it up).
+    {Kind::index, "comments_post_order",
+     "CREATE INDEX IF NOT EXISTS comments_post_order ON comments "
+     "(post, seen_at DESC, COALESCE(published_at, 0) DESC, deleted_at, gone)",
+     0},
+    // The statistics' deletions and new spam by time.
     {Kind::index, "comments_deleted_at",
      "CREATE INDEX IF NOT EXISTS comments_deleted_at ON comments (deleted_at) WHERE deleted_at IS NOT NULL", 0},
     {Kind::index, "comments_spam_first",
@@ -81,14 +89,6 @@ const Part parts[] = {
      "CREATE INDEX IF NOT EXISTS comments_pending_text ON comments (site, post, seen_at, ai_prob) "
      "WHERE state = 'spam' AND deleted_at IS NULL AND text != ''",
      5},
-    // A post's records in the order the panel shows them, with what tells whether one is still
-    // shown: a rescan gives most of a long post one time seen, and without this its first
-    // screen sorted every record by date. An index alone, so the version stays (older copies
-    // open the file and keep it up).
-    {Kind::index, "comments_post_order",
-     "CREATE INDEX IF NOT EXISTS comments_post_order ON comments "
-     "(post, seen_at DESC, COALESCE(published_at, 0) DESC, deleted_at, gone)",
-     0},
 };
 
 const char *const totalsNames[] = {"comment_totals", "comment_totals_insert", "comment_totals_delete",
@@ -216,8 +216,12 @@ bool ScanStore::countTotals()
     if (!step("DROP TRIGGER IF EXISTS comment_totals_insert") || !step("DROP TRIGGER IF EXISTS comment_totals_delete")
         || !step("DROP TRIGGER IF EXISTS comment_totals_update") || !step(totalsTable)
         || !step("DELETE FROM comment_totals")
-        || !step("INSERT INTO comment_totals (site, comments, deleted) "
-                 "SELECT site, COUNT(*), COUNT(deleted_at) FROM comments GROUP BY site"))
+        // Counted from indexes alone: the key's (every comment's site) and the deleted comments'.
+        // Counting the deletions beside the sites would read every row of the table.
+        || !step("INSERT INTO comment_totals (site, comments, deleted) SELECT site, COUNT(*), 0 FROM comments GROUP BY "
+                 "site")
+        || !step("UPDATE comment_totals SET deleted = (SELECT COUNT(*) FROM comments WHERE comments.site = "
+                 "comment_totals.site AND deleted_at IS NOT NULL)"))
         return false;
     for (const char *sql : totalsTriggers) {
         if (!step(sql))

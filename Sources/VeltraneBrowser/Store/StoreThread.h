@@ -67,9 +67,10 @@ public:
     // Rows of one expiry step on the thread: short, so that a write of the window waits little.
     static constexpr int expiryBatch = 100;
     // The quiet the window's writes leave before a part that gave way is made again; doubled each
-    // time it gives way again, up to the longest.
-    static constexpr int quietMs = 1000;
-    static constexpr int longestQuietMs = 16000;
+    // time it gives way again, up to the longest, so that steady writes do not make it again and
+    // again in vain.
+    static constexpr int quietMs = 250;
+    static constexpr int longestQuietMs = 2000;
 
 signals:
     // The upgrade ended: every part made, or not (the file was locked or could not be written; the
