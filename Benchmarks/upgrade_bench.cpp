@@ -6,13 +6,14 @@
 //   before: the window's store opens the file on the window's thread and upgrades it there, as
 //           the application did;
 //   now:    the model is made over the store as the application makes it, and its first turn
-//           opens the history; while the upgrade runs, the window reads (statistics, the post
-//           list, a long post's first screen and pending spam) every 50 ms and marks a comment
-//           deleted every second during the first ten seconds.
+//           opens the history; while the upgrade runs, the window reads (the statistics, the post
+//           list, the longest post's first screen in the panel and its count of pending spam)
+//           every 50 ms and marks a comment deleted every second during the first ten seconds.
 // Printed for each: the window's longest wait (its event loop's longest gap) against the goal of
-// 50 ms, the longest read and write of the window, how long the upgrade took, whether it ended
-// with the same schema as before and with totals that agree with the comments; and every SQL
-// statement of the upgrade that took 20 ms or more, on the thread that ran it.
+// 50 ms, the longest read of each kind and write of the window, the same reads on the upgraded
+// file (what they cost without any upgrade), how long the upgrade took, whether it ended with the
+// same schema as before and with totals that agree with the comments; and every SQL statement
+// that took 20 ms or more, on the thread that ran it.
 //
 //   upgrade_bench [comments, default 1000000] [versions, default 0,1,2,3,4,5]
 
@@ -226,13 +227,14 @@ struct Outcome {
     double longestMs = 0;
     double longestCpuMs = 0;
     double longestReadyMs = -1;
-    double longestReadMs = 0;
+    double longestReadMs[4] = {};   // by kind, as readOnce() numbers them
     double longestWriteMs = 0;
     int reads = 0;
     int writes = 0;
     int refused = 0;
     double upgradeS = 0;
     bool complete = false;
+    QList<double> upgradedReads;   // the reads' longest on the upgraded file
 };
 
 // What the window works on while the upgrade runs.
@@ -242,7 +244,44 @@ struct Work {
     QStringList pending;   // ids of its comments the window marks deleted
 };
 
-Outcome before(const QString &path)
+// The window's reads at its start: the statistics, the post list, the longest post's first
+// screen in the panel and the panel's count of its pending spam.
+const char *const readNames[4] = {"statistics", "post list", "first screen", "pending count"};
+
+void readOnce(ScanStore &store, const Work &work, int kind)
+{
+    switch (kind) {
+    case 0:
+        store.stats();
+        break;
+    case 1:
+        store.posts(200);
+        break;
+    case 2:
+        store.comments(work.post, 20000, 0, 100);
+        break;
+    default:
+        store.pendingSummary(work.site, {work.post});
+        break;
+    }
+}
+
+// The longest of three of each read on a file that has every part, for the waits' scale.
+QList<double> readsUpgraded(ScanStore &store, const Work &work)
+{
+    QList<double> longest(4, 0);
+    for (int round = 0; round < 3; ++round) {
+        for (int kind = 0; kind < 4; ++kind) {
+            QElapsedTimer took;
+            took.start();
+            readOnce(store, work, kind);
+            longest[kind] = std::max(longest[kind], double(took.nsecsElapsed()) / 1e6);
+        }
+    }
+    return longest;
+}
+
+Outcome before(const QString &path, const Work &work)
 {
     Outcome o;
     StallProbe probe;
@@ -266,6 +305,11 @@ Outcome before(const QString &path)
     o.longestReadyMs = probe.longestReadyMs();
     Db look(path, SQLITE_OPEN_READONLY);
     o.complete = upgraded(look.db);
+    ScanStore done(path);
+    done.keepDays = 365;
+    done.purgeAtOpen = false;
+    if (done.isOpen())
+        o.upgradedReads = readsUpgraded(done, work);
     return o;
 }
 
@@ -291,21 +335,9 @@ Outcome now(const QString &path, const Work &work, const QString &folder)
             const qint64 at = clock.nsecsElapsed();
             QElapsedTimer took;
             took.start();
-            switch (turn++ % 4) {
-            case 0:
-                store.stats();
-                break;
-            case 1:
-                store.posts(200);
-                break;
-            case 2:
-                store.comments(work.post, 20000, 0, 100);
-                break;
-            default:
-                store.pending(work.post);
-                break;
-            }
-            o.longestReadMs = std::max(o.longestReadMs, double(took.nsecsElapsed()) / 1e6);
+            const int kind = turn++ % 4;
+            readOnce(store, work, kind);
+            o.longestReadMs[kind] = std::max(o.longestReadMs[kind], double(took.nsecsElapsed()) / 1e6);
             ++o.reads;
             if (at < 10'000'000'000 && at / 1'000'000'000 >= o.writes && o.writes < work.pending.size()) {
                 took.restart();
@@ -341,9 +373,17 @@ void print(const char *how, const Outcome &o)
     std::printf("  %s: longest wait of the window %.1f ms (goal under 50 ms; its own processor time %.1f ms, waiting "
                 "for a processor %.1f ms), upgrade %s in %.1f s",
                 how, o.longestMs, o.longestCpuMs, o.longestReadyMs, o.complete ? "done" : "NOT done", o.upgradeS);
-    if (o.reads > 0)
-        std::printf("; %d reads, longest %.1f ms; %d deletion marks, longest %.1f ms, %d refused", o.reads,
-                    o.longestReadMs, o.writes, o.longestWriteMs, o.refused);
+    if (o.reads > 0) {
+        std::printf("; %d reads, longest", o.reads);
+        for (int kind = 0; kind < 4; ++kind)
+            std::printf("%s %s %.1f ms", kind ? "," : "", readNames[kind], o.longestReadMs[kind]);
+        std::printf("; %d deletion marks, longest %.1f ms, %d refused", o.writes, o.longestWriteMs, o.refused);
+    }
+    if (!o.upgradedReads.isEmpty()) {
+        std::printf("; the same reads on the upgraded file, longest of three:");
+        for (int kind = 0; kind < 4; ++kind)
+            std::printf("%s %s %.1f ms", kind ? "," : "", readNames[kind], o.upgradedReads.at(kind));
+    }
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -414,7 +454,7 @@ int main(int argc, char *argv[])
         QFile::remove(work1);
         if (!QFile::copy(made, work1))
             return 1;
-        const Outcome was = before(work1);
+        const Outcome was = before(work1, work);
         print("before (upgraded on the window's thread)", was);
         printTimed("before");
         const QList<QByteArray> schemaBefore = schemaOf(work1);
@@ -429,11 +469,14 @@ int main(int argc, char *argv[])
         printTimed("now");
         const bool sameSchema = schemaOf(work2) == schemaBefore;
         const bool agree = totalsAgree(work2);
-        std::printf(
-            "  version %d: window's longest wait %.1f ms before, %.1f ms now (%.0fx shorter; goal under 50 ms); "
-            "schema as before: %s; totals agree with the comments: %s\n",
-            version, was.longestMs, is.longestMs, was.longestMs / std::max(0.1, is.longestMs),
-            sameSchema ? "yes" : "NO", agree ? "yes" : "NO");
+        const double floor = was.upgradedReads.isEmpty()
+            ? 0
+            : *std::max_element(was.upgradedReads.cbegin(), was.upgradedReads.cend());
+        std::printf("  version %d: window's longest wait %.1f ms before, %.1f ms now (%.0fx shorter; goal under 50 ms; "
+                    "its longest read on the upgraded file %.1f ms); schema as before: %s; totals agree with the "
+                    "comments: %s\n",
+                    version, was.longestMs, is.longestMs, was.longestMs / std::max(0.1, is.longestMs), floor,
+                    sameSchema ? "yes" : "NO", agree ? "yes" : "NO");
         std::fflush(stdout);
         for (const char *suffix : {"", "-wal", "-shm"})
             QFile::remove(work2 + QLatin1String(suffix));
