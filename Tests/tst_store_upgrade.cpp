@@ -24,7 +24,6 @@ namespace {
 
 const QString yt = QStringLiteral("youtube");
 const QString bulkPost = QStringLiteral("https://www.youtube.com/watch?v=bulk");
-const QString p1 = QStringLiteral("https://www.youtube.com/watch?v=p1");
 constexpr int bulkComments = 3000;   // enough for each part to be at work a while
 const QDateTime written = QDateTime::fromSecsSinceEpoch(1700001000);
 
@@ -36,9 +35,9 @@ QString fixture(int version)
     return QString::fromUtf8(file.readAll());
 }
 
-// A file as `version` left it: its fixture (version 4 and 5 grown from the fourth's as those
-// versions grew it; 5 without the panel's order index, which came later without a version),
-// with a long post of comments in the columns it has.
+// A file as `version` left it: its fixture (versions 4 and 5 grown from version 3's as they grew
+// it; 5 without the panel's order index, which came later without a version of its own), with a
+// long post of comments in the columns it has.
 bool makeOld(const QString &path, int version)
 {
     QFile::remove(path);
