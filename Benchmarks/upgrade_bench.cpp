@@ -233,6 +233,7 @@ struct Outcome {
     int writes = 0;
     int refused = 0;
     double upgradeS = 0;
+    double openMs = -1;   // the model made over the history, its open (the quick changes) with it
     bool complete = false;
     QList<double> upgradedReads;   // the reads' longest on the upgraded file
 };
@@ -327,7 +328,11 @@ Outcome now(const QString &path, const Work &work, const QString &folder)
     probe.start();
     clock.start();
     {
+        QElapsedTimer made;
+        made.start();
+        // Its retention's expiry opens the history at once, as at the application's start.
         SpamModel model(nullptr, nullptr, &account, &store, &settings);
+        o.openMs = double(made.nsecsElapsed()) / 1e6;
         QTimer chores;
         int turn = 0;
         qint64 lastCheck = 0;
@@ -373,6 +378,8 @@ void print(const char *how, const Outcome &o)
     std::printf("  %s: longest wait of the window %.1f ms (goal under 50 ms; its own processor time %.1f ms, waiting "
                 "for a processor %.1f ms), upgrade %s in %.1f s",
                 how, o.longestMs, o.longestCpuMs, o.longestReadyMs, o.complete ? "done" : "NOT done", o.upgradeS);
+    if (o.openMs >= 0)
+        std::printf("; the model made and the history opened in %.1f ms", o.openMs);
     if (o.reads > 0) {
         std::printf("; %d reads, longest", o.reads);
         for (int kind = 0; kind < 4; ++kind)
