@@ -1,6 +1,8 @@
-// The store's connection: lazy open, schema, migration, the statement gateway and retention.
+// The store's connection: lazy open, schema, the statement gateway and retention (the upgrade of an
+// older version's file is ScanStoreUpgrade.cpp's).
 #include "Store/ScanStore.h"
 #include "Store/ScanStoreSql.h"
+#include "Store/WriteTurn.h"
 
 #include "Base/DataFolder.h"
 
@@ -90,15 +92,6 @@ void keepOrphanedLogAside(const QString &path)
     }
 }
 
-// The wait for a lock another connection holds: a millisecond at a time, for about 5 seconds.
-int waitForLock(void *, int tries)
-{
-    if (tries >= 5000)
-        return 0;
-    QThread::usleep(1000);
-    return 1;
-}
-
 // Creates the missing folders of `dir` one by one, each readable by the owner only.
 void makeFolders(const QString &dir)
 {
@@ -148,6 +141,18 @@ void nameLocalZone()
 Q_CONSTRUCTOR_FUNCTION(nameLocalZone)
 
 }   // namespace
+
+int ScanStore::waitForLock(void *turn, int tries)
+{
+    // The wait for a lock another connection holds: a millisecond at a time, for about 5 seconds.
+    // A part of an upgrade holding it gives way at once.
+    if (turn)
+        static_cast<WriteTurn *>(turn)->ask();
+    if (tries >= 5000)
+        return 0;
+    QThread::usleep(1000);
+    return 1;
+}
 
 QString ScanStore::newerText(const QString &path)
 {
@@ -246,7 +251,7 @@ bool ScanStore::open()
     // A second copy of the application waits for the other's write instead of failing at once.
     // Looked at every millisecond: the other writer beside the window (the history's own thread)
     // holds the file for milliseconds, and SQLite's own wait sleeps up to 100 ms at a time.
-    sqlite3_busy_handler(m_db, &waitForLock, nullptr);
+    sqlite3_busy_handler(m_db, &waitForLock, m_turn.get());
 
     if (!memory && looksTruncated(m_path)) {
         fail(vt::sql::damagedText(m_path));
@@ -274,6 +279,7 @@ bool ScanStore::open()
     migrate();
     if (!m_db)
         return false;
+    refreshParts();
     // The reads at the start go through indexes alone; one row of the table itself makes sure
     // its pages can be read before anything relies on them.
     exec(QStringLiteral("SELECT rowid FROM comments NOT INDEXED LIMIT 1"), {}, false);
@@ -368,12 +374,8 @@ bool ScanStore::createSchema()
     addMissingColumns(QStringLiteral("comments"), commentColumns);
     addGoneColumns();
     m_goneColumns = hasGoneColumns();
-    return step("CREATE INDEX IF NOT EXISTS comments_post ON comments (post, seen_at)")
-        && step(
-               "CREATE INDEX IF NOT EXISTS comments_deleted_author ON comments (site, author) WHERE deleted_at IS NOT NULL")
-        && step(
-               "CREATE INDEX IF NOT EXISTS comments_pending ON comments (post) WHERE state = 'spam' AND deleted_at IS NULL")
-        && step(
+    // The comments' own indexes are made with the other parts of an upgrade (migrate()).
+    return step(
                "CREATE TABLE IF NOT EXISTS runs (id INTEGER PRIMARY KEY AUTOINCREMENT, session TEXT NOT NULL, "
                "kind TEXT NOT NULL, site TEXT NOT NULL, post TEXT NOT NULL, at REAL NOT NULL, "
                "total INTEGER NOT NULL DEFAULT 0, flagged INTEGER NOT NULL DEFAULT 0, added INTEGER NOT NULL DEFAULT 0, "
@@ -404,145 +406,6 @@ void ScanStore::addMissingColumns(const QString &table, const QList<std::pair<QS
     }
 }
 
-qint64 ScanStore::userVersion()
-{
-    const Rows version = run(QStringLiteral("PRAGMA user_version"), {}, false);
-    if (!version.isEmpty() && !version.first().isEmpty() && vt::sql::isInteger(version.first().first()))
-        return version.first().first().toLongLong();
-    return 0;
-}
-
-void ScanStore::migrate()
-{
-    const qint64 current = userVersion();
-    // One transaction each, so that a crash part way leaves the old version to migrate again.
-    if (current < 2 && !migrateRuns(current))
-        return;
-    if (current < 3 || !hasTotals())
-        addTotals(current);
-    m_totals = hasTotals();
-    if (current < 4 || !hasAuthorIds())
-        addAuthorIds(current);
-    m_authorIds = hasAuthorIds();
-    if (current < 5 || !hasTimeIndexes())
-        addTimeIndexes(current);
-    // A post's records in the order the panel shows them, with what tells whether one is still
-    // shown: a rescan gives most of a long post one time seen, and without this its first
-    // screen sorted every record by date. An index alone, so the version stays (older copies
-    // open the file and keep it up); made at a later open if another copy's write held it off.
-    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS comments_post_order ON comments "
-                        "(post, seen_at DESC, COALESCE(published_at, 0) DESC, deleted_at, gone)"),
-         {}, false);
-}
-
-bool ScanStore::migrateRuns(qint64 current)
-{
-    return transaction([&] {
-        if (current != 1) {
-            if (!exec(QStringLiteral(
-                          "INSERT INTO runs (session, kind, site, post, at, total, flagged)\n"
-                          "SELECT 'legacy:' || url, 'scan', site, url, scanned_at, total, flagged FROM posts\n"
-                          "WHERE scanned_at > 0 AND NOT EXISTS (SELECT 1 FROM runs WHERE runs.post = posts.url) "
-                          "ORDER BY scanned_at"),
-                      {}, false))
-                return false;
-        }
-        const Rows legacy =
-            run(QStringLiteral("SELECT id, site, at FROM runs WHERE session LIKE 'legacy:%' ORDER BY site, at, id"), {},
-                false);
-        if (m_lastRc != SQLITE_DONE)
-            return false;
-        QString previousSite;
-        double previousAt = 0;
-        QString session;
-        bool first = true;
-        for (const Row &row : legacy) {
-            if (row.size() < 3 || !vt::sql::isInteger(row.at(0)) || !vt::sql::isText(row.at(1))
-                || !(vt::sql::isReal(row.at(2)) || vt::sql::isInteger(row.at(2))))
-                continue;
-            const qint64 id = row.at(0).toLongLong();
-            const QString site = row.at(1).toString();
-            const double at = row.at(2).toDouble();
-            if (first || site != previousSite || at - previousAt > 300) {
-                session = QStringLiteral("legacy:") + site + QLatin1Char(':') + QString::number(id);
-                first = false;
-            }
-            previousSite = site;
-            previousAt = at;
-            if (!exec(QStringLiteral("UPDATE runs SET session = ? WHERE id = ?"), {session, id}))
-                return false;
-        }
-        return exec(QStringLiteral("UPDATE runs SET note = '' WHERE kind = 'scan' AND failed = 0 AND total = 0"), {},
-                    false)
-            && exec(QStringLiteral("PRAGMA user_version = 2"), {}, false);
-    });
-}
-
-namespace {
-
-// Kept totals per site, so that the statistics need not count the whole history. Triggers keep
-// them in step with every change, including those of an older copy of the application.
-const char *const totalsTable =
-    "CREATE TABLE IF NOT EXISTS comment_totals (site TEXT PRIMARY KEY, comments INTEGER NOT NULL DEFAULT 0, "
-    "deleted INTEGER NOT NULL DEFAULT 0)";
-const char *const totalsTriggers[] = {
-    "CREATE TRIGGER comment_totals_insert AFTER INSERT ON comments BEGIN "
-    "INSERT INTO comment_totals (site, comments, deleted) VALUES (new.site, 1, new.deleted_at IS NOT NULL) "
-    "ON CONFLICT (site) DO UPDATE SET comments = comments + 1, deleted = deleted + excluded.deleted; END",
-    vt::sql::totalsDeleteTrigger,
-    "CREATE TRIGGER comment_totals_update AFTER UPDATE OF site, deleted_at ON comments "
-    "WHEN old.site IS NOT new.site OR (old.deleted_at IS NULL) != (new.deleted_at IS NULL) BEGIN "
-    "UPDATE comment_totals SET comments = comments - 1, deleted = deleted - (old.deleted_at IS NOT NULL) "
-    "WHERE site = old.site; "
-    "INSERT INTO comment_totals (site, comments, deleted) VALUES (new.site, 1, new.deleted_at IS NOT NULL) "
-    "ON CONFLICT (site) DO UPDATE SET comments = comments + 1, deleted = deleted + excluded.deleted; END",
-};
-// The statistics' other reads: pending spam grouped by post and sighting, deletions and new spam
-// by time.
-const char *const totalsIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS comments_pending_seen ON comments (site, post, seen_at) "
-    "WHERE state = 'spam' AND deleted_at IS NULL",
-    "CREATE INDEX IF NOT EXISTS comments_deleted_at ON comments (deleted_at) WHERE deleted_at IS NOT NULL",
-    "CREATE INDEX IF NOT EXISTS comments_spam_first ON comments (first_seen_at) WHERE state = 'spam'",
-};
-
-}   // namespace
-
-bool ScanStore::hasTotals()
-{
-    const Rows rows = run(
-        QStringLiteral(
-            "SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = 'comment_totals') OR (type = 'trigger' "
-            "AND name IN ('comment_totals_insert', 'comment_totals_delete', 'comment_totals_update')) OR (type = 'index' "
-            "AND name IN ('comments_pending_seen', 'comments_deleted_at', 'comments_spam_first'))"),
-        {}, false);
-    return !rows.isEmpty() && !rows.first().isEmpty() && vt::sql::integer(rows.first().first()) == 7;
-}
-
-bool ScanStore::addTotals(qint64 current)
-{
-    // Also repairs a file whose totals went missing: everything is made again from the comments.
-    return transaction([&] {
-        auto step = [this](const char *sql) { return exec(QString::fromLatin1(sql), {}, false); };
-        if (!step("DROP TRIGGER IF EXISTS comment_totals_insert")
-            || !step("DROP TRIGGER IF EXISTS comment_totals_delete")
-            || !step("DROP TRIGGER IF EXISTS comment_totals_update") || !step(totalsTable)
-            || !step("DELETE FROM comment_totals")
-            || !step("INSERT INTO comment_totals (site, comments, deleted) "
-                     "SELECT site, COUNT(*), COUNT(deleted_at) FROM comments GROUP BY site"))
-            return false;
-        for (const char *sql : totalsTriggers) {
-            if (!step(sql))
-                return false;
-        }
-        for (const char *sql : totalsIndexes) {
-            if (!step(sql))
-                return false;
-        }
-        return current >= 3 || step("PRAGMA user_version = 3");   // never lowers a newer version
-    });
-}
-
 namespace {
 
 const QStringList goneColumns{QStringLiteral("gone TEXT"), QStringLiteral("gone_at REAL"),
@@ -550,12 +413,12 @@ const QStringList goneColumns{QStringLiteral("gone TEXT"), QStringLiteral("gone_
 
 }   // namespace
 
-void ScanStore::addGoneColumns()
+bool ScanStore::addGoneColumns()
 {
     if (hasGoneColumns())
-        return;
+        return true;
     // One write for all of them: another copy writing meanwhile is waited for once.
-    transaction([&] {
+    return transaction([&] {
         QSet<QString> have;
         for (const Row &row : run(QStringLiteral("PRAGMA table_info(comments)"), {}, false)) {
             if (row.size() >= 2 && vt::sql::isText(row.at(1)))
@@ -593,77 +456,6 @@ QLatin1String ScanStore::recordSql() const
     return QLatin1String(m_goneColumns ? vt::sql::recordColumns : vt::sql::recordColumnsWithoutGone);
 }
 
-bool ScanStore::hasAuthorIds()
-{
-    const Rows rows =
-        run(QStringLiteral(
-                "SELECT (SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name = 'author_id'), "
-                "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'comments_deleted_author_id')"),
-            {}, false);
-    return !rows.isEmpty() && rows.first().size() == 2 && vt::sql::integer(rows.first().at(0)) == 1
-        && vt::sql::integer(rows.first().at(1)) == 1;
-}
-
-bool ScanStore::addAuthorIds(qint64 current)
-{
-    // The author's stable id beside the display name; comments stored before it have none.
-    return transaction([&] {
-        const Rows has = run(QStringLiteral(
-                                 "SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name = 'author_id'"),
-                             {}, false);
-        if (has.isEmpty() || has.first().isEmpty() || !vt::sql::isInteger(has.first().first()))
-            return false;
-        if (has.first().first().toLongLong() == 0
-            && !exec(QStringLiteral("ALTER TABLE comments ADD COLUMN author_id TEXT"), {}, false))
-            return false;
-        return exec(QStringLiteral(
-                        "CREATE INDEX IF NOT EXISTS comments_deleted_author_id ON comments (site, author_id) "
-                        "WHERE deleted_at IS NOT NULL"),
-                    {}, false)
-            && (current >= 4
-                || exec(QStringLiteral("PRAGMA user_version = 4"), {}, false));   // never lowers a newer version
-    });
-}
-
-namespace {
-
-// The retention's time indexes (expired comments found without reading the table), and indexes
-// the statistics' authors and the panel's count of pending spam are read from alone.
-const char *const timeIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS comments_seen ON comments (seen_at)",
-    "CREATE INDEX IF NOT EXISTS runs_at ON runs (at)",
-    "CREATE INDEX IF NOT EXISTS comments_deleted_author_avatar ON comments (site, author, avatar) "
-    "WHERE deleted_at IS NOT NULL",
-    "CREATE INDEX IF NOT EXISTS comments_pending_text ON comments (site, post, seen_at, ai_prob) "
-    "WHERE state = 'spam' AND deleted_at IS NULL AND text != ''",
-};
-
-}   // namespace
-
-bool ScanStore::hasTimeIndexes()
-{
-    const Rows rows =
-        run(QStringLiteral(
-                "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('comments_seen', 'runs_at', "
-                "'comments_deleted_author_avatar', 'comments_pending_text')"),
-            {}, false);
-    return !rows.isEmpty() && !rows.first().isEmpty()
-        && vt::sql::integer(rows.first().first()) == qint64(std::size(timeIndexes));
-}
-
-bool ScanStore::addTimeIndexes(qint64 current)
-{
-    // Indexes only: every row stays, and an older copy of the application reads the file as before.
-    return transaction([&] {
-        for (const char *sql : timeIndexes) {
-            if (!exec(QString::fromLatin1(sql), {}, false))
-                return false;
-        }
-        return current >= 5
-            || exec(QStringLiteral("PRAGMA user_version = 5"), {}, false);   // never lowers a newer version
-    });
-}
-
 bool ScanStore::purge()
 {
     if (!m_opened || !m_db)
@@ -681,27 +473,44 @@ bool ScanStore::purgeSome(int rows)
         return false;
     const double cutoff = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 + double(keepDays) * -86400.0;
     const QVariantList args{cutoff};
+    const int batch = std::max(1, rows);
+    // The expired comments are looked for before the file is held: where an upgrade has still to
+    // make the time index they are read for through the whole table, and no other connection's
+    // write need wait for that. Each is deleted only if it is still expired then.
+    QVariantList expired;
+    m_purgePending = false;
+    if (!each(QStringLiteral("SELECT rowid FROM comments WHERE seen_at < ?1 LIMIT ?2"), {cutoff, batch}, true,
+              [&](const Row &row) {
+        if (!row.isEmpty() && vt::sql::isInteger(row.first()))
+            expired.append(row.first());
+        return true;
+        }))
+        return false;
     // Each batch is a transaction of its own, so that a second copy's writes (and the owner's)
     // wait for one batch at most, and a crash keeps what was done.
-    bool more = false;
+    qint64 removed = 0;
     const bool ok = transaction([&] {
-        if (!exec(QStringLiteral("DELETE FROM comments WHERE rowid IN (SELECT rowid FROM comments WHERE seen_at < ?1 "
-                                 "LIMIT ?2)"),
-                  {cutoff, std::max(1, rows)}))
-            return false;
-        const int removed = sqlite3_changes(m_db);
-        m_purged += removed;
-        if (removed >= std::max(1, rows)) {
-            more = true;
-            return true;
+        constexpr qsizetype slice = 500;   // within SQLite's limit of parameters
+        for (qsizetype from = 0; from < expired.size(); from += slice) {
+            const QVariantList part = expired.mid(from, slice);
+            QString marks = QStringLiteral("?");
+            marks += QStringLiteral(", ?").repeated(part.size() - 1);
+            if (!exec(QStringLiteral("DELETE FROM comments WHERE seen_at < ? AND rowid IN (") + marks + u')',
+                      args + part, false))
+                return false;
+            removed += sqlite3_changes(m_db);
         }
+        if (expired.size() >= batch)
+            return true;
         return exec(QStringLiteral("DELETE FROM posts WHERE scanned_at < ? AND watched = 0"), args)
             && exec(QStringLiteral("DELETE FROM found WHERE found_at < ?"), args)
             && exec(QStringLiteral("DELETE FROM dismissed WHERE at < ?"), args)
             && exec(QStringLiteral("DELETE FROM run_items WHERE run IN (SELECT id FROM runs WHERE at < ?)"), args)
             && exec(QStringLiteral("DELETE FROM runs WHERE at < ?"), args);
     });
-    m_purgePending = ok && more;
+    if (ok)
+        m_purged += removed;
+    m_purgePending = ok && expired.size() >= batch;
     return ok;
 }
 

@@ -4,7 +4,8 @@
 //
 // Each store is used from one thread: the application's own from the GUI thread; a read-only
 // store on another thread (the export) reads the same file through its own connection, and a
-// second writer (StoreThread) records scans and expiry beside the window. A file keeps its
+// second writer (StoreThread) records scans and expiry beside the window, and makes the long
+// parts of an older version's upgrade. A file keeps its
 // changes in a write-ahead log ("-wal" beside it), so that readers never hold up a writer. The file opens lazily on the first operation; when it
 // cannot be opened (or turns out to be damaged) every operation returns its empty
 // result and openError() says why, so the caller can show it in one status line.
@@ -27,10 +28,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class WriteTurn;
 
 class ScanStore {
     Q_DECLARE_TR_FUNCTIONS(ScanStore)
@@ -235,6 +238,31 @@ public:
     // leaves that to another connection (checkpoint()). Takes effect at once when open.
     void setCheckpoints(bool on);
 
+    // ---- the upgrade of an older version's file ----
+    // Whether the open leaves the parts of an upgrade that read the whole history (the comments'
+    // indexes, the kept totals: seconds each on a long one) to upgradeStep() on another
+    // connection, StoreThread's. The open still makes the quick changes every read and write
+    // relies on (tables, columns, the runs' sessions); until the rest is made this store reads
+    // through the slower ways its file allows. A history without comments is made whole at once.
+    bool upgradeLater = false;
+    // Whether parts of an upgrade are still to be made (opens the file).
+    bool upgradePending();
+    enum class Upgrade {
+        done,      // nothing is left to make
+        more,      // a part was made; others are left
+        gaveWay,   // the part gave way to another connection's write (rolled back; make it again)
+        failed,    // the file could not be written (locked by another copy, full); the next open goes on
+    };
+    // Makes the next missing part of an upgrade, in one transaction of its own, raising the file's
+    // version with the last part of that version: a file cut off part way keeps its version and
+    // is upgraded on from there. Gives way as soon as a connection sharing the turn waits to write.
+    Upgrade upgradeStep();
+    // The turn at writing the file shared with the other connection of this application: this
+    // store asks for it while it waits for the file, and its upgrade steps give it up.
+    void shareTurn(std::shared_ptr<WriteTurn> turn);
+    // Reads again which parts the file has, after another connection made some.
+    void refreshParts();
+
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
     bool isOpen();
@@ -393,6 +421,7 @@ private:
 
     bool open();
     void close();
+    static int waitForLock(void *turn, int tries);
     void useWriteAheadLog();
     // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row`
     // (return false to stop) and returns whether the statement ran to its end.
@@ -413,7 +442,7 @@ private:
     bool updateIds(const QString &head, const QVariantList &args, const QStringList &ids);
     // The columns of comments no longer on their post, added in one step; the SQL that reads
     // comments as they are in this file.
-    void addGoneColumns();
+    bool addGoneColumns();
     bool hasGoneColumns();
     QLatin1String currentSql() const;
     QLatin1String pendingSql() const;
@@ -421,14 +450,17 @@ private:
     void addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns);
     bool createSchema();
     qint64 userVersion();
+    std::optional<qint64> readVersion();   // none when it could not be read
+    // The quick changes of an upgrade, then its parts unless they are left for later.
     void migrate();
     bool migrateRuns(qint64 current);
+    bool hasComments();
+    // The index of the first part missing from a file of `version` (ScanStoreUpgrade.cpp), or -1.
+    int nextPart(qint64 version);
     bool hasTotals();
-    bool addTotals(qint64 current);
+    bool countTotals();
     bool hasAuthorIds();
-    bool addAuthorIds(qint64 current);
-    bool hasTimeIndexes();
-    bool addTimeIndexes(qint64 current);
+    bool addAuthorIdColumn();
     void noteFailure(int rc, const QString &detail, const QString &what);
     void fail(const QString &reason);
 
@@ -445,8 +477,10 @@ private:
     int m_lastRc = 0;
     int m_depth = 0;   // transactions open: an inner one belongs to the outer one
     bool m_checkpoints = true;
-    bool m_totals = false;        // the kept totals and the statistics' indexes are in place
-    bool m_authorIds = false;     // the comments have their author_id column (a blocked upgrade leaves it out)
+    bool m_totals = false;          // the kept totals are in place (their table and triggers)
+    bool m_authorIds = false;       // the comments have their author_id column (a blocked upgrade leaves it out)
+    bool m_countedTotals = false;   // counted by this store, before its file's version said so
+    std::shared_ptr<WriteTurn> m_turn;
     bool m_goneColumns = false;   // comments have gone, gone_at, removing_at and owner (likewise)
     bool m_purgePending = false;
     // stats() of every site, with the file's data version and this connection's changes then.

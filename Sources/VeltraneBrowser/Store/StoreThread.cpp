@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The log is copied back once it holds this much (SQLite's own default is about 4 MiB).
@@ -15,6 +17,7 @@ StoreThread::StoreThread(ScanStore *store, QObject *parent)
     , m_store(store)
 {
     m_store->purgeAtOpen = false;
+    m_store->upgradeLater = true;
     m_store->setCheckpoints(false);
 }
 
@@ -22,6 +25,8 @@ StoreThread::~StoreThread()
 {
     if (!m_thread)
         return;
+    // A part of an upgrade being made gives way and no other starts; the work given still runs.
+    m_turn->stop();
     // The queued work runs first: the quit is queued behind it.
     QMetaObject::invokeMethod(
         m_context,
@@ -33,6 +38,7 @@ StoreThread::~StoreThread()
     m_thread->wait();
     delete m_context;
     delete m_thread;
+    m_store->shareTurn(nullptr);
     m_side.reset();   // closed last: the log goes back into the file when no one else reads it
 }
 
@@ -46,8 +52,12 @@ bool StoreThread::separate()
         m_store->setCheckpoints(true);
         return false;
     }
+    m_log = m_store->path() + QStringLiteral("-wal");
     m_side = std::make_unique<ScanStore>(m_store->path());
     m_side->purgeAtOpen = false;
+    m_side->upgradeLater = true;
+    m_side->shareTurn(m_turn);
+    m_store->shareTurn(m_turn);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("history"));
     m_context = new QObject;
@@ -55,18 +65,27 @@ bool StoreThread::separate()
     m_thread->start();
     // The window's own commits grow the log while no work comes here: it is looked at now and then.
     ScanStore *side = m_side.get();
-    const QString log = m_store->path() + QStringLiteral("-wal");
+    const QString log = m_log;
     QMetaObject::invokeMethod(
         m_context,
-        [context = m_context, side, log] {
+        [this, context = m_context, side, log] {
         auto *timer = new QTimer(context);
         QObject::connect(timer, &QTimer::timeout, context, [side, log] {
             if (QFileInfo(log).size() >= checkpointBytes && side->isOpen())
                 side->checkpoint();
         });
         timer->start(2000);
+        m_resume = new QTimer(context);
+        m_resume->setSingleShot(true);
+        QObject::connect(m_resume, &QTimer::timeout, context, [this] { resumeUpgrade(); });
         },
         Qt::QueuedConnection);
+    // The rest of the upgrade comes first: the work given meanwhile waits for one part at most.
+    if (m_store->upgradePending()) {
+        m_upgrading = true;
+        QMetaObject::invokeMethod(
+            m_context, [this] { upgradeStep(); }, Qt::QueuedConnection);
+    }
     return true;
 }
 
@@ -87,4 +106,51 @@ void StoreThread::post(std::function<void(ScanStore &)> job)
             side->checkpoint();
         },
         Qt::QueuedConnection);
+}
+
+void StoreThread::upgradeStep()
+{
+    if (m_turn->stopped())
+        return;
+    const ScanStore::Upgrade done = m_side->upgradeStep();
+    // A part's index reaches the log whole: copied back at once.
+    if (QFileInfo(m_log).size() >= checkpointBytes)
+        m_side->checkpoint();
+    if (done == ScanStore::Upgrade::gaveWay) {
+        // Again after each part that gave way: the window writes in bursts.
+        m_quietMs = m_gaveWay ? std::min(m_quietMs * 2, longestQuietMs) : quietMs;
+        m_gaveWay = true;
+        if (!m_turn->stopped())
+            m_resume->start(m_quietMs);
+        return;
+    }
+    m_gaveWay = false;
+    const bool ended = done != ScanStore::Upgrade::more;
+    const bool complete = done == ScanStore::Upgrade::done;
+    QMetaObject::invokeMethod(
+        this,
+        [this, ended, complete] {
+        m_store->refreshParts();
+        if (ended) {
+            m_upgrading = false;
+            emit upgraded(complete);
+        }
+        },
+        Qt::QueuedConnection);
+    // Behind the work given meanwhile.
+    if (!ended)
+        QMetaObject::invokeMethod(
+            m_context, [this] { upgradeStep(); }, Qt::QueuedConnection);
+}
+
+void StoreThread::resumeUpgrade()
+{
+    if (m_turn->stopped())
+        return;
+    const qint64 quiet = m_turn->quietMs();
+    if (quiet < m_quietMs) {
+        m_resume->start(int(m_quietMs - quiet));
+        return;
+    }
+    upgradeStep();
 }

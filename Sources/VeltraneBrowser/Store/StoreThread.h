@@ -1,15 +1,24 @@
 #pragma once
 // A second connection to the window's history on a thread of its own, for the writes the window
-// must never wait for: a scan's whole record and the expiry. Work runs in the order it was given,
-// one piece at a time; its result comes back as a future. The thread's connection copies the
-// write-ahead log back into the file now and then, so the window's own connection never does.
+// must never wait for: a scan's whole record, the expiry, and the long part of an upgrade (the
+// indexes and totals an older version's file lacks, which read the whole history). Work runs in
+// the order it was given, one piece at a time; its result comes back as a future. The thread's
+// connection copies the write-ahead log back into the file now and then, so the window's own
+// connection never does.
 // A history without a file (kept in memory) or one that could not be opened has no second
 // connection: the work then runs at once on the window's own store.
+//
+// The window's store opens with the quick changes of an upgrade alone; the rest is made here, a
+// part at a time, and each part gives way, rolled back, to a write of the window's connection
+// waiting for the file (WriteTurn), so that the window neither waits for it nor loses a write. A
+// part that gave way is made again once the window's writes have stopped for a while. Until
+// the upgrade is done the window's store reads through the slower ways its file allows.
 //
 //   StoreThread writer(&store);
 //   QFuture<bool> done = writer.run<bool>([](ScanStore &side) { return side.purge(); });
 
 #include "Store/ScanStore.h"
+#include "Store/WriteTurn.h"
 
 #include <QFuture>
 #include <QObject>
@@ -19,13 +28,17 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
+
 class StoreThread : public QObject {
     Q_OBJECT
 public:
     // `store` is the window's; it must outlive this. Its log's checkpoints are left to this
-    // thread, and, when it has not opened yet, the expiry its open would start too.
+    // thread, and, when it has not opened yet, the expiry its open would start and the long part
+    // of an upgrade too.
     explicit StoreThread(ScanStore *store, QObject *parent = nullptr);
-    // Finishes the work already given, then stops.
+    // Finishes the work already given, then stops; an upgrade under way is rolled back to its
+    // last part made, and the next open goes on from there.
     ~StoreThread() override;
 
     // Runs `work` on the thread's connection (or at once on the window's store, see above).
@@ -42,18 +55,44 @@ public:
         return future;
     }
 
-    // Whether the work runs on a thread of its own (known once the window's store opened).
+    // Whether the work runs on a thread of its own (known once the window's store opened). The
+    // first call starts the rest of an upgrade the window's open left.
     bool separate();
+
+    // Whether the rest of an upgrade is under way.
+    bool upgrading() const { return m_upgrading; }
+    // The turn the window's connection and this thread's share.
+    WriteTurn &turn() { return *m_turn; }
 
     // Rows of one expiry step on the thread: short, so that a write of the window waits little.
     static constexpr int expiryBatch = 100;
+    // The quiet the window's writes leave before a part that gave way is made again; doubled each
+    // time it gives way again, up to the longest, so that steady writes do not make it again and
+    // again in vain.
+    static constexpr int quietMs = 250;
+    static constexpr int longestQuietMs = 2000;
+
+signals:
+    // The upgrade ended: every part made, or not (the file was locked or could not be written; the
+    // next open goes on).
+    void upgraded(bool complete);
 
 private:
     void post(std::function<void(ScanStore &)> job);
+    // On the thread: makes the next part of the upgrade, then the one after, behind other work.
+    void upgradeStep();
+    // On the thread: makes the part that gave way again once the window's writes have stopped.
+    void resumeUpgrade();
 
     ScanStore *m_store;
     QThread *m_thread = nullptr;
     QObject *m_context = nullptr;   // lives on the thread; its queued calls are the work
     std::unique_ptr<ScanStore> m_side;
+    std::shared_ptr<WriteTurn> m_turn = std::make_shared<WriteTurn>();
     bool m_decided = false;
+    bool m_upgrading = false;
+    QString m_log;
+    QTimer *m_resume = nullptr;   // on the thread, like the two below
+    int m_quietMs = quietMs;
+    bool m_gaveWay = false;   // the last part tried gave way
 };

@@ -1,0 +1,17 @@
+#include "Store/WriteTurn.h"
+
+WriteTurn::WriteTurn()
+{
+    m_clock.start();
+}
+
+void WriteTurn::ask()
+{
+    m_lastAsk.store(m_clock.elapsed());
+    m_asks.fetch_add(1);
+}
+
+qint64 WriteTurn::quietMs() const
+{
+    return m_clock.elapsed() - m_lastAsk.load();
+}

@@ -1,0 +1,366 @@
+// A file of an older version upgraded as the application does it: the window's store opens it
+// with the quick changes alone, the history's own thread makes the rest while the window reads
+// and writes, and an upgrade cut short is finished by the next open. Each ends with the very
+// file the upgrade on the window's own thread makes.
+#include "Store/ScanStore.h"
+#include "Store/StoreThread.h"
+#include "StoreTestData.h"
+#include "TestMain.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+using vt::test::RawDb;
+
+namespace {
+
+const QString yt = QStringLiteral("youtube");
+const QString bulkPost = QStringLiteral("https://www.youtube.com/watch?v=bulk");
+constexpr int bulkComments = 3000;   // enough for each part to be at work a while
+const QDateTime written = QDateTime::fromSecsSinceEpoch(1700001000);
+
+QString fixture(int version)
+{
+    QFile file(QStringLiteral(VT_FIXTURES_DIR "/store_v%1.sql").arg(version));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture of version %d", version);
+    return QString::fromUtf8(file.readAll());
+}
+
+// A file as `version` left it: its fixture (versions 4 and 5 grown from version 3's as they grew
+// it; 5 without the panel's order index, which came later without a version of its own), with a
+// long post of comments in the columns it has.
+bool makeOld(const QString &path, int version)
+{
+    QFile::remove(path);
+    RawDb db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!db.exec(fixture(std::min(version, 3))))
+        return false;
+    if (version >= 4
+        && !db.exec("ALTER TABLE comments ADD COLUMN author_id TEXT; CREATE INDEX comments_deleted_author_id ON "
+                    "comments (site, author_id) WHERE deleted_at IS NOT NULL; PRAGMA user_version = 4"))
+        return false;
+    if (version >= 5
+        && !db.exec("CREATE INDEX comments_seen ON comments (seen_at); CREATE INDEX runs_at ON runs (at); "
+                    "CREATE INDEX comments_deleted_author_avatar ON comments (site, author, avatar) WHERE deleted_at "
+                    "IS NOT NULL; CREATE INDEX comments_pending_text ON comments (site, post, seen_at, ai_prob) WHERE "
+                    "state = 'spam' AND deleted_at IS NULL AND text != ''; ALTER TABLE comments ADD COLUMN gone TEXT; "
+                    "ALTER TABLE comments ADD COLUMN gone_at REAL; ALTER TABLE comments ADD COLUMN removing_at REAL; "
+                    "ALTER TABLE comments ADD COLUMN owner INTEGER; PRAGMA user_version = 5"))
+        return false;
+    // The values of the columns this version has.
+    const QHash<QString, QString> values{
+        {"site", "'youtube'"},
+        {"id", "'bulk' || i"},
+        {"post", "'" + bulkPost + "'"},
+        {"hash", "'h' || i"},
+        {"seen_at", "1700000000.0 + i % 3"},
+        {"first_seen_at", "1700000000.0"},
+        {"author", "'viewer ' || (i % 40)"},
+        {"text", "'bulk comment ' || i"},
+        {"published_at", "(1700000000.0 - i) * 1000"},
+        {"state", "CASE WHEN i % 10 = 0 THEN 'spam' ELSE 'ok' END"},
+        {"kind", "CASE WHEN i % 10 = 0 THEN 'spam' ELSE '' END"},
+        {"reason", "''"},
+        {"ai_prob", "CASE WHEN i % 10 = 0 THEN 0.9 END"},
+        {"deleted_at", "CASE WHEN i % 20 = 3 THEN 1700000500.0 END"},
+    };
+    QStringList columns;
+    QStringList exprs;
+    for (const QVariantList &row : db.rows("SELECT name FROM pragma_table_info('comments')")) {
+        const QString name = row.first().toString();
+        if (values.contains(name)) {
+            columns.append(name);
+            exprs.append(values.value(name));
+        }
+    }
+    return db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO comments (%2) SELECT %3 FROM n")
+                       .arg(bulkComments)
+                       .arg(columns.join(", "), exprs.join(", ")))
+        && db.exec(QStringLiteral("INSERT INTO posts (url, site, title, scanned_at, total, flagged) VALUES ('%1', "
+                                  "'youtube', 'Bulk', 1700000002.0, %2, 300)")
+                       .arg(bulkPost)
+                       .arg(bulkComments));
+}
+
+// Everything a file holds: its schema, its version and every row of every table.
+QList<QVariantList> dump(const QString &path)
+{
+    RawDb db(path, SQLITE_OPEN_READONLY);
+    QList<QVariantList> out = db.rows(
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex%' ORDER BY type, "
+        "name");
+    out.append({db.value("PRAGMA user_version")});
+    for (const QVariantList &table : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const QString name = table.first().toString();
+        const qint64 columns = db.count(QStringLiteral("pragma_table_info('%1')").arg(name));
+        QStringList order;
+        for (qint64 c = 1; c <= columns; ++c)
+            order.append(QString::number(c));
+        out.append({name});
+        out += db.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(name, order.join(", ")));
+    }
+    return out;
+}
+
+// The window's own reads, as one value to compare.
+struct Reads {
+    ScanStore::Stats all;
+    ScanStore::Stats site;
+    QList<ScanStore::Record> comments;
+    QList<ScanStore::Record> pending;
+    QList<ScanStore::Record> deleted;
+    QList<ScanStore::Author> authors;
+    QList<ScanStore::Run> runs;
+    QHash<QString, int> offenders;
+    bool operator==(const Reads &) const = default;
+};
+
+Reads readAll(ScanStore &store)
+{
+    return {store.stats(),
+            store.stats(yt),
+            store.comments(bulkPost, 100),
+            store.pending(bulkPost),
+            store.recentDeleted(20),
+            store.topAuthors(5),
+            store.runs(yt, 100),
+            store.offenders(yt, {QStringLiteral("viewer 3"), QStringLiteral("Ann")})};
+}
+
+// One write of the window's connection, by its name.
+bool writeAs(ScanStore &store, const QString &kind)
+{
+    if (kind == QLatin1String("deletion"))
+        return store.markDeleted(ScanStore::PostKey{yt, bulkPost}, {QStringLiteral("bulk10"), QStringLiteral("bulk11")},
+                                 written);
+    if (kind == QLatin1String("watch"))
+        return store.setWatched(bulkPost, true);
+    if (kind == QLatin1String("dismissal"))
+        return store.dismiss(yt, QStringLiteral("https://www.youtube.com/watch?v=gone"), written);
+    if (kind == QLatin1String("run")) {
+        ScanStore::Run run;
+        run.session = QStringLiteral("during");
+        run.site = yt;
+        run.post = bulkPost;
+        run.at = written;
+        run.total = 7;
+        return store.log(run, {ScanStore::Item{QStringLiteral("bulk20"), QStringLiteral("spam"), {}, {}, {}, {}, {}}})
+            != 0;
+    }
+    if (kind == QLatin1String("verdicts")) {
+        Comment c = vt::test::makeComment(QStringLiteral("bulk30"), QStringLiteral("bulk comment 30"),
+                                          QStringLiteral("ok"), QStringLiteral("kept"));
+        return store.rememberVerdicts(yt, {c});
+    }
+    // A new comment, with its author's id.
+    Comment c = vt::test::makeComment(QStringLiteral("fresh1"), QStringLiteral("new spam"), QStringLiteral("spam"));
+    c.authorId = QStringLiteral("UCfreshfreshfreshfresh01");
+    return store.remember(yt, bulkPost, {c}, std::nullopt, written);
+}
+
+// Waits, on the history's thread, while a part holds the file.
+bool waitWhile(const std::function<bool()> &condition)
+{
+    const QDeadlineTimer deadline(60000);
+    while (condition() && !deadline.hasExpired())
+        QThread::msleep(1);
+    return !condition();
+}
+
+}   // namespace
+
+class StoreUpgradeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void upgradesBesideTheWindow_data();
+    void upgradesBesideTheWindow();
+    void cutShortUpgradeIsFinishedAtTheNextOpen_data();
+    void cutShortUpgradeIsFinishedAtTheNextOpen();
+
+private:
+    QTemporaryDir m_dir;
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    // A copy of `original` upgraded on the opening thread, the way every part was once made.
+    QString reference(const QString &original, const QString &kind = QString())
+    {
+        const QString path = original + QStringLiteral(".reference") + kind;
+        QFile::remove(path);
+        if (!QFile::copy(original, path))
+            qFatal("no copy of %s", qPrintable(original));
+        ScanStore store(path);
+        store.keepDays = 365 * 100;   // the fixtures' times are old
+        store.purgeAtOpen = false;
+        if (!store.isOpen() || (!kind.isEmpty() && !writeAs(store, kind)))
+            qFatal("no reference for %s", qPrintable(original));
+        return path;
+    }
+};
+
+void StoreUpgradeTest::upgradesBesideTheWindow_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("part");   // what the history's thread makes while the window reads and writes
+    QTest::addColumn<QString>("write");
+    QTest::newRow("version 0, a post's index") << 0 << "comments_post"
+                                               << "dismissal";
+    QTest::newRow("version 1, the totals") << 1 << "comment_totals"
+                                           << "watch";
+    QTest::newRow("version 2, the totals") << 2 << "comment_totals"
+                                           << "deletion";
+    QTest::newRow("version 3, the authors' ids") << 3 << "comments_deleted_author_id"
+                                                 << "run";
+    QTest::newRow("version 4, the time index") << 4 << "comments_seen"
+                                               << "verdicts";
+    QTest::newRow("version 5, the panel's order") << 5 << "comments_post_order"
+                                                  << "comment";
+}
+
+void StoreUpgradeTest::upgradesBesideTheWindow()
+{
+    QFETCH(int, version);
+    QFETCH(QString, part);
+    QFETCH(QString, write);
+    const QString path = file(QStringLiteral("beside-%1.sqlite").arg(version));
+    QVERIFY(makeOld(path, version));
+    const QString before = reference(path);
+    const QString after = reference(path, write);
+
+    ScanStore store(path);
+    store.keepDays = 365 * 100;
+    StoreThread writer(&store);
+    QSignalSpy upgraded(&writer, &StoreThread::upgraded);
+    WriteTurn &turn = writer.turn();
+    QSemaphore held;
+    std::atomic<int> attempts{0};
+    turn.whileHolding = [&](const QString &at) {
+        if (at != part || attempts.fetch_add(1) > 0)
+            return;
+        held.release();
+        // Holds the file until the window's write waits for it.
+        const quint64 asks = turn.asks();
+        waitWhile([&] { return turn.asks() == asks && !turn.stopped(); });
+    };
+    QVERIFY(store.isOpen());
+    QVERIFY(writer.separate());
+    QVERIFY(writer.upgrading());
+    QVERIFY2(held.tryAcquire(1, 60000), "the part was never made");
+
+    // While the part holds the file, the window reads what the whole upgrade would show...
+    ScanStore whole(before);
+    whole.keepDays = 365 * 100;
+    QCOMPARE(readAll(store), readAll(whole));
+    // ...and its write goes first: the part gives way and is made again after it.
+    QVERIFY2(writeAs(store, write), qPrintable(store.lastError()));
+    ScanStore withWrite(after);
+    withWrite.keepDays = 365 * 100;
+    QCOMPARE(readAll(store), readAll(withWrite));
+
+    QVERIFY(upgraded.wait(60000));
+    QCOMPARE(upgraded.first().first().toBool(), true);
+    QVERIFY(attempts.load() >= 2);
+    QVERIFY(!writer.upgrading());
+    QCOMPARE(readAll(store), readAll(withWrite));
+    QCOMPARE(dump(path), dump(after));
+    QCOMPARE(RawDb(path).value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("part");   // the part under way when the upgrade is cut short
+    QTest::addColumn<qint64>("left");    // the file's version then: that of the parts made whole
+    QTest::newRow("the history's thread stops") << "stopped" << 2 << "comments_pending_seen" << qint64(2);
+    QTest::newRow("the process ends") << "killed" << 3 << "comments_seen" << qint64(4);
+    QTest::newRow("another copy holds the file") << "locked" << 4 << "comments_seen" << qint64(4);
+}
+
+void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
+{
+    QFETCH(QString, how);
+    QFETCH(int, version);
+    QFETCH(QString, part);
+    QFETCH(qint64, left);
+    const QString path = file(QStringLiteral("cut-%1.sqlite").arg(how));
+    QVERIFY(makeOld(path, version));
+    const QString whole = reference(path);
+    auto has = [&](const QString &name) {
+        return RawDb(path).count(QStringLiteral("sqlite_master WHERE name = '%1'").arg(name)) == 1;
+    };
+
+    if (how == QLatin1String("killed")) {
+        QProcess runner;
+        runner.start(QStringLiteral(VT_BINARY_DIR "/upgrade_runner"), {path, part});
+        QVERIFY(runner.waitForStarted());
+        QByteArray out;
+        while (!out.contains("holding")) {
+            QVERIFY2(runner.waitForReadyRead(60000), out.constData());
+            out += runner.readAllStandardOutput();
+        }
+        runner.kill();
+        QVERIFY(runner.waitForFinished(30000));
+    } else {
+        ScanStore store(path);
+        store.keepDays = 365 * 100;
+        auto writer = std::make_unique<StoreThread>(&store);
+        QSignalSpy upgraded(writer.get(), &StoreThread::upgraded);
+        QSemaphore held;
+        WriteTurn &turn = writer->turn();
+        turn.whileHolding = [&](const QString &at) {
+            if (at != part)
+                return;
+            held.release();
+            waitWhile([&] { return !turn.stopped(); });
+        };
+        QVERIFY(store.isOpen());
+        RawDb other(path);
+        if (how == QLatin1String("locked"))
+            QVERIFY(other.exec("BEGIN IMMEDIATE"));   // another copy writes through the whole upgrade
+        QVERIFY(writer->separate());
+        if (how == QLatin1String("stopped")) {
+            QVERIFY2(held.tryAcquire(1, 60000), "the part was never made");
+            writer.reset();   // the application ends
+        } else {
+            QVERIFY(upgraded.wait(60000));
+            QCOMPARE(upgraded.first().first().toBool(), false);
+            QVERIFY(other.exec("COMMIT"));
+        }
+        // The window's store still reads the file as it is.
+        ScanStore done(whole);
+        done.keepDays = 365 * 100;
+        QCOMPARE(readAll(store), readAll(done));
+    }
+    QVERIFY(!has(part));
+    QCOMPARE(RawDb(path).value("PRAGMA user_version").toLongLong(), left);
+
+    {
+        ScanStore next(path);   // the next start
+        next.keepDays = 365 * 100;
+        next.purgeAtOpen = false;
+        QVERIFY(next.isOpen());
+    }
+    QVERIFY(has(part));
+    QCOMPARE(dump(path), dump(whole));
+    QCOMPARE(RawDb(path).value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+int main(int argc, char **argv)
+{
+    vt::test::isolateUserFolders();
+    QCoreApplication app(argc, argv);
+    StoreUpgradeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_store_upgrade.moc"
