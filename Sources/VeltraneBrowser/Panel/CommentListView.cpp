@@ -9,11 +9,15 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // How long a turn measures rows out of view (a long comment takes about 0.1 ms).
-constexpr int kMeasureMs = 6;
+constexpr int kMeasureMs = 5;
+// How long rows out of view wait before they are measured here: heights handed over from the
+// worker that read them come first.
+constexpr int kMeasureWaitMs = 100;
 // Layouts in a row while the scroll bar that comes or goes changes the rows' width.
 constexpr int kLayoutPasses = 3;
 
@@ -97,8 +101,10 @@ void CommentListView::doItemsLayout()
     m_stale = false;
     m_laidSize = viewport()->size();
     notePlace();
-    if (list && list->nextUnmeasured(0) >= 0 && !m_measure.isActive())
-        m_measure.start(0, this);
+    // Measuring goes on at once after its own layout, and starts a little later after any other.
+    const bool measuring = std::exchange(m_measured, false);
+    if (list && list->nextUnmeasured(0) >= 0 && (measuring || !m_measure.isActive()))
+        m_measure.start(measuring ? 0 : kMeasureWaitMs, this);
 }
 
 void CommentListView::layOut(const std::optional<Place> &place)
@@ -194,8 +200,10 @@ void CommentListView::measureSome()
         if (row < 0)
             row = list->nextUnmeasured(0);
     }
-    if (measured)
+    if (measured) {
+        m_measured = true;
         scheduleDelayedItemsLayout();
+    }
 }
 
 void CommentListView::resizeEvent(QResizeEvent *event)

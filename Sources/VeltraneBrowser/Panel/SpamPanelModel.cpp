@@ -706,6 +706,8 @@ void SpamPanelModel::readAside(const PanelRecords &read, const QList<ChannelPost
             PanelRecords post;
             post.heights = sizing;
             post.read(reader, p, tab);
+            // Only a whole read's cut needs the deleted ids; they go here, where they were made.
+            post.deletedIds.clear();
             post.measure(p);
             // A long post goes in a slice of its own, so that no slice holds much more than
             // sliceRows rows but for a post longer than that.
@@ -778,6 +780,7 @@ void SpamPanelModel::takeSlice()
     if (measured) {
         // The heights of the rows shown first: the list lays them out at them.
         m_records.heights.add(*measured);
+        freeAside(std::move(*measured));
         emit heightsMeasured();
         if (m_aside == aside)
             m_slice.start();
@@ -800,6 +803,9 @@ void SpamPanelModel::takeSlice()
     while (slice) {
         took = true;
         applySlice(slice->records, slice->urls);
+        // What the slice made on the worker and the window has no share of goes on a worker:
+        // freed here it would wait for the reading worker's heap.
+        freeAside(std::move(*slice));
         slice.reset();
         if (m_aside != aside)
             return;   // ended by a listener
