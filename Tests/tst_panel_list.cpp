@@ -89,6 +89,7 @@ void PanelListTest::heightsMeasuredAsideAreTheWindows_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("verdict");   // rule, ai (a pill with its percent), cleared (by AI), deleted
     QTest::addColumn<QString>("keyword");   // the owner's keyword, highlighted in a flagged text
+    QTest::addColumn<QString>("hit");       // a word the scan matched in the text, highlighted too
     QTest::addColumn<PanelTab>("tab");
     QTest::addColumn<bool>("unfolded");
     QTest::addColumn<bool>("tickBox");
@@ -102,29 +103,26 @@ void PanelListTest::heightsMeasuredAsideAreTheWindows_data()
                                          "👨‍👩‍👧‍👦 🇰🇷");
     const QString word = QString(QStringLiteral("buyfollowersnow")).repeated(30);
     const PanelTab flagged = PanelTab::spam;
-    QTest::newRow("Korean") << korean << "rule"
-                            << "" << flagged << false << true;
-    QTest::newRow("English, an AI pill") << english << "ai"
-                                         << "" << flagged << false << true;
-    QTest::newRow("emoji") << emoji << "rule"
-                           << "" << flagged << false << true;
-    QTest::newRow("one very long word") << word << "rule"
-                                        << "" << flagged << false << true;
+    const PanelTab comments = PanelTab::comments;
+    const PanelTab deleted = PanelTab::deleted;
+    const QString none;
+    QTest::newRow("Korean") << korean << "rule" << none << none << flagged << false << true;
+    QTest::newRow("English, an AI pill") << english << "ai" << none << none << flagged << false << true;
+    QTest::newRow("emoji") << emoji << "rule" << none << none << flagged << false << true;
+    QTest::newRow("one very long word") << word << "rule" << none << none << flagged << false << true;
     QTest::newRow("highlighted words") << english << "rule"
-                                       << "telegram" << flagged << false << true;
-    QTest::newRow("highlighted Korean words") << korean << "ai" << QStringLiteral("투자금") << flagged << false << true;
-    QTest::newRow("unfolded") << english << "ai"
-                              << "" << flagged << true << true;
-    QTest::newRow("unfolded, Korean, highlighted")
-        << korean << "rule" << QStringLiteral("텔레그램") << flagged << true << true;
+                                       << "telegram" << none << flagged << false << true;
+    QTest::newRow("words the scan matched") << english << "rule" << none << "telegram" << flagged << false << true;
+    QTest::newRow("highlighted Korean words") << korean << "ai"
+                                              << "투자금" << none << flagged << false << true;
+    QTest::newRow("unfolded") << english << "ai" << none << none << flagged << true << true;
+    QTest::newRow("unfolded, Korean, highlighted") << korean << "rule"
+                                                   << "텔레그램" << none << flagged << true << true;
     QTest::newRow("Comments tab, flagged") << english << "rule"
-                                           << "telegram" << PanelTab(PanelTab::comments) << false << true;
-    QTest::newRow("Comments tab, cleared by AI") << korean << "cleared"
-                                                 << "" << PanelTab(PanelTab::comments) << false << true;
-    QTest::newRow("Deleted tab") << emoji << "deleted"
-                                 << "" << PanelTab(PanelTab::deleted) << false << false;
-    QTest::newRow("Deleted tab, unfolded") << word << "deleted"
-                                           << "" << PanelTab(PanelTab::deleted) << true << false;
+                                           << "telegram" << none << comments << false << true;
+    QTest::newRow("Comments tab, cleared by AI") << korean << "cleared" << none << none << comments << false << true;
+    QTest::newRow("Deleted tab") << emoji << "deleted" << none << none << deleted << false << false;
+    QTest::newRow("Deleted tab, unfolded") << word << "deleted" << none << none << deleted << true << false;
 }
 
 // A row's height as a worker measures it, where it reads the Flagged tab's later posts and for
@@ -135,6 +133,7 @@ void PanelListTest::heightsMeasuredAsideAreTheWindows()
     QFETCH(QString, text);
     QFETCH(QString, verdict);
     QFETCH(QString, keyword);
+    QFETCH(QString, hit);
     QFETCH(PanelTab, tab);
     QFETCH(bool, unfolded);
     QFETCH(bool, tickBox);
@@ -161,6 +160,10 @@ void PanelListTest::heightsMeasuredAsideAreTheWindows()
     const QString url = PanelFixture::youtubeUrl(2);
     PanelFixture::post(h.store(), url, "A title long enough to take the heading's second line in the panel, and more",
                        {item, Item{"y", "thanks for the video"}}, now.addSecs(-60));
+    if (!hit.isEmpty()) {
+        const ScanStore::Run run = PanelFixture::run("s1", ScanStore::Run::Kind::Scan, url, now.addSecs(-60), 2, 1);
+        QVERIFY(h.store().log(run, {ScanStore::Item{item.id, item.state, {}, item.reason, {}, {hit}, false}}) > 0);
+    }
 
     PanelActions actions(&h.store());
     SpamPanel panel(&h.model(), &actions);
@@ -187,7 +190,7 @@ void PanelListTest::heightsMeasuredAsideAreTheWindows()
     const RowShape shape = list->shape(row);
     QCOMPARE(shape.tickBox, tickBox);
     QCOMPARE(shape.expanded, unfolded);
-    QCOMPARE(!shape.ranges.isEmpty(), !keyword.isEmpty());
+    QCOMPARE(!shape.ranges.isEmpty(), !keyword.isEmpty() || !hit.isEmpty());
     QCOMPARE(shape.verdict.percent.has_value(), verdict == QLatin1String("ai"));
     const int here = CommentDelegate::height(shape, width);
     const int headingHere = CommentDelegate::height(list->shape(heading), width);

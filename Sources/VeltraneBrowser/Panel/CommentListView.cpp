@@ -90,7 +90,9 @@ void CommentListView::doItemsLayout()
             list->setHeightWidth(size.width());
             measureView(place ? place->row : 0, place ? place->offset : 0);
         }
-        layOut(place);
+        // Scrolled meanwhile by whoever follows the scroll range: the place is where it went.
+        if (!layOut(place))
+            place = shownPlace();
         // What shows where the estimates put it is measured before it is painted.
         if (list && measureShown())
             layOut(place);
@@ -100,35 +102,34 @@ void CommentListView::doItemsLayout()
     m_laying = false;
     m_stale = false;
     m_laidSize = viewport()->size();
-    notePlace();
+    m_place = shownPlace();
     // Measuring goes on at once after its own layout, and starts a little later after any other.
     const bool measuring = std::exchange(m_measured, false);
     if (list && list->nextUnmeasured(0) >= 0 && (measuring || !m_measure.isActive()))
         m_measure.start(measuring ? 0 : kMeasureWaitMs, this);
 }
 
-void CommentListView::layOut(const std::optional<Place> &place)
+bool CommentListView::layOut(const std::optional<Place> &place)
 {
     QScrollBar *bar = verticalScrollBar();
     const int before = bar->value();
     QListView::doItemsLayout();
-    if (!place || bar->value() != std::clamp(before, bar->minimum(), bar->maximum()))
-        return;
+    if (bar->value() != std::clamp(before, bar->minimum(), bar->maximum()))
+        return false;
     // The same row at the top; as far into it as before, if it is still as tall.
-    const QRect rect = visualRect(model()->index(place->row, 0, rootIndex()));
+    const QRect rect = place ? visualRect(model()->index(place->row, 0, rootIndex())) : QRect();
     if (rect.isValid())
         bar->setValue(bar->value() + rect.top() + std::min(place->offset, std::max(0, rect.height() - 1)));
+    return true;
 }
 
-void CommentListView::notePlace()
+std::optional<CommentListView::Place> CommentListView::shownPlace() const
 {
     CommentListModel *list = listModel();
     const QModelIndex top = list ? indexAt(QPoint(viewport()->width() / 2, 0)) : QModelIndex();
-    if (!top.isValid()) {
-        m_place.reset();
-        return;
-    }
-    m_place = Place{top.row(), list->row(top.row()).id, -visualRect(top).top()};
+    if (!top.isValid())
+        return std::nullopt;
+    return Place{top.row(), list->row(top.row()).id, -visualRect(top).top()};
 }
 
 bool CommentListView::measureView(int top, int offset)
@@ -227,7 +228,7 @@ void CommentListView::scrollContentsBy(int dx, int dy)
     QListView::scrollContentsBy(dx, dy);
     if (m_laying || m_stale)
         return;
-    notePlace();
+    m_place = shownPlace();
     // Rows scrolled to that were laid out at an estimate are measured before they show.
     if (measureShown())
         doItemsLayout();

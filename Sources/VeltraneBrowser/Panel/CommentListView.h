@@ -47,8 +47,8 @@ private:
     };
 
     CommentListModel *listModel() const;
-    // Notes the place shown, once the rows are laid out.
-    void notePlace();
+    // The place shown, once the rows are laid out.
+    std::optional<Place> shownPlace() const;
     // Measures the rows the view shows from the row at its top down (and up, at the list's
     // end) that are not measured at the width; whether there were any.
     bool measureView(int top, int offset);
@@ -56,9 +56,9 @@ private:
     bool measureShown();
     // Measures rows not measured yet, the place's first, for a few milliseconds.
     void measureSome();
-    // Lays out and puts the place back where it was in the view, unless the scroll was moved
-    // meanwhile by whoever follows the scroll range.
-    void layOut(const std::optional<Place> &place);
+    // Lays out and puts the place back where it was in the view; false, and the place left, when
+    // the scroll was moved meanwhile by whoever follows the scroll range.
+    bool layOut(const std::optional<Place> &place);
 
     std::optional<Place> m_place;
     bool m_laying = false;

@@ -14,10 +14,12 @@
 
 struct RowShape {
     CommentListModel::Kind kind = CommentListModel::Kind::end;
-    QString title;                    // heading rows
-    ScanStore::Record record;         // comment rows, from here on
-    Verdict verdict;                  //
-    QList<SpamRules::Range> ranges;   // of the record's text
+    QString title;   // of a heading
+    // Of a comment: its record and verdict, the highlighted stretches of its text, its tick box
+    // and whether its details are unfolded.
+    ScanStore::Record record;
+    Verdict verdict;
+    QList<SpamRules::Range> ranges;
     bool tickBox = false;
     bool expanded = false;
 };

@@ -679,7 +679,10 @@ void SpamPanelModel::readAside(const PanelRecords &read, const QList<ChannelPost
             slice.records.heights = sizing;
             wake();
         };
-        if (sizing.width > 0 && !readPosts.isEmpty()) {
+        // The rows read on the window's thread are measured there too, unless the worker reads
+        // rows as well (the Flagged tab): a worker's first text layout loads its fonts, which
+        // holds up the window's own text meanwhile, more than a few rows measured there cost.
+        if (sizing.width > 0 && !later.isEmpty() && !readPosts.isEmpty()) {
             for (const ChannelPost &p : std::as_const(readPosts)) {
                 if (aside->stop.load())
                     return;

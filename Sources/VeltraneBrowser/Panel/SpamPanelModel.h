@@ -197,8 +197,9 @@ private:
     std::optional<ScanStore::PendingSummary> shownSummary() const;
     // The rows shown of the posts read that the read found deleted since.
     QSet<QString> cutOf(const PanelRecords &read) const;
-    // Measures the rows of the posts read here (`read`'s, of `readPosts`), counts the pending
-    // spam of the `counted` posts on a worker, then reads the later posts.
+    // On a worker: measures the rows of the posts read here (`read`'s, of `readPosts`) when it
+    // reads later posts, counts the pending spam of the `counted` posts, then reads the later
+    // posts.
     void readAside(const PanelRecords &read, const QList<ChannelPost> &readPosts, const QList<ChannelPost> &later,
                    const QStringList &counted, const std::shared_ptr<Aside> &aside);
     // Takes the next slice of the worker's read, one a turn; once every slice is in, ends the read.
