@@ -4,8 +4,9 @@
 // measured where their records were read, or kept for the width. A row not measured at the
 // list's width (rows read on the window's thread, another width, a row unfolded) counts at an
 // estimate until it is measured here: the rows in view before they show, the others a few
-// milliseconds a turn once the heights the reading worker hands over had time to come. Every relayout keeps the row at the top of the view where it was, so
-// that the owner's place never moves under them.
+// milliseconds a turn, once the heights a reading worker hands over had time to come. Every
+// relayout keeps the row at the top of the view where it was, so that the owner's place never
+// moves under them.
 
 #include <QBasicTimer>
 #include <QListView>
@@ -62,7 +63,7 @@ private:
 
     std::optional<Place> m_place;
     bool m_laying = false;
-    bool m_measured = false;   // rows measured out of view wait for their layout
+    bool m_measured = false;   // the layout asked for follows rows measured out of view
     // The rows' positions are gone (rows came or went) until the next layout.
     bool m_stale = true;
     QSize m_laidSize;   // the viewport's at the last layout
