@@ -40,7 +40,7 @@ double cpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Processes events until `done` holds (the list laid out in batches); returns the longest single
+// Processes events until `done` holds (the list laid out, its rows measured); returns the longest single
 // turn of the event loop in ms.
 double settleLayout(const std::function<bool()> &done)
 {

@@ -3,6 +3,7 @@
 // review panel by their tick boxes, and answering the message box the window shows.
 //
 //   const QStringList ids = tickComments(panel, 2);
+//   const int row = clickShownTick(panel);   // where the list is scrolled to
 //   QMessageBox *box = nullptr;
 //   QTRY_VERIFY((box = shownQuestion()));
 //   QVERIFY(answerQuestion(box, "Delete 2"));
@@ -34,9 +35,7 @@ inline QStringList tickComments(SpamPanel *panel, int count,
         if (id.isEmpty() || (accept && !accept(record)))
             continue;
         const QModelIndex index = panel->listModel()->index(row);
-        // The list lays a long list out a batch a turn, and shows (and takes clicks on) none of
-        // it before the last batch: scroll again until the tick box shows, and click it then, as
-        // the owner would.
+        // Scroll to the row until its tick box shows, and click it then, as the owner would.
         QPoint tick;
         const auto tickShown = [&] {
             list->scrollTo(index);
@@ -53,6 +52,30 @@ inline QStringList tickComments(SpamPanel *panel, int count,
         picks << id;
     }
     return picks;
+}
+
+// Clicks the tick box of the first comment that shows one where the list is scrolled to, as the
+// owner would without scrolling; returns its row, or -1 when no tick box shows.
+inline int clickShownTick(SpamPanel *panel)
+{
+    QListView *list = panel->list();
+    CommentListModel *model = panel->listModel();
+    const QModelIndex top = list->indexAt(QPoint(list->viewport()->width() / 2, 0));
+    for (int row = top.isValid() ? top.row() : model->rowCount(); row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        const QRect rect = list->visualRect(index);
+        if (rect.top() >= list->viewport()->height())
+            break;
+        if (!model->hasTickBox(row))
+            continue;
+        const QPoint tick = rect.topLeft()
+            + CommentDelegate::geometry(*model, row, rect.width()).tick.center().toPoint();
+        if (!list->viewport()->rect().contains(tick) || list->indexAt(tick) != index)
+            continue;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tick);
+        return row;
+    }
+    return -1;
 }
 
 // The message box the application shows now as its modal question, if any.

@@ -5,6 +5,7 @@
 #include "Theme/Avatar.h"
 #include "Theme/Design.h"
 #include "Panel/PostHeading.h"
+#include "Panel/RowShape.h"
 #include "Panel/StoredCommentRow.h"
 #include "Panel/VerdictPill.h"
 
@@ -61,16 +62,15 @@ Laid layout(QTextLayout &tl, double width, double lineGap, int maxLines = -1)
 }
 
 // The highlighted stretches of a flagged comment, as the bubble draws and measures them.
-QList<QTextLayout::FormatRange> marks(const CommentListModel &model, int row)
+QList<QTextLayout::FormatRange> marks(const ScanStore::Record &rec, const QList<SpamRules::Range> &ranges)
 {
     QList<QTextLayout::FormatRange> out;
-    const ScanStore::Record &rec = model.row(row).record;
     if (!rec.isPendingSpam() || rec.text.isEmpty())
         return out;
     QTextCharFormat fmt;
     fmt.setBackground(Design::spamHit());
     fmt.setFontWeight(QFont::DemiBold);
-    for (const SpamRules::Range &range : model.ranges(row)) {
+    for (const SpamRules::Range &range : ranges) {
         if (range.start < 0 || range.end > rec.text.size() || range.end <= range.start)
             continue;
         out.append({int(range.start), int(range.end - range.start), fmt});
@@ -83,10 +83,9 @@ QString help(const CommentListModel &model, int row)
     return model.verdict(row).help;
 }
 
-double detailsHeight(const CommentListModel &model, int row, double width)
+double detailsHeight(const RowShape &shape, double width)
 {
-    const ScanStore::Record &r = model.row(row).record;
-    const auto d = StoredCommentRow::details(r, model.verdict(row));
+    const auto d = StoredCommentRow::details(shape.record, shape.verdict);
     double h = 2;
     int items = 0;
     if (!d.help.isEmpty()) {
@@ -111,29 +110,33 @@ CommentDelegate::CommentDelegate(QObject *parent)
 
 CommentDelegate::Geometry CommentDelegate::geometry(const CommentListModel &model, int row, int width)
 {
+    return geometry(model.shape(row), width);
+}
+
+CommentDelegate::Geometry CommentDelegate::geometry(const RowShape &shape, int width)
+{
     Geometry g;
     const double colX = kSide + kAvatar + kGap;
     const double colW = std::max(40.0, width - colX - kSide);
     g.avatar = QRectF(kSide, 0, kAvatar, kAvatar);
-    if (model.hasTickBox(row))
+    if (shape.tickBox)
         g.tick = QRectF(colX + colW - 18, 0, 18, 18);
     g.name = QRectF(colX, 0, colW - (g.tick.isEmpty() ? 0 : 24), kHead);
-    const ScanStore::Record &r = model.row(row).record;
+    const ScanStore::Record &r = shape.record;
     QTextLayout tl(StoredCommentRow::body(r), Design::font(13));
-    tl.setFormats(marks(model, row));
+    tl.setFormats(marks(r, shape.ranges));
     const Laid laid = layout(tl, colW - 2 * kBubblePadX, kLineGap);
     const double top = kHead + 5;
     g.bubble = QRectF(colX, top, std::min(colW, std::ceil(laid.width) + 2 * kBubblePadX),
                       laid.height + 2 * kBubblePadY);
     g.text = g.bubble.adjusted(kBubblePadX, kBubblePadY, -kBubblePadX, -kBubblePadY);
     double y = g.bubble.bottom();
-    const Verdict &v = model.verdict(row);
-    if (StoredCommentRow::showsPill(r, v)) {
+    if (StoredCommentRow::showsPill(r, shape.verdict)) {
         g.pill = QPointF(colX, y + 5);
-        y += 5 + VerdictPill::size(v, false).height();
+        y += 5 + VerdictPill::size(shape.verdict, false).height();
     }
-    if (model.expanded(row)) {
-        const double h = detailsHeight(model, row, colW);
+    if (shape.expanded) {
+        const double h = detailsHeight(shape, colW);
         g.details = QRectF(colX, y + 5, colW, h);
         y += 5 + h;
     }
@@ -145,28 +148,43 @@ int CommentDelegate::height(const CommentListModel &model, int row, int width)
 {
     if (const auto cached = model.cachedHeight(row, width))
         return *cached;
-    int h = 0;
-    switch (model.row(row).kind) {
-    case CommentListModel::Kind::heading: {
-        const double textW = std::max(40.0, width - 2 * kSide - 36 - 12);
-        QTextLayout tl(PostHeading::title(model.postOf(row)), Design::font(13, QFont::DemiBold));
-        const double title = layout(tl, textW, 0, 2).height;
-        const double summary = QFontMetricsF(Design::font(11)).height();
-        h = int(std::ceil(std::max(56.0, 10 + std::max(36.0, title + 4 + summary) + 10))) + 14;
-        break;
-    }
-    case CommentListModel::Kind::comment:
-        h = geometry(model, row, width).height;
-        break;
-    case CommentListModel::Kind::caption:
-        h = int(std::ceil(QFontMetricsF(Design::font(11, QFont::DemiBold)).height() + kBottom));
-        break;
-    case CommentListModel::Kind::end:
-        h = 1;
-        break;
-    }
+    const int h = height(model.shape(row), width);
     model.cacheHeight(row, width, h);
     return h;
+}
+
+int CommentDelegate::height(const RowShape &shape, int width)
+{
+    switch (shape.kind) {
+    case CommentListModel::Kind::heading: {
+        const double textW = std::max(40.0, width - 2 * kSide - 36 - 12);
+        QTextLayout tl(shape.title, Design::font(13, QFont::DemiBold));
+        const double title = layout(tl, textW, 0, 2).height;
+        const double summary = QFontMetricsF(Design::font(11)).height();
+        return int(std::ceil(std::max(56.0, 10 + std::max(36.0, title + 4 + summary) + 10))) + 14;
+    }
+    case CommentListModel::Kind::comment:
+        return geometry(shape, width).height;
+    case CommentListModel::Kind::caption:
+        return int(std::ceil(QFontMetricsF(Design::font(11, QFont::DemiBold)).height() + kBottom));
+    case CommentListModel::Kind::end:
+        break;
+    }
+    return 1;
+}
+
+int CommentDelegate::estimate(const CommentListModel &model, int row, int width)
+{
+    if (const std::optional<int> former = model.formerHeight(row))
+        return *former;
+    const CommentListModel::Row &r = model.row(row);
+    if (r.kind != CommentListModel::Kind::comment)
+        return r.kind == CommentListModel::Kind::heading ? 72 : r.kind == CommentListModel::Kind::caption ? 31 : 1;
+    // Lines of about 7 px a letter, 19 px apart; a pill under a flagged or deleted comment.
+    const double textW = std::max(40.0, width - (kSide + kAvatar + kGap) - kSide - 2 * kBubblePadX);
+    const double lines = std::max(1.0, std::ceil(double(r.record.text.size()) * 7.0 / textW));
+    const double pill = r.record.isPendingSpam() || r.record.deletedAt ? 5 + 32 : 0;
+    return int(kHead + 5 + 2 * kBubblePadY + lines * 19 - kLineGap + pill + kBottom);
 }
 
 int CommentDelegate::viewWidth(const QStyleOptionViewItem &option)
@@ -182,7 +200,10 @@ QSize CommentDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
     const int width = viewWidth(option);
     if (!model)
         return {width, 0};
-    return {width, height(*model, index.row(), width)};
+    // The list lays every row out at once: a row not measured at the width counts at its
+    // estimate until the list measures it.
+    const std::optional<int> known = model->cachedHeight(index.row(), width);
+    return {width, known ? *known : estimate(*model, index.row(), width)};
 }
 
 void CommentDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -295,7 +316,7 @@ void CommentDelegate::paintRow(QPainter &p, const QRectF &rect, const CommentLis
             p.drawPath(Design::bubble(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5)));
         }
         QTextLayout tl(StoredCommentRow::body(rec), Design::font(13));
-        tl.setFormats(marks(model, row));
+        tl.setFormats(marks(rec, model.ranges(row)));
         layout(tl, g.text.width(), kLineGap);
         p.setPen(flagged ? Design::text() : dimmed ? Design::muted() : Design::secondary());
         tl.draw(&p, g.text.topLeft());

@@ -1,12 +1,14 @@
 #pragma once
 // Paints the rows of the comment list: post headings, comment bubbles with their verdict pill,
 // tick box and unfolding details, captions. Row heights are measured once per width and kept in
-// the model; texts are laid out as plain text.
+// the model; texts are laid out as plain text. A row is measured from its shape alone, so that
+// a worker measures the rows it reads exactly as the window's thread does.
 
 #include <QRectF>
 #include <QStyledItemDelegate>
 
 class CommentListModel;
+struct RowShape;
 
 class CommentDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -25,14 +27,23 @@ public:
         int height = 0;
     };
     static Geometry geometry(const CommentListModel &model, int row, int width);
+    static Geometry geometry(const RowShape &shape, int width);
+    // A row's height at a width: kept in the model, else measured and kept.
     static int height(const CommentListModel &model, int row, int width);
+    // A row's height at a width, measured on any thread.
+    static int height(const RowShape &shape, int width);
+    // What the list lays a row out at until it is measured at the width: its former height, else
+    // a guess from its text's length.
+    static int estimate(const CommentListModel &model, int row, int width);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
+
+    // The height of a row, measured or estimated, as the list lays it out (see CommentListView).
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Paints one row of the model into a rectangle, for the list and for pictures of it.
     static void paintRow(QPainter &painter, const QRectF &rect, const CommentListModel &model, int row);

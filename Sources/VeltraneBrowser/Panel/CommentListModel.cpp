@@ -1,6 +1,9 @@
 #include "Panel/CommentListModel.h"
 #include "Panel/FreeAside.h"
+#include "Panel/PostHeading.h"
+#include "Panel/RowShape.h"
 
+#include <algorithm>
 #include <utility>
 
 CommentListModel::CommentListModel(QObject *parent)
@@ -42,20 +45,59 @@ void CommentListModel::setContent(Content content)
     beginResetModel();
     QList<Row> made = rows(content.posts, content.records, content.others);
     const qsizetype count = made.size();
+    const Heights heights = std::exchange(content.heights, Heights());
     freeAside(std::exchange(m_content, std::move(content)), std::exchange(m_rows, std::move(made)),
               std::exchange(m_cache, QList<Cache>(count)));
     m_heights = QList<int>(count, -1);
+    m_former = QList<int>(count, -1);
     QSet<QString> ids;
     for (const Row &r : m_rows)
         ids.insert(r.id);
     m_expanded.intersect(ids);
+    fillHeights(0, heights);
     endResetModel();
 }
 
+bool CommentListModel::fillHeights(int first, const Heights &heights)
+{
+    if (heights.byRow.isEmpty())
+        return false;
+    if (m_heightWidth < 0)   // not laid out yet: at the width the rows were measured at
+        setHeightWidth(heights.width);
+    if (!heights.fits(m_heightWidth, terms()))
+        return false;
+    bool took = false;
+    for (int i = first; i < m_rows.size(); ++i) {
+        // An unfolded row is measured here.
+        if (m_heights.at(i) >= 0 || m_expanded.contains(m_rows.at(i).id))
+            continue;
+        m_heights[i] = heights.byRow.value(m_rows.at(i).id, -1);
+        took = took || m_heights.at(i) >= 0;
+    }
+    return took;
+}
+
+void CommentListModel::takeHeights(const Heights &heights)
+{
+    if (fillHeights(0, heights))
+        emit heightsChanged();
+}
+
 void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &records,
-                              const QHash<QString, int> &others)
+                              const QHash<QString, int> &others, const QHash<QString, QStringList> &hits,
+                              const Heights *heights)
 {
     m_content.others = others;
+    // The new comments' extra words: they are highlighted, and measured, by them.
+    if (!hits.isEmpty()) {
+        for (const QList<ScanStore::Record> &list : records) {
+            for (const ScanStore::Record &r : list) {
+                const auto it = hits.constFind(r.id);
+                if (it != hits.constEnd())
+                    m_content.hits.insert(r.id, *it);
+            }
+        }
+    }
     QHash<QString, QList<ScanStore::Record>> added = records;
     // More of the last post, read in part before: its new rows follow its rows.
     if (!m_rows.isEmpty()) {
@@ -76,6 +118,8 @@ void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &re
                 Content content = m_content;
                 for (auto it = added.constBegin(); it != added.constEnd(); ++it)
                     content.records.insert(it.key(), it.value());
+                if (heights)
+                    content.heights = *heights;
                 setContent(std::move(content));
                 return;
             }
@@ -89,6 +133,9 @@ void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &re
                 }
                 m_cache.resize(m_rows.size());
                 m_heights.resize(m_rows.size(), -1);
+                m_former.resize(m_rows.size(), -1);
+                if (heights)
+                    fillHeights(at, *heights);
                 endInsertRows();
             }
         }
@@ -101,6 +148,8 @@ void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &re
         Content content = m_content;
         for (auto it = added.constBegin(); it != added.constEnd(); ++it)
             content.records.insert(it.key(), it.value());
+        if (heights)
+            content.heights = *heights;
         setContent(std::move(content));
         return;
     }
@@ -111,6 +160,9 @@ void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &re
     m_rows += more;
     m_cache.resize(m_rows.size());
     m_heights.resize(m_rows.size(), -1);
+    m_former.resize(m_rows.size(), -1);
+    if (heights)
+        fillHeights(first, *heights);
     endInsertRows();
 }
 
@@ -121,6 +173,7 @@ void CommentListModel::reserve(int rows)
     m_rows.reserve(rows);
     m_cache.reserve(rows);
     m_heights.reserve(rows);
+    m_former.reserve(rows);
 }
 
 void CommentListModel::setFetcher(std::function<bool()> canFetch, std::function<void()> fetch)
@@ -191,12 +244,16 @@ int CommentListModel::headingRow(const QString &url) const
 
 bool CommentListModel::hasTickBox(int index) const
 {
-    const Row &r = m_rows.at(index);
-    if (r.kind != Kind::comment || r.record.deletedAt || m_content.mode == PickMode::none)
+    return tickBoxOf(m_rows.at(index), m_content.mode);
+}
+
+bool CommentListModel::tickBoxOf(const Row &row, PickMode mode)
+{
+    if (row.kind != Kind::comment || row.record.deletedAt || mode == PickMode::none)
         return false;
-    if (r.record.isPendingSpam())
+    if (row.record.isPendingSpam())
         return true;
-    return m_content.mode == PickMode::picked && r.record.canPick();
+    return mode == PickMode::picked && row.record.canPick();
 }
 
 bool CommentListModel::ticked(int index) const
@@ -253,21 +310,28 @@ CommentListModel::Cache &CommentListModel::cache(int index) const
 const Verdict &CommentListModel::verdict(int index) const
 {
     Cache &c = cache(index);
-    if (!c.verdict) {
-        // In the Flagged tab every AI verdict shows at or above its threshold.
-        const QMap<QString, int> thresholds = m_content.mode == PickMode::unpicked ? QMap<QString, int>()
-                                                                                   : m_content.thresholds;
-        c.verdict = Verdict::of(m_rows.at(index).record, thresholds);
-    }
+    if (!c.verdict)
+        c.verdict = verdictOf(m_rows.at(index).record, terms());
     return *c.verdict;
+}
+
+Verdict CommentListModel::verdictOf(const ScanStore::Record &record, const Terms &terms)
+{
+    // In the Flagged tab every AI verdict shows at or above its threshold.
+    return Verdict::of(record, terms.mode == PickMode::unpicked ? QMap<QString, int>() : terms.thresholds);
 }
 
 QStringList CommentListModel::hits(int index) const
 {
     const ScanStore::Record &r = m_rows.at(index).record;
-    QStringList words = r.hits;
-    words += m_content.hits.value(r.id);
-    words += m_content.keywords;
+    return wordsOf(r, m_content.hits.value(r.id), terms());
+}
+
+QStringList CommentListModel::wordsOf(const ScanStore::Record &record, const QStringList &extraHits, const Terms &terms)
+{
+    QStringList words = record.hits;
+    words += extraHits;
+    words += terms.keywords;
     return words;
 }
 
@@ -276,9 +340,47 @@ const QList<SpamRules::Range> &CommentListModel::ranges(int index) const
     Cache &c = cache(index);
     if (!c.ranges) {
         const ScanStore::Record &r = m_rows.at(index).record;
-        c.ranges = r.isPendingSpam() ? SpamRules::ranges(hits(index), r.text) : QList<SpamRules::Range>();
+        c.ranges = r.isPendingSpam() ? rangesOf(r, hits(index)) : QList<SpamRules::Range>();
     }
     return *c.ranges;
+}
+
+QList<SpamRules::Range> CommentListModel::rangesOf(const ScanStore::Record &record, const QStringList &words)
+{
+    return record.isPendingSpam() ? SpamRules::ranges(words, record.text) : QList<SpamRules::Range>();
+}
+
+RowShape CommentListModel::shape(int index) const
+{
+    const Row &r = m_rows.at(index);
+    RowShape s;
+    s.kind = r.kind;
+    if (r.kind == Kind::heading)
+        s.title = PostHeading::title(postOf(index));
+    if (r.kind != Kind::comment)
+        return s;
+    s.record = r.record;
+    s.verdict = verdict(index);
+    s.ranges = ranges(index);
+    s.tickBox = hasTickBox(index);
+    s.expanded = expanded(index);
+    return s;
+}
+
+RowShape CommentListModel::shapeOf(const Row &row, const ChannelPost &post, const QStringList &extraHits,
+                                   const Terms &terms)
+{
+    RowShape s;
+    s.kind = row.kind;
+    if (row.kind == Kind::heading)
+        s.title = PostHeading::title(post);
+    if (row.kind != Kind::comment)
+        return s;
+    s.record = row.record;
+    s.verdict = verdictOf(row.record, terms);
+    s.ranges = rangesOf(row.record, wordsOf(row.record, extraHits, terms));
+    s.tickBox = tickBoxOf(row, terms.mode);
+    return s;
 }
 
 bool CommentListModel::expanded(int index) const
@@ -291,8 +393,20 @@ void CommentListModel::toggleExpanded(int index)
     const QString &id = m_rows.at(index).id;
     if (!m_expanded.remove(id))
         m_expanded.insert(id);
-    m_heights[index] = -1;
+    if (m_heights.at(index) >= 0)
+        m_former[index] = std::exchange(m_heights[index], -1);
     emit dataChanged(this->index(index), this->index(index), {Qt::SizeHintRole});
+}
+
+void CommentListModel::setHeightWidth(int width) const
+{
+    if (width == m_heightWidth)
+        return;
+    for (qsizetype i = 0; i < m_heights.size(); ++i) {
+        if (m_heights.at(i) >= 0)
+            m_former[i] = std::exchange(m_heights[i], -1);
+    }
+    m_heightWidth = width;
 }
 
 std::optional<int> CommentListModel::cachedHeight(int index, int width) const
@@ -304,12 +418,23 @@ std::optional<int> CommentListModel::cachedHeight(int index, int width) const
 
 void CommentListModel::cacheHeight(int index, int width, int height) const
 {
-    if (width != m_heightWidth) {
-        m_heights.fill(-1);
-        m_heightWidth = width;
-    }
+    setHeightWidth(width);
     if (index >= 0 && index < m_heights.size())
         m_heights[index] = height;
+}
+
+std::optional<int> CommentListModel::formerHeight(int index) const
+{
+    if (index < 0 || index >= m_former.size() || m_former.at(index) < 0)
+        return std::nullopt;
+    return m_former.at(index);
+}
+
+int CommentListModel::nextUnmeasured(int from) const
+{
+    const auto it = std::find(m_heights.cbegin() + std::clamp<qsizetype>(from, 0, m_heights.size()), m_heights.cend(),
+                              -1);
+    return it == m_heights.cend() ? -1 : int(it - m_heights.cbegin());
 }
 
 int CommentListModel::rowCount(const QModelIndex &parent) const

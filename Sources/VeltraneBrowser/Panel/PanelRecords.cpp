@@ -1,6 +1,8 @@
 #include "Panel/PanelRecords.h"
 
 #include "Panel/AIPercent.h"
+#include "Panel/CommentDelegate.h"
+#include "Panel/RowShape.h"
 #include "Panel/SpamPanelModel.h"
 
 #include <algorithm>
@@ -43,6 +45,16 @@ void PanelRecords::read(ScanStore &store, const ChannelPost &post, PanelTab tab)
     ++posts;
     shown.insert(post.url, list);
     addHits(store, post, hits);
+}
+
+void PanelRecords::measure(const ChannelPost &post)
+{
+    if (heights.width <= 0)
+        return;
+    for (const CommentListModel::Row &row : CommentListModel::rows({post}, shown, others)) {
+        const RowShape shape = CommentListModel::shapeOf(row, post, hits.value(row.record.id), heights.terms);
+        heights.byRow.insert(row.id, CommentDelegate::height(shape, heights.width));
+    }
 }
 
 bool PanelRecords::readPart(ScanStore &store, const ChannelPost &post, PanelTab tab, int rows)
@@ -105,6 +117,7 @@ void PanelRecords::append(const PanelRecords &later)
     for (auto it = later.hits.constBegin(); it != later.hits.constEnd(); ++it)
         hits.insert(it.key(), it.value());
     deletedIds.unite(later.deletedIds);
+    heights.add(later.heights);
     rows += later.rows;
     posts += later.posts;
 }

@@ -5,6 +5,7 @@
 // tabs read a long post a part at a time; its records then are those of a whole read cut short
 // (the Comments tab holds every flagged comment of the post from its first part on).
 
+#include "Panel/CommentListModel.h"
 #include "Panel/PanelTab.h"
 #include "Scan/ChannelPost.h"
 #include "Store/ScanStore.h"
@@ -30,9 +31,15 @@ public:
     QHash<QString, int> others;
     int rows = 0;    // shown records read
     int posts = 0;   // posts read, wholly or in part
+    // The heights of the rows of the shown records, by row id, when they were measured where
+    // they were read (a worker; see measure()).
+    CommentListModel::Heights heights;
 
     // Reads one post's records as the tab shows them.
     void read(ScanStore &store, const ChannelPost &post, PanelTab tab);
+    // Measures the rows the list makes of a post read at the heights' width, under their terms
+    // (nothing without a width).
+    void measure(const ChannelPost &post);
     // Reads the post's records (Comments and Deleted tabs) up to about `rows` more shown rows, or
     // goes on with the post read in part. Whether the post is read to its end.
     bool readPart(ScanStore &store, const ChannelPost &post, PanelTab tab, int rows);

@@ -2,6 +2,7 @@
 
 #include "Panel/CommentDelegate.h"
 #include "Panel/CommentListModel.h"
+#include "Panel/CommentListView.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/PanelActions.h"
 #include "Theme/Design.h"
@@ -20,25 +21,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// Rows the list lays out a turn. A list longer than this shows nothing until it is whole, and any
-// relayout (a tick that brings up the delete bar, a resize) sets its scroll range to the first
-// batch's until then, so the owner scrolled further down is thrown back.
-constexpr int kListBatch = 200;
-// How often and how long a revealed post's heading is looked for while the list lays out.
-constexpr int kRevealLookMs = 20;
-constexpr int kRevealWaitMs = 30000;
-
-}   // namespace
 
 SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     : QWidget(parent)
@@ -72,20 +60,14 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     head->addWidget(m_deleted);
     head->addWidget(m_log);
 
-    m_list = new QListView(this);
+    m_list = new CommentListView(this);
     m_list->setModel(m_listModel);
     m_list->setItemDelegate(m_delegate);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setUniformItemSizes(false);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->verticalScrollBar()->setSingleStep(24);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setLayoutMode(QListView::Batched);
-    // Rows measured a turn: a long list is laid out without holding the window (200 long comments
-    // take about 30 ms).
-    m_list->setBatchSize(kListBatch);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setPalette(pal);
     m_stage = new ScanStage(model, this);
@@ -181,15 +163,15 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
             m_keptScroll.reset();
         m_list->verticalScrollBar()->setValue(std::min(kept, max));
     });
-    // The owner's own scrolling also ends the wait to show a revealed post.
-    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
-        m_keptScroll.reset();
-        ++m_revealGeneration;
-    });
+    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_keptScroll.reset(); });
+    // The worker that reads the Flagged tab's later posts measures their rows at the list's width.
+    connect(m_list, &CommentListView::rowWidthChanged, m_vm, &SpamPanelModel::setRowWidth);
     // The list reads the next posts' records when it is scrolled to its end.
     m_listModel->setFetcher([vm = m_vm] { return vm->canLoadMore(); }, [vm = m_vm] { vm->loadMore(); });
-    connect(m_vm, &SpamPanelModel::appended, this,
-            [this](const QStringList &urls) { m_listModel->append(m_vm->visible(urls), m_vm->others()); });
+    connect(m_vm, &SpamPanelModel::appended, this, [this](const QStringList &urls) {
+        m_listModel->append(m_vm->visible(urls), m_vm->others(), m_vm->hits(), &m_vm->heights());
+    });
+    connect(m_vm, &SpamPanelModel::heightsMeasured, this, [this] { m_listModel->takeHeights(m_vm->heights()); });
     if (actions)
         connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
     if (model && model->browser())
@@ -275,9 +257,7 @@ void SpamPanel::refresh()
     const auto [lower, upper] = m_vm->band();
     const QString key = QString::number(m_vm->dataVersion()) + u'|' + m_vm->tab().rawValue() + u'|' + m_vm->site()
         + u'|' + (m_vm->tab() == PanelTab::spam ? QString::number(lower) + u'-' + QString::number(upper) : QString());
-    const CommentListModel::PickMode mode = m_vm->tab() == PanelTab::spam ? CommentListModel::PickMode::unpicked
-        : m_vm->tab() == PanelTab::comments                               ? CommentListModel::PickMode::picked
-                                                                          : CommentListModel::PickMode::none;
+    const CommentListModel::PickMode mode = SpamPanelModel::pickMode(m_vm->tab());
     const QSet<QString> ticks = mode == CommentListModel::PickMode::unpicked ? m_vm->unpicked() : m_vm->picked();
     if (!m_vm->shownCurrent()) {
         // Another tab or site chosen: the list keeps its rows until the records read for it land
@@ -293,11 +273,11 @@ void SpamPanel::refresh()
         c.records = m_vm->visible();
         c.hits = m_vm->hits();
         c.others = m_vm->others();
-        if (SpamModel *model = m_vm->model()) {
-            c.thresholds = model->ownerSettings().thresholds();
-            c.keywords = model->ownerSettings().keywords();
-        }
+        const CommentListModel::Terms terms = m_vm->rowTerms();
+        c.thresholds = terms.thresholds;
+        c.keywords = terms.keywords;
         c.mode = mode;
+        c.heights = m_vm->heights();
         c.ticks = ticks;
         c.focused = m_vm->actions() ? m_vm->actions()->focused() : std::nullopt;
         c.cutting = m_vm->cutting();
@@ -365,28 +345,10 @@ void SpamPanel::reveal()
     m_vm->loadUpTo(*url);
     if (m_vm->visible().value(*url).isEmpty())
         return;
-    const int generation = ++m_revealGeneration;
-    QTimer::singleShot(0, this, [this, url, generation] {
-        const int row = m_listModel->headingRow(*url);
+    // After the list has taken the rows read for it (in this turn).
+    QTimer::singleShot(0, this, [this, url = *url] {
+        const int row = m_listModel->headingRow(url);
         if (row >= 0)
-            showHeading(*url, generation, QDeadlineTimer(kRevealWaitMs));
+            m_list->scrollTo(m_listModel->index(row), QAbstractItemView::PositionAtTop);
     });
-}
-
-void SpamPanel::showHeading(const QString &url, int generation, const QDeadlineTimer &deadline)
-{
-    if (generation != m_revealGeneration)   // another post revealed since
-        return;
-    const int row = m_listModel->headingRow(url);
-    if (row < 0)
-        return;
-    // A long list shows none of its rows, nor scrolls to them, before its last batch is laid out.
-    const QModelIndex index = m_listModel->index(row);
-    const QRect rect = m_list->visualRect(index);
-    if ((rect.isValid() && m_list->indexAt(rect.center()) == index) || deadline.hasExpired()) {
-        m_list->scrollTo(index, QAbstractItemView::PositionAtTop);
-        return;
-    }
-    QTimer::singleShot(kRevealLookMs, this,
-                       [this, url, generation, deadline] { showHeading(url, generation, deadline); });
 }

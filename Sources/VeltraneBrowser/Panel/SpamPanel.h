@@ -3,9 +3,9 @@
 // comment list (or the live stage while a scan runs), the delete or progress bar and the tabs.
 // A thin view over SpamPanelModel.
 
+#include "Panel/CommentListView.h"
 #include "Scan/ChannelPost.h"
 
-#include <QDeadlineTimer>
 #include <QList>
 #include <QWidget>
 
@@ -18,7 +18,6 @@ class PanelActions;
 class PanelProgressBar;
 class PanelTabs;
 class QLabel;
-class QListView;
 class QPushButton;
 class QStackedWidget;
 class ScanLog;
@@ -33,7 +32,7 @@ public:
 
     SpamPanelModel *viewModel() const { return m_vm; }
     CommentListModel *listModel() const { return m_listModel; }
-    QListView *list() const { return m_list; }
+    CommentListView *list() const { return m_list; }
     // The hint shown in place of an empty list; empty while none is shown.
     QString emptyHintText() const;
     ScanStage *stage() const { return m_stage; }
@@ -55,9 +54,6 @@ private:
     void refresh();
     void syncNotice();
     void reveal();
-    // Scrolls the post's heading to the top once the list is laid out: looks again a little
-    // later while the list lays out its rows (a batch a turn), until the deadline.
-    void showHeading(const QString &url, int generation, const QDeadlineTimer &deadline);
 
     SpamPanelModel *m_vm;
     CommentListModel *m_listModel;
@@ -66,7 +62,7 @@ private:
     QPushButton *m_log;
     QWidget *m_header;
     QStackedWidget *m_main;
-    QListView *m_list;
+    CommentListView *m_list;
     QLabel *m_empty;
     QLabel *m_notice;
     ScanStage *m_stage;
@@ -79,5 +75,4 @@ private:
     QString m_contentKey;
     // Where a reload of the view shown was scrolled to, while its later rows are still to come.
     std::optional<int> m_keptScroll;
-    int m_revealGeneration = 0;
 };

@@ -28,6 +28,8 @@ struct SpamPanelModel::Aside {
     bool held = false;
     std::atomic_bool stop = false;
     QMutex mutex;
+    // Guarded by mutex: the heights of the rows read on the window's thread, handed over first.
+    std::optional<CommentListModel::Heights> measured;
     QList<Slice> ready;   // guarded by mutex
     // Guarded by mutex: the pending spam counted over every post, handed over before any slice.
     std::optional<ScanStore::PendingSummary> summary;
@@ -259,6 +261,30 @@ QList<ChannelPost> SpamPanelModel::posts() const
             p = *l;
     }
     return list;
+}
+
+CommentListModel::PickMode SpamPanelModel::pickMode(PanelTab tab)
+{
+    switch (PanelTab::Value(tab)) {
+    case PanelTab::spam:
+        return CommentListModel::PickMode::unpicked;
+    case PanelTab::comments:
+        return CommentListModel::PickMode::picked;
+    case PanelTab::deleted:
+        break;
+    }
+    return CommentListModel::PickMode::none;
+}
+
+CommentListModel::Terms SpamPanelModel::rowTerms() const
+{
+    CommentListModel::Terms terms;
+    terms.mode = pickMode(m_tab);
+    if (m_model) {
+        terms.thresholds = m_model->ownerSettings().thresholds();
+        terms.keywords = m_model->ownerSettings().keywords();
+    }
+    return terms;
 }
 
 bool SpamPanelModel::scanning() const
@@ -508,7 +534,10 @@ void SpamPanelModel::loadFor(const QString &loadKey)
     const bool lazy = m_tab != PanelTab::spam;
     const int keep = key == m_shownKey ? std::max(firstRows, m_records.rows) : firstRows;
     PanelRecords read;
+    read.heights.width = m_rowWidth;
+    read.heights.terms = rowTerms();
     QStringList listed;
+    QList<ChannelPost> readPosts;
     QList<ChannelPost> later;
     qint64 listedComments = 0;
     qint64 firstComments = 0;
@@ -525,10 +554,12 @@ void SpamPanelModel::loadFor(const QString &loadKey)
         } else if (!lazy) {
             firstComments += size;
             read.read(*store, p, m_tab);
+            readPosts.append(p);
         } else if (read.rows >= keep || read.partPost()) {
             read.unread.append(p.url);
         } else {
             read.readPart(*store, p, m_tab, keep - read.rows);
+            readPosts.append(p);
         }
     }
     const int generation = ++m_generation;
@@ -578,7 +609,7 @@ void SpamPanelModel::loadFor(const QString &loadKey)
         });
     }
     if (m_aside == aside)   // not ended meanwhile by a listener
-        readAside(later, listed, aside);
+        readAside(read, readPosts, later, listed, aside);
 }
 
 std::optional<ScanStore::PendingSummary> SpamPanelModel::shownSummary() const
@@ -610,7 +641,8 @@ QSet<QString> SpamPanelModel::cutOf(const PanelRecords &read) const
     return cut.isEmpty() ? cut : cut - read.shownIds();
 }
 
-void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringList &counted,
+void SpamPanelModel::readAside(const PanelRecords &read, const QList<ChannelPost> &readPosts,
+                               const QList<ChannelPost> &later, const QStringList &counted,
                                const std::shared_ptr<Aside> &aside)
 {
     QPointer<SpamPanelModel> self(this);
@@ -618,17 +650,16 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
     const QString site = m_site;
     const PanelTab tab = m_tab;
     const int sliceRows = m_sliceRows;
-    QThreadPool::globalInstance()->start([self, aside, path, site, tab, later, counted, sliceRows] {
+    // The rows' heights are measured where they are read: the window lays them out as they are.
+    CommentListModel::Heights sizing = read.heights;
+    sizing.byRow.clear();
+    PanelRecords first = read;
+    first.heights = sizing;
+    QThreadPool::globalInstance()->start(
+        [self, aside, path, site, tab, first, readPosts, later, counted, sliceRows, sizing]() mutable {
         // The worker never waits for the window: it hands each slice over and wakes the window,
         // which takes one a turn; a read that was ended is dropped.
-        auto hand = [&](Aside::Slice &slice, bool last) {
-            {
-                QMutexLocker lock(&aside->mutex);
-                if (!slice.urls.isEmpty())
-                    aside->ready.append(std::move(slice));
-                aside->done = last;
-            }
-            slice = Aside::Slice();
+        const auto wake = [&] {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, aside] {
@@ -637,8 +668,35 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
                 },
                 Qt::QueuedConnection);
         };
+        auto hand = [&](Aside::Slice &slice, bool last) {
+            {
+                QMutexLocker lock(&aside->mutex);
+                if (!slice.urls.isEmpty())
+                    aside->ready.append(std::move(slice));
+                aside->done = last;
+            }
+            slice = Aside::Slice();
+            slice.records.heights = sizing;
+            wake();
+        };
+        // The rows read on the window's thread are measured there too, unless the worker reads
+        // rows as well (the Flagged tab): a worker's first text layout loads its fonts, which
+        // holds up the window's own text meanwhile, more than a few rows measured there cost.
+        if (sizing.width > 0 && !later.isEmpty() && !readPosts.isEmpty()) {
+            for (const ChannelPost &p : std::as_const(readPosts)) {
+                if (aside->stop.load())
+                    return;
+                first.measure(p);
+            }
+            {
+                QMutexLocker lock(&aside->mutex);
+                aside->measured = std::move(first.heights);
+            }
+            wake();
+        }
         ScanStore reader(path, ScanStore::Access::readOnly);
         Aside::Slice slice;
+        slice.records.heights = sizing;
         const ScanStore::PendingSummary summary = reader.pendingSummary(site, counted);
         {
             QMutexLocker lock(&aside->mutex);
@@ -649,7 +707,11 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
             if (aside->stop.load())
                 return;
             PanelRecords post;
+            post.heights = sizing;
             post.read(reader, p, tab);
+            // Only a whole read's cut needs the deleted ids; they go here, where they were made.
+            post.deletedIds.clear();
+            post.measure(p);
             // A long post goes in a slice of its own, so that no slice holds much more than
             // sliceRows rows but for a post longer than that.
             if (!slice.urls.isEmpty() && slice.records.rows + post.rows > sliceRows)
@@ -704,16 +766,28 @@ void SpamPanelModel::takeSlice()
     if (!aside || aside->held)
         return;
     std::optional<Aside::Slice> slice;
+    std::optional<CommentListModel::Heights> measured;
     std::optional<ScanStore::PendingSummary> summary;
     bool more = false;
     bool done = false;
     {
         QMutexLocker lock(&aside->mutex);
-        summary = std::exchange(aside->summary, std::nullopt);
-        if (!summary && !aside->ready.isEmpty())
+        measured = std::exchange(aside->measured, std::nullopt);
+        if (!measured)
+            summary = std::exchange(aside->summary, std::nullopt);
+        if (!measured && !summary && !aside->ready.isEmpty())
             slice = aside->ready.takeFirst();
-        more = !aside->ready.isEmpty();
+        more = !aside->ready.isEmpty() || aside->summary;
         done = aside->done;
+    }
+    if (measured) {
+        // The heights of the rows shown first: the list lays them out at them.
+        m_records.heights.add(*measured);
+        freeAside(std::move(*measured));
+        emit heightsMeasured();
+        if (m_aside == aside)
+            m_slice.start();
+        return;
     }
     if (summary) {
         // The count over every post, in a turn of its own.
@@ -732,6 +806,9 @@ void SpamPanelModel::takeSlice()
     while (slice) {
         took = true;
         applySlice(slice->records, slice->urls);
+        // What the slice made on the worker and the window has no share of goes on a worker:
+        // freed here it would wait for the reading worker's heap.
+        freeAside(std::move(*slice));
         slice.reset();
         if (m_aside != aside)
             return;   // ended by a listener

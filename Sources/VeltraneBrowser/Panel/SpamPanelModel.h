@@ -3,6 +3,7 @@
 // view, the owner's ticks and unticks, the probability band, and what the header and the bottom
 // bar show. The panel widget only draws this; tests drive it without a window.
 
+#include "Panel/CommentListModel.h"
 #include "Panel/PanelRecords.h"
 #include "Panel/PanelTab.h"
 #include "Panel/ScanSession.h"
@@ -71,6 +72,10 @@ public:
     static constexpr int sliceBudgetMs = 8;
     void setSliceBudgetMs(int ms) { m_sliceBudgetMs = std::max(0, ms); }   // 0: one slice a turn
     void setSliceRows(int rows) { m_sliceRows = std::max(1, rows); }
+    // The width of the list's rows once it is longer than its view (-1: not known, the default):
+    // the worker measures the rows of the posts it reads at it and hands their heights over with
+    // the records, so that the list lays them out without measuring them.
+    void setRowWidth(int width) { m_rowWidth = width; }
 
     // ---- state ----
     const QList<ScanStore::Run> &runs() const { return m_runs; }
@@ -79,6 +84,8 @@ public:
     const QHash<QString, QStringList> &hits() const { return m_records.hits; }
     // The post read in part, by its address: its number of other comments (Comments tab).
     const QHash<QString, int> &others() const { return m_records.others; }
+    // The heights of the rows of the records read, where a worker measured them.
+    const CommentListModel::Heights &heights() const { return m_records.heights; }
     const QSet<QString> &unpicked() const { return m_unpicked; }
     const QSet<QString> &picked() const { return m_picked; }
     std::optional<double> floor() const { return m_floor; }
@@ -92,6 +99,11 @@ public:
 
     // ---- derived ----
     QList<ChannelPost> posts() const;
+    // Which selection a tab's tick boxes write.
+    static CommentListModel::PickMode pickMode(PanelTab tab);
+    // What the list's rows are drawn under in the tab shown: its tick boxes, the owner's AI
+    // thresholds and keywords.
+    CommentListModel::Terms rowTerms() const;
     // Whether any post of the list has been scanned: listed posts alone have no comments to show yet.
     bool scannedAny() const;
     bool scanning() const;
@@ -169,6 +181,9 @@ signals:
     void loaded();
     // Records of more posts were read (after load()): the list appends them.
     void appended(const QStringList &urls);
+    // The rows of the records read on the window's thread got their heights from the worker
+    // (heights()).
+    void heightsMeasured();
 
 private:
     // load() with the post list and the runs as they are kept, for this load key.
@@ -182,8 +197,11 @@ private:
     std::optional<ScanStore::PendingSummary> shownSummary() const;
     // The rows shown of the posts read that the read found deleted since.
     QSet<QString> cutOf(const PanelRecords &read) const;
-    // Counts the pending spam of the `counted` posts on a worker, then reads the later posts.
-    void readAside(const QList<ChannelPost> &later, const QStringList &counted, const std::shared_ptr<Aside> &aside);
+    // On a worker: measures the rows of the posts read here (`read`'s, of `readPosts`) when it
+    // reads later posts, counts the pending spam of the `counted` posts, then reads the later
+    // posts.
+    void readAside(const PanelRecords &read, const QList<ChannelPost> &readPosts, const QList<ChannelPost> &later,
+                   const QStringList &counted, const std::shared_ptr<Aside> &aside);
     // Takes the next slice of the worker's read, one a turn; once every slice is in, ends the read.
     void takeSlice();
     // Adds the records of the posts read by a slice after those read before.
@@ -213,6 +231,7 @@ private:
     int m_asideFrom = asideFrom;
     int m_sliceRows = sliceRows;
     int m_sliceBudgetMs = sliceBudgetMs;
+    int m_rowWidth = -1;
     int m_expectedRows = 0;
     // The worker's read of the Flagged tab's later posts while it runs.
     std::shared_ptr<Aside> m_aside;
