@@ -166,7 +166,8 @@ private slots:
         QVERIFY(sidebar->accountRowFits());
 
         // Nothing scanned, nothing listed: both say what to do.
-        QCOMPARE(workspace->panel()->emptyHintText(), SpamPanelModel::emptyHint(PanelTab::comments, false));
+        QTRY_COMPARE_WITH_TIMEOUT(workspace->panel()->emptyHintText(),
+                                  SpamPanelModel::emptyHint(PanelTab::comments, false), slow);
         QTRY_COMPARE_WITH_TIMEOUT(
             workspace->dock()->emptyHintText(),
             (Lang::system() ? QString("YouTube에 로그인한 다음 최신 게시물을 불러와 검사할 게시물을 고르세요.")
@@ -652,7 +653,22 @@ private slots:
         QList<bool> filledAfterShown;
         connect(state->desk(), &PostDesk::postsChanged, this,
                 [&] { filledAfterShown << workspace->firstPage()->isShown(); });
+        // Until then the panel claims nothing: no hint that the history is empty, no count of 0.
+        SpamPanel *panel = workspace->panel();
+        QStringList claimedEarly;
+        const auto noteEarlyClaims = [&] {
+            if (workspace->firstPage()->isShown())
+                return;
+            if (!panel->emptyHintText().isEmpty())
+                claimedEarly << panel->emptyHintText();
+            if (!panel->viewModel()->tabCounts().isEmpty())
+                claimedEarly << QStringLiteral("counts");
+        };
+        const QMetaObject::Connection early = connect(panel->viewModel(), &SpamPanelModel::changed, this,
+                                                      noteEarlyClaims);
+        noteEarlyClaims();
         window->show();
+        noteEarlyClaims();
         QTRY_VERIFY_WITH_TIMEOUT(workspace->firstPage()->isShown(), slow);
 
         const QStringList youtube{seeded.youtubePost, seeded.youtubeUntitled};
@@ -662,6 +678,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(workspace->panel()->listModel()->rowCount() > 0, slow);
         QVERIFY(!filledAfterShown.isEmpty());
         QVERIFY(!filledAfterShown.contains(false));
+        disconnect(early);
+        QVERIFY2(claimedEarly.isEmpty(), qPrintable(claimedEarly.join(" / ")));
+        QVERIFY(panel->viewModel()->tabCounts().value(int(PanelTab::comments)) > 0);
 
         // The expiry ran; the totals are the history's as it is now.
         QTRY_COMPARE_WITH_TIMEOUT(state->spam()->history().stats().comments, seeded.comments, slow);

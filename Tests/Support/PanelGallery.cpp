@@ -175,7 +175,7 @@ QImage PanelGallery::bars()
     progress->setState(ScanStatusText::removalLine(deleting), 1.0 / 3.0);
     auto *tabs = new PanelTabs(&column);
     tabs->setTab(PanelTab::comments);
-    tabs->setCounts({{int(PanelTab::comments), 12840}, {int(PanelTab::spam), 31}});
+    tabs->setCounts({{int(PanelTab::comments), 12840}, {int(PanelTab::spam), 31}, {int(PanelTab::deleted), 0}});
     layout->addWidget(withBand);
     layout->addWidget(comments);
     layout->addWidget(progress);

@@ -33,6 +33,11 @@ QList<ChannelPost> PanelActions::posts(const QString &site)
     return out;
 }
 
+bool PanelActions::postsKnown() const
+{
+    return !m_desk || m_desk->filled();
+}
+
 std::optional<QString> PanelActions::focused() const
 {
     return m_desk ? m_desk->focused() : m_focused;

@@ -27,6 +27,8 @@ public:
     // The posts of a site ("youtube" or "instagram") in list order: the post list's, or without
     // one the stored posts of the site, monitored first, then by their last scan.
     virtual QList<ChannelPost> posts(const QString &site);
+    // Whether posts() answers from the history yet: the post list's is empty until its first fill.
+    virtual bool postsKnown() const;
     // The post highlighted in the post list.
     virtual std::optional<QString> focused() const;
     void setFocused(const std::optional<QString> &url);

@@ -63,6 +63,8 @@ void PanelTabs::paintEvent(QPaintEvent *)
         p.setFont(Design::font(11, QFont::Medium));
         p.setPen(titleColor(tab, m_tab));
         p.drawText(QRectF(r.left(), r.top() + 6, r.width(), 16), Qt::AlignCenter | Qt::TextSingleLine, tab.title());
+        if (!m_counts.contains(int(tab)))
+            continue;   // not known yet: no count rather than a false 0
         const int n = count(tab);
         const CountLook look = countLook(tab, m_tab, n);
         QFont f = Design::font(20, look.emphasised ? QFont::DemiBold : QFont::Normal);

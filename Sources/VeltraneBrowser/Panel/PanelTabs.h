@@ -25,6 +25,7 @@ public:
     explicit PanelTabs(QWidget *parent = nullptr);
     void setTab(PanelTab tab);
     PanelTab tab() const { return m_tab; }
+    // A tab missing from counts shows no count.
     void setCounts(const QHash<int, int> &counts);
     int count(PanelTab tab) const { return m_counts.value(int(tab), 0); }
     QRectF buttonRect(PanelTab tab) const;

@@ -303,7 +303,7 @@ void SpamPanel::refresh()
     if (scanning) {
         m_main->setCurrentWidget(m_stage);
     } else if (m_listModel->rowCount() == 0 && !m_vm->reading()) {
-        m_empty->setText(SpamPanelModel::emptyHint(m_vm->tab(), m_vm->scannedAny()));
+        m_empty->setText(m_vm->postsKnown() ? SpamPanelModel::emptyHint(m_vm->tab(), m_vm->scannedAny()) : QString());
         m_main->setCurrentWidget(m_empty);
     } else {
         m_main->setCurrentWidget(m_list);

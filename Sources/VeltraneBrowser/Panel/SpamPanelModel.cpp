@@ -325,8 +325,9 @@ QString SpamPanelModel::loadKey() const
         lines.append(p.url + u'|' + QString::number(p.total) + u'|' + QString::number(p.flagged) + u'|'
                      + QString::number(p.deleted) + u'|' + QString::number(at, 'f', 3));
     }
-    return m_site + u'|' + m_tab.rawValue() + u'|' + QString::number(m_model ? m_model->history().runsVersion() : 0)
-        + u'|' + QString::number(m_model ? m_model->history().deletionsVersion() : 0) + u'|' + lines.join(u'\n');
+    return m_site + u'|' + m_tab.rawValue() + (postsKnown() ? QStringLiteral("|") : QStringLiteral("|unknown|"))
+        + QString::number(m_model ? m_model->history().runsVersion() : 0) + u'|'
+        + QString::number(m_model ? m_model->history().deletionsVersion() : 0) + u'|' + lines.join(u'\n');
 }
 
 namespace {
@@ -396,6 +397,11 @@ int SpamPanelModel::deletedCount() const
     return sum;
 }
 
+bool SpamPanelModel::postsKnown() const
+{
+    return !m_actions || m_actions->postsKnown();
+}
+
 bool SpamPanelModel::scannedAny() const
 {
     if (!m_runs.isEmpty())
@@ -440,6 +446,8 @@ bool SpamPanelModel::tabsEnabled() const
 
 QHash<int, int> SpamPanelModel::tabCounts() const
 {
+    if (!postsKnown())
+        return {};
     int total = 0;
     for (const ChannelPost &p : posts())
         total += std::max(0, p.total);
@@ -523,9 +531,13 @@ void SpamPanelModel::loadFor(const QString &loadKey)
     // The runs change only with the history's versions: a switch of tab keeps them.
     const QString runsKey = m_site + u'|' + QString::number(m_model ? m_model->history().runsVersion() : 0) + u'|'
         + QString::number(m_model ? m_model->history().deletionsVersion() : 0);
-    if (!store || runsKey != m_runsKey) {
-        m_runs = store ? store->runs(m_site, runLimit) : QList<ScanStore::Run>();
-        m_runsKey = store ? runsKey : QString();
+    if (!store || !postsKnown()) {
+        // Before the post list's first fill the history is not read here either.
+        m_runs.clear();
+        m_runsKey.clear();
+    } else if (runsKey != m_runsKey) {
+        m_runs = store->runs(m_site, runLimit);
+        m_runsKey = runsKey;
     }
     const QString key = m_site + u'|' + m_tab.rawValue();
     // The Flagged tab offers every flagged comment at once, so it reads every post: the first

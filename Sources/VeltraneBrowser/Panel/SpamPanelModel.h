@@ -104,6 +104,9 @@ public:
     // What the list's rows are drawn under in the tab shown: its tick boxes, the owner's AI
     // thresholds and keywords.
     CommentListModel::Terms rowTerms() const;
+    // Whether the post list has been filled from the history: until then the panel claims no
+    // count and no empty list.
+    bool postsKnown() const;
     // Whether any post of the list has been scanned: listed posts alone have no comments to show yet.
     bool scannedAny() const;
     bool scanning() const;

@@ -98,8 +98,9 @@ void PostDesk::refresh()
         setArrivals(numbers);
         m_settling.start();   // restarts the second when it was running
     }
-    if (fresh != m_posts) {
+    if (fresh != m_posts || !m_filled) {
         m_posts = fresh;
+        m_filled = true;
         emit postsChanged();
     }
     setChecked(ticks);

@@ -54,6 +54,8 @@ public:
     const QHash<QString, int> &arrivals() const { return m_arrivals; }
     // Whether arrival numbers wait to be emptied.
     bool settling() const { return m_settling.isActive(); }
+    // Whether the list has been filled once: before that an empty list says nothing of the history.
+    bool filled() const { return m_filled; }
 
     // The listed posts of a site ("youtube" or "instagram"), in list order.
     QList<ChannelPost> posts(const QString &site) const;
@@ -96,6 +98,7 @@ private:
 
     QPointer<SpamModel> m_model;
     QList<ChannelPost> m_posts;
+    bool m_filled = false;
     QSet<QString> m_checked;
     std::optional<QString> m_focused;
     int m_picks = 0;
