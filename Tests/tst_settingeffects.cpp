@@ -339,7 +339,7 @@ void SettingEffectsTest::upkeepWaitsWhileHeld_data()
 }
 
 // A held upkeep expires nothing, not even for a retention changed meanwhile; once started, the
-// expiry runs with the retention then in force and the totals follow.
+// expiry runs with the retention then in force and the totals and the post list follow.
 void SettingEffectsTest::upkeepWaitsWhileHeld()
 {
     QFETCH(int, age);
@@ -349,8 +349,21 @@ void SettingEffectsTest::upkeepWaitsWhileHeld()
     QVERIFY(
         h.store().remember("youtube", kPost, {ModelHarness::comment("old", "hello")}, std::nullopt, now.addDays(-age)));
     QVERIFY(h.store().remember("youtube", kPost, {ModelHarness::comment("new", "hi")}, std::nullopt, now));
+    // Two listed posts: one scanned now, one last scanned as long ago as the old comment.
+    const QString gone = QStringLiteral("https://www.youtube.com/watch?v=expiredpost");
+    for (const auto &[url, at] : {std::pair{kPost, now}, std::pair{gone, now.addDays(-age)}}) {
+        ScanStore::Post post;
+        post.site = QStringLiteral("youtube");
+        post.url = url;
+        post.title = url.right(11);
+        post.scannedAt = at;
+        post.total = 1;
+        QVERIFY(h.store().record(post));
+    }
     SpamModel &m = h.model();
     m.holdUpkeep();
+    m.catalog().loadHistory();
+    QCOMPARE(m.catalog().rows().size(), 2);
     if (keepDays > 0)
         m.ownerSettings().set(OwnerSettings::Key::keepDays, keepDays);
     // The history's thread would have had its turn by now.
@@ -359,6 +372,8 @@ void SettingEffectsTest::upkeepWaitsWhileHeld()
     m.startUpkeep();
     QTRY_COMPARE_WITH_TIMEOUT(h.store().recentIDs(kPost, 10), QStringList{"new"}, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().comments, 1, 60000);
+    QCOMPARE(m.catalog().rows().size(), 1);
+    QCOMPARE(m.catalog().rows().first().url, kPost);
 }
 
 void SettingEffectsTest::aiOptions_data()

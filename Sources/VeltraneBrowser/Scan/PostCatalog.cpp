@@ -311,6 +311,20 @@ void PostCatalog::loadHistory()
     emit totalsChanged();
 }
 
+void PostCatalog::dropExpired()
+{
+    if (m_jobs.touring())
+        return;
+    const QDateTime cutoff = QDateTime::currentDateTime().addDays(-m_store.keepDays);
+    QList<ChannelPost> kept;
+    for (const ChannelPost &p : std::as_const(m_rows)) {
+        if (!(p.scannedAt && *p.scannedAt < cutoff && !m_store.post(p.url)))
+            kept.append(p);
+    }
+    if (kept.size() != m_rows.size())
+        setRows(kept);
+}
+
 void PostCatalog::forget(const QString &url)
 {
     if (m_jobs.working())

@@ -69,6 +69,9 @@ public:
     int addDiscovered(const QList<FoundPost> &posts);
     // Fills an empty list from the history (nothing while a job over several posts runs).
     void loadHistory();
+    // Drops the rows of posts that the expiry took from the history: last scanned before the
+    // retention and no longer stored. Nothing while a job over several posts runs.
+    void dropExpired();
     // Forgets a post with its history and keeps discovery from bringing it back; nothing while
     // a job runs.
     void forget(const QString &url);

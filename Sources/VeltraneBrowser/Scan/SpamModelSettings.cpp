@@ -70,6 +70,8 @@ void SpamModel::purgeInSteps(qint64 before)
         if (removed > 0) {
             m_history.setStats(done.stats);
             m_history.raiseRunsVersion();
+            // The list would go on counting the comments of posts the history no longer has.
+            m_catalog->dropExpired();
         }
     });
 }
