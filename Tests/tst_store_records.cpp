@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+
 using vt::test::makeComment;
 using vt::test::RawDb;
 
@@ -32,6 +34,8 @@ private slots:
     void rememberTwiceWithSameText();
     void readsRepeatedAndChangingTexts();
     void pendingSummaryCountsWhatTheFlaggedTabLists();
+    void pendingSummaryStopsWhereThePanelStops_data();
+    void pendingSummaryStopsWhereThePanelStops();
     void statisticsFollowEveryWriter();
     void rememberWithChangedText();
     void rememberManyInOrder();
@@ -859,6 +863,51 @@ void StoreRecordsTest::pendingSummaryCountsWhatTheFlaggedTabLists()
             listed += r.site == yt && !r.text.isEmpty() ? 1 : 0;
     }
     QCOMPARE(listed, 4);
+}
+
+void StoreRecordsTest::pendingSummaryStopsWhereThePanelStops_data()
+{
+    QTest::addColumn<int>("perPost");
+    QTest::newRow("the newest scan only") << 2;
+    QTest::newRow("within a scan, by publication") << 4;
+    QTest::newRow("within a scan, same publication") << 5;
+    QTest::newRow("down to the oldest") << 7;
+    QTest::newRow("every record") << 8;
+    QTest::newRow("no limit") << INT_MAX;
+}
+
+// A post with more records than the panel reads counts the pending comments among those it reads,
+// in its order (newest seen, newest published, stored first), not those of the whole post.
+void StoreRecordsTest::pendingSummaryStopsWhereThePanelStops()
+{
+    QFETCH(int, perPost);
+    ScanStore &s = *m_store;
+    auto made = [](const QString &id, const QString &state, double prob, double published) {
+        Comment c = makeComment(id, "text of " + id, state, state == "spam" ? "link" : QString());
+        c.aiProb = prob;
+        c.publishedAt = published;
+        return c;
+    };
+    QVERIFY(s.remember(yt, postA, {made("o1", "spam", 0.3, 10), made("o2", "ok", 0.1, 20)}, std::nullopt, at(1)));
+    QVERIFY(s.remember(yt, postA,
+                       {made("m1", "spam", 0.6, 100), made("m2", "ok", 0.1, 200), made("m3", "spam", 0.8, 300),
+                        made("m4", "spam", 0.7, 100), made("m5", "ok", 0.1, 100)},
+                       std::nullopt, at(2)));
+    QVERIFY(s.remember(yt, postA, {made("n1", "spam", 0.9, 400)}, std::nullopt, at(3)));
+    QVERIFY(s.remember(yt, postB, {made("b1", "spam", 0.2, 50)}, std::nullopt, at(3)));
+
+    ScanStore::PendingSummary listed;
+    for (const QString &post : {postA, postB}) {
+        // What the Flagged tab takes of the records it reads.
+        for (const ScanStore::Record &r : s.comments(post, perPost)) {
+            if (r.text.isEmpty() || !r.isPendingSpam())
+                continue;
+            ++listed.count;
+            if (r.aiProb)
+                listed.lowestProb = listed.lowestProb ? std::min(*listed.lowestProb, *r.aiProb) : *r.aiProb;
+        }
+    }
+    QCOMPARE(s.pendingSummary(yt, {postA, postB}, perPost), listed);
 }
 
 void StoreRecordsTest::statisticsFollowEveryWriter()

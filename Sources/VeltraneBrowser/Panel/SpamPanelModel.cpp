@@ -581,7 +581,7 @@ void SpamPanelModel::loadFor(const QString &loadKey)
         && store->isOpen() && store->path() != QStringLiteral(":memory:");
     if (!offThread) {
         if (lazy && store)
-            read.summary = store->pendingSummary(m_site, listed);
+            read.summary = store->pendingSummary(m_site, listed, commentLimit);
         for (const ChannelPost &p : std::as_const(later))
             read.read(*store, p, m_tab);
         finish(read, key, generation);
@@ -709,7 +709,7 @@ void SpamPanelModel::readAside(const PanelRecords &read, const QList<ChannelPost
         ScanStore reader(path, ScanStore::Access::readOnly);
         Aside::Slice slice;
         slice.records.heights = sizing;
-        const ScanStore::PendingSummary summary = reader.pendingSummary(site, counted);
+        const ScanStore::PendingSummary summary = reader.pendingSummary(site, counted, commentLimit);
         {
             QMutexLocker lock(&aside->mutex);
             aside->summary = summary;

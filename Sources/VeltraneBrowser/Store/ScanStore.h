@@ -27,6 +27,7 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -345,8 +346,9 @@ public:
     QStringList recentIDs(const QString &post, int limit);
     QStringList pendingIDs(const QString &post);
     QList<Record> pending(const QString &post);
-    // The pending comments of these posts of the site that have a text, counted without reading them.
-    PendingSummary pendingSummary(const QString &site, const QStringList &posts);
+    // The pending comments of these posts of the site that have a text, counted without reading them;
+    // of a post only those among the records comments(post, perPost) reads.
+    PendingSummary pendingSummary(const QString &site, const QStringList &posts, int perPost = INT_MAX);
     QList<Record> allComments(int limit);
     // Every stored comment in the order of allComments, handed over one at a time so that
     // an export of any size needs no list in memory; `row` returns false to stop and must
@@ -433,6 +435,23 @@ private:
                   const std::function<bool(sqlite3_stmt *)> &row);
     Rows run(const QString &sql, const QVariantList &args = {}, bool cached = true);
     bool exec(const QString &sql, const QVariantList &args = {}, bool cached = true);
+    // Where a record stands in the order comments() reads: newest seen first, then newest
+    // published, then stored first.
+    struct RecordKey {
+        double seenAt = 0;
+        double publishedAt = 0;
+        qint64 rowid = 0;
+        bool before(const RecordKey &o) const
+        {
+            if (seenAt != o.seenAt)
+                return seenAt > o.seenAt;
+            if (publishedAt != o.publishedAt)
+                return publishedAt > o.publishedAt;
+            return rowid < o.rowid;
+        }
+    };
+    // The first record of a post that comments(post, perPost) leaves out; none when it reads all.
+    std::optional<RecordKey> firstUnread(const QString &post, int perPost);
     // The readable Records of a comment query (cached statement).
     QList<Record> readRecords(const QString &sql, const QVariantList &args);
     // Runs `body` between BEGIN and COMMIT; any failure rolls the whole batch back.

@@ -636,14 +636,42 @@ QList<ScanStore::Record> ScanStore::pending(const QString &post)
                        {post});
 }
 
-ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const QStringList &posts)
+ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const QStringList &posts, int perPost)
 {
     PendingSummary summary;
     if (!open())
         return summary;
+    const auto lower = [&summary](const std::optional<double> &prob) {
+        if (prob)
+            summary.lowestProb = summary.lowestProb ? std::min(*summary.lowestProb, *prob) : *prob;
+    };
+    // A post with more records than comments() reads counts only those it reads: its pending
+    // comments up to the first record left out, in the same order.
+    QStringList whole;
+    for (const QString &post : posts) {
+        const std::optional<RecordKey> cut = perPost < INT_MAX ? firstUnread(post, perPost) : std::nullopt;
+        if (!cut) {
+            whole.append(post);
+            continue;
+        }
+        each(QStringLiteral("SELECT seen_at, COALESCE(published_at, 0), rowid, ai_prob FROM comments WHERE site = ? "
+                            "AND post = ? AND state = 'spam' AND deleted_at IS NULL AND text != '' AND seen_at >= ? "
+                            "AND seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = ?), 0)"),
+             {site, post, cut->seenAt, post}, true,
+             [&](const Row &row) {
+            if (row.size() < 4)
+                return true;
+            const RecordKey key{optReal(row.at(0)).value_or(0), optReal(row.at(1)).value_or(0), integer(row.at(2))};
+            if (key.before(*cut)) {
+                ++summary.count;
+                lower(optReal(row.at(3)));
+            }
+            return true;
+        });
+    }
     // Grouped by post and sighting time first (a scan's comments share one), so that each post's
     // last full scan is looked up once a group.
-    chunked(posts, [&](const QString &marks, const QStringList &part) {
+    chunked(whole, [&](const QString &marks, const QStringList &part) {
         QVariantList args{site};
         for (const QString &post : part)
             args.append(post);
@@ -658,10 +686,27 @@ ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const Q
         if (rows.isEmpty() || rows.first().size() < 2)
             return;
         summary.count += int(integer(rows.first().at(0)));
-        if (const std::optional<double> lowest = optReal(rows.first().at(1)))
-            summary.lowestProb = summary.lowestProb ? std::min(*summary.lowestProb, *lowest) : *lowest;
+        lower(optReal(rows.first().at(1)));
     });
     return summary;
+}
+
+std::optional<ScanStore::RecordKey> ScanStore::firstUnread(const QString &post, int perPost)
+{
+    // Most posts hold fewer rows than that in all: the post's index tells without the table.
+    if (run(QStringLiteral("SELECT 1 FROM comments WHERE post = ? LIMIT 1 OFFSET ?"), {post, perPost}).isEmpty())
+        return std::nullopt;
+    const Rows rows = run(QStringLiteral(
+                              "SELECT seen_at, COALESCE(published_at, 0), rowid FROM comments WHERE post = ? "
+                              "AND (deleted_at IS NOT NULL OR ")
+                              + currentSql()
+                              + QStringLiteral(") ORDER BY seen_at DESC, COALESCE(published_at, 0) DESC, rowid "
+                                               "LIMIT 1 OFFSET ?"),
+                          {post, perPost});
+    if (rows.isEmpty() || rows.first().size() < 3)
+        return std::nullopt;
+    const Row &row = rows.first();
+    return RecordKey{optReal(row.at(0)).value_or(0), optReal(row.at(1)).value_or(0), integer(row.at(2))};
 }
 
 QList<ScanStore::Record> ScanStore::allComments(int limit)
