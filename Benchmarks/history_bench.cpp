@@ -174,7 +174,10 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
         std::printf("%s: could not build the history\n", name);
         return;
     }
-    h.store().keepDays = 3650;
+    // Nothing of it expires while the window's waits are measured: the model sets the store's
+    // retention from the owner's setting, whose longest is a year, as long as the history.
+    h.settings().setValue(QStringLiteral("vt.keepDays"), 365);
+    h.store().keepDays = 365;
     const ScanStore::Stats stats = h.store().stats();
     std::printf("%s history: %lld comments in %lld posts (built in %.1f s)\n", name, qlonglong(stats.comments),
                 qlonglong(stats.posts), double(built.elapsed()) / 1000.0);
