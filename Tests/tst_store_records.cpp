@@ -863,6 +863,10 @@ void StoreRecordsTest::pendingSummaryCountsWhatTheFlaggedTabLists()
             listed += r.site == yt && !r.text.isEmpty() ? 1 : 0;
     }
     QCOMPARE(listed, 4);
+    // Gone from the site with its thread: no longer listed, no longer counted.
+    QVERIFY(s.markGone(ScanStore::PostKey{yt, postA}, {"a2"}, ScanStore::Gone::withThread, at(6)));
+    QCOMPARE(s.pendingSummary(yt, {postA, postB}), (ScanStore::PendingSummary{3, 0.7}));
+    QCOMPARE(s.pendingSummary(yt, {postA, postB}, 5000), (ScanStore::PendingSummary{3, 0.7}));
 }
 
 void StoreRecordsTest::pendingSummaryStopsWhereThePanelStops_data()

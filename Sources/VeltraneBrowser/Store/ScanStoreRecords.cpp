@@ -645,6 +645,8 @@ ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const Q
         if (prob)
             summary.lowestProb = summary.lowestProb ? std::min(*summary.lowestProb, *prob) : *prob;
     };
+    // What the Flagged tab leaves out as gone from the site is not counted either.
+    const QString notGone = m_goneColumns ? QStringLiteral(" AND gone IS NULL") : QString();
     // A post with more records than comments() reads counts only those it reads: its pending
     // comments up to the first record left out, in the same order.
     QStringList whole;
@@ -656,7 +658,8 @@ ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const Q
         }
         each(QStringLiteral("SELECT seen_at, COALESCE(published_at, 0), rowid, ai_prob FROM comments WHERE site = ? "
                             "AND post = ? AND state = 'spam' AND deleted_at IS NULL AND text != '' AND seen_at >= ? "
-                            "AND seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = ?), 0)"),
+                            "AND seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = ?), 0)")
+                 + notGone,
              {site, post, cut->seenAt, post}, true,
              [&](const Row &row) {
             if (row.size() < 4)
@@ -678,9 +681,8 @@ ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const Q
         const Rows rows =
             run(QStringLiteral("SELECT COALESCE(SUM(n), 0), MIN(lowest) FROM (SELECT post, seen_at, COUNT(*) "
                                "AS n, MIN(ai_prob) AS lowest FROM comments WHERE site = ? AND post IN (")
-                    + marks
-                    + QStringLiteral(") AND state = 'spam' AND deleted_at IS NULL AND text != '' GROUP BY "
-                                     "post, seen_at) AS g WHERE g.seen_at >= COALESCE((SELECT full_at FROM "
+                    + marks + QStringLiteral(") AND state = 'spam' AND deleted_at IS NULL AND text != ''") + notGone
+                    + QStringLiteral(" GROUP BY post, seen_at) AS g WHERE g.seen_at >= COALESCE((SELECT full_at FROM "
                                      "posts WHERE posts.url = g.post), 0)"),
                 args, false);
         if (rows.isEmpty() || rows.first().size() < 2)
