@@ -645,7 +645,8 @@ ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const Q
         if (prob)
             summary.lowestProb = summary.lowestProb ? std::min(*summary.lowestProb, *prob) : *prob;
     };
-    // What the Flagged tab leaves out as gone from the site is not counted either.
+    // What the Flagged tab leaves out as gone from the site is not counted either (the grouped
+    // count below looks up each post's last full scan once a group, so it spells out the rest).
     const QString notGone = m_goneColumns ? QStringLiteral(" AND gone IS NULL") : QString();
     // A post with more records than comments() reads counts only those it reads: its pending
     // comments up to the first record left out, in the same order.
@@ -657,10 +658,9 @@ ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const Q
             continue;
         }
         each(QStringLiteral("SELECT seen_at, COALESCE(published_at, 0), rowid, ai_prob FROM comments WHERE site = ? "
-                            "AND post = ? AND state = 'spam' AND deleted_at IS NULL AND text != '' AND seen_at >= ? "
-                            "AND seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = ?), 0)")
-                 + notGone,
-             {site, post, cut->seenAt, post}, true,
+                            "AND post = ? AND text != '' AND seen_at >= ? AND ")
+                 + pendingSql(),
+             {site, post, cut->seenAt}, true,
              [&](const Row &row) {
             if (row.size() < 4)
                 return true;
