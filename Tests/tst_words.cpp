@@ -820,13 +820,26 @@ void WordsTest::senses_data()
     QTest::newRow("profanity with praise") << "this shit is amazing" << none;
     QTest::newRow("praise in another sentence") << "amazing. this shit again" << shit;
     QTest::newRow("profanity aimed at a person, with praise") << "you shit, great job" << shit;
+    QTest::newRow("the profanity as praise") << "this song is the shit" << none;
+    QTest::newRow("the profanity as praise, then a person") << "that's the shit bro" << none;
+    QTest::newRow("the profanity cut short") << "cut the shit" << shit;
+    // A word whose abusive sense is the usual one counts unless the innocent sense is shown.
+    const std::optional<Hit> bitch = Hit{"abuse", "bitch"};
+    QTest::newRow("usual sense, bare") << "the bitch is back" << bitch;
+    QTest::newRow("usual sense, innocent one shown") << "the bitch had six puppies" << none;
+    QTest::newRow("innocent one shown by a plural") << "her second litters were big, the bitch is tired" << none;
+    QTest::newRow("innocent one shown, but aimed") << "you bitch, go feed the puppies" << bitch;
+    QTest::newRow("innocent one shown, but said to someone") << "puppies again? shut up bitch" << bitch;
+    QTest::newRow("usual sense across two pieces") << "you are a bit ch" << bitch;
+    QTest::newRow("across two pieces, innocent one shown") << "the bit ch and her litter" << none;
 }
 
 void WordsTest::senses()
 {
     QFETCH(QString, text);
     QFETCH(std::optional<Hit>, expected);
-    const BuiltinWords words = sample({"?prick", "?pricks", "?coon", "?coons", "!shit", "idiot"}, {"?cock"});
+    const BuiltinWords words =
+        sample({"?prick", "?pricks", "?coon", "?coons", "!shit", "idiot", "%bitch: puppies litter"}, {"?cock"});
     QCOMPARE(words.match(text), expected);
 }
 
@@ -1112,6 +1125,11 @@ void WordsTest::realListsOnSentences_data()
         "this shit is great",
         "the new album is good shit",
         "she finished summa cum laude",
+        "my pussy cat keeps chasing the kitten around",
+        "the farmer's old ass carries the hay to the barn",
+        "our bitch had a litter of nine puppies last week",
+        "sharpen the hoe before you start on the potatoes",
+        "this new album is the shit",
         // Dictionary words that hold a listed one, decided innocent.
         "Shiite and Sunni traditions",
         "add cumin and coriander",
@@ -1320,6 +1338,9 @@ void WordsTest::realListsOnSentences_data()
         "this shit video is garbage",
         "you piece of shit, this is great",
         "my dick is huge",
+        "that hoe stole my man again",
+        "never trust a hoe",
+        "nice puppies, you dumb bitch",
     };
     for (const char *text : abusive)
         QTest::addRow("abusive: %s", text) << QString::fromUtf8(text) << true;

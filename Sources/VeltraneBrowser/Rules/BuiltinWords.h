@@ -97,7 +97,11 @@ private:
     //   the whole reply), beside another such word of its kind, or with other abuse in the
     //   comment;
     // - a leading '!' marks a profanity that is also a plain intensifier: it counts except
-    //   among words of praise ('this shit is great'), unless aimed at a person.
+    //   among words of praise ('this shit is great', 'this is the shit'), unless aimed at a
+    //   person;
+    // - a leading '%' marks a word whose abusive sense is the usual one, with the words that
+    //   show its innocent sense after a colon ('%bitch: puppies litter'): it counts unless
+    //   one of them is in the comment and the word is in no abusive frame.
     struct Entry {
         Key key;
         Hit hit;
@@ -110,9 +114,10 @@ private:
         std::vector<std::pair<uint32_t, uint32_t>> covers;
     };
 
-    enum class Sense : uint8_t { Plain, Innocent, Intensifier };
+    enum class Sense : uint8_t { Plain, Innocent, Intensifier, Usual };
     struct FrameWord;
-    std::optional<Hit> framed(QStringView text) const;
+    // The first word that counts in its frame; `first` is the first word found with a sense.
+    std::optional<Hit> framed(QStringView text, const Hit &first) const;
     static void keyInto(QStringView text, Key &out);
     template <typename Emit>
     void forEachToken(QStringView text, Emit &&visit) const;
@@ -130,6 +135,8 @@ private:
     std::unordered_map<Key, Hit> m_latin;
     // English words with a mark, by their hit's word.
     QHash<QString, Sense> m_senses;
+    // The words that show the innocent sense of a '%' word, by its hit's word.
+    QHash<QString, std::vector<Key>> m_cues;
     // Other entries by their first two scalars, each list longest key first, ties in input
     // order: the lists, and an open-addressed table of power-of-two size from the two
     // scalars to their list (the lookup of every position of a long text, so no division).
