@@ -757,6 +757,12 @@ BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStri
             // One scalar is a word only as a Hangul syllable with no innocent sense ('좆').
             if (k.size() < 2 && (k.empty() || latin || !isSyllable(k[0])))
                 continue;
+            if (!latin && word.startsWith(u'+')) {
+                // A bare noun: counts as a token of its own after a modifier.
+                m_afterModifier.emplace_back(k, Hit{kind, word.mid(1).trimmed()});
+                m_counts[kind] += 1;
+                continue;
+            }
             const bool bound = !latin && word.startsWith(u'~');
             const bool free = !latin && word.startsWith(u'^');
             size_t split = 0;
@@ -1443,6 +1449,28 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
     return std::nullopt;
 }
 
+std::optional<BuiltinWords::Hit> BuiltinWords::afterModifier(const Key &prev, const Key &token) const
+{
+    // A word of two syllables or more in the modifier form, ending in the final ㄴ ('나쁜', '더러운',
+    // '떨어지는'); not a number of years ('수천 년', '반만 년').
+    const size_t p = prev.size();
+    if (p < 2 || !isSyllable(prev[p - 1]) || !isSyllable(prev[p - 2]) || (prev[p - 1] - 0xAC00) % 28 != 4
+        || prev[p - 1] == U'천' || prev[p - 1] == U'만' || prev[p - 1] == U'반' || prev[p - 1] == U'년')
+        return std::nullopt;
+    static const std::u32string_view particles[] = {U"",     U"아",     U"이",     U"은",    U"을",   U"의",
+                                                    U"이나", U"이랑",   U"한테",   U"에게",  U"이야", U"이다",
+                                                    U"임",   U"들",     U"들이",   U"들은",  U"들을", U"들아",
+                                                    U"들의", U"들한테", U"들이랑", U"들이나"};
+    for (const auto &[noun, hit] : m_afterModifier) {
+        if (token.size() < noun.size() || token.compare(0, noun.size(), noun) != 0)
+            continue;
+        const std::u32string_view rest = std::u32string_view(token).substr(noun.size());
+        if (std::find(std::begin(particles), std::end(particles), rest) != std::end(particles))
+            return hit;
+    }
+    return std::nullopt;
+}
+
 std::optional<BuiltinWords::Hit> BuiltinWords::across(const Key &prev, const Key &token, Key &joined) const
 {
     const auto found = m_across.find(token.front());
@@ -1512,6 +1540,8 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
                     return true;
             }
             if (!m_across.empty() && (hit = across(pending, t, pair)))
+                return true;
+            if (!m_afterModifier.empty() && (hit = afterModifier(pending, t)))
                 return true;
             before.swap(pending);
         }

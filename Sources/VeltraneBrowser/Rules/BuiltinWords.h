@@ -89,6 +89,8 @@ private:
     //   An allowed word with a space likewise excuses a listed word beside the neighbouring
     //   token ('새끼 고양이', '고양이 새끼'), which may go on with a particle ('고양이가');
     //   an allowed English phrase excuses a whole word beside the neighbouring word.
+    // - a leading '+' marks a bare noun that counts as a token of its own after a word in the
+    //   modifier form ('나쁜 년', '이 더러운 년들'), with or without a particle after it.
     // An English word may carry a mark of its own:
     // - a leading '?' says the word also has an innocent sense (a bird, a name, a tool): it
     //   counts only in an abusive frame: aimed at a person ('you', 'such a', 'what a', 'she's a',
@@ -130,6 +132,9 @@ private:
     bool allowedBeside(const Key &prev, const Key &token, const Key &next, size_t start, size_t end) const;
     std::optional<Hit> inside(const Key &token, const Key &prev, const Key &next) const;
     std::optional<Hit> across(const Key &prev, const Key &token, Key &joined) const;
+    std::optional<Hit> afterModifier(const Key &prev, const Key &token) const;
+    // Bare nouns that count after a modifier ('+' entries).
+    std::vector<std::pair<Key, Hit>> m_afterModifier;
 
     // Entries made only of ASCII letters and digits match whole tokens: one exact lookup.
     std::unordered_map<Key, Hit> m_latin;
