@@ -386,6 +386,9 @@ private slots:
         QTest::newRow("a singer asking for a shot") << "@a"
                                                     << "I'm 14 and I sing, please give me a shot"
                                                     << "promo";
+        QTest::newRow("plugging my music") << "@a"
+                                           << "just plugging my music, hope you dont mind"
+                                           << "promo";
         QTest::newRow("go follow my page") << "@a"
                                            << "Go follow my instagram"
                                            << "promo";
@@ -564,6 +567,9 @@ private slots:
         QTest::newRow("a cover for family") << "@a"
                                             << "I made a cover of this for my sister's wedding"
                                             << "";
+        QTest::newRow("no spam meant") << "@a"
+                                       << "I promise I'm not trying to spam, I just love this song"
+                                       << "";
         QTest::newRow("single mom") << "@a"
                                     << "my single mom loved this song"
                                     << "";

@@ -127,6 +127,7 @@ const VtxSpam = (() => {
     /\b(?:we are|we'?re|i am|i'?m)\s(?:new|a beginner|beginner|starting out)\b/,
     /\b(?:i|we)\s(?:also\s)?(?:sing|rap|produce|make music|write songs|make beats)\b/,
     /\b(?:sorry (?:for|about) (?:the )?(?:spam|spamming|self[\s-]?promo\w*|advertising)|i'?m spamming|im spamming|i know (?:this is|it'?s) spam)\b/,
+    /\bnot (?:trying to |here to |meaning to )?(?:spam|advertis|self[\s-]?promot)\w*|\b(?:small|little|upcoming|new) (?:youtuber|channel|artist|creator)s?\b/,
   ];
 
   const GREET_ALL = /\b(?:hey|hi|hello|yo|sup|what'?s up)\s(?:guys|everyone|everybody|people|peeps|y'?all|all|youtube|fans)\b/;
@@ -189,6 +190,7 @@ const VtxSpam = (() => {
     // Whoever subscribes to the writer, and the writer's work offered to those who like the song.
     /\b(?:every(?:one|body)|any(?:one|body)|whoever|all who|the first \d+(?: people)?)\s(?:who\s|that\s)?(?:subs|subscribes|follows|likes)\s(?:to\s)?(?:me|us|my|our)\b/,
     /\b(?:you|u)(?:'ll| will| might| may| would)\s(?:also\s|probably\s|definitely\s)?(?:like|love|enjoy|dig)\s(?:my|our)\b/,
+    /\b(?:promoting|advertising|plugging)\s(?:my|our)\b/,
     // Selling a channel or an account.
     /\b(?:selling|sell|buying)\s(?:this|my|your)\s(?:channel|account)\b/,
   ];
