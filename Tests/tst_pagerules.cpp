@@ -302,6 +302,9 @@ private slots:
         QTest::newRow("free robux") << "@a"
                                     << "free robux generator: robuxnow.xyz"
                                     << "impersonation";
+        QTest::newRow("giveaway on my page") << "@a"
+                                             << "Free iphone giveaway on my page"
+                                             << "impersonation";
         QTest::newRow("like and share to win") << "@a"
                                                << "Like and share this post to win a free phone"
                                                << "impersonation";
@@ -355,6 +358,40 @@ private slots:
         QTest::newRow("help with a goal") << "@a"
                                           << "help me please, I want 1000 subscribers by june"
                                           << "promo";
+        // Feedback asked on the writer's work, goals of subscribers, work offered to who likes the song.
+        QTest::newRow("feedback on a cover I made")
+            << "@a"
+            << "Hey guys I made a cover of this song, let me know what you think!"
+            << "promo";
+        QTest::newRow("thoughts on my first video")
+            << "@a"
+            << "I just uploaded my first music video, would love to hear your thoughts"
+            << "promo";
+        QTest::newRow("a subscriber goal") << "@a"
+                                           << "I need 50 more subscribers to hit 1k!"
+                                           << "promo";
+        QTest::newRow("every sub counts") << "@a"
+                                          << "Im trying to reach 100 subscribers, every sub counts"
+                                          << "promo";
+        QTest::newRow("you will like my songs") << "@a"
+                                                << "If you like rap, you will like my songs"
+                                                << "promo";
+        QTest::newRow("whoever subscribes to me") << "@a"
+                                                  << "Anyone who subscribes to me gets a shoutout"
+                                                  << "promo";
+        QTest::newRow("my band's record")
+            << "@a"
+            << "Love this song! Also, my band just released our first EP, search it on spotify"
+            << "promo";
+        QTest::newRow("a singer asking for a shot") << "@a"
+                                                    << "I'm 14 and I sing, please give me a shot"
+                                                    << "promo";
+        QTest::newRow("plugging my music") << "@a"
+                                           << "just plugging my music, hope you dont mind"
+                                           << "promo";
+        QTest::newRow("go follow my page") << "@a"
+                                           << "Go follow my instagram"
+                                           << "promo";
         // Bare, stretched, misspelt and spaced-out requests.
         QTest::newRow("bare subscribe") << "@a"
                                         << "SUBSCRIBE guys!!"
@@ -515,6 +552,27 @@ private slots:
         QTest::newRow("subscribe button") << "@a"
                                           << "Subscribe button is broken lol"
                                           << "";
+        QTest::newRow("a fan's wish for subscribers") << "@a"
+                                                      << "I hope she will hit 50k subscribers soon"
+                                                      << "";
+        QTest::newRow("every view counts for the song") << "@a"
+                                                        << "every view counts, lets get this to 1 billion"
+                                                        << "";
+        QTest::newRow("singing along") << "@a"
+                                       << "I sing this song every day in the shower"
+                                       << "";
+        QTest::newRow("a viewer's opinion asked") << "@a"
+                                                  << "Let me know what you think about the ending, I cried"
+                                                  << "";
+        QTest::newRow("a cover for family") << "@a"
+                                            << "I made a cover of this for my sister's wedding"
+                                            << "";
+        QTest::newRow("no spam meant") << "@a"
+                                       << "I promise I'm not trying to spam, I just love this song"
+                                       << "";
+        QTest::newRow("single mom") << "@a"
+                                    << "my single mom loved this song"
+                                    << "";
         QTest::newRow("counting subscribers") << "@a"
                                               << "He has more subscribers than views"
                                               << "";

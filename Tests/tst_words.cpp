@@ -720,6 +720,16 @@ void WordsTest::contextMarks_data()
     QTest::newRow("allowed only next to it, later hit found") << QString::fromUtf8("고양이 새끼 이 새끼") << young;
     QTest::newRow("allowed word further away does not excuse") << QString::fromUtf8("고양이 정말 새끼") << young;
     QTest::newRow("last token with nothing after it") << QString::fromUtf8("이 새끼") << young;
+    // A bare noun counts as a token of its own after a modifier.
+    const std::optional<Hit> noun(Hit{"abuse", QString::fromUtf8("년")});
+    QTest::newRow("bare noun after a modifier") << QString::fromUtf8("나쁜 년") << noun;
+    QTest::newRow("bare noun with a particle") << QString::fromUtf8("저 더러운 년들이 또") << noun;
+    QTest::newRow("bare noun after a verb's modifier") << QString::fromUtf8("수준 떨어지는 년은") << noun;
+    QTest::newRow("bare noun after a number of years") << QString::fromUtf8("수천 년 동안") << none;
+    QTest::newRow("bare noun after one syllable") << QString::fromUtf8("한 년") << none;
+    QTest::newRow("bare noun after no modifier") << QString::fromUtf8("작년 이맘때 년") << none;
+    QTest::newRow("a year word after a modifier") << QString::fromUtf8("새로운 년도") << none;
+    QTest::newRow("bare noun glued to the modifier") << QString::fromUtf8("나쁜년") << none;
 }
 
 void WordsTest::contextMarks()
@@ -728,7 +738,7 @@ void WordsTest::contextMarks()
     QFETCH(std::optional<Hit>, expected);
     const BuiltinWords words =
         sample({QString::fromUtf8("새끼"), QString::fromUtf8("~새기"), QString::fromUtf8("미친 놈"),
-                QString::fromUtf8("존나 싫")},
+                QString::fromUtf8("존나 싫"), QString::fromUtf8("+년")},
                {}, {QString::fromUtf8("되새기"), QString::fromUtf8("고양이 새끼"), QString::fromUtf8("새끼 고양이")});
     QCOMPARE(words.match(text), expected);
 }
@@ -820,13 +830,26 @@ void WordsTest::senses_data()
     QTest::newRow("profanity with praise") << "this shit is amazing" << none;
     QTest::newRow("praise in another sentence") << "amazing. this shit again" << shit;
     QTest::newRow("profanity aimed at a person, with praise") << "you shit, great job" << shit;
+    QTest::newRow("the profanity as praise") << "this song is the shit" << none;
+    QTest::newRow("the profanity as praise, then a person") << "that's the shit bro" << none;
+    QTest::newRow("the profanity cut short") << "cut the shit" << shit;
+    // A word whose abusive sense is the usual one counts unless the innocent sense is shown.
+    const std::optional<Hit> bitch = Hit{"abuse", "bitch"};
+    QTest::newRow("usual sense, bare") << "the bitch is back" << bitch;
+    QTest::newRow("usual sense, innocent one shown") << "the bitch had six puppies" << none;
+    QTest::newRow("innocent one shown by a plural") << "her second litters were big, the bitch is tired" << none;
+    QTest::newRow("innocent one shown, but aimed") << "you bitch, go feed the puppies" << bitch;
+    QTest::newRow("innocent one shown, but said to someone") << "puppies again? shut up bitch" << bitch;
+    QTest::newRow("usual sense across two pieces") << "you are a bit ch" << bitch;
+    QTest::newRow("across two pieces, innocent one shown") << "the bit ch and her litter" << none;
 }
 
 void WordsTest::senses()
 {
     QFETCH(QString, text);
     QFETCH(std::optional<Hit>, expected);
-    const BuiltinWords words = sample({"?prick", "?pricks", "?coon", "?coons", "!shit", "idiot"}, {"?cock"});
+    const BuiltinWords words =
+        sample({"?prick", "?pricks", "?coon", "?coons", "!shit", "idiot", "%bitch: puppies litter"}, {"?cock"});
     QCOMPARE(words.match(text), expected);
 }
 
@@ -1112,6 +1135,19 @@ void WordsTest::realListsOnSentences_data()
         "this shit is great",
         "the new album is good shit",
         "she finished summa cum laude",
+        "my pussy cat keeps chasing the kitten around",
+        "the farmer's old ass carries the hay to the barn",
+        "our bitch had a litter of nine puppies last week",
+        "sharpen the hoe before you start on the potatoes",
+        "this new album is the shit",
+        "the loser of the match buys dinner",
+        "the clown at my birthday made balloon animals",
+        "how do I get soap scum off the shower glass",
+        "요즘 다들 휴지 사재기해서 마트가 텅 비었어요",
+        "병신년 출생 원숭이띠입니다",
+        "우리 개가 새끼들을 낳았어요",
+        "어미 개가 새끼에게 젖을 먹여요",
+        "반만 년 역사를 자랑하는 나라",
         // Dictionary words that hold a listed one, decided innocent.
         "Shiite and Sunni traditions",
         "add cumin and coriander",
@@ -1320,6 +1356,15 @@ void WordsTest::realListsOnSentences_data()
         "this shit video is garbage",
         "you piece of shit, this is great",
         "my dick is huge",
+        "that hoe stole my man again",
+        "never trust a hoe",
+        "nice puppies, you dumb bitch",
+        "this clown again",
+        "scum like him should be in jail",
+        "losers always whine",
+        "나쁜 년",
+        "이 더러운 년",
+        "저런 이상한 년들은 상종하지 마라",
     };
     for (const char *text : abusive)
         QTest::addRow("abusive: %s", text) << QString::fromUtf8(text) << true;

@@ -56,7 +56,7 @@ const VtxSpam = (() => {
   // and targets pair with anything; "please" and a bare mention of a channel only with a strong other half.
   const MEDIA = '(?:channel|chanel|channal|chanell|page|videos?|vids?|vlogs?|music|muzik|songs?|tracks?|covers?|remix(?:es)?|' +
     'mixtapes?|albums?|playlists?|beats?|raps?|freestyles?|mash ?ups?|site|website|blog|profile|account|content|' +
-    'art(?:work)?|stuff|performances?|gameplays?|vines|films?|podcasts?|streams?|clips?|shorts|instagram|insta|soundcloud|tiktok|twitch|facebook|fb|bio)';
+    'art(?:work)?|stuff|performances?|band|eps?|singles?|demos?|gameplays?|vines|films?|podcasts?|streams?|clips?|shorts|instagram|insta|soundcloud|tiktok|twitch|facebook|fb|bio)';
   // Words that end the reach from "my" to its noun: "my kids love your music" is not the writer's music.
   const STOP = '(?:i|you|your|u|ur|he|his|she|her|they|their|it|its|this|that|the|a|an|is|are|was|were|be|and|or|but|to|of|for|in|on|at|' +
     'with|from|by|love|loves|like|likes|hate|hates|fav|favorite|favourite|all|time|dad|mom|mum|brother|sister|friends?|kids?|son|' +
@@ -78,7 +78,7 @@ const VtxSpam = (() => {
     re(`\\b(?:check|chek|chck|cheak)(?:ing)?\\s(?:my|our)\\b`),
     /\b(?:join|look(?:\sat)?|peek at|stop by|drop by|swing by|pop over to)\s(?:my|our)\b/,
     /\bconsider\s(?:subscribing|subbing|following|checking)\b|\bshow\s(?:me|us)\s(?:some\s)?(?:love|support|luv)\b/,
-    /(?<!\b(?:i|we|they|he|she|always|i'll|i will|we'll|used to)\s)\b(?:go|come|head)(?:\s(?:and|n|&))?\s(?:to|check|watch|see|listen|visit|subscribe|sub|look|hear|share|like|vote)\b/,
+    /(?<!\b(?:i|we|they|he|she|always|i'll|i will|we'll|used to)\s)\b(?:go|come|head)(?:\s(?:and|n|&))?\s(?:to|check|watch|see|listen|visit|subscribe|sub|look|hear|share|like|vote|follow)\b/,
     /\b(?:visit|listen to|watch)\s(?:my|our|me|us)\b|\bvisit\s(?:the |this )?(?:link|site|website|page|channel|https?|www)\b/,
     /\b(?:have a (?:listen|look)|take a (?:look|listen|moment|minute|second|sec)|look me up|look us up)\b/,
     /\bgive\s(?:me|us|it|him|them|my|our|this)\s(?:\w+\s)?a\s(?:chance|listen|try|look|shot|view|like|thumbs? ?up)\b/,
@@ -98,6 +98,8 @@ const VtxSpam = (() => {
     /\b(?:remember|don'?t forget|make sure)\sto\s(?:subscribe|sub|like|comment|share|follow|check)\b/,
     /\bhelp\s(?:me\s|us\s)?(?:please|pls|plz)\b|\bplease help\s(?:me|us)\b/,
     /\b(?:before you|don'?t|dont|do not|please don'?t)\s(?:ignore|skip|scroll)\b/,
+    // An opinion asked of everyone about the writer's work.
+    /\b(?:let (?:me|us) know|tell (?:me|us)) what (?:you|u|ya|y'?all) think\b|\b(?:would|i'?d|id|we'?d) (?:love|like|appreciate) (?:to (?:hear|know|get) )?(?:your|ur|some|any) (?:thoughts|opinions?|feedback)\b/,
   ];
   const WEAK_REQUEST = [re(`\\b${PLEASE}\\b`), /\b(?:i'?d|id|i would|we'?d|we would) (?:love|appreciate|be grateful)\b/];
   const STRONG_TARGET = [
@@ -106,6 +108,7 @@ const VtxSpam = (() => {
     // Something the writer made: "a song I wrote", "this new video I made".
     /\b(?:video|song|track|remix|cover|beat|rap|album|mixtape|music|freestyle)s?\s(?:that\s)?(?:i|we)\s(?:just\s)?(?:made|did|recorded|wrote|uploaded|produced|posted|released|created)\b/,
     /\b(?:check|support|follow)\s(?:me|us)\b/,
+    /\b(?:i|we)\s(?:just\s)?(?:made|did|recorded|wrote|uploaded|produced|posted|released)\s(?:a|an|my|our)\s(?:(?:new|first|own|little|quick|short)\s)*(?:cover|remix|video|song|track|beat|rap|album|ep|mixtape|music video|parody|version|freestyle)s?\b/,
     /\b(?:subed|subbed|subscribed|subbing|subscribing)\s(?:to\s)?(?:me|us|my|our)\b/,
     /\b(?:this|these|the|his|her|their|that)\s(?:(?:new|latest|hot|dope|sick|awesome|amazing|great|cool|brand new|extraordinary)\s)*(?:video|song|track|remix|cover|album|mixtape|playlist|channel|page|beat|rap|freestyle|website|site|link|book)s?\s(?:on youtube|called|named|titled|entitled|by)\b/,
     /\b(?:channel|site|website|video|song|track|page|mixtape|album)\s(?:called|named|titled)\b/,
@@ -122,7 +125,9 @@ const VtxSpam = (() => {
     /\b\d[\d,.]*k?\s(?:subs|subscribers|followers|views)\b/,
     /\b(?:i|we)\s(?:upload|make|post|record|create|do)\s(?:\w+\s){0,3}?(?:videos|vids|music|songs|covers|beats|content|gameplay|let'?s plays)\b/,
     /\b(?:we are|we'?re|i am|i'?m)\s(?:new|a beginner|beginner|starting out)\b/,
+    /\b(?:i|we)\s(?:also\s)?(?:sing|rap|produce|make music|write songs|make beats)\b/,
     /\b(?:sorry (?:for|about) (?:the )?(?:spam|spamming|self[\s-]?promo\w*|advertising)|i'?m spamming|im spamming|i know (?:this is|it'?s) spam)\b/,
+    /\bnot (?:trying to |here to |meaning to )?(?:spam|advertis|self[\s-]?promot)\w*|\b(?:small|little|upcoming|new) (?:youtuber|channel|artist|creator)s?\b/,
   ];
 
   const GREET_ALL = /\b(?:hey|hi|hello|yo|sup|what'?s up)\s(?:guys|everyone|everybody|people|peeps|y'?all|all|youtube|fans)\b/;
@@ -180,6 +185,12 @@ const VtxSpam = (() => {
     /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody|all)\s)(?:search(?: for| up)?|look up|type in)\s(?!(?:the|this|it|that)\b)(?:\S+\s){1,4}(?:on|in)\s(?:youtube|spotify|soundcloud|apple music|itunes|instagram|tiktok|google)\b/,
     // The writer's own channel offered to everyone, with no request: a greeting to all or new uploads.
     /\b(?:i|we)\s(?:just\s)?(?:uploaded|posted|made|did|recorded|put up)\s.{0,40}\b(?:on|to)\s(?:my|our)\s(?:channel|page|profile)\b/,
+    // A goal of subscribers the reader is asked to fill.
+    re(`\\b(?:i|we|i'?m|we'?re|my channel|our channel)\\s(?:(?!(?:she|he|they|it|her|his|their|this|the)\\b)[\\w']+\\s){0,3}?(?:reach|hit|get to|get|need|needs|at|to)\\s\\d[\\d,.]*k?\\s(?:more\\s)?(?:subs|subscribers|followers)\\b|\\bevery (?:sub|subscriber|follow|follower) (?:counts|helps|matters)\\b|\\broad to \\d[\\d,.]*k\\b`),
+    // Whoever subscribes to the writer, and the writer's work offered to those who like the song.
+    /\b(?:every(?:one|body)|any(?:one|body)|whoever|all who|the first \d+(?: people)?)\s(?:who\s|that\s)?(?:subs|subscribes|follows|likes)\s(?:to\s)?(?:me|us|my|our)\b/,
+    /\b(?:you|u)(?:'ll| will| might| may| would)\s(?:also\s|probably\s|definitely\s)?(?:like|love|enjoy|dig)\s(?:my|our)\b/,
+    /\b(?:promoting|advertising|plugging)\s(?:my|our)\b/,
     // Selling a channel or an account.
     /\b(?:selling|sell|buying)\s(?:this|my|your)\s(?:channel|account)\b/,
   ];
@@ -266,7 +277,7 @@ const VtxSpam = (() => {
       ADULT_EN.some((r) => r.test(t.f))],
     ['impersonation', 0.6, (t) => /(당첨되셨|당첨축하|경품|이벤트당첨|당첨자|선물을드립니다)/.test(t.c) ||
       /(congratulations.{0,60}(winner|won|selected)|claim (your )?(prize|reward|gift)|you (have )?won(?!['’]t)\b|giveaway winner|selected as (a |the )?winner)/.test(t.n) ||
-      (FREE_STUFF.test(t.f) && (CLAIM.test(t.f) || anyLink(t.f))) || LIKE_TO_WIN.test(t.f) || (SURVEY.test(t.f) && /\b(free|gift|reward|prize|\$\d)/.test(t.f)) ||
+      (FREE_STUFF.test(t.f) && (CLAIM.test(t.f) || anyLink(t.f))) || (/\bgiveaways?\b/.test(t.f) && (SELF_TARGET.test(t.f) || anyLink(t.f))) || LIKE_TO_WIN.test(t.f) || (SURVEY.test(t.f) && /\b(free|gift|reward|prize|\$\d)/.test(t.f)) ||
       HACK.test(t.f)],
     ['testimonial', 0.6, (t) => /((덕분에|덕택에|도움으로|덕에).{0,40}(수익|원금|손실|복구|\d+배|벌었|벌고))|(전문가선생님|리딩선생님|투자선생님)/.test(t.c) ||
       /((thanks to|because of|grateful to) .{0,60}(portfolio|profit|\$\d|earn(ed|ing)?|invest))|(financial advisor|account manager|investment manager|(mrs?|ms)\.? [a-z]+ [a-z]+ .{0,30}(invest|trading|portfolio))/.test(t.n)],

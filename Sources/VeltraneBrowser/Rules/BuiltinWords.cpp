@@ -741,12 +741,28 @@ BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStri
     std::unordered_map<Key, bool> seen;
     for (const QString &kind : kinds()) {
         const QStringList list = words.value(kind);
-        for (const QString &word : list) {
+        for (const QString &line : list) {
+            // '%word: cue cue ...': the words after the colon show the innocent sense.
+            QString word = line;
+            QStringList cues;
+            if (line.startsWith(u'%')) {
+                const qsizetype colon = line.indexOf(u':');
+                if (colon > 0) {
+                    cues = line.mid(colon + 1).split(u' ', Qt::SkipEmptyParts);
+                    word = line.left(colon).trimmed();
+                }
+            }
             Key k = key(word);
             const bool latin = allAscii(k);
             // One scalar is a word only as a Hangul syllable with no innocent sense ('좆').
             if (k.size() < 2 && (k.empty() || latin || !isSyllable(k[0])))
                 continue;
+            if (!latin && word.startsWith(u'+')) {
+                // A bare noun: counts as a token of its own after a modifier.
+                m_afterModifier.emplace_back(k, Hit{kind, word.mid(1).trimmed()});
+                m_counts[kind] += 1;
+                continue;
+            }
             const bool bound = !latin && word.startsWith(u'~');
             const bool free = !latin && word.startsWith(u'^');
             size_t split = 0;
@@ -769,12 +785,18 @@ BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStri
                 continue;
             const bool innocent = latin && word.startsWith(u'?');
             const bool intensifier = latin && word.startsWith(u'!');
+            const bool usual = latin && word.startsWith(u'%');
             // The mark is syntax, not part of the word a reason shows.
-            Hit hit{kind, bound || free || innocent || intensifier ? word.mid(1).trimmed() : word};
+            Hit hit{kind, bound || free || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
             if (latin) {
                 m_longestLatin = std::max(m_longestLatin, k.size());
-                if (innocent || intensifier)
-                    m_senses.insert(hit.word, innocent ? Sense::Innocent : Sense::Intensifier);
+                if (innocent || intensifier || usual)
+                    m_senses.insert(hit.word, innocent ? Sense::Innocent : usual ? Sense::Usual : Sense::Intensifier);
+                if (usual) {
+                    std::vector<Key> &shown = m_cues[hit.word];
+                    for (const QString &cue : std::as_const(cues))
+                        shown.push_back(key(cue));
+                }
                 m_latin.emplace(k, hit);
             } else if (k.size() == 1) {
                 const char32_t syllable = k[0];
@@ -1427,6 +1449,28 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
     return std::nullopt;
 }
 
+std::optional<BuiltinWords::Hit> BuiltinWords::afterModifier(const Key &prev, const Key &token) const
+{
+    // A word of two syllables or more in the modifier form, ending in the final ㄴ ('나쁜', '더러운',
+    // '떨어지는'); not a number of years ('수천 년', '반만 년').
+    const size_t p = prev.size();
+    if (p < 2 || !isSyllable(prev[p - 1]) || !isSyllable(prev[p - 2]) || (prev[p - 1] - 0xAC00) % 28 != 4
+        || prev[p - 1] == U'천' || prev[p - 1] == U'만' || prev[p - 1] == U'반' || prev[p - 1] == U'년')
+        return std::nullopt;
+    static const std::u32string_view particles[] = {U"",     U"아",     U"이",     U"은",    U"을",   U"의",
+                                                    U"이나", U"이랑",   U"한테",   U"에게",  U"이야", U"이다",
+                                                    U"임",   U"들",     U"들이",   U"들은",  U"들을", U"들아",
+                                                    U"들의", U"들한테", U"들이랑", U"들이나"};
+    for (const auto &[noun, hit] : m_afterModifier) {
+        if (token.size() < noun.size() || token.compare(0, noun.size(), noun) != 0)
+            continue;
+        const std::u32string_view rest = std::u32string_view(token).substr(noun.size());
+        if (std::find(std::begin(particles), std::end(particles), rest) != std::end(particles))
+            return hit;
+    }
+    return std::nullopt;
+}
+
 std::optional<BuiltinWords::Hit> BuiltinWords::across(const Key &prev, const Key &token, Key &joined) const
 {
     const auto found = m_across.find(token.front());
@@ -1497,6 +1541,8 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
             }
             if (!m_across.empty() && (hit = across(pending, t, pair)))
                 return true;
+            if (!m_afterModifier.empty() && (hit = afterModifier(pending, t)))
+                return true;
             before.swap(pending);
         }
         pending.assign(t);
@@ -1509,7 +1555,7 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
     if (hit)
         return senseHit ? senseHit : hit;   // other abuse: the earlier word counts as well
     if (senseHit)
-        return framed(text);
+        return framed(text, *senseHit);
     return std::nullopt;
 }
 
@@ -1617,7 +1663,7 @@ struct BuiltinWords::FrameWord {
     std::optional<Hit> hit;
 };
 
-std::optional<BuiltinWords::Hit> BuiltinWords::framed(QStringView text) const
+std::optional<BuiltinWords::Hit> BuiltinWords::framed(QStringView text, const Hit &first) const
 {
     // The words of the text with the punctuation and letter case that tell how a word is used.
     std::vector<FrameWord> words;
@@ -1768,6 +1814,11 @@ std::optional<BuiltinWords::Hit> BuiltinWords::framed(QStringView text) const
             if (isPraise(words[k].key))
                 return true;
         }
+        // 'this is the shit', 'that's the shit, man'
+        if (i >= 2 && words[i - 1].key == U"the" && !words[i - 2].breakAfter && !words[i - 1].breakAfter
+            && (isCopula(words[i - 2].key) || among(words[i - 2].key, {U"it", U"this", U"that"}))
+            && (endsSentence(i) || isPerson(words[i + 1].key)))
+            return true;
         // 'never gets old'
         for (size_t k = i + 1; k + 2 < std::min(n, i + 5); ++k) {
             if (among(words[k].key, {U"never", U"doesnt", U"dont"}) && among(words[k + 1].key, {U"gets", U"get"})
@@ -1776,12 +1827,35 @@ std::optional<BuiltinWords::Hit> BuiltinWords::framed(QStringView text) const
         }
         return false;
     };
+    // A word of the comment that shows the innocent sense of a word whose abusive sense is the usual one.
+    auto shown = [&](const QString &word) {
+        const auto cues = m_cues.constFind(word);
+        if (cues == m_cues.cend())
+            return false;
+        for (const FrameWord &other : words) {
+            const Key &k = other.key;
+            for (const Key &cue : *cues) {
+                // 'kitten' shows it as 'kittens' does
+                if (k.size() >= cue.size() && k.size() <= cue.size() + 1 && k.compare(0, cue.size(), cue) == 0
+                    && (k.size() == cue.size() || k.back() == U's'))
+                    return true;
+            }
+        }
+        return false;
+    };
+    bool firstSeen = false;
     for (size_t i = 0; i < n; ++i) {
         const FrameWord &w = words[i];
+        firstSeen = firstSeen || (w.hit && w.hit->word == first.word);
         if (w.sense == Sense::Innocent && abusive(i))
             return w.hit;
         if (w.sense == Sense::Intensifier && (abusive(i) || !praised(i)))
             return w.hit;
+        if (w.sense == Sense::Usual && (abusive(i) || !shown(w.hit->word)))
+            return w.hit;
     }
+    // Found in a shape the words above do not show ('bit ch'): the usual sense holds.
+    if (!firstSeen && m_senses.value(first.word) == Sense::Usual && !shown(first.word))
+        return first;
     return std::nullopt;
 }

@@ -89,6 +89,8 @@ private:
     //   An allowed word with a space likewise excuses a listed word beside the neighbouring
     //   token ('새끼 고양이', '고양이 새끼'), which may go on with a particle ('고양이가');
     //   an allowed English phrase excuses a whole word beside the neighbouring word.
+    // - a leading '+' marks a bare noun that counts as a token of its own after a word in the
+    //   modifier form ('나쁜 년', '이 더러운 년들'), with or without a particle after it.
     // An English word may carry a mark of its own:
     // - a leading '?' says the word also has an innocent sense (a bird, a name, a tool): it
     //   counts only in an abusive frame: aimed at a person ('you', 'such a', 'what a', 'she's a',
@@ -97,7 +99,11 @@ private:
     //   the whole reply), beside another such word of its kind, or with other abuse in the
     //   comment;
     // - a leading '!' marks a profanity that is also a plain intensifier: it counts except
-    //   among words of praise ('this shit is great'), unless aimed at a person.
+    //   among words of praise ('this shit is great', 'this is the shit'), unless aimed at a
+    //   person;
+    // - a leading '%' marks a word whose abusive sense is the usual one, with the words that
+    //   show its innocent sense after a colon ('%bitch: puppies litter'): it counts unless
+    //   one of them is in the comment and the word is in no abusive frame.
     struct Entry {
         Key key;
         Hit hit;
@@ -110,9 +116,10 @@ private:
         std::vector<std::pair<uint32_t, uint32_t>> covers;
     };
 
-    enum class Sense : uint8_t { Plain, Innocent, Intensifier };
+    enum class Sense : uint8_t { Plain, Innocent, Intensifier, Usual };
     struct FrameWord;
-    std::optional<Hit> framed(QStringView text) const;
+    // The first word that counts in its frame; `first` is the first word found with a sense.
+    std::optional<Hit> framed(QStringView text, const Hit &first) const;
     static void keyInto(QStringView text, Key &out);
     template <typename Emit>
     void forEachToken(QStringView text, Emit &&visit) const;
@@ -125,11 +132,16 @@ private:
     bool allowedBeside(const Key &prev, const Key &token, const Key &next, size_t start, size_t end) const;
     std::optional<Hit> inside(const Key &token, const Key &prev, const Key &next) const;
     std::optional<Hit> across(const Key &prev, const Key &token, Key &joined) const;
+    std::optional<Hit> afterModifier(const Key &prev, const Key &token) const;
+    // Bare nouns that count after a modifier ('+' entries).
+    std::vector<std::pair<Key, Hit>> m_afterModifier;
 
     // Entries made only of ASCII letters and digits match whole tokens: one exact lookup.
     std::unordered_map<Key, Hit> m_latin;
     // English words with a mark, by their hit's word.
     QHash<QString, Sense> m_senses;
+    // The words that show the innocent sense of a '%' word, by its hit's word.
+    QHash<QString, std::vector<Key>> m_cues;
     // Other entries by their first two scalars, each list longest key first, ties in input
     // order: the lists, and an open-addressed table of power-of-two size from the two
     // scalars to their list (the lookup of every position of a long text, so no division).
