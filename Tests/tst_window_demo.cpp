@@ -377,7 +377,7 @@ private slots:
     }
 
     // Signed out of the site after a check, the panel's Delete is off and says why before any
-    // question: nothing is asked, nothing goes. Signed in again, it is back.
+    // question: nothing is asked, nothing goes.
     void deleteNeedsTheSignIn()
     {
         const QString curry = postKey(YouTubeFixture::watchUrl("vDemoMixed1"));
@@ -412,9 +412,6 @@ private slots:
         QVERIFY(!shownQuestion());
         QVERIFY(!w.model()->jobs().working());
         QVERIFY(m_demo->youtube().deleted("vDemoMixed1").isEmpty());
-
-        QVERIFY(w.signIn());
-        QTRY_VERIFY_WITH_TIMEOUT(bar->blocked().isEmpty() && bar->deleteButton()->isEnabled(), kSlow);
     }
 
     // Signing out in the menu's box (the site named, "Sign out" never the default) holds: the

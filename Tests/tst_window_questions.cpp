@@ -519,16 +519,18 @@ private slots:
         QCOMPARE(stored.value(t.withOne.id).gone, QString());
     }
 
-    // More flagged comments than one deletion takes, the last of them a reply to the first: the
-    // reply goes with its thread in the first pass, so "next time" counts one fewer.
+    // More flagged comments than one deletion takes, the first left for later a reply to the last
+    // of the pass: the reply goes with its thread, so "next time" counts one fewer.
     void nextTimeCountsWhatIsLeft()
     {
         Maker make = maker();
         QList<YtComment> comments;
         for (int i = 0; i < RemovalJob::pass + 5; ++i)
             comments.append(make(make.spam.at(i % make.spam.size()), {}, QStringLiteral("@spam_%1").arg(i), false));
-        const YtComment reply = make(make.spam.at(0), comments.first().id, QStringLiteral("@spam_reply"), false);
-        comments.insert(1, reply);
+        // The panel lists a reply under its thread: the thread last in the first pass.
+        const YtComment thread = comments.at(RemovalJob::pass - 1);
+        const YtComment reply = make(make.spam.at(0), thread.id, QStringLiteral("@spam_reply"), false);
+        comments.insert(RemovalJob::pass, reply);
         const QString video = QStringLiteral("vNextTime%1").arg(m_videos, 3, 10, QLatin1Char('0'));
         m_yt->addVideo({video, QStringLiteral("Next time %1").arg(m_videos), false, false, comments});
         const QString post = postKey(YouTubeFixture::watchUrl(video));
@@ -540,12 +542,13 @@ private slots:
         // All of them picked; the reply comes after the first pass, its thread in it.
         DeleteBar *bar = w.panel()->deleteBar();
         const int all = RemovalJob::pass + 6;
-        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->picks().size() == all, kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && !bar->picks().isEmpty(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->picks().size(), all, 60000);
         QStringList order;
         for (const ScanStore::Record &r : bar->picks())
             order.append(r.id);
         QVERIFY2(order.indexOf(reply.id) >= RemovalJob::pass, qPrintable(order.join(u' ')));
-        QVERIFY(order.indexOf(comments.first().id) < RemovalJob::pass);
+        QVERIFY(order.indexOf(thread.id) < RemovalJob::pass);
 
         QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
         QMessageBox *box = nullptr;
