@@ -1050,7 +1050,8 @@ private slots:
     // Killed while the site holds the deletion of a thread open: every thread the site deleted
     // before is in the history at that very moment, with the replies that went with it; the one
     // in flight, which the site then deletes, and its replies are settled by the next complete
-    // scan (as deleted, and as gone from the site); nothing gone from the site stays pending.
+    // scan (as deleted, and as gone from the site: the site took those, not our record of the
+    // thread); nothing gone from the site stays pending.
     void killedMidThreadDeletion()
     {
         QTemporaryDir dir;
@@ -1087,12 +1088,13 @@ private slots:
         {
             RawDb reader(path, SQLITE_OPEN_READONLY);
             QVERIFY(reader.isOpen());
-            QCOMPARE(reader.count(QStringLiteral("comments WHERE deleted_at IS NOT NULL")), qint64(2));
+            // The replies that went with a thread left the post with the deletion: deleted too.
+            QCOMPARE(reader.count(QStringLiteral("comments WHERE deleted_at IS NOT NULL")), qint64(4));
             QCOMPARE(reader.count(QStringLiteral("comments WHERE gone = 'thread'")), qint64(2));
         }
         {
             ScanStore store(path);
-            QCOMPARE(deletedIn(store, post), before);
+            QCOMPARE(deletedIn(store, post), before + repliesOf(before));
             QSet<QString> withThread;
             for (const ScanStore::Record &r : store.allComments(1000))
                 if (r.gone == QLatin1String("thread"))
@@ -1107,7 +1109,7 @@ private slots:
         std::unique_ptr<Rig> r(new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}}, path));
         const QStringList left = scanPost(*r, url);
         QCOMPARE(left.size(), 1);
-        QCOMPARE(deletedIn(r->store, post), after);
+        QCOMPARE(deletedIn(r->store, post), after + repliesOf(before));
         QHash<QString, QString> gone;
         for (const ScanStore::Record &rec : r->store.allComments(1000))
             if (!rec.gone.isEmpty())

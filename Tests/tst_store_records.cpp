@@ -503,6 +503,9 @@ void StoreRecordsTest::completeScanSettlesWhatItNoLongerFinds()
     const int deletedBefore = s.posts(10).value(0).deleted;
     // A reply that went with its thread left the post with the owner's deletion: counted with it.
     QCOMPARE(deletedBefore, before == QLatin1String("deleted") || before == QLatin1String("thread") ? 1 : 0);
+    // Its author is no repeat offender for it: only what the owner picked counts.
+    QCOMPARE(s.offenders(yt, {QStringLiteral("author-c")}).value(QStringLiteral("author-c")),
+             before == QLatin1String("deleted") ? 1 : 0);
 
     // The rescan: sightings first, then the post row, then what it no longer found.
     QList<Comment> page{makeComment("keep", "y", "spam")};

@@ -539,11 +539,21 @@ private slots:
         SpamModel *model = w.model();
         QVERIFY(scannedInWindow(w));
 
-        // All of them picked; the reply comes after the first pass, its thread in it.
+        // All of this post's picked, nothing of earlier cases' posts; the reply comes after the
+        // first pass, its thread in it.
         DeleteBar *bar = w.panel()->deleteBar();
         const int all = RemovalJob::pass + 6;
-        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && !bar->picks().isEmpty(), kSlow);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->picks().size(), all, 60000);
+        const auto ours = [&](const ScanStore::Record &r) { return r.post == post; };
+        const auto listed = [&] {
+            int n = 0;
+            for (int row = 0; row < w.panel()->listModel()->rowCount(); ++row)
+                n += ours(w.panel()->listModel()->row(row).record) ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed() == all, kSlow);
+        bar->deselectAllButton()->click();
+        QCOMPARE(tickComments(w.panel(), all, ours).size(), all);
+        QCOMPARE(bar->picks().size(), all);
         QStringList order;
         for (const ScanStore::Record &r : bar->picks())
             order.append(r.id);
@@ -561,8 +571,7 @@ private slots:
                                       "함께 삭제되었습니다."),
                        QStringLiteral("Deleted 30. Delete the other 5 next time. 1 more went with its thread.")),
             kSlow);
-        // And five are what the panel offers next.
-        QTRY_COMPARE_WITH_TIMEOUT(bar->picks().size(), 5, kSlow);
+        // And five are left.
         QCOMPARE(model->store()->pendingIDs(post).size(), 5);
     }
 

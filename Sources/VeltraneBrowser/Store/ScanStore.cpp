@@ -452,6 +452,12 @@ QLatin1String ScanStore::spamLeftSql() const
     return QLatin1String(m_goneColumns ? vt::sql::spamLeft : vt::sql::spamLeftWithoutGone);
 }
 
+QString ScanStore::pickedDeletedSql() const
+{
+    return m_goneColumns ? QStringLiteral("deleted_at IS NOT NULL AND gone IS NULL")
+                         : QStringLiteral("deleted_at IS NOT NULL");
+}
+
 QString ScanStore::pendingSql() const
 {
     return spamLeftSql() + QStringLiteral(" AND ") + QLatin1String(vt::sql::seenSinceFull);

@@ -469,6 +469,9 @@ private:
     // seen at or after the post's last full scan.
     QString pendingSql() const;
     QLatin1String spamLeftSql() const;
+    // Deleted because the owner picked it (not a reply that went with its thread): what makes its
+    // author a repeat offender.
+    QString pickedDeletedSql() const;
     QLatin1String recordSql() const;
     void addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns);
     bool createSchema();

@@ -427,9 +427,9 @@ QHash<QString, int> ScanStore::offenders(const QString &site, const QStringList 
         QVariantList args{site};
         for (const QString &name : part)
             args.append(name);
-        const Rows rows = run(QStringLiteral("SELECT author, COUNT(*) FROM comments WHERE site = ? AND deleted_at IS "
-                                             "NOT NULL AND author IN (")
-                                  + marks + QStringLiteral(")") + only + QStringLiteral(" GROUP BY author"),
+        const Rows rows = run(QStringLiteral("SELECT author, COUNT(*) FROM comments WHERE site = ? AND ")
+                                  + pickedDeletedSql() + QStringLiteral(" AND author IN (") + marks
+                                  + QStringLiteral(")") + only + QStringLiteral(" GROUP BY author"),
                               args, false);
         for (const Row &row : rows) {
             if (row.size() >= 2 && isText(row.at(0)) && isInteger(row.at(1)))
@@ -453,10 +453,9 @@ QHash<QString, int> ScanStore::offenderIds(const QString &site, const QStringLis
         QVariantList args{site};
         for (const QString &id : part)
             args.append(id);
-        const Rows rows = run(QStringLiteral(
-                                  "SELECT author_id, COUNT(*) FROM comments WHERE site = ? AND deleted_at IS "
-                                  "NOT NULL AND author_id IN (")
-                                  + marks + QStringLiteral(") GROUP BY author_id"),
+        const Rows rows = run(QStringLiteral("SELECT author_id, COUNT(*) FROM comments WHERE site = ? AND ")
+                                  + pickedDeletedSql() + QStringLiteral(" AND author_id IN (") + marks
+                                  + QStringLiteral(") GROUP BY author_id"),
                               args, false);
         for (const Row &row : rows) {
             if (row.size() >= 2 && isText(row.at(0)) && isInteger(row.at(1)))
@@ -495,9 +494,10 @@ QList<ScanStore::Author> ScanStore::topAuthors(int limit)
     QList<Author> result;
     if (!open())
         return result;
-    const Rows rows = run(QStringLiteral("SELECT site, author, COUNT(*), MAX(avatar) FROM comments WHERE deleted_at IS "
-                                         "NOT NULL AND author IS NOT NULL AND author != '' GROUP BY site, author "
-                                         "ORDER BY COUNT(*) DESC, author LIMIT ?"),
+    const Rows rows = run(QStringLiteral("SELECT site, author, COUNT(*), MAX(avatar) FROM comments WHERE ")
+                              + pickedDeletedSql()
+                              + QStringLiteral(" AND author IS NOT NULL AND author != '' GROUP BY site, author "
+                                               "ORDER BY COUNT(*) DESC, author LIMIT ?"),
                           {limit});
     for (const Row &row : rows) {
         if (row.size() < 4 || !isText(row.at(0)) || !isText(row.at(1)) || !isInteger(row.at(2)))
