@@ -1,6 +1,6 @@
 // The real program driven as an agent drives it: started headless on the fixture site with a post
 // open, it writes its control file; a scan asked over HTTP with the file's token collects and
-// judges the post, and a wrong token is refused.
+// judges the post, and a wrong token is refused in the run's language.
 #include "FixtureSite.h"
 #include "WebTestMain.h"
 #include "YouTubeFixture.h"
@@ -106,9 +106,11 @@ private slots:
         const QByteArray token = file.value("token").toString().toUtf8();
         QVERIFY(port > 0 && !token.isEmpty());
 
+        // Refusals speak the run's language, as every other reply to the agent.
         int status = 0;
-        post(port, "not-the-token", {{"cmd", "snapshot"}}, &status, 10000);
+        const QJsonObject refused = post(port, "not-the-token", {{"cmd", "snapshot"}}, &status, 10000);
         QCOMPARE(status, 403);
+        QCOMPARE(refused.value("error").toString(), QStringLiteral("The connection isn't allowed."));
 
         // The scan is refused, changing nothing, until the post has loaded and the model knows it.
         QJsonObject scanned;

@@ -382,6 +382,41 @@ private slots:
         QFile::remove(file);
     }
 
+    // A call whose arguments are over the application's body limit is not sent: the agent
+    // reads that it was too large, in the window's language, not that the app is unreachable.
+    void requestTooLarge_data()
+    {
+        QTest::addColumn<QString>("vtLang");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << "en"
+                            << "\"The request was too large for the app. Ask for fewer items at once.\"";
+        QTest::newRow("ko") << "ko"
+                            << "\"요청이 너무 커서 앱에 보내지 못했습니다. 한 번에 더 적게 요청하세요.\"";
+    }
+    void requestTooLarge()
+    {
+        QFETCH(QString, vtLang);
+        QFETCH(QString, text);
+        ControlStandIn app;
+        QVERIFY(app.start());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VT_LANG", vtLang);
+        McpSession *bridge = startBridge(env);
+        QJsonArray ids;
+        for (int i = 0; ids.size() * 24 < 3 * 1024 * 1024 + 4096; ++i)
+            ids.append(QString("Ugz%1AaBbCcDdEeFfGg").arg(i, 8, 10, QLatin1Char('0')));
+        QJsonObject reply = bridge->waitReply(bridge->callTool("veltrane_select", {{"ids", ids}}));
+        QCOMPARE(McpSession::toolText(reply), text);
+        QVERIFY(McpSession::toolIsError(reply));
+        QCOMPARE(app.bodies().size(), 0);
+        // The next call of ordinary size goes through.
+        app.setHandler([](const QString &, const QJsonObject &, const ControlStandIn::Answer &answer) {
+            answer(ControlStandIn::ok(QJsonObject{{"hasScanned", false}}));
+        });
+        reply = bridge->waitReply(bridge->callTool("veltrane_comments", {}));
+        QCOMPARE(McpSession::toolText(reply), QString("{\"hasScanned\":false}"));
+    }
+
     // MCP hosts pass few variables: with HOME alone the control file is still found.
     void homeOnly()
     {

@@ -45,11 +45,12 @@ Outcome feedSplit(const QByteArray &bytes, qsizetype step)
     return {parser.state(), parser.error(), parser.request()};
 }
 
-const QString kBadHeader = QStringLiteral("잘못된 헤더입니다.");
-const QString kBadPath = QStringLiteral("잘못된 경로입니다.");
-const QString kDuplicate = QStringLiteral("중복 헤더입니다.");
-const QString kNotAllowed = QStringLiteral("허용되지 않은 요청입니다.");
-const QString kBadRequest = QStringLiteral("잘못된 요청입니다.");
+const QString kBadHeader = QStringLiteral("The request's header isn't valid.");
+const QString kBadPath = QStringLiteral("The request's path isn't valid.");
+const QString kDuplicate = QStringLiteral("The request repeats a header.");
+const QString kNotAllowed = QStringLiteral("This request isn't allowed.");
+const QString kBadRequest = QStringLiteral("The request isn't valid.");
+const QString kTooLarge = QStringLiteral("The request is too large.");
 
 }   // namespace
 
@@ -130,7 +131,7 @@ private slots:
         QTest::newRow("length -1") << raw("POST /cmd HTTP/1.1\r\nX-VT-Token: a\r\nContent-Length: -1") << kNotAllowed;
         QTest::newRow("length -0") << raw("POST /cmd HTTP/1.1\r\nX-VT-Token: a\r\nContent-Length: -0") << kNotAllowed;
         QTest::newRow("length 3145729") << raw("POST /cmd HTTP/1.1\r\nX-VT-Token: a\r\nContent-Length: 3145729")
-                                        << kNotAllowed;
+                                        << kTooLarge;
         QTest::newRow("length overflowing 64 bits")
             << raw("POST /cmd HTTP/1.1\r\nX-VT-Token: a\r\nContent-Length: 18446744073709551630") << kNotAllowed;
         QTest::newRow("length wrapping to 14")

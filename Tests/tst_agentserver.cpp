@@ -140,8 +140,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("error");
-        const QString bad = QStringLiteral("잘못된 요청입니다.");
-        const QString denied = QStringLiteral("연결 권한이 없습니다.");
+        const QString bad = QStringLiteral("The request isn't valid.");
+        const QString denied = QStringLiteral("The connection isn't allowed.");
         // %TOKEN% stands for the run's token.
         QTest::newRow("valid") << request(QStringLiteral("%TOKEN%"), kStop) << 200 << QString();
         QTest::newRow("token with spaces") << request(QStringLiteral("  %TOKEN%\t"), kStop) << 200 << QString();
@@ -156,6 +156,10 @@ private slots:
         QTest::newRow("GET") << QByteArray("GET /cmd HTTP/1.1\r\n\r\n") << 400 << bad;
         QTest::newRow("body an array") << request(QStringLiteral("%TOKEN%"), "[1]") << 400 << bad;
         QTest::newRow("header without end") << QByteArray(9000, 'x') << 400 << bad;
+        // Refused from its declared length, before any of the body is read.
+        QTest::newRow("body over the limit")
+            << QByteArray("POST /cmd HTTP/1.1\r\nX-VT-Token: %TOKEN%\r\nContent-Length: 3145729\r\n\r\n{") << 413
+            << QStringLiteral("The request is too large.");
         // A bad body with a wrong token is never read: the token decides first.
         QTest::newRow("wrong token, bad body") << request(QStringLiteral("nope"), "not json") << 403 << denied;
     }

@@ -141,10 +141,11 @@ private slots:
                      + (vanished == 1      ? QStringLiteral(" 1 more went with its thread.")
                             : vanished > 1 ? QStringLiteral(" %1 more went with their threads.").arg(vanished)
                                            : QString()));
-        // The panel follows the history: out of Flagged, two in the Deleted tab.
+        // The panel follows the history: out of Flagged, two in the Deleted tab and the replies
+        // that left the post with them counted there too.
         QTRY_VERIFY_WITH_TIMEOUT(!idsIn(vm->shown()).intersects(picked), kSlow);
-        QTRY_COMPARE_WITH_TIMEOUT(vm->deletedCount(), deletedBefore + 2, kSlow);
-        QCOMPARE(panel->deletedButton()->text(), QStringLiteral("Deleted %1").arg(deletedBefore + 2));
+        QTRY_COMPARE_WITH_TIMEOUT(vm->deletedCount(), deletedBefore + 2 + vanished, kSlow);
+        QCOMPARE(panel->deletedButton()->text(), QStringLiteral("Deleted %1").arg(deletedBefore + 2 + vanished));
         panel->deletedButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(idsIn(vm->shown()).contains(picked), kSlow);
     }

@@ -848,14 +848,28 @@ private slots:
     }
 
     // A post on which the owner may not delete (signed out meanwhile): nothing is sent to the site,
-    // the post gets a failed run, and the summary says where deleting works.
+    // the post gets a failed run, and the summary says where deleting works; with more picks than
+    // one pass takes, it does not send the owner to "next time" either.
+    void storedNotAllowed_data()
+    {
+        QTest::addColumn<int>("more");   // picks beyond the post's two flagged comments
+        QTest::newRow("two picks") << 0;
+        QTest::newRow("more than a pass") << RemovalJob::pass;
+    }
     void storedNotAllowed()
     {
+        QFETCH(int, more);
         std::unique_ptr<Rig> r(rig());
         SpamModel &m = *r->model;
         const QUrl url = YouTubeFixture::watchUrl(kDenied);
-        const QList<ScanStore::Record> records = storedPicks(r->store, url, scanPost(*r, url));
+        QList<ScanStore::Record> records = storedPicks(r->store, url, scanPost(*r, url));
         QCOMPARE(records.size(), 2);
+        for (int i = 0; i < more; ++i) {
+            ScanStore::Record extra = records.first();
+            extra.id = QStringLiteral("Ugzmissing%1").arg(i);
+            records.append(extra);
+        }
+        const int pass = std::min(int(records.size()), RemovalJob::pass);
         m_yt->setViewer(YouTubeFixture::Viewer::SignedOut);
         QVERIFY(m_h->open(YouTubeFixture::watchUrl(kAsk)));
         const int requests = m_yt->actionRequests();
@@ -863,15 +877,15 @@ private slots:
         QCOMPARE(await(m.removalJob().removeStored(records, yes), 240000), 0);
         const QString signIn = korean() ? QStringLiteral("댓글 삭제는 로그인한 내 게시물에서 할 수 있습니다.")
                                         : QStringLiteral("You can delete comments on your own posts after signing in.");
-        const QString summary = korean() ? QStringLiteral("0개 삭제, 2개는 남았습니다. ") + signIn
-                                         : QStringLiteral("0 deleted; 2 remain. ") + signIn;
+        const QString summary = korean() ? QStringLiteral("0개 삭제, %1개는 남았습니다. ").arg(pass) + signIn
+                                         : QStringLiteral("0 deleted; %1 remain. ").arg(pass) + signIn;
         QCOMPARE(m.statusLine().text(), summary);
         QCOMPARE(m.statusLine().kind(), StatusKind::warn);
         QCOMPARE(m_yt->actionRequests(), requests);
         const ScanStore::Run run = newestRun(r->store, postKey(url), ScanStore::Run::Kind::Delete);
         QVERIFY(run.failed);
         QCOMPARE(run.note, signIn);
-        QCOMPARE(run.total, 2);
+        QCOMPARE(run.total, pass);
     }
 
     // Stop while the second of three posts opens: it is not recorded as failed, the third is not
@@ -1036,7 +1050,8 @@ private slots:
     // Killed while the site holds the deletion of a thread open: every thread the site deleted
     // before is in the history at that very moment, with the replies that went with it; the one
     // in flight, which the site then deletes, and its replies are settled by the next complete
-    // scan (as deleted, and as gone from the site); nothing gone from the site stays pending.
+    // scan (as deleted, and as gone from the site: the site took those, not our record of the
+    // thread); nothing gone from the site stays pending.
     void killedMidThreadDeletion()
     {
         QTemporaryDir dir;
@@ -1073,12 +1088,13 @@ private slots:
         {
             RawDb reader(path, SQLITE_OPEN_READONLY);
             QVERIFY(reader.isOpen());
-            QCOMPARE(reader.count(QStringLiteral("comments WHERE deleted_at IS NOT NULL")), qint64(2));
+            // The replies that went with a thread left the post with the deletion: deleted too.
+            QCOMPARE(reader.count(QStringLiteral("comments WHERE deleted_at IS NOT NULL")), qint64(4));
             QCOMPARE(reader.count(QStringLiteral("comments WHERE gone = 'thread'")), qint64(2));
         }
         {
             ScanStore store(path);
-            QCOMPARE(deletedIn(store, post), before);
+            QCOMPARE(deletedIn(store, post), before + repliesOf(before));
             QSet<QString> withThread;
             for (const ScanStore::Record &r : store.allComments(1000))
                 if (r.gone == QLatin1String("thread"))
@@ -1093,7 +1109,7 @@ private slots:
         std::unique_ptr<Rig> r(new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}}, path));
         const QStringList left = scanPost(*r, url);
         QCOMPARE(left.size(), 1);
-        QCOMPARE(deletedIn(r->store, post), after);
+        QCOMPARE(deletedIn(r->store, post), after + repliesOf(before));
         QHash<QString, QString> gone;
         for (const ScanStore::Record &rec : r->store.allComments(1000))
             if (!rec.gone.isEmpty())

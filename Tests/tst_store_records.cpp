@@ -478,7 +478,7 @@ void StoreRecordsTest::completeScanSettlesWhatItNoLongerFinds_data()
                                  << "";
     QTest::newRow("deleted before") << "deleted" << false << "yes"
                                     << "";
-    QTest::newRow("went with its thread") << "thread" << false << ""
+    QTest::newRow("went with its thread") << "thread" << false << "yes"
                                           << "thread";
 }
 
@@ -501,6 +501,11 @@ void StoreRecordsTest::completeScanSettlesWhatItNoLongerFinds()
     else if (before == QLatin1String("thread"))
         QVERIFY(s.markGone(key, {"c"}, ScanStore::Gone::withThread, at(2)));
     const int deletedBefore = s.posts(10).value(0).deleted;
+    // A reply that went with its thread left the post with the owner's deletion: counted with it.
+    QCOMPARE(deletedBefore, before == QLatin1String("deleted") || before == QLatin1String("thread") ? 1 : 0);
+    // Its author is no repeat offender for it: only what the owner picked counts.
+    QCOMPARE(s.offenders(yt, {QStringLiteral("author-c")}).value(QStringLiteral("author-c")),
+             before == QLatin1String("deleted") ? 1 : 0);
 
     // The rescan: sightings first, then the post row, then what it no longer found.
     QList<Comment> page{makeComment("keep", "y", "spam")};
@@ -525,6 +530,9 @@ void StoreRecordsTest::completeScanSettlesWhatItNoLongerFinds()
     QCOMPARE(settled->gone, !seen && gone == QLatin1String("site") ? QStringList{"c"} : QStringList());
     QCOMPARE(s.posts(10).value(0).deleted, deletedBefore + (countedNow ? 1 : 0));
     QCOMPARE(s.stats().deleted, deleted == QLatin1String("yes") ? 1 : 0);
+    // The statistics count as pending what the post's list offers, by the same condition.
+    QCOMPARE(s.stats().flagged, int(s.pendingIDs(postA).size()));
+    QCOMPARE(s.stats(yt).flagged, int(s.pendingIDs(postA).size()));
     // A later scan that finds it again takes the mark away.
     QVERIFY(s.remember(yt, postA, {makeComment("c", "x", state)}, std::nullopt, at(4)));
     for (const ScanStore::Record &r : s.allComments(100))

@@ -13,6 +13,7 @@
 #include "FixtureSite.h"
 #include "PageTools.h"
 #include "Panel/DeleteBar.h"
+#include "YouTubeFixture.h"
 #include "Panel/PanelTab.h"
 #include "Panel/ScanLog.h"
 #include "Panel/SpamPanel.h"
@@ -44,6 +45,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -118,6 +120,41 @@ struct Window {
             [&] {
             return SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube))
                 && !browser()->isLoading() && !browser()->accounts()->isAuthenticating();
+            },
+            kSlow);
+    }
+
+    // The sidebar's account menu, "Sign out", confirmed in its box (the site named, "Sign out"
+    // never the default): the site reads signed out.
+    bool signOut()
+    {
+        SidebarSites *sites = workspace()->sidebar()->sites();
+        sites->showMenu();
+        AccountMenu *menu = sites->menu();
+        if (!menu)
+            return false;
+        QAbstractButton *out = menu->findChild<QAbstractButton *>(LoginProvider(LoginProvider::youtube).rawValue() + "."
+                                                                  + QString::number(int(AccountMenu::Action::signOut)));
+        if (!out || out->text() != (Lang::system() ? QStringLiteral("로그아웃") : QStringLiteral("Sign out")))
+            return false;
+        QTest::mouseClick(out, Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        if (!QTest::qWaitFor([&] { return (box = shownQuestion()) != nullptr; }, kSlow))
+            return false;
+        QAbstractButton *yes = nullptr;
+        for (QAbstractButton *b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::DestructiveRole)
+                yes = b;
+        if (box->text() != AccountMenu::confirmTitle(LoginProvider::youtube) || !box->text().contains("YouTube")
+            || box->informativeText() != AccountMenu::confirmMessage() || box->windowTitle() != box->text() || !yes
+            || yes->text() != AccountMenu::actionTitle(AccountMenu::Action::signOut) || box->defaultButton() == yes
+            || box->escapeButton() == yes)
+            return false;
+        QTest::mouseClick(yes, Qt::LeftButton);
+        return QTest::qWaitFor(
+            [&] {
+            return browser()->accounts()->status(LoginProvider::youtube) == LoginStatus::signedOut
+                && !browser()->accounts()->clearing();
             },
             kSlow);
     }
@@ -339,6 +376,44 @@ private slots:
         w.panel()->toggleLog();
     }
 
+    // Signed out of the site after a check, the panel's Delete is off and says why before any
+    // question: nothing is asked, nothing goes.
+    void deleteNeedsTheSignIn()
+    {
+        const QString curry = postKey(YouTubeFixture::watchUrl("vDemoMixed1"));
+        Window w;
+        QVERIFY(w.signIn());
+        QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
+        QVERIFY(w.checkOnly(curry));
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, AIPass::consentQuestion().buttons.at(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(curry) && w.tile(curry)->post().scannedAt,
+                                 kSlow);
+        DeleteBar *bar = w.panel()->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && !bar->picks().isEmpty() && bar->deleteButton()->isEnabled(),
+                                 kSlow);
+        QVERIFY(bar->blocked().isEmpty());
+
+        QVERIFY(w.signOut());
+        const QString why = SpamPanelModel::signedOutText(QStringLiteral("youtube"));
+        QVERIFY2(why.contains(QStringLiteral("YouTube"))
+                     && why.contains(Lang::system() ? QStringLiteral("로그인") : QStringLiteral("Sign in")),
+                 qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && !bar->picks().isEmpty(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->blocked(), why, kSlow);
+        QVERIFY(!bar->deleteButton()->isEnabled());
+        QLabel *shown = nullptr;
+        for (QLabel *l : bar->findChildren<QLabel *>())
+            if (l->text() == why && l->isVisible())
+                shown = l;
+        QVERIFY(shown);
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QVERIFY(!shownQuestion());
+        QVERIFY(!w.model()->jobs().working());
+        QVERIFY(m_demo->youtube().deleted("vDemoMixed1").isEmpty());
+    }
+
     // Signing out in the menu's box (the site named, "Sign out" never the default) holds: the
     // stand-in hands its cookies back only to a browser that signs in again.
     void signOutHolds()
@@ -351,30 +426,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading() && postKey(QUrl(w.browser()->address())) == postKey(curry),
                                  kSlow);
 
-        SidebarSites *sites = w.workspace()->sidebar()->sites();
-        sites->showMenu();
-        AccountMenu *menu = sites->menu();
-        QVERIFY(menu);
-        QAbstractButton *out = menu->findChild<QAbstractButton *>(LoginProvider(LoginProvider::youtube).rawValue() + "."
-                                                                  + QString::number(int(AccountMenu::Action::signOut)));
-        QVERIFY(out);
-        QCOMPARE(out->text(), Lang::system() ? QStringLiteral("로그아웃") : QStringLiteral("Sign out"));
-        QTest::mouseClick(out, Qt::LeftButton);
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
-        QCOMPARE(box->text(), AccountMenu::confirmTitle(LoginProvider::youtube));
-        QVERIFY(box->text().contains("YouTube"));
-        QCOMPARE(box->informativeText(), AccountMenu::confirmMessage());
-        QCOMPARE(box->windowTitle(), box->text());
-        QAbstractButton *yes = destructiveButton(box);
-        QVERIFY(yes);
-        QCOMPARE(yes->text(), AccountMenu::actionTitle(AccountMenu::Action::signOut));
-        QVERIFY(box->defaultButton() != yes);
-        QVERIFY(box->escapeButton() != yes);
-        QTest::mouseClick(yes, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w.browser()->accounts()->status(LoginProvider::youtube), LoginStatus::signedOut,
-                                  kSlow);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->accounts()->clearing(), kSlow);
+        QVERIFY(w.signOut());
 
         // The post again: still signed out, and the site refuses a deletion.
         w.browser()->open(curry.toString());

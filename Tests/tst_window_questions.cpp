@@ -14,10 +14,12 @@
 
 #include "Base/AppSettings.h"
 #include "Base/Lang.h"
+#include "Dashboard/StatisticsSheet.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/PanelTabs.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Panel/StoredCommentRow.h"
 #include "Panel/Verdict.h"
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
@@ -135,23 +137,14 @@ class WindowQuestionsTest : public QObject {
         YtComment withReplies, withOne, alone;
         QList<YtComment> replies;   // of `withReplies`
     };
-    Threads threadedVideo()
-    {
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const QList<YtComment> mixed =
-            YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now);
+    // Comments made one after the other, each older than the one before: spam and ordinary
+    // texts of the fixture, under new ids and authors.
+    struct Maker {
         QList<YtComment> spam, plain;
-        for (const YtComment &c : mixed) {
-            if (!c.parent.isEmpty() || c.owner)
-                continue;
-            if (QStringList{"testimonial", "contact", "gambling", "loan"}.contains(c.expect))
-                spam.append(c);
-            else if (c.expect.isEmpty())
-                plain.append(c);
-        }
-        quint32 seed = quint32(900 + ++m_videos);
-        qint64 at = now - 3600000;
-        const auto make = [&](const YtComment &base, const QString &parent, const QString &author, bool owner) {
+        quint32 seed;
+        qint64 at;
+        YtComment operator()(const YtComment &base, const QString &parent, const QString &author, bool owner)
+        {
             YtComment c = base;
             c.id = YouTubeFixture::makeId(seed, parent);
             c.parent = parent;
@@ -162,7 +155,29 @@ class WindowQuestionsTest : public QObject {
             c.likes = 0;
             c.publishedMs = (at -= 60000);
             return c;
-        };
+        }
+    };
+    Maker maker()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        Maker m{{}, {}, quint32(900 + ++m_videos), now - 3600000};
+        for (const YtComment &c :
+             YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now)) {
+            if (!c.parent.isEmpty() || c.owner)
+                continue;
+            if (QStringList{"testimonial", "contact", "gambling", "loan"}.contains(c.expect))
+                m.spam.append(c);
+            else if (c.expect.isEmpty())
+                m.plain.append(c);
+        }
+        return m;
+    }
+
+    Threads threadedVideo()
+    {
+        Maker make = maker();
+        const QList<YtComment> &spam = make.spam;
+        const QList<YtComment> &plain = make.plain;
         Threads t;
         t.video = QStringLiteral("vThreads%1").arg(m_videos, 3, 10, QLatin1Char('0'));
         t.title = QStringLiteral("Threads %1").arg(m_videos);
@@ -380,7 +395,10 @@ private slots:
 
     // Deleting flagged threads that have replies: the box says how many replies go with them,
     // how many of those are not flagged and how many are the owner's; confirmed, the site has
-    // those replies gone with their thread, and the history and the status line say so.
+    // those replies gone with their thread, and the history and the status line say so. Every
+    // count after it agrees: the Deleted button, tile and post count the replies that left the
+    // post with their thread, the statistics sheet's Flagged total is the panel's, and the
+    // Deleted tab still says how the replies went once the status line moved on.
     void repliesGoWithTheirThread()
     {
         const Threads t = threadedVideo();
@@ -400,6 +418,8 @@ private slots:
         QVERIFY(!flagged(t.replies.at(0).id) && !flagged(t.replies.at(1).id));
 
         DeleteBar *bar = w.panel()->deleteBar();
+        SpamPanelModel *vm = w.panel()->viewModel();
+        const int deletedBefore = vm->deletedCount();
         const QSet<QString> chosen{t.withReplies.id, t.alone.id};
         const auto ours = [&](const ScanStore::Record &r) { return r.post == post && chosen.contains(r.id); };
         const auto listed = [&] {
@@ -438,8 +458,8 @@ private slots:
         QVERIFY(m_yt->repliesOf(*video, t.withReplies.id).isEmpty());
         QCOMPARE(m_yt->repliesOf(*video, t.withOne.id).size(), 1);
 
-        // In the history: the chosen comments deleted, their thread's replies gone with it, none
-        // of them pending or counted as deleted by the owner.
+        // In the history: the chosen comments deleted, their thread's replies deleted with it
+        // (marked so), none of them pending.
         const auto history = [&] {
             QHash<QString, ScanStore::Record> out;
             for (const ScanStore::Record &r : model->store()->allComments(1000))
@@ -448,14 +468,44 @@ private slots:
             return out;
         };
         QHash<QString, ScanStore::Record> stored = history();
-        QCOMPARE(deletedIn(model->store(), post), chosen);
+        QSet<QString> left = chosen;
         for (const YtComment &reply : t.replies) {
             QCOMPARE(stored.value(reply.id).gone, QStringLiteral("thread"));
-            QVERIFY(!stored.value(reply.id).deletedAt);
+            QVERIFY(stored.value(reply.id).deletedAt);
+            left.insert(reply.id);
         }
+        QCOMPARE(deletedIn(model->store(), post), left);
         QVERIFY(!model->store()->pendingIDs(post).contains(t.replies.at(2).id));
         for (const Comment &c : model->review().comments())
             QVERIFY2(!c.id.startsWith(t.withReplies.id), qPrintable(c.id));
+
+        // Five comments left the post: the header's Deleted button, the Deleted tile and the
+        // post's own count say five.
+        PanelTabs *tabs = w.panel()->tabs();
+        QTRY_COMPARE_WITH_TIMEOUT(vm->deletedCount(), deletedBefore + 5, kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->count(PanelTab::deleted), deletedBefore + 5, kSlow);
+        QCOMPARE(w.panel()->deletedButton()->text(), vm->deletedTitle(QLocale::system()));
+        QCOMPARE(model->store()->post(post)->deleted, 5);
+        // The Deleted tab lists them, each reply saying it went with its thread.
+        w.panel()->viewModel()->setTab(PanelTab::deleted);
+        QTRY_VERIFY_WITH_TIMEOUT(shownRecord(vm, post, t.replies.at(1).text).has_value(), kSlow);
+        const ScanStore::Record shownReply = *shownRecord(vm, post, t.replies.at(1).text);
+        const StoredCommentRow::Details details =
+            StoredCommentRow::details(shownReply, Verdict::of(shownReply, model->ownerSettings().thresholds()));
+        const QString withThread = byLanguage(QStringLiteral("스레드와 함께 삭제"), QStringLiteral("with its thread"));
+        QVERIFY(std::any_of(details.lines.begin(), details.lines.end(),
+                            [&](const auto &line) { return line.second.contains(withThread); }));
+        // The statistics sheet over the window counts the flagged comments the panel lists.
+        w.panel()->viewModel()->setTab(PanelTab::spam);
+        QTRY_VERIFY_WITH_TIMEOUT(tabs->count(PanelTab::spam) >= 1, kSlow);
+        w.window->workspace()->openStatistics();
+        QPointer<StatisticsSheet> sheet = w.window->workspace()->statistics();
+        QVERIFY(sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->isVisible(), kSlow);
+        QCOMPARE(sheet->data().stats.flagged, tabs->count(PanelTab::spam));
+        QCOMPARE(sheet->data().stats.deleted, vm->deletedCount());
+        sheet->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet, kSlow);
 
         // A complete scan of the post through the page finds none of them: they went on the site
         // itself, and the history keeps how.
@@ -469,9 +519,65 @@ private slots:
         QCOMPARE(stored.value(t.withOne.id).gone, QString());
     }
 
+    // More flagged comments than one deletion takes, the first left for later a reply to the last
+    // of the pass: the reply goes with its thread, so "next time" counts one fewer.
+    void nextTimeCountsWhatIsLeft()
+    {
+        Maker make = maker();
+        QList<YtComment> comments;
+        for (int i = 0; i < RemovalJob::pass + 5; ++i)
+            comments.append(make(make.spam.at(i % make.spam.size()), {}, QStringLiteral("@spam_%1").arg(i), false));
+        // The panel lists a reply under its thread: the thread last in the first pass.
+        const YtComment thread = comments.at(RemovalJob::pass - 1);
+        const YtComment reply = make(make.spam.at(0), thread.id, QStringLiteral("@spam_reply"), false);
+        comments.insert(RemovalJob::pass, reply);
+        const QString video = QStringLiteral("vNextTime%1").arg(m_videos, 3, 10, QLatin1Char('0'));
+        m_yt->addVideo({video, QStringLiteral("Next time %1").arg(m_videos), false, false, comments});
+        const QString post = postKey(YouTubeFixture::watchUrl(video));
+        qputenv("VT_START_URL", YouTubeFixture::watchUrl(video).toString().toUtf8());
+        Window w;
+        SpamModel *model = w.model();
+        QVERIFY(scannedInWindow(w));
+
+        // All of this post's picked, nothing of earlier cases' posts; the reply comes after the
+        // first pass, its thread in it.
+        DeleteBar *bar = w.panel()->deleteBar();
+        const int all = RemovalJob::pass + 6;
+        const auto ours = [&](const ScanStore::Record &r) { return r.post == post; };
+        const auto listed = [&] {
+            int n = 0;
+            for (int row = 0; row < w.panel()->listModel()->rowCount(); ++row)
+                n += ours(w.panel()->listModel()->row(row).record) ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed() == all, kSlow);
+        bar->deselectAllButton()->click();
+        QCOMPARE(tickComments(w.panel(), all, ours).size(), all);
+        QCOMPARE(bar->picks().size(), all);
+        QStringList order;
+        for (const ScanStore::Record &r : bar->picks())
+            order.append(r.id);
+        QVERIFY2(order.indexOf(reply.id) >= RemovalJob::pass, qPrintable(order.join(u' ')));
+        QVERIFY(order.indexOf(thread.id) < RemovalJob::pass);
+
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, byLanguage(QStringLiteral("30개 삭제"), QStringLiteral("Delete 30"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working() && m_yt->deleted(video).size() == RemovalJob::pass, kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model->statusLine().text(),
+            byLanguage(QStringLiteral("30개를 삭제했습니다. 나머지 5개는 다음에 이어서 지우세요. 답글 1개가 스레드와 "
+                                      "함께 삭제되었습니다."),
+                       QStringLiteral("Deleted 30. Delete the other 5 next time. 1 more went with its thread.")),
+            kSlow);
+        // And five are left.
+        QCOMPARE(model->store()->pendingIDs(post).size(), 5);
+    }
+
     // A deletion the connected agent asks for: the box says that the agent asked, names the post
     // and shows the comments it would delete, whatever the panel shows; the agent's reply counts
-    // what the site deleted and the replies that went with the threads.
+    // what the site deleted and the replies that went with the threads, and its history lists them.
     void agentAsks_data()
     {
         QTest::addColumn<bool>("confirm");
@@ -526,6 +632,21 @@ private slots:
         QCOMPARE(threads.value(QStringLiteral("unflagged")).toInt(-1), confirm ? 2 : 0);
         QCOMPARE(threads.value(QStringLiteral("owner")).toInt(-1), confirm ? 1 : 0);
         QCOMPARE(m_yt->deleted(t.video).size(), confirm ? 2 : 0);
+
+        // The agent's history of the post tells what the CSV tells: the replies that went with
+        // their thread are there, saying so.
+        const QJsonObject history =
+            await(w.state.agent()->handle(QStringLiteral("history"), {{QStringLiteral("post"), url.toString()}}), kSlow)
+                .toObject();
+        QHash<QString, QJsonObject> listed;
+        for (const QJsonValue &v : history.value(QStringLiteral("comments")).toArray())
+            listed.insert(v.toObject().value(QStringLiteral("id")).toString(), v.toObject());
+        for (const YtComment &reply : t.replies) {
+            QVERIFY(listed.contains(reply.id));
+            QCOMPARE(listed.value(reply.id).value(QStringLiteral("gone")).toString(),
+                     confirm ? QStringLiteral("thread") : QString());
+        }
+        QVERIFY(listed.contains(t.withOne.id) && !listed.value(t.withOne.id).contains(QStringLiteral("gone")));
     }
 
     // The window goes while the consent question is open (as when the application ends): the

@@ -921,6 +921,10 @@
         <source>Couldn&apos;t reach the app.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The request was too large for the app. Ask for fewer items at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DashboardModel</name>
@@ -1167,6 +1171,13 @@
     <name>KeywordChips</name>
     <message>
         <source>Remove %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LocalServer</name>
+    <message>
+        <source>The connection isn&apos;t allowed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1489,10 +1500,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> Delete the other %1 next time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Deleted %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1660,6 +1667,40 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>%n of them was written by you.</numerusform>
             <numerusform>%n of them were written by you.</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source> Delete the other %n next time.</source>
+        <translation>
+            <numerusform> Delete the other %n next time.</numerusform>
+            <numerusform> Delete the other %n next time.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RequestParser</name>
+    <message>
+        <source>The request&apos;s header isn&apos;t valid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request&apos;s path isn&apos;t valid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request repeats a header.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This request isn&apos;t allowed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request isn&apos;t valid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request is too large.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2314,6 +2355,10 @@ Open one of your posts and scan it: its comments show here.</source>
         <source>Deleted</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>You&apos;re signed out of %1. Sign in to delete comments.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SpamRules</name>
@@ -2382,6 +2427,10 @@ Open one of your posts and scan it: its comments show here.</source>
     </message>
     <message>
         <source>Click the bubble for verdict details and scan times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>with its thread</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

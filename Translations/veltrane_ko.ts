@@ -921,6 +921,10 @@
         <source>Couldn&apos;t reach the app.</source>
         <translation>앱에 연결하지 못했습니다.</translation>
     </message>
+    <message>
+        <source>The request was too large for the app. Ask for fewer items at once.</source>
+        <translation>요청이 너무 커서 앱에 보내지 못했습니다. 한 번에 더 적게 요청하세요.</translation>
+    </message>
 </context>
 <context>
     <name>DashboardModel</name>
@@ -1168,6 +1172,13 @@
     <message>
         <source>Remove %1</source>
         <translation>%1 삭제</translation>
+    </message>
+</context>
+<context>
+    <name>LocalServer</name>
+    <message>
+        <source>The connection isn&apos;t allowed.</source>
+        <translation>연결 권한이 없습니다.</translation>
     </message>
 </context>
 <context>
@@ -1491,10 +1502,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>삭제를 취소했습니다.</translation>
     </message>
     <message>
-        <source> Delete the other %1 next time.</source>
-        <translation> 나머지 %1개는 다음에 이어서 지우세요.</translation>
-    </message>
-    <message>
         <source>Deleted %1.</source>
         <translation>%1개를 삭제했습니다.</translation>
     </message>
@@ -1655,6 +1662,39 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>
             <numerusform>그중 %n개는 내가 쓴 답글입니다.</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source> Delete the other %n next time.</source>
+        <translation>
+            <numerusform> 나머지 %n개는 다음에 이어서 지우세요.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RequestParser</name>
+    <message>
+        <source>The request&apos;s header isn&apos;t valid.</source>
+        <translation>잘못된 헤더입니다.</translation>
+    </message>
+    <message>
+        <source>The request&apos;s path isn&apos;t valid.</source>
+        <translation>잘못된 경로입니다.</translation>
+    </message>
+    <message>
+        <source>The request repeats a header.</source>
+        <translation>중복 헤더입니다.</translation>
+    </message>
+    <message>
+        <source>This request isn&apos;t allowed.</source>
+        <translation>허용되지 않은 요청입니다.</translation>
+    </message>
+    <message>
+        <source>The request isn&apos;t valid.</source>
+        <translation>잘못된 요청입니다.</translation>
+    </message>
+    <message>
+        <source>The request is too large.</source>
+        <translation>요청이 너무 큽니다.</translation>
     </message>
 </context>
 <context>
@@ -2309,6 +2349,10 @@ Open one of your posts and scan it: its comments show here.</source>
         <source>Deleted</source>
         <translation>삭제 항목</translation>
     </message>
+    <message>
+        <source>You&apos;re signed out of %1. Sign in to delete comments.</source>
+        <translation>%1에서 로그아웃되어 있습니다. 댓글을 삭제하려면 로그인하세요.</translation>
+    </message>
 </context>
 <context>
     <name>SpamRules</name>
@@ -2378,6 +2422,10 @@ Open one of your posts and scan it: its comments show here.</source>
     <message>
         <source>Click the bubble for verdict details and scan times</source>
         <translation>풍선을 누르면 판정 근거와 검사 시점이 보입니다</translation>
+    </message>
+    <message>
+        <source>with its thread</source>
+        <translation>스레드와 함께 삭제됨</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,12 @@ QJsonObject ControlClient::unreachable()
     return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), tr("Couldn't reach the app.")}};
 }
 
+QJsonObject ControlClient::tooLarge()
+{
+    return {{QStringLiteral("ok"), false},
+            {QStringLiteral("error"), tr("The request was too large for the app. Ask for fewer items at once.")}};
+}
+
 ControlClient *ControlClient::request(const QString &path, const QJsonObject &body, double timeoutSeconds,
                                       QObject *parent)
 {
@@ -43,6 +49,13 @@ void ControlClient::start(const QString &path, const QJsonObject &body, double t
     }
 
     const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    // The application would refuse it before reading it whole, and the refusal may be lost while
+    // the rest is still being written: it is not sent at all.
+    if (payload.size() > kMaxRequestBytes) {
+        QMetaObject::invokeMethod(
+            this, [this] { finish(tooLarge()); }, Qt::QueuedConnection);
+        return;
+    }
     QByteArray head = "POST " + path.toUtf8() + " HTTP/1.1\r\n";
     head += "Host: 127.0.0.1:" + QByteArray::number(endpoint->port) + "\r\n";
     head += "X-VT-Token: " + endpoint->token + "\r\n";

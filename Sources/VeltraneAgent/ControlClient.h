@@ -16,6 +16,8 @@ class ControlClient : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype kMaxReplyBytes = 256 * 1024 * 1024;
+    // The application takes request bodies up to this size; a larger one is not sent.
+    static constexpr qsizetype kMaxRequestBytes = 3145728;
 
     // Starts the request; `finished` follows exactly once, later, and the object then deletes
     // itself. `timeoutSeconds` bounds the silence of the server; the whole request gets one
@@ -25,6 +27,7 @@ public:
 
     static QJsonObject notRunning();    // no usable control file
     static QJsonObject unreachable();   // no usable reply
+    static QJsonObject tooLarge();      // a request over kMaxRequestBytes
 
 signals:
     void finished(const QJsonObject &reply);

@@ -168,6 +168,10 @@ QImage PanelGallery::bars()
     withBand->setContent(flagged, DeleteBar::Band{62.9, 100}, scores, {}, false);
     auto *comments = new DeleteBar(&column);
     comments->setContent(flagged.mid(0, 5), std::nullopt, {}, {QStringLiteral("0"), QStringLiteral("1")}, false);
+    // Signed out of the site: Delete is off and says why.
+    auto *signedOut = new DeleteBar(&column);
+    signedOut->setContent(flagged.mid(0, 5), std::nullopt, {}, {}, false);
+    signedOut->setBlocked(SpamPanelModel::signedOutText(QStringLiteral("youtube")));
     auto *progress = new PanelProgressBar(&column);
     ScanStatusText::State deleting;
     deleting.busy = true;
@@ -178,6 +182,7 @@ QImage PanelGallery::bars()
     tabs->setCounts({{int(PanelTab::comments), 12840}, {int(PanelTab::spam), 31}, {int(PanelTab::deleted), 0}});
     layout->addWidget(withBand);
     layout->addWidget(comments);
+    layout->addWidget(signedOut);
     layout->addWidget(progress);
     layout->addWidget(tabs);
     layout->addStretch(1);

@@ -7,8 +7,9 @@
 // "historyError" when they did not; "history" adds "historyError" while the history is off.
 // Every command but "stop" is refused while a site sign-in is in progress or a sign-in page is
 // shown: the owner completes those in the window. A deletion asked for by an agent goes through
-// the same confirmation in the window as one the owner starts. The dispatcher's own texts are in
-// Korean whatever the interface language; the model's status line and refusals pass through.
+// the same confirmation in the window as one the owner starts. The dispatcher's own texts, like
+// the control server's refusals, are in the run's language (the window's, which the agent setup
+// gives the bridge too); the model's status line and refusals pass through.
 //
 // Each command is one handler. Reading the open page ("snapshot", "inspect", "scroll") runs
 // Resources/agent-page.js in its own world "vt-agent"; that script never hands back form values,

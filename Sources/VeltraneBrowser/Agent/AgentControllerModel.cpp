@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QString>> AgentController::modelScan()
     if (model->openPage().hasScanned())
         co_return std::nullopt;
     const QString status = model->statusLine().text();
-    co_return status.isEmpty() ? QStringLiteral("검사를 완료하지 못했습니다.") : status;
+    co_return status.isEmpty() ? scanFailedMessage() : status;
 }
 
 bool AgentController::modelScanRecorded(QString *why) const

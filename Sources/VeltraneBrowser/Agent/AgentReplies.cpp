@@ -47,6 +47,9 @@ QJsonObject AgentReplies::record(const ScanStore::Record &record)
         object.insert(QStringLiteral("likeCount"), *record.likeCount);
     if (record.deletedAt)
         object.insert(QStringLiteral("deletedAt"), seconds(*record.deletedAt));
+    // How it left the post when the owner did not pick it: "thread" or "site", as the CSV says.
+    if (!record.gone.isEmpty())
+        object.insert(QStringLiteral("gone"), record.gone);
     if (record.avatar)
         object.insert(QStringLiteral("avatar"), *record.avatar);
     return object;

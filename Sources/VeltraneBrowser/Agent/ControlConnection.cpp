@@ -75,7 +75,10 @@ void ControlConnection::read()
     }
     switch (m_parser.state()) {
     case RequestParser::State::Failed:
-        send(LocalServer::badRequestBody(), 400);
+        if (m_parser.error() == RequestParser::tooLargeMessage())
+            send(LocalServer::tooLargeBody(), 413);
+        else
+            send(LocalServer::badRequestBody(), 400);
         break;
     case RequestParser::State::Denied:
         send(LocalServer::forbiddenBody(), 403);

@@ -1,4 +1,5 @@
 #include "Agent/LocalServer.h"
+#include "Agent/RequestParser.h"
 
 #include "Agent/ControlConnection.h"
 #include "Browser/BrowserError.h"
@@ -118,10 +119,15 @@ bool LocalServer::sameToken(const QString &given, const QString &expected)
 
 QJsonObject LocalServer::badRequestBody()
 {
-    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("잘못된 요청입니다.")}};
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), RequestParser::badRequestMessage()}};
+}
+
+QJsonObject LocalServer::tooLargeBody()
+{
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), RequestParser::tooLargeMessage()}};
 }
 
 QJsonObject LocalServer::forbiddenBody()
 {
-    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("연결 권한이 없습니다.")}};
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), tr("The connection isn't allowed.")}};
 }

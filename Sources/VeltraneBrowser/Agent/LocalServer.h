@@ -75,8 +75,10 @@ public:
     // Equality that takes the same time wherever the texts differ.
     static bool sameToken(const QString &given, const QString &expected);
 
-    static QJsonObject badRequestBody();   // {"ok": false, "error": "잘못된 요청입니다."}
-    static QJsonObject forbiddenBody();    // {"ok": false, "error": "연결 권한이 없습니다."}
+    // In the run's language, as every reply to the agent.
+    static QJsonObject badRequestBody();   // {"ok": false, "error": "The request isn't valid."}
+    static QJsonObject tooLargeBody();     // {"ok": false, "error": "The request is too large."}
+    static QJsonObject forbiddenBody();    // {"ok": false, "error": "The connection isn't allowed."}
 
 signals:
     // A connection was answered or dropped (tests wait on it).

@@ -90,23 +90,27 @@ std::optional<qsizetype> contentLength(const QString &text, qsizetype max)
 
 QString RequestParser::badHeaderMessage()
 {
-    return QStringLiteral("잘못된 헤더입니다.");
+    return tr("The request's header isn't valid.");
 }
 QString RequestParser::badPathMessage()
 {
-    return QStringLiteral("잘못된 경로입니다.");
+    return tr("The request's path isn't valid.");
 }
 QString RequestParser::duplicateMessage()
 {
-    return QStringLiteral("중복 헤더입니다.");
+    return tr("The request repeats a header.");
 }
 QString RequestParser::notAllowedMessage()
 {
-    return QStringLiteral("허용되지 않은 요청입니다.");
+    return tr("This request isn't allowed.");
 }
 QString RequestParser::badRequestMessage()
 {
-    return QStringLiteral("잘못된 요청입니다.");
+    return tr("The request isn't valid.");
+}
+QString RequestParser::tooLargeMessage()
+{
+    return tr("The request is too large.");
 }
 
 RequestParser::State RequestParser::fail(const QString &message)
@@ -240,6 +244,8 @@ QString RequestParser::parseHead(QByteArrayView block)
     if (forbidden)
         return notAllowedMessage();
     const std::optional<qsizetype> declared = length ? contentLength(*length, maxBodyBytes) : std::nullopt;
+    if (!declared && token && contentLength(*length, qsizetype(1) << 50))
+        return tooLargeMessage();
     if (!declared || !token)
         return notAllowedMessage();
     m_length = *declared;

@@ -9,8 +9,8 @@
 //
 // A request is "POST /cmd <version>", headers with unique, token-character names, a
 // "Content-Length" of 1 to 3 MiB and an "X-VT-Token", no "Origin" and no "Transfer-Encoding", and a
-// body that is one JSON object. Every refusal has a Korean message (the agent's language); the
-// server answers them all with the same 400 reply.
+// body that is one JSON object. Every refusal has a message in the run's language (the agent's);
+// the server answers a body over the limit with a 413 reply of its own, the rest with one 400 reply.
 //
 //   RequestParser parser;
 //   parser.feed(socket.read(65536));
@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QString>
 
@@ -25,6 +26,8 @@
 #include <optional>
 
 class RequestParser {
+    Q_DECLARE_TR_FUNCTIONS(RequestParser)
+
 public:
     // The header block (the bytes before the first CR LF CR LF) may hold at most this many bytes.
     static constexpr qsizetype maxHeaderBytes = 8192;
@@ -69,11 +72,12 @@ public:
     static std::optional<Request> parse(QByteArrayView buffer);
 
     // The refusal messages.
-    static QString badHeaderMessage();    // "잘못된 헤더입니다."
-    static QString badPathMessage();      // "잘못된 경로입니다."
-    static QString duplicateMessage();    // "중복 헤더입니다."
-    static QString notAllowedMessage();   // "허용되지 않은 요청입니다."
-    static QString badRequestMessage();   // "잘못된 요청입니다."
+    static QString badHeaderMessage();    // "The request's header isn't valid."
+    static QString badPathMessage();      // "The request's path isn't valid."
+    static QString duplicateMessage();    // "The request repeats a header."
+    static QString notAllowedMessage();   // "This request isn't allowed."
+    static QString badRequestMessage();   // "The request isn't valid."
+    static QString tooLargeMessage();     // "The request is too large."
 
 private:
     State fail(const QString &message);

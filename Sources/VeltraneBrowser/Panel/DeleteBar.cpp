@@ -64,6 +64,7 @@ QSet<QString> DeleteBar::deselectAll(const QList<ScanStore::Record> &flagged, QS
 DeleteBar::DeleteBar(QWidget *parent)
     : QWidget(parent)
     , m_header(new QLabel(this))
+    , m_blocked(new QLabel(this))
     , m_selectAll(new QPushButton(this))
     , m_deselectAll(new QPushButton(this))
     , m_range(new ProbabilityRange(this))
@@ -87,6 +88,12 @@ DeleteBar::DeleteBar(QWidget *parent)
     column->setSpacing(10);
     column->addLayout(head);
     column->addWidget(m_range);
+    m_blocked->setTextFormat(Qt::PlainText);
+    m_blocked->setFont(Design::font(12));
+    m_blocked->setWordWrap(true);
+    m_blocked->setStyleSheet(QStringLiteral("color:%1").arg(Design::muted().name()));
+    m_blocked->hide();
+    column->addWidget(m_blocked);
     column->addWidget(m_delete);
     connect(m_selectAll, &QPushButton::clicked, this, [this] {
         m_unpicked = selectAll(m_flagged, m_unpicked);
@@ -102,7 +109,7 @@ DeleteBar::DeleteBar(QWidget *parent)
     });
     connect(m_delete, &QPushButton::clicked, this, [this] {
         const QList<ScanStore::Record> all = picks();
-        if (!all.isEmpty() && !m_disabled)
+        if (!all.isEmpty() && !m_disabled && m_blocked->isHidden())
             emit deleteRequested(all);
     });
     connect(m_range, &ProbabilityRange::bandChanged, this, &DeleteBar::bandChanged);
@@ -156,5 +163,20 @@ void DeleteBar::refresh()
     m_selectAll->setEnabled(!m_disabled && count < m_flagged.size());
     m_deselectAll->setEnabled(!m_disabled && count > 0);
     m_delete->setText(deleteTitle(count));
-    m_delete->setEnabled(!m_disabled && count > 0);
+    m_delete->setEnabled(!m_disabled && count > 0 && m_blocked->isHidden());
+}
+
+void DeleteBar::setBlocked(const QString &why)
+{
+    if (why == m_blocked->text() && m_blocked->isHidden() == why.isEmpty())
+        return;
+    m_blocked->setText(why);
+    m_blocked->setHidden(why.isEmpty());
+    m_delete->setToolTip(why);
+    refresh();
+}
+
+QString DeleteBar::blocked() const
+{
+    return m_blocked->isHidden() ? QString() : m_blocked->text();
 }

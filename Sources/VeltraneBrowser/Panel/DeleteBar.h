@@ -47,6 +47,9 @@ public:
                     const QList<double> &scores, const QSet<QString> &unpicked, bool disabled,
                     std::optional<int> picks = std::nullopt);
     QList<ScanStore::Record> picks() const { return picks(m_flagged, m_unpicked); }
+    // Why Delete can't act now, shown above it with the button disabled; empty when it can.
+    void setBlocked(const QString &why);
+    QString blocked() const;
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *selectAllButton() const { return m_selectAll; }
     QPushButton *deselectAllButton() const { return m_deselectAll; }
@@ -66,6 +69,7 @@ private:
     int m_picks = 0;
     bool m_disabled = false;
     QLabel *m_header;
+    QLabel *m_blocked;
     QPushButton *m_selectAll;
     QPushButton *m_deselectAll;
     ProbabilityRange *m_range;

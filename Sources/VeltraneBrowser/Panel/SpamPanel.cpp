@@ -326,6 +326,7 @@ void SpamPanel::refresh()
         if (bar.band)
             band = DeleteBar::Band{bar.band->first, bar.band->second};
         m_deleteBar->setContent(bar.flagged, band, bar.scores, bar.unpicked, bar.disabled, bar.picks);
+        m_deleteBar->setBlocked(bar.blocked);
         m_bottom->setCurrentWidget(m_deleteBar);
         m_bottom->setFixedHeight(m_deleteBar->sizeHint().height());
         break;

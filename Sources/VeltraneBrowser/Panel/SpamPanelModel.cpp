@@ -5,6 +5,8 @@
 #include "Panel/PanelActions.h"
 #include "Theme/Design.h"
 #include "Panel/ScanStatusText.h"
+#include "Browser/AccountSession.h"
+#include "Browser/Browser.h"
 #include "Scan/SpamModel.h"
 
 #include <QCoreApplication>
@@ -64,6 +66,8 @@ SpamPanelModel::SpamPanelModel(SpamModel *model, PanelActions *actions, QObject 
             m_site = browser->selectedSite().rawValue();
             connect(browser, &Browser::selectedSiteChanged, this,
                     [this, browser] { setSite(browser->selectedSite().rawValue()); });
+            if (AccountSession *accounts = browser->accounts())
+                connect(accounts, &AccountSession::statusesChanged, this, &SpamPanelModel::changed);
         }
         const auto forgetPosts = [this] {
             m_posts.reset();
@@ -489,6 +493,7 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
         b.unpicked = m_unpicked;
         b.picks = int(o.records.size()) - o.ticked;
         b.disabled = working || reading();
+        b.blocked = deleteBlocked();
         return b;
     }
     if (m_tab == PanelTab::comments && !m_picked.isEmpty() && (offer().ticked > 0 || offer().tickedUnpickable > 0)) {
@@ -500,8 +505,24 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
             b.unpicked.remove(id);
         b.picks = o.ticked;
         b.disabled = working;
+        b.blocked = deleteBlocked();
     }
     return b;
+}
+
+QString SpamPanelModel::deleteBlocked() const
+{
+    Browser *browser = m_model ? m_model->browser() : nullptr;
+    const std::optional<LoginProvider> site = LoginProvider::fromRawValue(m_site);
+    if (!browser || !browser->accounts() || !site || browser->accounts()->status(*site) != LoginStatus::signedOut)
+        return QString();
+    return signedOutText(m_site);
+}
+
+QString SpamPanelModel::signedOutText(const QString &site)
+{
+    const std::optional<LoginProvider> provider = LoginProvider::fromRawValue(site);
+    return tr("You're signed out of %1. Sign in to delete comments.").arg(provider ? provider->displayName() : site);
 }
 
 void SpamPanelModel::writeUnpicked(const QSet<QString> &unpicked)

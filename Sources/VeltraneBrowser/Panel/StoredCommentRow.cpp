@@ -58,7 +58,10 @@ StoredCommentRow::Details StoredCommentRow::details(const ScanStore::Record &rec
     d.lines.append({tr("First collected"), when(record.firstSeenAt)});
     d.lines.append({tr("Last seen"), when(record.lastSeenAt)});
     if (record.deletedAt)
-        d.lines.append({tr("Deleted"), when(*record.deletedAt)});
+        d.lines.append({tr("Deleted"),
+                        record.gone == QLatin1String("thread")
+                            ? when(*record.deletedAt) + QStringLiteral(" · ") + tr("with its thread")
+                            : when(*record.deletedAt)});
     if (const std::optional<qint64> likes = AIPercent::likes(record.likeCount); likes && *likes > 0)
         d.lines.append({tr("Likes"), DateText::locale().toString(*likes)});
     return d;

@@ -44,7 +44,16 @@ QString deferredTail(int deferred)
 {
     if (deferred < 1)
         return QString();
-    return text(QT_TRANSLATE_NOOP("RemovalJob", " Delete the other %1 next time.")).arg(deferred);
+    return RemovalJob::tr(" Delete the other %n next time.", nullptr, deferred);
+}
+
+// Of the comments left for a later pass, those still on the post: a reply that went with its
+// thread in this pass is no longer there to delete.
+template <typename T, typename Id>
+int stillLeft(const QList<T> &later, const QSet<QString> &goneWithThreads, Id id)
+{
+    return int(
+        std::count_if(later.begin(), later.end(), [&](const T &item) { return !goneWithThreads.contains(id(item)); }));
 }
 
 QString deletedText(qsizetype n, int deferred)
@@ -362,8 +371,7 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, const QStringList
         // Committed at once: what the site deleted is on disk before the next report.
         const QDateTime now = QDateTime::currentDateTime();
         noteWritten(m_store->markDeleted(post, fresh, now));
-        m_catalog.setRow(post.url, [&](ChannelPost &row) { row.deleted += int(fresh.size()); });
-        // The site took each deleted thread's replies with it.
+        // The site took each deleted thread's replies with it: they left the post with it.
         QStringList replies;
         for (const QString &id : fresh) {
             for (const Comment &c : m_threads.value(id)) {
@@ -373,6 +381,7 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, const QStringList
                 }
             }
         }
+        m_catalog.setRow(post.url, [&](ChannelPost &row) { row.deleted += int(fresh.size() + replies.size()); });
         if (!replies.isEmpty())
             noteWritten(m_store->markGone(post, replies, ScanStore::Gone::withThread, now));
     }
@@ -590,7 +599,8 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
             out.toIssue = true;
         }
     } else if (remain < 1) {
-        out.text = deletedText(n, job.plan.ids.deferred);
+        out.text = deletedText(n,
+                               stillLeft(job.plan.ids.later, m_goneWithThread, [](const QString &id) { return id; }));
         out.kind = StatusKind::ok;
     } else {
         out.text = tr("%1 deleted; %2 still remain.").arg(n).arg(remain);
@@ -800,6 +810,7 @@ QCoro::Task<void> RemovalJob::deletePicked(Tour &tour)
         co_return;
     tour.deleted += lastCount();
     tour.withThreads += m_lastReplies;
+    tour.goneWithThreads += m_goneWithThread;
     for (double waited = 0;
          watch.started() && !watch.ended() && !watch.toSignIn() && !stopAsked() && waited < loadBudget;
          waited += 0.25) {
@@ -825,12 +836,14 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
 {
     m_history.setStats(m_store->stats());
     const qsizetype left = plan.records.now.size() - tour.deleted;
+    const int later = stillLeft(plan.records.later, tour.goneWithThreads,
+                                [](const ScanStore::Record &r) { return r.id; });
     Summary out{QString(), StatusKind::warn, false};
     if (!tour.stopText.isEmpty()) {
         out.text = tour.stopText + (tour.deleted >= 1 ? deletedSuffix(tour.deleted) : QString());
         out.toIssue = true;
     } else if (left == 0) {
-        out.text = deletedText(tour.deleted, plan.records.deferred);
+        out.text = deletedText(tour.deleted, later);
         out.kind = StatusKind::ok;
     } else {
         QString reason;
@@ -840,8 +853,10 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
             reason = tr(" They were not found on the post or could not be deleted.");
         else
             reason = u' ' + signInText();
+        // A run that deleted nothing, or could not for want of a sign-in, leaves "next time" to
+        // the owner.
         out.text = tr("%1 deleted; %2 remain.").arg(tour.deleted).arg(left) + reason
-            + deferredTail(plan.records.deferred);
+            + (tour.blocked || tour.deleted < 1 ? QString() : deferredTail(later));
     }
     if (tour.withThreads.count > 0)
         out.text += u' ' + tr("%n more went with their threads.", nullptr, tour.withThreads.count);

@@ -95,13 +95,15 @@ public:
     struct Plan {
         QList<T> now;       // this pass
         int deferred = 0;   // left for a later pass
+        QList<T> later;     // those left
     };
     template <typename T>
     static Plan<T> plan(const QList<T> &items)
     {
         Plan<T> out;
         out.now = items.mid(0, pass);
-        out.deferred = int(std::max<qsizetype>(0, items.size() - pass));
+        out.later = items.mid(std::min<qsizetype>(items.size(), pass));
+        out.deferred = int(out.later.size());
         return out;
     }
 
@@ -200,6 +202,7 @@ private:
     struct Tour {
         int deleted = 0;
         Replies withThreads;
+        QSet<QString> goneWithThreads;   // their ids
         bool blocked = false;
         QString stopText;
     };

@@ -441,14 +441,26 @@ bool ScanStore::hasGoneColumns()
     return !rows.isEmpty() && !rows.first().isEmpty() && vt::sql::integer(rows.first().first()) == goneColumns.size();
 }
 
-QLatin1String ScanStore::currentSql() const
+QString ScanStore::currentSql() const
 {
-    return QLatin1String(m_goneColumns ? vt::sql::current : vt::sql::currentWithoutGone);
+    return m_goneColumns ? QStringLiteral("gone IS NULL AND ") + QLatin1String(vt::sql::seenSinceFull)
+                         : QString::fromLatin1(vt::sql::seenSinceFull);
 }
 
-QLatin1String ScanStore::pendingSql() const
+QLatin1String ScanStore::spamLeftSql() const
 {
-    return QLatin1String(m_goneColumns ? vt::sql::pendingSpam : vt::sql::pendingSpamWithoutGone);
+    return QLatin1String(m_goneColumns ? vt::sql::spamLeft : vt::sql::spamLeftWithoutGone);
+}
+
+QString ScanStore::pickedDeletedSql() const
+{
+    return m_goneColumns ? QStringLiteral("deleted_at IS NOT NULL AND gone IS NULL")
+                         : QStringLiteral("deleted_at IS NOT NULL");
+}
+
+QString ScanStore::pendingSql() const
+{
+    return spamLeftSql() + QStringLiteral(" AND ") + QLatin1String(vt::sql::seenSinceFull);
 }
 
 QLatin1String ScanStore::recordSql() const

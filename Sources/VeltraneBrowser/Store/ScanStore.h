@@ -78,8 +78,8 @@ public:
         QDateTime lastSeenAt;
         std::optional<QDateTime> deletedAt;
         std::optional<QString> avatar;
-        // "thread": went with its thread when our deletion removed it; "site": the site no longer
-        // shows it. Empty while it is on the post (or deleted by the owner).
+        // "thread": went with its thread when our deletion removed it (deleted as well); "site":
+        // the site no longer shows it. Empty while it is on the post (or picked and deleted).
         QString gone;
         bool owner = false;   // written by the post's owner
         QStringList hits;     // filled only by items(run)
@@ -305,8 +305,9 @@ public:
     bool settleRemoving(const PostKey &post, const QStringList &ids);
     // The replies of these threads of a post still on it (a reply's id is "<thread>.<its own>").
     QList<Record> threadReplies(const QString &site, const QString &post, const QStringList &threads);
-    // Comments no longer on the post that the owner did not delete: replies that went with their
-    // thread, or comments the site no longer shows. Never counted as the owner's deletions.
+    // Comments no longer on the post that the owner did not pick: replies that went with their
+    // thread (deleted with it, counted with the post's deletions, "thread" telling how), or
+    // comments the site no longer shows (never counted as deleted).
     enum class Gone { withThread, fromSite };
     bool markGone(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now);
     // After a complete scan of a post that saw `seen`: each stored comment of the post it did not
@@ -463,8 +464,14 @@ private:
     // comments as they are in this file.
     bool addGoneColumns();
     bool hasGoneColumns();
-    QLatin1String currentSql() const;
-    QLatin1String pendingSql() const;
+    QString currentSql() const;
+    // The one condition for a pending comment: flagged, still on its post (spamLeftSql()) and
+    // seen at or after the post's last full scan.
+    QString pendingSql() const;
+    QLatin1String spamLeftSql() const;
+    // Deleted because the owner picked it (not a reply that went with its thread): what makes its
+    // author a repeat offender.
+    QString pickedDeletedSql() const;
     QLatin1String recordSql() const;
     void addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns);
     bool createSchema();

@@ -255,10 +255,30 @@ bool ScanStore::markGone(const PostKey &post, const QStringList &ids, Gone why, 
     if (!open())
         return false;
     // A comment recorded as deleted stays so.
+    if (why == Gone::fromSite) {
+        return transaction([&] {
+            return updateIds(QStringLiteral("UPDATE comments SET gone = ?, gone_at = ? WHERE site = ? AND post = ? "
+                                            "AND deleted_at IS NULL AND id IN "),
+                             {goneText(why), seconds(now), post.site, post.url}, ids);
+        });
+    }
+    // Our deletion took them off the post: deleted, and counted with the post's deletions.
+    qint64 taken = 0;
+    chunked(ids, [&](const QString &marks, const QStringList &part) {
+        QVariantList args{post.site, post.url};
+        for (const QString &id : part)
+            args.append(id);
+        const Rows rows = run(QStringLiteral("SELECT COUNT(*) FROM comments WHERE site = ? AND post = ? AND "
+                                             "deleted_at IS NULL AND id IN (")
+                                  + marks + QLatin1Char(')'),
+                              args);
+        taken += rows.isEmpty() || rows.first().isEmpty() ? 0 : integer(rows.first().first());
+    });
     return transaction([&] {
-        return updateIds(QStringLiteral("UPDATE comments SET gone = ?, gone_at = ? WHERE site = ? AND post = ? AND "
-                                        "deleted_at IS NULL AND id IN "),
-                         {goneText(why), seconds(now), post.site, post.url}, ids);
+        return updateIds(QStringLiteral("UPDATE comments SET gone = ?, gone_at = ?, deleted_at = ? WHERE site = ? AND "
+                                        "post = ? AND deleted_at IS NULL AND id IN "),
+                         {goneText(why), seconds(now), seconds(now), post.site, post.url}, ids)
+            && removed(post.url, int(taken));
     });
 }
 
@@ -407,9 +427,9 @@ QHash<QString, int> ScanStore::offenders(const QString &site, const QStringList 
         QVariantList args{site};
         for (const QString &name : part)
             args.append(name);
-        const Rows rows = run(QStringLiteral("SELECT author, COUNT(*) FROM comments WHERE site = ? AND deleted_at IS "
-                                             "NOT NULL AND author IN (")
-                                  + marks + QStringLiteral(")") + only + QStringLiteral(" GROUP BY author"),
+        const Rows rows = run(QStringLiteral("SELECT author, COUNT(*) FROM comments WHERE site = ? AND ")
+                                  + pickedDeletedSql() + QStringLiteral(" AND author IN (") + marks
+                                  + QStringLiteral(")") + only + QStringLiteral(" GROUP BY author"),
                               args, false);
         for (const Row &row : rows) {
             if (row.size() >= 2 && isText(row.at(0)) && isInteger(row.at(1)))
@@ -433,10 +453,9 @@ QHash<QString, int> ScanStore::offenderIds(const QString &site, const QStringLis
         QVariantList args{site};
         for (const QString &id : part)
             args.append(id);
-        const Rows rows = run(QStringLiteral(
-                                  "SELECT author_id, COUNT(*) FROM comments WHERE site = ? AND deleted_at IS "
-                                  "NOT NULL AND author_id IN (")
-                                  + marks + QStringLiteral(") GROUP BY author_id"),
+        const Rows rows = run(QStringLiteral("SELECT author_id, COUNT(*) FROM comments WHERE site = ? AND ")
+                                  + pickedDeletedSql() + QStringLiteral(" AND author_id IN (") + marks
+                                  + QStringLiteral(") GROUP BY author_id"),
                               args, false);
         for (const Row &row : rows) {
             if (row.size() >= 2 && isText(row.at(0)) && isInteger(row.at(1)))
@@ -475,9 +494,10 @@ QList<ScanStore::Author> ScanStore::topAuthors(int limit)
     QList<Author> result;
     if (!open())
         return result;
-    const Rows rows = run(QStringLiteral("SELECT site, author, COUNT(*), MAX(avatar) FROM comments WHERE deleted_at IS "
-                                         "NOT NULL AND author IS NOT NULL AND author != '' GROUP BY site, author "
-                                         "ORDER BY COUNT(*) DESC, author LIMIT ?"),
+    const Rows rows = run(QStringLiteral("SELECT site, author, COUNT(*), MAX(avatar) FROM comments WHERE ")
+                              + pickedDeletedSql()
+                              + QStringLiteral(" AND author IS NOT NULL AND author != '' GROUP BY site, author "
+                                               "ORDER BY COUNT(*) DESC, author LIMIT ?"),
                           {limit});
     for (const Row &row : rows) {
         if (row.size() < 4 || !isText(row.at(0)) || !isText(row.at(1)) || !isInteger(row.at(2)))
@@ -645,9 +665,6 @@ ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const Q
         if (prob)
             summary.lowestProb = summary.lowestProb ? std::min(*summary.lowestProb, *prob) : *prob;
     };
-    // What the Flagged tab leaves out as gone from the site is not counted either (the grouped
-    // count below looks up each post's last full scan once a group, so it spells out the rest).
-    const QString notGone = m_goneColumns ? QStringLiteral(" AND gone IS NULL") : QString();
     // A post with more records than comments() reads counts only those it reads: its pending
     // comments up to the first record left out, in the same order.
     QStringList whole;
@@ -681,7 +698,7 @@ ScanStore::PendingSummary ScanStore::pendingSummary(const QString &site, const Q
         const Rows rows =
             run(QStringLiteral("SELECT COALESCE(SUM(n), 0), MIN(lowest) FROM (SELECT post, seen_at, COUNT(*) "
                                "AS n, MIN(ai_prob) AS lowest FROM comments WHERE site = ? AND post IN (")
-                    + marks + QStringLiteral(") AND state = 'spam' AND deleted_at IS NULL AND text != ''") + notGone
+                    + marks + QStringLiteral(") AND text != '' AND ") + spamLeftSql()
                     + QStringLiteral(" GROUP BY post, seen_at) AS g WHERE g.seen_at >= COALESCE((SELECT full_at FROM "
                                      "posts WHERE posts.url = g.post), 0)"),
                 args, false);

@@ -330,11 +330,12 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
             // Pending spam counted per post and sighting time (a scan's comments share one), so
             // that each post's last full scan is looked up once a group instead of once a comment.
             ok = ok
-                && each(QStringLiteral(
-                            "SELECT site, SUM(n) FROM (SELECT site, post, seen_at, COUNT(*) AS n FROM comments WHERE "
-                            "state = 'spam' AND deleted_at IS NULL GROUP BY site, post, seen_at) AS g WHERE "
-                            "g.seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = g.post), 0) "
-                            "GROUP BY site"),
+                && each(QStringLiteral("SELECT site, SUM(n) FROM (SELECT site, post, seen_at, COUNT(*) AS n FROM "
+                                       "comments WHERE ")
+                            + spamLeftSql()
+                            + QStringLiteral(
+                                " GROUP BY site, post, seen_at) AS g WHERE g.seen_at >= COALESCE((SELECT full_at "
+                                "FROM posts WHERE posts.url = g.post), 0) GROUP BY site"),
                         {}, true, [&](const Row &row) {
                             if (row.size() >= 2 && isText(row.at(0)))
                                 bySite[row.at(0).toString()].flagged = int(integer(row.at(1)));

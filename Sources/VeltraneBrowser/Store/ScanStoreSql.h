@@ -102,22 +102,18 @@ inline qint64 integer(const QVariant &v, qint64 fallback = 0)
     return isInteger(v) ? v.toLongLong() : fallback;
 }
 
-// A comment is current when seen at or after its post's last full scan.
+// A comment is current when seen at or after its post's last full scan, and not gone from it.
 // Before the columns of comments no longer on their post were added (an upgrade blocked by
 // another copy writing): every comment is on its post.
-inline constexpr char currentWithoutGone[] =
-    "seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = comments.post), 0)";
-inline constexpr char pendingSpamWithoutGone[] =
-    "state = 'spam' AND deleted_at IS NULL AND "
+inline constexpr char seenSinceFull[] =
     "seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = comments.post), 0)";
 inline constexpr char recordColumnsWithoutGone[] =
     "SELECT site, id, post, author, text, published_at, like_count, state, kind, reason, ai_prob, "
     "first_seen_at, seen_at, deleted_at, avatar ";
-inline constexpr char current[] =
-    "gone IS NULL AND seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = comments.post), 0)";
-inline constexpr char pendingSpam[] =
-    "state = 'spam' AND deleted_at IS NULL AND gone IS NULL AND "
-    "seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = comments.post), 0)";
+// Flagged and still on its post: pending once also current (pendingSql()). Grouped counts that
+// look up each post's last full scan once a group test the two halves apart.
+inline constexpr char spamLeft[] = "state = 'spam' AND deleted_at IS NULL AND gone IS NULL";
+inline constexpr char spamLeftWithoutGone[] = "state = 'spam' AND deleted_at IS NULL";
 inline constexpr char recordColumns[] =
     "SELECT site, id, post, author, text, published_at, like_count, state, kind, reason, ai_prob, "
     "first_seen_at, seen_at, deleted_at, avatar, gone, owner ";
