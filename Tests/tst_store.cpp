@@ -1172,6 +1172,8 @@ void StoreTest::unfitFileIsNeverWritten()
         QVERIFY(!recorded.stored);
         QVERIFY2(recorded.error.contains(said), qPrintable(recorded.error));
         QVERIFY(!writer.run<bool>([](ScanStore &side) { return side.purgeSome(100); }).result());
+        // The window's writes: one that meets no damaged page itself too.
+        QVERIFY(!window.dismiss(yt, postA + "9", QDateTime::currentDateTime()));
         QVERIFY(!window.markDeleted(yt, {"a1"}, QDateTime::currentDateTime()));
         QVERIFY(!window.markRemoving({yt, postA + "0"}, {"a2"}, QDateTime::currentDateTime()));
         QVERIFY(!window.isOpen());
