@@ -1189,10 +1189,13 @@ void StoreTest::unfitFileIsNeverWritten()
 void StoreTest::otherThanAFileIsNeverOpened_data()
 {
     QTest::addColumn<QString>("at");
-    QTest::newRow("the file") << "";
-    QTest::newRow("its journal") << "-journal";
-    QTest::newRow("its write-ahead log") << "-wal";
-    QTest::newRow("its log's index") << "-shm";
+    QTest::addColumn<bool>("withFile");   // else a log is left without its file
+    QTest::newRow("the file") << "" << true;
+    QTest::newRow("its journal") << "-journal" << true;
+    QTest::newRow("its write-ahead log") << "-wal" << true;
+    QTest::newRow("its log's index") << "-shm" << true;
+    QTest::newRow("the file, beside a log") << "" << false;
+    QTest::newRow("the log's index, beside a log without its file") << "-shm" << false;
 }
 
 // A pipe in the place of the history or one beside it: the open says so at once instead of
@@ -1200,9 +1203,13 @@ void StoreTest::otherThanAFileIsNeverOpened_data()
 void StoreTest::otherThanAFileIsNeverOpened()
 {
     QFETCH(QString, at);
-    const QString path = file(QStringLiteral("pipe%1/scans.sqlite").arg(at));
+    QFETCH(bool, withFile);
+    const QString path = file(QStringLiteral("pipe%1%2/scans.sqlite").arg(at).arg(withFile));
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    if (!at.isEmpty()) {
+    if (!withFile) {
+        QFile log(path + "-wal");
+        QVERIFY(log.open(QIODevice::WriteOnly) && log.write(QByteArray(8192, '\x37')) == 8192);
+    } else if (!at.isEmpty()) {
         ScanStore store(path);
         QVERIFY(store.remember(yt, postA, vt::test::makePage("c", 20), std::nullopt, QDateTime::currentDateTime()));
     }

@@ -129,6 +129,10 @@ void keepOrphanedLogAside(const QString &path)
     const QFileInfo log(path + QStringLiteral("-wal"));
     if (!log.exists() && !log.isSymLink())
         return;
+    // Anything but a file or a link there or in the file's place is left for the open to refuse.
+    const QString index = path + QStringLiteral("-shm");
+    if (lookAt(log.filePath()) == Entry::other || lookAt(path) == Entry::other || lookAt(index) == Entry::other)
+        return;
     const QFileInfo file(path);
     if (file.exists() && file.size() > 0)
         return;
@@ -138,7 +142,7 @@ void keepOrphanedLogAside(const QString &path)
         aside = path + QStringLiteral("-wal.orphaned-") + stamp + u'-' + QString::number(n);
     if (QFile::rename(log.filePath(), aside)) {
         qWarning("a history log without its file was kept aside as %s", qPrintable(aside));
-        QFile::remove(path + QStringLiteral("-shm"));   // the log's index only; rebuilt from the file
+        QFile::remove(index);   // the log's index only; rebuilt from the file
     }
 }
 
