@@ -9,8 +9,12 @@
 //
 // "Shown" is when the page, after its load event, has produced two animation frames and tells the
 // fixture site so. Goal: within 1.3x of the empty history in time, 1.2x in memory.
+//
+// Then the check of each history for damage that the history's thread makes at the start (the
+// window does not wait for it; the first write does), against a plain read of the same file.
 
 #include "BigHistory.h"
+#include "Store/HistoryHealth.h"
 #include "RealisticHistory.h"
 #include "FixtureSite.h"
 #include "ProcessStats.h"
@@ -20,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +65,24 @@ std::optional<Sample> measure(const QString &program, const QString &data, QProc
     return bench::sampleShown(child, clock, marker, 180000);
 }
 
+
+// Milliseconds to read the whole file, and to check it for damage as the start does.
+std::pair<double, double> readAndCheck(const QString &file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) {
+        while (!f.read(1 << 20).isEmpty()) { }
+    }
+    const double read = clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    const QString damage = HistoryHealth::check(file);
+    const double check = clock.nsecsElapsed() / 1e6;
+    if (!damage.isEmpty())
+        std::fprintf(stderr, "startup_bench: %s\n", qPrintable(damage));
+    return {read, check};
+}
 
 // The history file of a start put back as it was before the start changed it.
 void restore(const QString &data, const QString &pristine)
@@ -188,5 +211,19 @@ int main(int argc, char *argv[])
                     "%.0f MiB (%.2fx, goal under 1.2x)\n",
                     qPrintable(labels.at(i)), median(ms.at(i)), median(ms.at(i)) / baseMs, median(rss.at(i)),
                     median(rss.at(i)) / baseRss);
+    for (int i = 1; i < folders.size(); ++i) {
+        restore(folders.at(i), pristine.at(i));
+        const QString file = folders.at(i) + "/Veltrane/scans.sqlite";
+        QList<double> read, check;
+        for (int round = 0; round < rounds; ++round) {
+            const auto [r, c] = readAndCheck(file);
+            read << r;
+            check << c;
+        }
+        std::printf("%s: damage check at the start %.0f ms on the history's thread (%.2fx a plain read of its "
+                    "%.0f MiB file, %.2fx the empty history's start), the window not waiting for it\n",
+                    qPrintable(labels.at(i)), median(check), median(check) / std::max(0.001, median(read)),
+                    QFileInfo(file).size() / 1048576.0, median(check) / baseMs);
+    }
     return 0;
 }

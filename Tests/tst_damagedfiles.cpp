@@ -40,8 +40,13 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using vt::test::FakeService;
+using vt::test::filesAt;
 using vt::test::FixtureSite;
+using vt::test::garblePage;
+using vt::test::pagesOf;
 using vt::test::YouTubeFixture;
 using vt::test::YtComment;
 
@@ -195,7 +200,8 @@ private slots:
         AppSettings::shared().setValue("vt.scanOnOpen", false);
         AppSettings::shared().setValue("vt.aiOn", false);
         QDir data(dataFolder());
-        for (const QString &name : data.entryList({"scans.sqlite*", "account*"}, QDir::Files | QDir::Hidden))
+        for (const QString &name :
+             data.entryList({"scans.sqlite*", "account*"}, QDir::Files | QDir::Hidden | QDir::System))
             QVERIFY(data.remove(name));
     }
 
@@ -215,20 +221,29 @@ private slots:
         QTest::newRow("random bytes") << "random" << damaged << moveIt;
         QTest::newRow("cut in half") << "half" << damaged << moveIt;
         QTest::newRow("one corrupt page") << "page" << damaged << moveIt;
+        // One that no read at the start meets: found by the check before the first write.
+        QTest::newRow("a corrupt page deep in the comments") << "deep" << damaged << moveIt;
+        // Opened as the history, it would keep the application waiting for good.
+        QTest::newRow("a pipe in its place")
+            << "pipe" << QStringList{QStringLiteral("일반 파일이 아니"), QStringLiteral("not a plain file")}
+            << QStringList{QStringLiteral("다른 곳으로 옮기"), QStringLiteral("Move it elsewhere")};
         // Sound, but of a schema this version does not know: nothing is added to it.
         QTest::newRow("made by a newer version")
             << "newer" << QStringList{QStringLiteral("더 새로운 버전"), QStringLiteral("newer version")}
             << QStringList{QStringLiteral("업데이트"), QStringLiteral("Update Veltrane")};
     }
 
-    // The file stays byte for byte; the status line says once that history is off, the post
+    // The file and those beside it stay byte for byte; the status line says once that history is off, the post
     // list keeps saying it, the settings' history tab says why and what to do, the agent's
     // history reply and its scan reply say that nothing was recorded.
     void damagedHistory()
     {
         QFETCH(QString, damage);
         const QString path = ScanStore::defaultPath();
-        if (damage == "random") {
+        if (damage == "pipe") {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (damage == "random") {
             QByteArray noise(96 * 1024, '\0');
             QRandomGenerator(27).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
             QVERIFY(plant(path, noise));
@@ -240,10 +255,12 @@ private slots:
                 QVERIFY(f.resize(f.size() / 2));
             else if (damage == "newer")
                 QVERIFY(makeNewer(path));
+            else if (damage == "deep")
+                QVERIFY(garblePage(path, pagesOf(path, "comments", "leaf").value(20)));
             else
                 QVERIFY(corruptOnePage(path));
         }
-        const QByteArray before = bytesOf(path);
+        const vt::test::Files before = filesAt(path);
 
         state = std::make_unique<AppState>();
         QStringList statuses;
@@ -276,6 +293,7 @@ private slots:
         QVERIFY(history.value("ok").toBool());
         QCOMPARE(history.value("result").toObject().value("posts").toArray().size(), 0);
         QCOMPARE(history.value("result").toObject().value("historyError").toString(), notice);
+        QCOMPARE(command(*state, "comments").value("result").toObject().value("historyError").toString(), notice);
 
         // A scan runs by the rules, and says it was not recorded.
         QJsonObject scanned;
@@ -296,7 +314,7 @@ private slots:
         QCOMPARE(command(*state, "history").value("result").toObject().value("historyError").toString(), notice);
 
         quit();
-        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(filesAt(path), before);
     }
 
     // A sound history that refuses one write of a scan (here the run, as a full disk would):

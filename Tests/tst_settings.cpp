@@ -370,6 +370,37 @@ private slots:
         QCOMPARE(QFileInfo(copies.first()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
     }
+
+    void writeNeverFollowsALink_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("to another file") << true;
+        QTest::newRow("to nowhere") << false;
+    }
+
+    // A link planted in the settings file's place is replaced by the settings' own file, owner-only;
+    // where it led stays as it was.
+    void writeNeverFollowsALink()
+    {
+        QFETCH(bool, targetExists);
+        const QString path = freshPath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QTemporaryDir outside;
+        const QString target = outside.filePath(QStringLiteral("elsewhere.json"));
+        const QByteArray theirs("{\"theirs\": true}");
+        if (targetExists)
+            writeFile(target, theirs);
+        QVERIFY(QFile::link(target, path));
+        AppSettings s(path);
+        QVERIFY(s.setValue("vt.new", 5));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists)
+            QCOMPARE(readFile(target), theirs);
+        QCOMPARE(AppSettings(path).value("vt.new").toInt(), 5);
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+    }
 };
 
 int main(int argc, char **argv)

@@ -861,20 +861,23 @@ void SettingsPanesTest::exportRefusesOwnFiles_data()
     // leads to the target.
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("link");
-    QTest::newRow("the history file") << "%H" << false;
-    QTest::newRow("the history file, spelled otherwise") << "%F/../%N/.//scans.sqlite" << false;
-    QTest::newRow("a link to the history file") << "%H" << true;
-    QTest::newRow("a link to its journal") << "%H-journal" << true;
-    QTest::newRow("the account file") << "%D/account.json" << false;
-    QTest::newRow("a new file in the data folder") << "%D/history.csv" << false;
-    QTest::newRow("a link into the data folder") << "%D/history.csv" << true;
-    QTest::newRow("the settings file") << "%S" << false;
+    QTest::addColumn<bool>("hard");   // a hard link, another name of the very file
+    QTest::newRow("the history file") << "%H" << false << false;
+    QTest::newRow("the history file, spelled otherwise") << "%F/../%N/.//scans.sqlite" << false << false;
+    QTest::newRow("a link to the history file") << "%H" << true << false;
+    QTest::newRow("a link to its journal") << "%H-journal" << true << false;
+    QTest::newRow("the account file") << "%D/account.json" << false << false;
+    QTest::newRow("a new file in the data folder") << "%D/history.csv" << false << false;
+    QTest::newRow("a link into the data folder") << "%D/history.csv" << true << false;
+    QTest::newRow("the settings file") << "%S" << false << false;
+    QTest::newRow("a hard link to the history file") << "%H" << false << true;
 }
 
 void SettingsPanesTest::exportRefusesOwnFiles()
 {
     QFETCH(QString, target);
     QFETCH(bool, link);
+    QFETCH(bool, hard);
     LanguageScope english(false);
     ModelHarness h;
     vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
@@ -897,6 +900,10 @@ void SettingsPanesTest::exportRefusesOwnFiles()
     if (link) {
         prompts.path = elsewhere.filePath("export.csv");
         QVERIFY(QFile::link(target, *prompts.path));
+    }
+    if (hard) {
+        prompts.path = elsewhere.filePath("export.csv");
+        QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(*prompts.path).constData()) == 0);
     }
     const bool existed = QFileInfo::exists(target);
     const QByteArray before = readAll(target);

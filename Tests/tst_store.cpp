@@ -1,6 +1,7 @@
 // The history file itself: schema, migration of older files, retention, and what happens
 // when the file cannot be opened, is damaged, fails part way, or is shared with another copy.
 #include "Store/ScanStore.h"
+#include "Store/StoreThread.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
 
@@ -14,7 +15,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using vt::test::Files;
+using vt::test::filesAt;
+using vt::test::garblePage;
+using vt::test::pagesOf;
 using vt::test::RawDb;
 
 namespace {
@@ -89,6 +99,23 @@ std::pair<int, int> fullDaily(RawDb &db, const QDateTime &from, const QDateTime 
                              .arg(b, 0, 'f', 3)))};
 }
 
+// Leaves a committed change in the log beside the file, as a program killed before it copied the
+// log back does.
+bool leaveInLog(const QString &path, const char *sql)
+{
+    RawDb db(path);
+    return db.isOpen() && sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK
+        && db.exec("PRAGMA journal_mode = WAL") && db.exec(sql);
+}
+
+ScanStore::ScanRecord scanOf(const QString &prefix)
+{
+    ScanStore::ScanRecord scan;
+    scan.comments = vt::test::makePage(prefix, 5);
+    scan.post = {yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 5, 1};
+    return scan;
+}
+
 }   // namespace
 
 class StoreTest : public QObject {
@@ -125,6 +152,11 @@ private slots:
     void writeFailureRollsBackTheBatch();
     void killedScanRecordIsWholeOrAbsent();
     void orphanedLogIsKeptAside();
+    void unfitFileIsNeverWritten_data();
+    void unfitFileIsNeverWritten();
+    void otherThanAFileIsNeverOpened_data();
+    void otherThanAFileIsNeverOpened();
+    void historyIsTheOwnersAlone();
 
 private:
     QTemporaryDir m_dir;
@@ -1059,6 +1091,184 @@ void StoreTest::orphanedLogIsKeptAside()
     QCOMPARE(aside.size(), 1);
     QCOMPARE(fileHash(folder + "/" + aside.first()), log);
     QCOMPARE(RawDb(path).value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void StoreTest::unfitFileIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("damage");   // what is wrong with the file, and when it turns so
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a page deep in the comments") << "leaf"
+                                                 << "damaged";
+    QTest::newRow("the last page of the comments") << "lastLeaf"
+                                                   << "damaged";
+    QTest::newRow("a page of the comments' key") << "key"
+                                                 << "damaged";
+    QTest::newRow("a page deep in, a log left beside") << "leafAndLog"
+                                                       << "damaged";
+    QTest::newRow("a newer version's change in the log") << "newerInLog"
+                                                         << "newer version";
+    QTest::newRow("found by the window's read after the check") << "windowFinds"
+                                                                << "damaged";
+    QTest::newRow("found by the thread's write after the check") << "threadFinds"
+                                                                 << "damaged";
+}
+
+// The window's connection and the history's thread over a file that is, or turns, unfit: the
+// thread's scan record and expiry and the window's writes are all refused and say why, and once
+// both are closed the file and those beside it are as they were, byte for byte.
+void StoreTest::unfitFileIsNeverWritten()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
+    const QString path = file(QStringLiteral("unfit-%1/scans.sqlite").arg(damage));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        ScanStore store(path);
+        for (int post = 0; post < 4; ++post)
+            QVERIFY(store.remember(yt, postA + QString::number(post),
+                                   vt::test::makePage(QString(QChar(u'a' + post)), 1100), std::nullopt,
+                                   QDateTime::currentDateTime()));
+    }
+    QVERIFY(!QFileInfo::exists(path + "-wal"));
+    const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
+    QVERIFY(leaves.size() > 50);
+    const qint64 deep = leaves.at(leaves.size() * 2 / 5);
+    if (damage == "leaf" || damage == "leafAndLog")
+        QVERIFY(garblePage(path, deep));
+    if (damage == "lastLeaf")
+        QVERIFY(garblePage(path, leaves.last()));
+    if (damage == "key")
+        QVERIFY(garblePage(path, pagesOf(path, "sqlite_autoindex_comments_1", "leaf").value(3)));
+    if (damage == "leafAndLog")
+        QVERIFY(leaveInLog(path, "INSERT INTO found (url, site, title, found_at) VALUES ('u', 'youtube', 't', 1)"));
+    if (damage == "newerInLog")
+        QVERIFY(leaveInLog(path, "CREATE TABLE later (x); PRAGMA user_version = 6"));
+    const bool later = damage == "windowFinds" || damage == "threadFinds";
+    Files before = filesAt(path);
+
+    {
+        ScanStore window(path);
+        StoreThread writer(&window);
+        if (later) {
+            // The check at the start finds the file sound; then a page goes bad under the application.
+            QVERIFY(window.isOpen());
+            QVERIFY(writer.run<bool>([](ScanStore &side) { return side.isOpen(); }).result());
+            if (damage == "windowFinds") {
+                QVERIFY(garblePage(path, deep));
+                window.allComments(100000);
+                QVERIFY(!window.openError().isEmpty());
+            } else {
+                QVERIFY(garblePage(path, pagesOf(path, "sqlite_autoindex_comments_1", "internal").value(0)));
+            }
+            before.insert(QString(), filesAt(path).value(QString()));   // the log and its index: none, as before
+        }
+        const ScanStore::Recorded recorded = writer
+                                                 .run<ScanStore::Recorded>([](ScanStore &side) {
+                                                     ScanStore::Recorded done = side.recordScan(scanOf("n"));
+                                                     done.error = side.lastError();
+                                                     return done;
+                                                 })
+                                                 .result();
+        QVERIFY(!recorded.stored);
+        QVERIFY2(recorded.error.contains(said), qPrintable(recorded.error));
+        QVERIFY(!writer.run<bool>([](ScanStore &side) { return side.purgeSome(100); }).result());
+        // The window's writes: one that meets no damaged page itself too.
+        QVERIFY(!window.dismiss(yt, postA + "9", QDateTime::currentDateTime()));
+        QVERIFY(!window.markDeleted(yt, {"a1"}, QDateTime::currentDateTime()));
+        QVERIFY(!window.markRemoving({yt, postA + "0"}, {"a2"}, QDateTime::currentDateTime()));
+        QVERIFY(!window.isOpen());
+        QVERIFY2(window.openError().contains(said) && window.openError().contains(path),
+                 qPrintable(window.openError()));
+        QVERIFY(!window.checkpoint());
+    }
+    const Files after = filesAt(path);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable("scans.sqlite" + it.key()));
+}
+
+void StoreTest::otherThanAFileIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<bool>("withFile");   // else a log is left without its file
+    QTest::newRow("the file") << "" << true;
+    QTest::newRow("its journal") << "-journal" << true;
+    QTest::newRow("its write-ahead log") << "-wal" << true;
+    QTest::newRow("its log's index") << "-shm" << true;
+    QTest::newRow("the file, beside a log") << "" << false;
+    QTest::newRow("the log's index, beside a log without its file") << "-shm" << false;
+}
+
+// A pipe in the place of the history or one beside it: the open says so at once instead of
+// waiting for good for something to read, and the history is off.
+void StoreTest::otherThanAFileIsNeverOpened()
+{
+    QFETCH(QString, at);
+    QFETCH(bool, withFile);
+    const QString path = file(QStringLiteral("pipe%1%2/scans.sqlite").arg(at).arg(withFile));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (!withFile) {
+        QFile log(path + "-wal");
+        QVERIFY(log.open(QIODevice::WriteOnly) && log.write(QByteArray(8192, '\x37')) == 8192);
+    } else if (!at.isEmpty()) {
+        ScanStore store(path);
+        QVERIFY(store.remember(yt, postA, vt::test::makePage("c", 20), std::nullopt, QDateTime::currentDateTime()));
+    }
+    const QByteArray pipe = QFile::encodeName(path + at);
+    QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+    const Files before = filesAt(path);
+
+    ScanStore store(path);
+    std::atomic<bool> done{false};
+    bool opened = true;
+    QThread *opening = QThread::create([&] {
+        opened = store.isOpen();
+        done = true;
+    });
+    opening->start();
+    const bool answered = QTest::qWaitFor([&] { return done.load(); }, 60000);
+    if (!answered) {
+        // Lets a reader that waits on the pipe go on, so that the test ends.
+        const int fd = ::open(pipe.constData(), O_RDWR | O_NONBLOCK);
+        (void)!::write(fd, QByteArray(4096, '\0').constData(), 4096);
+        ::close(fd);
+    }
+    opening->wait();
+    delete opening;
+    QVERIFY2(answered, "the open waited on the pipe");
+    QVERIFY(!opened);
+    QVERIFY2(store.openError().contains("not a plain file") && store.openError().contains(path + at),
+             qPrintable(store.openError()));
+    struct stat info { };
+    QVERIFY(::lstat(pipe.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    QCOMPARE(filesAt(path), before);
+}
+
+// The history and the log and index beside it can be read by the owner alone, a file left wider
+// by an earlier version too.
+void StoreTest::historyIsTheOwnersAlone()
+{
+    const QString path = file(QStringLiteral("private/scans.sqlite"));
+    const QString older = file(QStringLiteral("private/older.sqlite"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        RawDb wide(older, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        QVERIFY(wide.exec("CREATE TABLE t (x)"));
+    }
+    QVERIFY(QFile::setPermissions(older,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                      | QFileDevice::ReadOther));
+    for (const QString &name : {path, older}) {
+        ScanStore store(name);
+        QVERIFY(store.remember(yt, postA, vt::test::makePage("c", 20), std::nullopt, QDateTime::currentDateTime()));
+        RawDb reader(name);   // keeps the log and its index while they are looked at
+        QCOMPARE(reader.value("SELECT COUNT(*) FROM comments").toLongLong(), 20);
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            struct stat info { };
+            QVERIFY2(::stat(QFile::encodeName(name + QLatin1String(suffix)).constData(), &info) == 0,
+                     qPrintable(name + suffix));
+            QCOMPARE(info.st_mode & 0777, 0600u);
+        }
+    }
 }
 
 int main(int argc, char **argv)

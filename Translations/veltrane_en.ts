@@ -2018,6 +2018,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The history could not be saved because its file or folder is read-only: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The history file or one beside it is not a plain file (%1), so it is left as it is and history is off and nothing is saved this run. Move it elsewhere, then start the application again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SettingsTab</name>

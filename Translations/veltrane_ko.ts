@@ -2012,6 +2012,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The history could not be saved because its file or folder is read-only: %1</source>
         <translation>기록 파일이나 폴더가 읽기 전용이라 저장하지 못했습니다: %1</translation>
     </message>
+    <message>
+        <source>The history file or one beside it is not a plain file (%1), so it is left as it is and history is off and nothing is saved this run. Move it elsewhere, then start the application again.</source>
+        <translation>기록 파일이나 그 옆의 파일이 일반 파일이 아니어서(%1) 그대로 두었고, 이번 실행에서는 기록이 꺼져 아무것도 저장되지 않습니다. 그것을 다른 곳으로 옮기신 뒤 앱을 다시 시작하세요.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsTab</name>

@@ -4,10 +4,15 @@
 
 #include "Wire/Comment.h"
 
+#include <QFile>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace vt::test {
 
@@ -113,5 +118,45 @@ public:
 private:
     sqlite3 *m_db = nullptr;
 };
+
+// The history file and the files beside it, byte for byte (none where a file is missing).
+using Files = QMap<QString, std::optional<QByteArray>>;
+
+inline Files filesAt(const QString &path)
+{
+    Files files;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString name = path + QLatin1String(suffix);
+        struct stat info { };
+        QFile f(name);
+        if (::lstat(QFile::encodeName(name).constData(), &info) != 0)
+            files.insert(QLatin1String(suffix), std::nullopt);
+        else if (!S_ISREG(info.st_mode))
+            files.insert(QLatin1String(suffix), QByteArrayLiteral("(not a plain file)"));
+        else
+            files.insert(QLatin1String(suffix), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return files;
+}
+
+// The pages of a table or index of the file, in the file's order; `type` "leaf" or "internal".
+inline QList<qint64> pagesOf(const QString &path, const QString &name, const QString &type)
+{
+    QList<qint64> pages;
+    RawDb db(path);
+    for (const auto &row : db.rows(QStringLiteral("SELECT pageno FROM dbstat WHERE name = '%1' AND pagetype = '%2' "
+                                                  "ORDER BY pageno")
+                                       .arg(name, type)))
+        pages << row.first().toLongLong();
+    return pages;
+}
+
+// Overwrites one page of the file with noise, as a failing disk would.
+inline bool garblePage(const QString &path, qint64 page)
+{
+    QFile f(path);
+    return page > 1 && f.open(QIODevice::ReadWrite) && f.seek((page - 1) * 4096)
+        && f.write(QByteArray(4096, '\xA5')) == 4096;
+}
 
 }   // namespace vt::test

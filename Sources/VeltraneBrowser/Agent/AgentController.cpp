@@ -384,7 +384,11 @@ QJsonObject AgentController::pageState() const
     state.url = m_browser->address();
     state.documentID = m_browser->pageID();
     modelFillPageState(state);
-    return AgentReplies::pageState(state);
+    QJsonObject reply = AgentReplies::pageState(state);
+    // Whatever the page shows, the agent learns that nothing of it reaches the history.
+    if (const QString off = m_store->openError(); !off.isEmpty())
+        reply.insert(QStringLiteral("historyError"), off);
+    return reply;
 }
 
 // ---- the page script ----------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // Owns the control server (LocalServer) and answers every request it accepts: the body
 // {"cmd": name, "args": {...}} becomes {"ok": true, "result": value} or {"ok": false, "error": text}.
 // "scan" adds "recorded" (whether its results reached the history) to the page state, and
-// "historyError" when they did not; "history" adds "historyError" while the history is off.
+// "historyError" when they did not; "history" and every reply with the page state add
+// "historyError" while the history is off.
 // Every command but "stop" is refused while a site sign-in is in progress or a sign-in page is
 // shown: the owner completes those in the window. A deletion asked for by an agent goes through
 // the same confirmation in the window as one the owner starts. The dispatcher's own texts, like

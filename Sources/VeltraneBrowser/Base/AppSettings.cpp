@@ -1,4 +1,5 @@
 #include "Base/AppSettings.h"
+#include "Base/DataFolder.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -474,17 +474,10 @@ bool AppSettings::write(const QVariantMap &values)
     buffer.open(QIODevice::WriteOnly);
     writeJson(buffer, values);
     const QByteArray bytes = buffer.data();
-    // A temporary file beside the target, renamed over it only when every byte is written.
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        qWarning("cannot write settings file %s", qPrintable(m_path));
-        return false;
-    }
-    if (!file.commit()) {
-        qWarning("cannot write settings file %s", qPrintable(m_path));
+    // A temporary file beside the target, renamed over it only when every byte is written: a link
+    // someone put in its place is replaced, never written through.
+    if (const QString why = DataFolder::write(m_path, bytes); !why.isEmpty()) {
+        qWarning("cannot write settings file %s: %s", qPrintable(m_path), qPrintable(why));
         return false;
     }
     // Still under the lock: the file on disk is the one just written.

@@ -18,6 +18,10 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
     , m_settings(settings ? settings : &AppSettings::shared())
 {
     m_storeThread = std::make_unique<StoreThread>(m_store);
+    connect(m_storeThread.get(), &StoreThread::unfit, this, [this] {
+        m_store->isOpen();   // stops the window's connection too
+        m_history.check();
+    });
     makeRemovalJob();
     m_openPage.setScanActivity(ScanActivity::fresh(m_owner->aiOn()));
     readSettings();

@@ -3,6 +3,7 @@
 #include "Base/AppSettings.h"
 #include "Base/DataFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cmath>
 #include <iterator>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -154,15 +157,31 @@ QString ScanExport::csv(const QList<ScanStore::Record> &records)
     return out;
 }
 
+namespace {
+
+// Whether the two paths, links followed, name the same file or folder: the same device and inode,
+// whatever names (hard links, another mount of the folder) lead to it.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat one { };
+    struct stat two { };
+    return ::stat(QFile::encodeName(a).constData(), &one) == 0 && ::stat(QFile::encodeName(b).constData(), &two) == 0
+        && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+}   // namespace
+
 QString ScanExport::refusedTarget(const QString &historyPath, const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
+    const QString where = QFileInfo(path).absolutePath();
     for (const QString &folder : {DataFolder::path(), QFileInfo(AppSettings::defaultPath()).absolutePath()}) {
-        if (DataFolder::holds(folder, path))
+        if (DataFolder::holds(folder, path) || sameFile(folder, where))
             return tr("%1 would be in the folder where Veltrane keeps its own files. Choose another folder.").arg(name);
     }
     for (const char *side : {"", "-journal", "-wal", "-shm"}) {
-        if (DataFolder::holds(historyPath + QLatin1String(side), path))
+        const QString own = historyPath + QLatin1String(side);
+        if (DataFolder::holds(own, path) || sameFile(own, path))
             return tr("%1 is one of Veltrane's own history files. Choose another name or folder.").arg(name);
     }
     return QString();

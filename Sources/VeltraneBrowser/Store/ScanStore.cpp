@@ -1,10 +1,12 @@
 // The store's connection: lazy open, schema, the statement gateway and retention (the upgrade of an
 // older version's file is ScanStoreUpgrade.cpp's).
 #include "Store/ScanStore.h"
+#include "Store/HistoryHealth.h"
 #include "Store/ScanStoreSql.h"
 #include "Store/WriteTurn.h"
 
 #include "Base/DataFolder.h"
+#include "Base/Fd.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +20,9 @@
 #include <iterator>
 #include <vector>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +35,29 @@ constexpr qint64 kSchemaVersion = 5;
 // The files SQLite keeps beside the history file.
 const char *const sideFiles[] = {"-journal", "-wal", "-shm"};
 
+// The first 100 bytes of a plain file (its header) and its size, read without following a link
+// and without waiting on anything that is not a file (a pipe in its place).
+struct Head {
+    QByteArray bytes;
+    qint64 size = 0;
+};
+
+std::optional<Head> readHead(const QString &path)
+{
+    Fd file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info { };
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    Head head;
+    head.size = info.st_size;
+    head.bytes.resize(100);
+    const ssize_t n = ::pread(file.get(), head.bytes.data(), 100, 0);
+    head.bytes.resize(n > 0 ? qsizetype(n) : 0);
+    if (head.bytes.size() < 100 || !head.bytes.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return std::nullopt;
+    return head;
+}
+
 // Whether the file's header promises more pages than the file holds. Only trusted when
 // no journal or WAL is waiting to be replayed, since those may legitimately complete it.
 bool looksTruncated(const QString &path)
@@ -40,13 +67,10 @@ bool looksTruncated(const QString &path)
         if (side.exists() && side.size() > 0)
             return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<Head> head = readHead(path);
+    if (!head)
         return false;
-    const QByteArray head = file.read(100);
-    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return false;
-    const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
+    const auto *bytes = reinterpret_cast<const uchar *>(head->bytes.constData());
     qint64 pageSize = qFromBigEndian<quint16>(bytes + 16);
     if (pageSize == 1)
         pageSize = 65536;
@@ -55,20 +79,46 @@ bool looksTruncated(const QString &path)
     const quint32 validFor = qFromBigEndian<quint32>(bytes + 92);
     if (pages == 0 || changeCounter != validFor)
         return false;
-    return file.size() < pageSize * qint64(pages);
+    return head->size < pageSize * qint64(pages);
 }
 
 // The user_version the file's header holds, read without SQLite: opening a file in write-ahead
 // mode, even to read it, makes its -wal and -shm files, and a newer file is never changed.
 std::optional<qint64> headerVersion(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<Head> head = readHead(path);
+    if (!head)
         return std::nullopt;
-    const QByteArray head = file.read(100);
-    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return std::nullopt;
-    return qint64(qFromBigEndian<qint32>(reinterpret_cast<const uchar *>(head.constData()) + 60));
+    return qint64(qFromBigEndian<qint32>(reinterpret_cast<const uchar *>(head->bytes.constData()) + 60));
+}
+
+// What lstat() finds at a path: nothing, a link, a plain file or something else (a pipe, a folder).
+enum class Entry { nothing, link, file, other };
+
+Entry lookAt(const QString &path, qint64 *size = nullptr)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? Entry::nothing : Entry::other;
+    if (size)
+        *size = info.st_size;
+    if (S_ISLNK(info.st_mode))
+        return Entry::link;
+    return S_ISREG(info.st_mode) ? Entry::file : Entry::other;
+}
+
+// The history holds the owner's comments: its file, and so the log and index SQLite makes with the
+// file's mode, are the owner's alone. A missing file is made so; an existing one is narrowed.
+void keepPrivate(const QString &path, bool create)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && create)
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const Fd file(fd);
+    struct stat info { };
+    if (file.get() >= 0 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+        ::fchmod(file.get(), info.st_mode & 0700);
 }
 
 // A write-ahead log beside a file that is gone or empty belongs to another history (one the
@@ -79,6 +129,10 @@ void keepOrphanedLogAside(const QString &path)
     const QFileInfo log(path + QStringLiteral("-wal"));
     if (!log.exists() && !log.isSymLink())
         return;
+    // Anything but a file or a link there or in the file's place is left for the open to refuse.
+    const QString index = path + QStringLiteral("-shm");
+    if (lookAt(log.filePath()) == Entry::other || lookAt(path) == Entry::other || lookAt(index) == Entry::other)
+        return;
     const QFileInfo file(path);
     if (file.exists() && file.size() > 0)
         return;
@@ -88,7 +142,7 @@ void keepOrphanedLogAside(const QString &path)
         aside = path + QStringLiteral("-wal.orphaned-") + stamp + u'-' + QString::number(n);
     if (QFile::rename(log.filePath(), aside)) {
         qWarning("a history log without its file was kept aside as %s", qPrintable(aside));
-        QFile::remove(path + QStringLiteral("-shm"));   // the log's index only; rebuilt from the file
+        QFile::remove(index);   // the log's index only; rebuilt from the file
     }
 }
 
@@ -170,7 +224,24 @@ QString ScanStore::defaultPath()
 ScanStore::ScanStore(std::optional<QString> path, Access access)
     : m_path(path ? *path : memoryPath)
     , m_access(access)
+    , m_health(std::make_shared<HistoryHealth>())
 {
+}
+
+void ScanStore::shareHealth(std::shared_ptr<HistoryHealth> health)
+{
+    m_health = health ? std::move(health) : std::make_shared<HistoryHealth>();
+}
+
+QString ScanStore::openError() const
+{
+    return m_openError.isEmpty() && m_health->failed() ? m_health->reason() : m_openError;
+}
+
+int ScanStore::commitGate(void *store)
+{
+    auto *self = static_cast<ScanStore *>(store);
+    return self->m_health->awaitCheck(self->m_path) ? 0 : 1;
 }
 
 ScanStore::~ScanStore()
@@ -183,8 +254,20 @@ void ScanStore::close()
     for (sqlite3_stmt *statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
     m_statements.clear();
-    if (m_db)
+    if (m_db) {
+        // Closing copies the log into the file, then removes the log and its index: only for a
+        // file known fit, or not found unfit where the log is this run's own and holds nothing.
+        // A file found unfit keeps what was beside it, and only that.
+        qint64 logSize = 0;
+        const bool ownEmptyLog = !m_health->logBefore()
+            && lookAt(m_path + QLatin1String(sideFiles[1]), &logSize) == Entry::file && logSize == 0;
+        const bool failed = m_health->failed();
+        if (m_health->sound() || (!failed && ownEmptyLog))
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         sqlite3_close_v2(m_db);
+        if (m_health->closed() && failed)
+            m_health->removeOwnSides(m_path);
+    }
     m_db = nullptr;
 }
 
@@ -195,7 +278,9 @@ bool ScanStore::isOpen()
 
 void ScanStore::fail(const QString &reason)
 {
-    // The file stays as it is; the history is simply off for the rest of the run.
+    // The file stays as it is; the history is simply off for the rest of the run, on every
+    // connection of this application to it.
+    m_health->fail(reason);
     close();
     m_openError = reason;
     m_lastError = reason;
@@ -203,9 +288,16 @@ void ScanStore::fail(const QString &reason)
 
 bool ScanStore::open()
 {
-    if (m_opened)
+    if (m_opened) {
+        if (m_db && m_health->failed())   // another connection found the file unfit
+            fail(m_health->reason());
         return m_db != nullptr;
+    }
     m_opened = true;
+    if (m_health->failed()) {
+        fail(m_health->reason());
+        return false;
+    }
 
     const bool memory = m_path == memoryPath;
     const bool reader = m_access == Access::readOnly;
@@ -214,17 +306,48 @@ bool ScanStore::open()
         keepOrphanedLogAside(m_path);
     }
 
-    // SQLite would write where a link leads: the file and those beside it must be files of their own.
+    // SQLite would write where a link leads, and would wait for good on a pipe: the file and those
+    // beside it must be plain files of their own.
+    const QStringList names{m_path, m_path + QLatin1String(sideFiles[0]), m_path + QLatin1String(sideFiles[1]),
+                            m_path + QLatin1String(sideFiles[2])};
+    qint64 size = 0;
+    bool fresh = memory;
     if (!memory) {
-        for (const QString &name : {m_path, m_path + QLatin1String(sideFiles[0]), m_path + QLatin1String(sideFiles[1]),
-                                    m_path + QLatin1String(sideFiles[2])}) {
-            if (DataFolder::isLink(name)) {
+        for (const QString &name : names) {
+            const Entry found = lookAt(name, name == m_path ? &size : nullptr);
+            if (found == Entry::link) {
                 fail(tr("The history file or one beside it is a link (%1 leads to %2), and history is kept only in "
                         "files of its own, so history is off and nothing is saved this run. Remove the link, then "
                         "start the application again.")
                          .arg(name, QFileInfo(name).symLinkTarget()));
                 return false;
             }
+            if (found == Entry::other) {
+                fail(tr("The history file or one beside it is not a plain file (%1), so it is left as it is and "
+                        "history is off and nothing is saved this run. Move it elsewhere, then start the application "
+                        "again.")
+                         .arg(name));
+                return false;
+            }
+            if (name == m_path)
+                fresh = found == Entry::nothing || size == 0;
+        }
+        m_health->noteSides(lookAt(names[2]) != Entry::nothing, lookAt(names[3]) != Entry::nothing);
+        if (!reader) {
+            for (const QString &name : names)
+                keepPrivate(name, name == m_path);
+        }
+        // A log left beside the file (a run that was killed, another copy) may hold a damaged or a
+        // newer version's change, and a connection that reads it rewrites its index: it is checked
+        // first through a connection that leaves both as they are.
+        if (!reader && !fresh && m_health->unchecked() && (m_health->logBefore() || m_health->indexBefore())) {
+            qint64 version = 0;
+            const QString damage = HistoryHealth::check(m_path, lookAt(names[3]) == Entry::file, &version);
+            if (!damage.isEmpty() || version > kSchemaVersion) {
+                fail(damage.isEmpty() ? newerText(m_path) : damage);
+                return false;
+            }
+            m_health->markSound();
         }
     }
     if (!memory) {
@@ -247,7 +370,16 @@ bool ScanStore::open()
         return false;
     }
     m_db = db;
+    m_health->opened();
     sqlite3_extended_result_codes(m_db, 1);
+    // A file found unfit keeps its log as it is; closing copies it back only once the file is
+    // known fit (close()).
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A file of an earlier run is checked whole before anything is written to it.
+    if (fresh && !reader)
+        m_health->markSound();
+    if (!reader)
+        sqlite3_commit_hook(m_db, &commitGate, this);
     // A second copy of the application waits for the other's write instead of failing at once.
     // Looked at every millisecond: the other writer beside the window (the history's own thread)
     // holds the file for milliseconds, and SQLite's own wait sleeps up to 100 ms at a time.
@@ -324,7 +456,7 @@ void ScanStore::setCheckpoints(bool on)
 
 bool ScanStore::checkpoint()
 {
-    if (!m_opened || !m_db)
+    if (!m_opened || !m_db || !m_health->sound())
         return false;
     const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // Busy only means another connection checkpoints right now.
@@ -531,6 +663,10 @@ bool ScanStore::purgeSome(int rows)
 void ScanStore::noteFailure(int rc, const QString &detail, const QString &what)
 {
     const int primary = rc & 0xff;
+    if (m_health->failed()) {   // found unfit meanwhile, here or on another connection
+        fail(m_health->reason());
+        return;
+    }
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         fail(vt::sql::damagedText(m_path));
         return;
@@ -559,6 +695,9 @@ bool ScanStore::eachStep(const QString &sql, const QVariantList &args, bool cach
                          const std::function<bool(sqlite3_stmt *)> &row)
 {
     m_lastRc = SQLITE_MISUSE;
+    // Not while a statement of this connection is read row by row: closing would end it under its reader.
+    if (m_db && m_stepping == 0 && m_health->failed())
+        fail(m_health->reason());
     if (!m_db)
         return false;
 
@@ -611,12 +750,14 @@ bool ScanStore::eachStep(const QString &sql, const QVariantList &args, bool cach
     }
 
     int rc = SQLITE_DONE;
+    ++m_stepping;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         if (!row(statement)) {
             rc = SQLITE_DONE;
             break;
         }
     }
+    --m_stepping;
     const QString detail = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
     if (cached) {
         sqlite3_reset(statement);

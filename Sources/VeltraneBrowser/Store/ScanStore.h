@@ -34,6 +34,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class HistoryHealth;
 class WriteTurn;
 
 class ScanStore {
@@ -263,12 +264,16 @@ public:
     void shareTurn(std::shared_ptr<WriteTurn> turn);
     // Reads again which parts the file has, after another connection made some.
     void refreshParts();
+    // Whether the file may be written, shared with the other connections of this application to
+    // it: a damage one of them finds stops them all (HistoryHealth). Set before the first use.
+    void shareHealth(std::shared_ptr<HistoryHealth> health);
+    std::shared_ptr<HistoryHealth> health() const { return m_health; }
 
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
     bool isOpen();
     // Why the history is unusable for this run (could not open, damaged file); empty otherwise.
-    QString openError() const { return m_openError; }
+    QString openError() const;
     // The last failure of any operation (open error included); empty when none happened.
     QString lastError() const { return m_lastError; }
 
@@ -425,6 +430,8 @@ private:
     bool open();
     void close();
     static int waitForLock(void *turn, int tries);
+    // SQLite's commit hook: a commit waits for the file's check and is refused once it is unfit.
+    static int commitGate(void *store);
     void useWriteAheadLog();
     // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row`
     // (return false to stop) and returns whether the statement ran to its end.
@@ -501,12 +508,14 @@ private:
     QString m_openError;
     QString m_lastError;
     int m_lastRc = 0;
-    int m_depth = 0;   // transactions open: an inner one belongs to the outer one
+    int m_depth = 0;      // transactions open: an inner one belongs to the outer one
+    int m_stepping = 0;   // statements being read row by row
     bool m_checkpoints = true;
     bool m_totals = false;          // the kept totals are in place (their table and triggers)
     bool m_authorIds = false;       // the comments have their author_id column (a blocked upgrade leaves it out)
     bool m_countedTotals = false;   // counted by this store, before its file's version said so
     std::shared_ptr<WriteTurn> m_turn;
+    std::shared_ptr<HistoryHealth> m_health;
     bool m_goneColumns = false;   // comments have gone, gone_at, removing_at and owner (likewise)
     bool m_purgePending = false;
     // stats() of every site, with the file's data version and this connection's changes then.

@@ -1,5 +1,7 @@
 #include "Store/StoreThread.h"
 
+#include "Store/HistoryHealth.h"
+
 #include <QFileInfo>
 #include <QTimer>
 
@@ -57,6 +59,7 @@ bool StoreThread::separate()
     m_side->purgeAtOpen = false;
     m_side->upgradeLater = true;
     m_side->shareTurn(m_turn);
+    m_side->shareHealth(m_store->health());
     m_store->shareTurn(m_turn);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("history"));
@@ -80,7 +83,15 @@ bool StoreThread::separate()
         QObject::connect(m_resume, &QTimer::timeout, context, [this] { resumeUpgrade(); });
         },
         Qt::QueuedConnection);
-    // The rest of the upgrade comes first: the work given meanwhile waits for one part at most.
+    // The file of an earlier run is checked whole before anything else: every write waits for it.
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, health = m_store->health(), path = m_store->path()] {
+        if (!health->awaitCheck(path))
+            QMetaObject::invokeMethod(this, &StoreThread::unfit, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.
     if (m_store->upgradePending()) {
         m_upgrading = true;
         QMetaObject::invokeMethod(

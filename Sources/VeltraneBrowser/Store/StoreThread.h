@@ -8,6 +8,9 @@
 // A history without a file (kept in memory) or one that could not be opened has no second
 // connection: the work then runs at once on the window's own store.
 //
+// The thread's first work is the check of a file of an earlier run (HistoryHealth): the writes of
+// either connection wait for it, and a file found damaged stops both.
+//
 // The window's store opens with the quick changes of an upgrade alone; the rest is made here, a
 // part at a time, and each part gives way, rolled back, to a write of the window's connection
 // waiting for the file (WriteTurn), so that the window neither waits for it nor loses a write. A
@@ -76,6 +79,8 @@ signals:
     // The upgrade ended: every part made, or not (the file was locked or could not be written; the
     // next open goes on).
     void upgraded(bool complete);
+    // The check at the start found the file unfit: every connection to it has stopped.
+    void unfit();
 
 private:
     void post(std::function<void(ScanStore &)> job);
