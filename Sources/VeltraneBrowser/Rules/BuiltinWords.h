@@ -10,13 +10,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+class LetterDictionary;
 
 class BuiltinWords {
 public:
@@ -120,7 +121,6 @@ private:
     struct FrameWord;
     // The first word that counts in its frame; `first` is the first word found with a sense.
     std::optional<Hit> framed(QStringView text, const Hit &first) const;
-    static void keyInto(QStringView text, Key &out);
     template <typename Emit>
     void forEachToken(QStringView text, Emit &&visit) const;
     bool holdsListedLatin(const Key &run) const;
@@ -170,32 +170,9 @@ private:
     std::vector<std::pair<Key, Key>> m_allowPairs;
     QHash<QString, int> m_counts;
 
-    // Read when the first letter run needs cutting: most texts never need it, and the table
-    // takes tens of milliseconds to build.
-    class Dictionary {
-    public:
-        struct Hash {
-            using is_transparent = void;
-            size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-        };
-        using Words = std::unordered_map<std::string_view, bool, Hash, std::equal_to<>>;   // -> common
-        explicit Dictionary(std::string lines)
-            : m_text(std::move(lines))
-        {
-        }
-        const Words &words() const;
-        size_t longest() const;
-
-    private:
-        void build() const;
-        std::string m_text;   // the file's lines; the table points into it
-        mutable std::once_flag m_once;
-        mutable Words m_words;
-        mutable size_t m_longest = 0;
-    };
-    std::shared_ptr<const Dictionary> m_dictionary;
+    std::shared_ptr<const LetterDictionary> m_dictionary;
     BuiltinWords(const QHash<QString, QStringList> &words, const QStringList &allow,
-                 std::shared_ptr<const Dictionary> dictionary);
+                 std::shared_ptr<const LetterDictionary> dictionary);
     // For each pair of first letters (a-z, 0-9), the lengths of the listed Latin words that
     // start with it, one bit per length.
     std::vector<uint32_t> m_latinStarts;

@@ -1,0 +1,40 @@
+#include "Rules/FrameWords.h"
+
+#include "Rules/BuiltinWords.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+const FrameWords &FrameWords::shared()
+{
+    static const FrameWords instance = [] {
+        QFile file(BuiltinWords::resourceFolder() + QStringLiteral("/frames.en.txt"));
+        return FrameWords(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+    }();
+    return instance;
+}
+
+FrameWords::FrameWords(const QString &content)
+{
+    static const QStringList names{QStringLiteral("addressee"),  QStringLiteral("person"),   QStringLiteral("copula"),
+                                   QStringLiteral("scornful"),   QStringLiteral("modifier"), QStringLiteral("bodyCue"),
+                                   QStringLiteral("body"),       QStringLiteral("opener"),   QStringLiteral("praise"),
+                                   QStringLiteral("conjunction")};
+    for (const QString &line : BuiltinWords::lines(content)) {
+        const qsizetype colon = line.indexOf(u':');
+        if (line.startsWith(u'#') || colon < 0)
+            continue;
+        const qsizetype group = names.indexOf(line.left(colon).trimmed());
+        if (group < 0)
+            continue;
+        for (const QString &word : line.mid(colon + 1).split(u' ', Qt::SkipEmptyParts))
+            m_groups[size_t(group)].push_back(word.toStdU32String());
+    }
+}
+
+bool FrameWords::has(Group group, std::u32string_view key) const
+{
+    const auto &words = m_groups[size_t(group)];
+    return std::find(words.begin(), words.end(), key) != words.end();
+}
