@@ -1661,6 +1661,17 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>%n of them were written by you.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The scan did not read %n of them; the site counts them.</source>
+        <translation>
+            <numerusform>The scan did not read %n of them; the site counts it.</numerusform>
+            <numerusform>The scan did not read %n of them; the site counts them.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The site shows that your own replies are among those.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunText</name>
