@@ -739,6 +739,8 @@ private slots:
         int replies = 0;
         for (Comment &c : list) {
             c.checked = c.id == thread;
+            if (c.id == thread)
+                QCOMPARE(c.replyCount.value_or(-1), 2);
             if (replyIds.contains(c.id)) {
                 QCOMPARE(c.parent.value_or(QString()), thread);
                 ++replies;
@@ -818,13 +820,13 @@ private slots:
 
     // A scan cut short by its limit reads none of a flagged thread's replies: the owner is still
     // told how many go with it, by the site's own count, and that the owner's own reply is among
-    // them.
+    // them; the status says that they went with the thread.
     void unreadRepliesAnnounced()
     {
         std::unique_ptr<Rig> r(
             new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
         SpamModel &m = *r->model;
-        r->alerts.answer = 0;
+        r->alerts.answer = 1;
         const QUrl url = YouTubeFixture::watchUrl(kUnread);
         QCOMPARE(scanPost(*r, url).size(), 1);
         QCOMPARE(m.review().comments().size(), 2);
@@ -836,7 +838,10 @@ private slots:
         replies.count = replies.unflagged = replies.unread = 12;
         replies.ownerUnread = true;
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, replies).text);
-        QVERIFY(m_yt->deleted(kUnread).isEmpty());
+        QCOMPARE(m_yt->deleted(kUnread).size(), 1);
+        QCOMPARE(m.statusLine().text(),
+                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 12));
+        QCOMPARE(m.removalJob().lastReplies(), replies);
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded

@@ -375,7 +375,8 @@ QString RemovalJob::unrecordedSentence() const
     return tr(" These deletions were not fully recorded in the history: ") + m_unrecorded;
 }
 
-void RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked)
+void RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+                               const QSet<QString> &deleted)
 {
     // What the site did not delete is pending again.
     if (post)
@@ -388,6 +389,10 @@ void RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, co
         }
     }
     m_lastReplies = count(gone);
+    for (auto it = m_unreadOf.constBegin(); it != m_unreadOf.constEnd(); ++it) {
+        if (deleted.contains(it.key()))
+            m_lastReplies += it.value();
+    }
 }
 
 bool RemovalJob::samePage(const QUuid &pageID) const
@@ -544,6 +549,12 @@ QStringList RemovalJob::startOnPage(OnPage &job)
     m_post = job.post;
     m_threads = job.plan.threads;
     m_askedReplies.clear();
+    m_unreadOf.clear();
+    for (const QString &id : ids) {
+        const Replies unreadHere = unread(m_review.comments(), {id});
+        if (unreadHere.count > 0)
+            m_unreadOf.insert(id, unreadHere);
+    }
     for (const Comment &c : m_review.comments()) {
         const QString thread = c.threadId();
         if (m_asked.contains(c.id) && !thread.isEmpty() && m_asked.contains(thread))
@@ -633,7 +644,7 @@ void RemovalJob::fail(const OnPage &job, std::exception_ptr error, bool pageEnde
     // page that did not stop in time may still have taken the one in hand: those stay marked
     // as under way, so that the next complete scan settles them by what the site still shows.
     setLastCount(int(m_deletedNow.size()));
-    settleThreads(job.post, pageEnded ? job.plan.ids.now : QStringList());
+    settleThreads(job.post, pageEnded ? job.plan.ids.now : QStringList(), m_deletedNow);
     if (!m_deletedNow.isEmpty()) {
         QList<Comment> left = m_review.comments();
         left.removeIf(
@@ -659,7 +670,7 @@ void RemovalJob::collectGone(OnPage &job, const RemoveResult &result)
     if (job.post && !job.gone.isEmpty())
         recordDeleted(*job.post, fresh);
     job.gone.unite(m_deletedNow);
-    settleThreads(job.post, job.plan.ids.now);
+    settleThreads(job.post, job.plan.ids.now, job.gone);
 }
 
 RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult &result)
@@ -748,6 +759,7 @@ void RemovalJob::end()
     m_post.reset();
     m_threads.clear();
     m_askedReplies.clear();
+    m_unreadOf.clear();
     m_jobs.end(JobState::Job::removal);
     m_page.setProgress(std::nullopt);
 }

@@ -246,7 +246,9 @@ private:
     // Stores comments of a post as deleted and brings its row, counts and readers up to date.
     void recordDeleted(const ScanStore::PostKey &post, QStringList fresh);
     // Clears the marks of the asked comments and counts the replies that went with their threads.
-    void settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked);
+    // `deleted`: the asked comments the site deleted.
+    void settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+                       const QSet<QString> &deleted);
     // Keeps the reason of the first history write of this deletion that failed.
     void noteWritten(bool written);
     // The sentence the status line ends with when the history did not take it all.
@@ -282,6 +284,8 @@ private:
     QSet<QString> m_goneWithThread;
     // Asked replies by their asked thread: deleted the moment their thread is.
     QHash<QString, QStringList> m_askedReplies;
+    // The replies of each asked thread that the scan did not read, by the site's count.
+    QHash<QString, Replies> m_unreadOf;
     Replies m_lastReplies;
     // The site's reason of the last deletion's stop, without the deleted count.
     QString m_lastStop;
