@@ -14,6 +14,9 @@
 
 #include "Base/Lang.h"
 #include "Page/PageCall.h"
+#include "Page/SpamEngine.h"
+#include "Scan/JobState.h"
+#include "Scan/OpenPage.h"
 #include "Scan/SpamModel.h"
 #include "Store/ScanStore.h"
 
@@ -69,8 +72,15 @@ const QString kKill = QStringLiteral("vRmKill0001");
 const QString kKillThreads = QStringLiteral("vRmKillThr1");
 const QString kSignInA = QStringLiteral("vRmSignInA1");
 const QString kSignInB = QStringLiteral("vRmSignInB1");
+const QString kTimedOut = QStringLiteral("vRmTimeout1");
+const QString kSilent = QStringLiteral("vRmSilent01");   // its page's scripts never answer
+const QString kAskedReply = QStringLiteral("vRmAskRepl1");
+const QString kUnread = QStringLiteral("vRmUnread01");   // a flagged thread of 12 replies, one the owner's
 const QString kIgRefuse = InstagramFixture::makeCode(81);
 const QString kIgStale = InstagramFixture::makeCode(82);
+// Posts of a flagged thread with two replies (ids from 18000000000000<n>01 on), one per way to delete.
+const QString kIgThreads = InstagramFixture::makeCode(83);
+const QString kIgThreadsStored = InstagramFixture::makeCode(84);
 
 bool korean()
 {
@@ -207,6 +217,43 @@ class RemovalTest : public QObject {
         m_yt->addVideo({id, QStringLiteral("Video ") + id, false, false, comments});
     }
 
+    // A flagged thread with the owner's reply and a viewer's, and an ordinary thread.
+    static QString igId(int post, int n)
+    {
+        return QStringLiteral("18000000000000%1%2").arg(post).arg(n, 2, 10, QLatin1Char('0'));
+    }
+    QList<IgComment> igThreads(const QList<IgComment> &mixed, int post) const
+    {
+        IgComment spam, plain;
+        for (const IgComment &c : mixed) {
+            if (!c.parent.isEmpty() || c.username == QLatin1String("owner"))
+                continue;
+            if (spam.id.isEmpty() && QStringList{"contact", "gambling", "loan", "invest"}.contains(c.expect))
+                spam = c;
+            else if (plain.id.isEmpty() && c.expect.isEmpty())
+                plain = c;
+        }
+        IgComment thread = spam;
+        thread.id = igId(post, 1);
+        thread.publishedMs = m_now - 3600000;
+        IgComment mine = plain;
+        mine.id = igId(post, 2);
+        mine.parent = thread.id;
+        mine.username = QStringLiteral("owner");
+        mine.userId = InstagramFixture::userId(mine.username);
+        mine.text = QStringLiteral("Thanks, the recipe is in the highlights");
+        mine.publishedMs = m_now - 3000000;
+        IgComment viewer = plain;
+        viewer.id = igId(post, 3);
+        viewer.parent = thread.id;
+        viewer.text = QStringLiteral("Greetings from Busan, watching every week");
+        viewer.publishedMs = m_now - 2400000;
+        IgComment other = plain;
+        other.id = igId(post, 4);
+        other.publishedMs = m_now - 7200000;
+        return {thread, mine, viewer, other};
+    }
+
     Rig *rig() { return new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}}); }
 
     // Opens a post and scans it as the owner would; the flagged comments in page order.
@@ -301,11 +348,22 @@ private slots:
         addVideo(kSignInB, 2, 2);
         addVideo(kKill, 8, 2);
         addThreadVideo(kKillThreads, 4, 1);
+        addThreadVideo(kAskedReply, 2, 2);
+        addThreadVideo(kUnread, 1, 12);
+        {
+            YtComment &mine = m_yt->video(kUnread)->comments[5];
+            QVERIFY(!mine.parent.isEmpty());
+            mine.owner = true;
+            mine.author = QStringLiteral("@owner");
+            mine.channelId = YouTubeFixture::ownerChannel();
+        }
         addVideo(kLeave, 4, 2);
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
         addVideo(kUnmarked, 4, 2);
         addVideo(kUnlogged, 4, 2);
+        addVideo(kTimedOut, 6, 2);
+        addVideo(kSilent, 2, 2);
         m_yt->video(kCutOff)->unreachable = true;
         m_yt->install(*FixtureSite::shared());
 
@@ -324,6 +382,13 @@ private slots:
         stale.refuseDelete = false;
         stale.comments = InstagramFixture::bulk(20, 82, m_now, igMixed);
         m_ig->addPost(stale);
+        IgPost threads = stale;
+        threads.code = kIgThreads;
+        threads.comments = igThreads(igMixed, 1);
+        m_ig->addPost(threads);
+        threads.code = kIgThreadsStored;
+        threads.comments = igThreads(igMixed, 2);
+        m_ig->addPost(threads);
         m_ig->install(*FixtureSite::shared());
 
         m_service = new FakeService(this);
@@ -565,6 +630,218 @@ private slots:
         QCOMPARE(m.statusLine().kind(), StatusKind::ok);
         QVERIFY(m.removalJob().lastRecorded());
         QVERIFY(deletedIn(r->store, postKey(url)).contains(last.first()));
+    }
+
+    // The page does not answer the deletion in time (the site is slow to delete): the page is told
+    // to stop and deletes nothing after the comment in hand; what it deleted is read back and
+    // recorded as deleted, and only what is still on the site stays pending.
+    void timedOutDeletion()
+    {
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        const QUrl url = YouTubeFixture::watchUrl(kTimedOut);
+        QCOMPARE(scanPost(*r, url).size(), 6);
+        const QString post = postKey(url);
+        const QStringList ids = tick(m, 6);
+        // Each deletion takes the site seconds; the call gives up long before the page is done.
+        m_yt->setDelayMs(3000);
+        m_h->engine.longCallScale = 5000.0 / SpamEngine::removeTimeoutMs(ids.size());
+        auto restore = qScopeGuard([this] {
+            m_h->engine.longCallScale = 1.0;
+            m_yt->setDelayMs(0);
+        });
+        await(m.removalJob().removeSelected(yes), 240000);
+
+        // The page's deletion has ended: nothing more leaves the site.
+        QVERIFY(inScriptWorld(QStringLiteral("const p = window.__vtxProgress(); return !!p && p.phase === 'done'")));
+        const QSet<QString> gone = m_yt->deleted(kTimedOut);
+        QVERIFY2(gone.size() < 6, "the page went on deleting");
+        QCOMPARE(deletedIn(r->store, post), gone);
+        QCOMPARE(r->store.post(post)->deleted, int(gone.size()));
+        QCOMPARE(m.removalJob().lastCount(), int(gone.size()));
+        QStringList pending = r->store.pendingIDs(post);
+        pending.sort();
+        QStringList left;
+        for (const QString &id : ids)
+            if (!gone.contains(id))
+                left.append(id);
+        left.sort();
+        QCOMPARE(pending, left);
+        QVERIFY2(m.statusLine().text().contains(SpamEngine::timeoutMessage()), qPrintable(m.statusLine().text()));
+        if (!gone.isEmpty())
+            QVERIFY2(m.statusLine().text().endsWith(korean() ? QStringLiteral(" (%1개는 삭제됨)").arg(gone.size())
+                                                             : QStringLiteral(" (%1 deleted)").arg(gone.size())),
+                     qPrintable(m.statusLine().text()));
+        QCOMPARE(m.statusLine().kind(), StatusKind::warn);
+        QSet<QString> listed;
+        for (const Comment &c : m.review().comments())
+            listed.insert(c.id);
+        QVERIFY(!listed.intersects(gone));
+    }
+
+    // A stored deletion waits for an opened post's comments for its budget of time, the page's
+    // calls included, and ends at once on Stop: a page whose scripts never answer does not hold it
+    // for one call's limit per try.
+    void commentsWaitIsTimed_data()
+    {
+        QTest::addColumn<double>("budget");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("budget spent") << 2.0 << false;
+        QTest::newRow("stopped") << 600.0 << true;
+    }
+    void commentsWaitIsTimed()
+    {
+        QFETCH(double, budget);
+        QFETCH(bool, stop);
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        QVERIFY(m_h->open(YouTubeFixture::watchUrl(kSilent)));
+        QVERIFY(inScriptWorld(QStringLiteral("window.__vtx = { info: () => new Promise(() => {}) }; return true;")));
+        m_h->engine.shortCallTimeoutMs = 600000;
+        auto restore = qScopeGuard([this] {
+            m_h->engine.shortCallTimeoutMs = 20000;
+            m_h->open(YouTubeFixture::watchUrl(kAsk));
+        });
+        m.jobs().start(JobState::Job::deletion);
+        auto task = std::make_unique<QCoro::Task<bool>>(m.openPage().waitForComments(budget));
+        if (stop)
+            m.stopScan();
+        QVERIFY(!await(std::move(*task), 60000));
+        m.jobs().end(JobState::Job::deletion);
+    }
+
+    // On Instagram a reply's thread is named by the page, not by its id: the owner is told of the
+    // replies that go with a flagged thread, the owner's own among them, whether the deletion is
+    // started on the page or from the history's records, and the history records them as gone with
+    // it.
+    void instagramRepliesGoWithTheirThread_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("post");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("on the page") << kIgThreads << 1 << false;
+        QTest::newRow("picked from the history") << kIgThreadsStored << 2 << true;
+    }
+    void instagramRepliesGoWithTheirThread()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, post);
+        QFETCH(bool, stored);
+        const QString thread = igId(post, 1);
+        const QStringList replyIds{igId(post, 2), igId(post, 3)};
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        r->alerts.answer = 1;
+        const QUrl url = InstagramFixture::postUrl(code);
+        QVERIFY(scanPost(*r, url).contains(thread));
+        const QString key = postKey(url);
+        QList<Comment> list = m.review().comments();
+        int replies = 0;
+        for (Comment &c : list) {
+            c.checked = c.id == thread;
+            if (c.id == thread)
+                QCOMPARE(c.replyCount.value_or(-1), 2);
+            if (replyIds.contains(c.id)) {
+                QCOMPARE(c.parent.value_or(QString()), thread);
+                ++replies;
+            }
+        }
+        QCOMPARE(replies, 2);
+        m.review().setComments(list);
+
+        if (stored)
+            QCOMPARE(await(m.removalJob().removeStored(storedPicks(r->store, url, {thread})), 240000), 1);
+        else
+            await(m.removalJob().removeSelected(), 240000);
+        QCOMPARE(r->alerts.asked, 1);
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, RemovalJob::Replies{2, 2, 1}).text);
+        // The site takes the thread with its replies.
+        QCOMPARE(m_ig->deleted(code), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
+        QCOMPARE(deletedIn(r->store, key), QSet<QString>{thread});
+        QHash<QString, ScanStore::Record> history;
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.post == key)
+                history.insert(rec.id, rec);
+        for (const QString &id : replyIds) {
+            QCOMPARE(history.value(id).gone, QStringLiteral("thread"));
+            QVERIFY(!history.value(id).deletedAt);
+        }
+        QVERIFY(r->store.pendingIDs(key).isEmpty());
+        QCOMPARE(m.statusLine().text(),
+                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 2));
+        for (const Comment &c : m.review().comments())
+            QVERIFY2(c.id != thread && !replyIds.contains(c.id), qPrintable(c.id));
+    }
+
+    // A reply asked for itself leaves the site with its thread: it is recorded as deleted the
+    // moment its thread's deletion is reported, not when the page comes to it.
+    void askedReplyRecordedWithItsThread()
+    {
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        const QUrl url = YouTubeFixture::watchUrl(kAskedReply);
+        const QStringList threads = scanPost(*r, url);
+        QCOMPARE(threads.size(), 2);
+        const QString post = postKey(url);
+        QList<Comment> list = m.review().comments();
+        QString reply, other;
+        for (Comment &c : list) {
+            if (c.threadId() != threads.at(0))
+                continue;
+            if (reply.isEmpty()) {
+                reply = c.id;
+                c.state = QStringLiteral("spam");
+                c.checked = true;
+            } else {
+                other = c.id;
+            }
+        }
+        QVERIFY(!reply.isEmpty() && !other.isEmpty());
+        m.review().setComments(list);
+        QCOMPARE(m.removalJob().selectedIds(), (QStringList{threads.at(0), reply, threads.at(1)}));
+        m_yt->holdActionsAfter(0);
+        auto release = qScopeGuard([this] { m_yt->releaseHeld(); });
+        auto task = std::make_unique<QCoro::Task<void>>(m.removalJob().removeSelected(yes));
+        QTRY_COMPARE_WITH_TIMEOUT(m_yt->heldActions(), 1, 120000);
+        // The page reports the first thread gone (the site has it): its asked reply is on disk with it.
+        m.removalJob().noteDeleted({threads.at(0)}, ScanStore::canonical(url.toString()));
+        QCOMPARE(deletedIn(r->store, post), (QSet<QString>{threads.at(0), reply}));
+        QCOMPARE(r->store.post(post)->deleted, 2);
+        m_yt->releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(!m.jobs().busy(), 120000);
+
+        QCOMPARE(deletedIn(r->store, post), (QSet<QString>{threads.at(0), reply, threads.at(1)}));
+        QCOMPARE(r->store.post(post)->deleted, 3);
+        QCOMPARE(m.removalJob().lastCount(), 3);
+        QCOMPARE(m.statusLine().text(),
+                 deletedLine(3, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 3));
+        QCOMPARE(newestRun(r->store, post, ScanStore::Run::Kind::Delete).deleted, 3);
+    }
+
+    // A scan cut short by its limit reads none of a flagged thread's replies: the owner is still
+    // told how many go with it, by the site's own count, and that the owner's own reply is among
+    // them; the status says that they went with the thread.
+    void unreadRepliesAnnounced()
+    {
+        std::unique_ptr<Rig> r(
+            new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
+        SpamModel &m = *r->model;
+        r->alerts.answer = 1;
+        const QUrl url = YouTubeFixture::watchUrl(kUnread);
+        QCOMPARE(scanPost(*r, url).size(), 1);
+        QCOMPARE(m.review().comments().size(), 2);
+        tick(m, 1);
+
+        await(m.removalJob().removeSelected(), 120000);
+        QCOMPARE(r->alerts.asked, 1);
+        RemovalJob::Replies replies;
+        replies.count = replies.unflagged = replies.unread = 12;
+        replies.ownerUnread = true;
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, replies).text);
+        QCOMPARE(m_yt->deleted(kUnread).size(), 1);
+        QCOMPARE(m.statusLine().text(),
+                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 12));
+        QCOMPARE(m.removalJob().lastReplies(), replies);
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded

@@ -48,7 +48,8 @@ QList<ScanStore::Record> picks(const QString &post, int count)
     return out;
 }
 
-// Comments of the open post from "id verdict [ticked] [owner]" lines, in page order.
+// Comments of the open post from "id verdict [ticked] [owner] [parent=<id>] [replies=<site's count>]
+// [ownerReplied]" lines, in page order.
 QList<Comment> pageComments(const QStringList &lines)
 {
     QList<Comment> out;
@@ -58,6 +59,12 @@ QList<Comment> pageComments(const QStringList &lines)
                                           out.size());
         c.checked = parts.contains(QStringLiteral("ticked"));
         c.isOwner = parts.contains(QStringLiteral("owner"));
+        for (const QString &part : parts)
+            if (part.startsWith(QLatin1String("parent=")))
+                c.parent = part.mid(7);
+            else if (part.startsWith(QLatin1String("replies=")))
+                c.replyCount = part.mid(8).toLongLong();
+        c.ownerReplied = parts.contains(QStringLiteral("ownerReplied"));
         out.append(c);
     }
     return out;
@@ -209,6 +216,18 @@ private slots:
         QTest::newRow("a thread takes its replies")
             << QStringList{"A spam ticked", "A.1 ok", "A.2 spam owner", "B spam ticked", "B.1 spam ticked", "C.1 ok"}
             << QStringList{"A", "B", "B.1"} << 0 << RemovalJob::Replies{2, 1, 1};
+        QTest::newRow("replies that name their thread (ids without a dot)")
+            << QStringList{"17 spam ticked", "18 ok parent=17", "19 ok owner parent=17", "20 spam ticked parent=17",
+                           "21 ok parent=22"}
+            << QStringList{"17", "20"} << 0 << RemovalJob::Replies{2, 2, 1};
+        QTest::newRow("replies the scan did not read, by the site's count")
+            << QStringList{"A spam ticked replies=5 ownerReplied",
+                           "A.1 ok",
+                           "B spam ticked replies=2 ownerReplied",
+                           "B.1 ok owner",
+                           "B.2 ok",
+                           "C spam replies=9"}
+            << QStringList{"A", "B"} << 0 << RemovalJob::Replies{7, 7, 1, 4, true};
         QTest::newRow("a reply alone takes nothing") << QStringList{"A ok", "A.1 spam ticked", "A.2 ok owner"}
                                                      << QStringList{"A.1"} << 0 << RemovalJob::Replies{};
         QTest::newRow("one pass; a later pass's thread keeps its replies")

@@ -21,6 +21,7 @@
 #include "Panel/SpamPanelModel.h"
 #include "Panel/StoredCommentRow.h"
 #include "Panel/Verdict.h"
+#include "Scan/RemovalJob.h"
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
 #include "Shell/MainWindow.h"
@@ -37,6 +38,7 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -573,6 +575,54 @@ private slots:
             kSlow);
         // And five are left.
         QCOMPARE(model->store()->pendingIDs(post).size(), 5);
+    }
+
+    // The scan stopped at its limit before any reply of a flagged thread: the box still counts the
+    // thread's replies by the site's own count and says that the owner's own reply is among them.
+    void unreadRepliesInTheBox()
+    {
+        Threads t = threadedVideo();
+        YtVideo *video = m_yt->video(t.video);
+        // Twelve replies on the first thread in all, the owner's among them.
+        for (int i = 0; i < 9; ++i) {
+            YtComment more = t.replies.at(1);
+            quint32 seed = quint32(5000 + m_videos * 10 + i);
+            more.id = YouTubeFixture::makeId(seed, t.withReplies.id);
+            video->comments.insert(1, more);
+        }
+        const QUrl url = YouTubeFixture::watchUrl(t.video);
+        const QString post = postKey(url);
+        AppSettings::shared().setValue(QStringLiteral("vt.limit"), 4);
+        const auto unlimited = qScopeGuard([] { AppSettings::shared().remove(QStringLiteral("vt.limit")); });
+        qputenv("VT_START_URL", url.toString().toUtf8());
+        Window w;
+        SpamModel *model = w.model();
+        QVERIFY(scannedInWindow(w));
+        for (const Comment &c : model->review().comments())
+            QVERIFY2(c.threadId().isEmpty(), qPrintable(c.id));
+
+        DeleteBar *bar = w.panel()->deleteBar();
+        const auto ours = [&](const ScanStore::Record &r) { return r.post == post && r.id == t.withReplies.id; };
+        const auto listed = [&] {
+            for (int row = 0; row < w.panel()->listModel()->rowCount(); ++row)
+                if (ours(w.panel()->listModel()->row(row).record))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed(), kSlow);
+        bar->deselectAllButton()->click();
+        QCOMPARE(tickComments(w.panel(), 1, ours).size(), 1);
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        RemovalJob::Replies replies;
+        replies.count = replies.unflagged = replies.unread = 12;
+        replies.ownerUnread = true;
+        const Alerts::Question expected = RemovalJob::question(1, replies);
+        QCOMPARE(box->informativeText(), expected.text);
+        QVERIFY(answerQuestion(box, expected.buttons.at(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working(), kSlow);
+        QVERIFY(m_yt->deleted(t.video).isEmpty());
     }
 
     // A deletion the connected agent asks for: the box says that the agent asked, names the post

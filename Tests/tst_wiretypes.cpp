@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("authorId missing stays absent") << patchedComment({}) << "authorId" << absent;
         QTest::newRow("authorId null is absent") << patchedComment(R"({"authorId":null})") << "authorId" << absent;
         QTest::newRow("authorId kept") << patchedComment(R"({"authorId":"UCx1"})") << "authorId" << QJsonValue("UCx1");
+        QTest::newRow("parent missing stays absent") << patchedComment({}) << "parent" << absent;
+        QTest::newRow("parent kept") << patchedComment(R"({"parent":"17900000000000001"})") << "parent"
+                                     << QJsonValue("17900000000000001");
         QTest::newRow("unknown keys ignored") << patchedComment(R"({"extra":{"deep":[1,2]}})") << "extra" << absent;
         QTest::newRow("order whole float") << patchedComment(R"({"order":7.0})") << "order" << QJsonValue(7);
     }
@@ -138,6 +141,12 @@ private slots:
                                          << "hits: expected an array";
         QTest::newRow("authorId as number") << "comment" << patchedComment(R"({"authorId":4242})") << cap
                                             << "authorId: expected a string, found a number";
+        QTest::newRow("parent as number") << "comment" << patchedComment(R"({"parent":17900000000000001})") << cap
+                                          << "parent: expected a string, found a number";
+        QTest::newRow("parent empty") << "comment" << patchedComment(R"({"parent":""})") << cap
+                                      << "parent: not another comment's id";
+        QTest::newRow("parent its own id")
+            << "comment" << patchedComment(R"({"id":"c7","parent":"c7"})") << cap << "parent: not another comment's id";
         QTest::newRow("aiKind wrong type")
             << "comment" << patchedComment(R"({"aiKind":{}})") << cap << "aiKind: expected a string, found an object";
         QTest::newRow("comment is an array")

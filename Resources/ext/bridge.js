@@ -29,6 +29,11 @@
     if (typeof raw.likeCount === 'number' && isFinite(raw.likeCount)) c.likeCount = raw.likeCount;
     if (raw.avatar) c.avatar = String(raw.avatar);
     if (typeof raw.authorId === 'string' && raw.authorId.trim()) c.authorId = raw.authorId.trim();
+    // The thread a reply belongs to, where the site's ids do not say it (Instagram).
+    if (raw.parent && String(raw.parent) !== c.id) c.parent = String(raw.parent);
+    // A thread's reply count as the site gives it, read or not.
+    if (Number.isSafeInteger(raw.replyCount) && raw.replyCount >= 0) c.replyCount = raw.replyCount;
+    if (raw.ownerReplied === true) c.ownerReplied = true;
     return c;
   }
 

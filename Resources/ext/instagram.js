@@ -224,6 +224,7 @@ const VtxSite = (() => {
       isOwner: !!(m.ownerId && String(user.pk || user.id || '') === m.ownerId),
       avatar: user.profile_pic_url || undefined,
       replies: typeof c.child_comment_count === 'number' ? c.child_comment_count : 0,
+      replyCount: !parent && typeof c.child_comment_count === 'number' ? c.child_comment_count : undefined,
       preview: Array.isArray(c.preview_child_comments) ? c.preview_child_comments : [],
       siteSpam: false,
     };

@@ -242,6 +242,7 @@ const VtxSite = (() => {
           authorId: channelId(a.channelId, browseIdOf((a.channelCommand || {}).innertubeCommand)),
           publishedAt: VtxTime.parse(p.publishedTime, now),
           likeCount: likesFrom(ent.toolbar),
+          replyCount: ent.toolbar && ent.toolbar.replyCount ? (parseCount(ent.toolbar.replyCount) ?? undefined) : undefined,
           isOwner: !!a.isCreator,
           avatar: a.avatarThumbnailUrl || undefined,
           pinned: !!vm.pinnedText,
@@ -286,6 +287,14 @@ const VtxSite = (() => {
             replies.push(...sub.replies);
             if (sub.next) tokens.push(sub.next);
             out.unreadable += sub.unreadable;
+          }
+          // The site's own count of the thread's replies and whether the channel's owner wrote
+          // one: a scan cut short reads none of them, yet they go with the thread.
+          if (rr) {
+            const label = rr.viewReplies && rr.viewReplies.buttonRenderer && textOf(rr.viewReplies.buttonRenderer.text);
+            const n = label ? parseCount(label) : null;
+            if (n !== null) c.replyCount = n;
+            if (rr.viewRepliesCreatorThumbnail) c.ownerReplied = true;
           }
           out.threads.push({ comment: c, replies, tokens });
         } else if (item.commentViewModel || item.commentRenderer) {

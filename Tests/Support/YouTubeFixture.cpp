@@ -271,6 +271,14 @@ QString YouTubeFixture::token(const QJsonObject &state) const
                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+namespace {
+// The toolbar's reply count: the number as text, empty without replies (as the site sends it).
+QString replyCountText(int replies)
+{
+    return replies > 0 ? QString::number(replies) : QString();
+}
+}   // namespace
+
 QJsonObject YouTubeFixture::viewModelJson(const YtComment &c, const YtVideo &v, QJsonArray &mutations) const
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -293,7 +301,7 @@ QJsonObject YouTubeFixture::viewModelJson(const YtComment &c, const YtVideo &v, 
                         {"likeCountLiked", shortCount(c.likes + 1)},
                         {"likeCountA11y",
                          c.likes == 1 ? QStringLiteral("1 like") : QStringLiteral("%L1 likes").arg(c.likes)},
-                        {"replyCount", QString()},
+                        {"replyCount", replyCountText(int(repliesOf(v, c.id).size()))},
                         {"likeButtonA11y",
                          QStringLiteral("Like this comment along with %L1 other people").arg(c.likes)}};
     QJsonObject props{{"commentId", c.id},
@@ -385,6 +393,17 @@ QJsonObject YouTubeFixture::threadJson(const YtComment &c, const YtVideo &v, QJs
                          {"viewReplies", QJsonObject{{"buttonRenderer", QJsonObject{{"text", runsText(label)}}}}},
                          {"hideReplies", QJsonObject{{"buttonRenderer", QJsonObject{{"text", runsText(label)}}}}},
                          {"targetId", QStringLiteral("comment-replies-item-") + c.id}}}};
+        // The owner's face beside "N replies" when the owner replied in the thread.
+        const QList<YtComment> all = repliesOf(v, c.id);
+        if (std::any_of(all.begin(), all.end(), [](const YtComment &r) { return r.owner; })) {
+            QJsonObject rr = thread["replies"].toObject()["commentRepliesRenderer"].toObject();
+            rr["viewRepliesCreatorThumbnail"] = QJsonObject{
+                {"thumbnails",
+                 QJsonArray{QJsonObject{{"url", QStringLiteral("https://yt3.ggpht.com/ytc/%1=s88").arg(m_ownerChannel)},
+                                        {"width", 88},
+                                        {"height", 88}}}}};
+            thread["replies"] = QJsonObject{{"commentRepliesRenderer", rr}};
+        }
     }
     return QJsonObject{{"commentThreadRenderer", thread}};
 }

@@ -265,15 +265,15 @@ QCoro::Task<PageCall::Answer> SpamEngine::runOnPage(QPointer<QWebEnginePage> pag
 }
 
 QCoro::Task<QByteArray> SpamEngine::call(QString expression, QJsonObject args, bool inject, int timeoutMs,
-                                         qsizetype maxChars, bool stoppable)
+                                         qsizetype maxChars, bool stoppable, std::function<bool()> stopped)
 {
     const QString text = co_await callText(std::move(expression), std::move(args), inject, timeoutMs, maxChars,
-                                           stoppable);
+                                           stoppable, std::move(stopped));
     co_return text.toUtf8();
 }
 
 QCoro::Task<QString> SpamEngine::callText(QString expression, QJsonObject args, bool inject, int timeoutMs,
-                                          qsizetype maxChars, bool stoppable)
+                                          qsizetype maxChars, bool stoppable, std::function<bool()> stopped)
 {
     QPointer<Browser> browser = m_browser;
     BrowserTab *tab = browser ? browser->currentTab() : nullptr;
@@ -293,7 +293,6 @@ QCoro::Task<QString> SpamEngine::callText(QString expression, QJsonObject args, 
         + QString::fromUtf8(");\nreturn JSON.stringify(__r === undefined ? null : __r);");
 
     // Built before the suspension: g++ 12 frees temporaries of a co_await expression twice.
-    std::function<bool()> stopped;
     if (stoppable)
         stopped = stopTest();
     // The scripts fail with a message code; the error carries its text.
@@ -307,11 +306,13 @@ QCoro::Task<QString> SpamEngine::callText(QString expression, QJsonObject args, 
     co_return *answer.text;
 }
 
-QCoro::Task<std::optional<SiteInfo>> SpamEngine::info()
+QCoro::Task<std::optional<SiteInfo>> SpamEngine::info(int timeoutMs, std::function<bool()> stopped)
 {
     try {
-        const QByteArray answer = co_await call(QString::fromUtf8("window.__vtx.info()"), {}, true, shortCallTimeoutMs,
-                                                kShortAnswerChars);
+        const QByteArray answer = co_await call(QString::fromUtf8("window.__vtx.info()"), {}, true,
+                                                timeoutMs > 0 ? std::min(timeoutMs, shortCallTimeoutMs)
+                                                              : shortCallTimeoutMs,
+                                                kShortAnswerChars, false, std::move(stopped));
         co_return SiteInfo::fromJsonBytes(answer, kShortAnswerChars);
     } catch (...) {
         co_return std::nullopt;
@@ -342,9 +343,20 @@ QCoro::Task<std::optional<ScanProgress>> SpamEngine::progress()
 
 QCoro::Task<RemoveResult> SpamEngine::remove(QStringList ids, QString url, bool acknowledged)
 {
-    const QByteArray answer = co_await call(QString::fromUtf8("window.__vtx.remove(ids, url, opts)"),
-                                            removeArguments(ids, url, acknowledged ? acknowledgeWaitMs : 0), true,
-                                            longCallTimeout(removeTimeoutMs(ids.size())), kLongAnswerChars, true);
+    QPointer<Browser> browser = m_browser;
+    const QUuid pageID = browser ? browser->pageID() : QUuid();
+    QByteArray answer;
+    try {
+        answer = co_await call(QString::fromUtf8("window.__vtx.remove(ids, url, opts)"),
+                               removeArguments(ids, url, acknowledged ? acknowledgeWaitMs : 0), true,
+                               longCallTimeout(removeTimeoutMs(ids.size())), kLongAnswerChars, true);
+    } catch (...) {
+        // Given up on, the page must not go on deleting what nobody will record.
+        if (browser && browser->pageID() == pageID && browser->currentTab())
+            PageCall::fire(browser->currentTab()->page(), QString::fromUtf8("vtx"),
+                           QString::fromUtf8("window.__vtxStop = true"));
+        throw;
+    }
     co_return RemoveResult::fromJsonBytes(answer, kLongAnswerChars);
 }
 

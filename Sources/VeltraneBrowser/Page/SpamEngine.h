@@ -46,8 +46,9 @@ public:
     // "youtube" or "instagram" for the two sites' web hosts (exact, case-sensitive); none otherwise.
     static std::optional<QString> adapter(const QString &host);
 
-    // What the open page is; none on any failure.
-    QCoro::Task<std::optional<SiteInfo>> info();
+    // What the open page is; none on any failure. The call ends after `timeoutMs` (the short
+    // call's limit when 0) or as soon as `stopped` says so.
+    QCoro::Task<std::optional<SiteInfo>> info(int timeoutMs = 0, std::function<bool()> stopped = {});
     // Collects the open post's comments.
     QCoro::Task<ScanResult> scan(qint64 limit, bool sortNewest, bool noLikesOnly, qint64 minLikes,
                                  std::optional<Recent> recent);
@@ -55,7 +56,9 @@ public:
     QCoro::Task<std::optional<ScanProgress>> progress();
     // Deletes the given comments of the post at url through the site's own controls. With
     // `acknowledged`, the page waits after each deletion until acknowledge() says the application
-    // has taken it (for a while at most), so that no more than one is ever unrecorded.
+    // has taken it (for a while at most), so that no more than one is ever unrecorded. A call
+    // that fails while its page stays sets the page's stop flag, so that the page deletes no
+    // more than the comment in hand; progress() then tells what it did.
     QCoro::Task<RemoveResult> remove(QStringList ids, QString url, bool acknowledged = false);
     // Fire and forget: the application has taken the first `count` deletions the progress reported.
     void acknowledge(qsizetype count);
@@ -112,11 +115,12 @@ public:
     static constexpr int channelTimeoutMs = 120000;
 
 private:
+    // `stoppable`: ends after stop() as stopTest() says; else `stopped`, when given, ends it.
     QCoro::Task<QByteArray> call(QString expression, QJsonObject args, bool inject, int timeoutMs, qsizetype maxChars,
-                                 bool stoppable = false);
+                                 bool stoppable = false, std::function<bool()> stopped = {});
     // The page's answer as the page gave it (call() is its UTF-8).
     QCoro::Task<QString> callText(QString expression, QJsonObject args, bool inject, int timeoutMs, qsizetype maxChars,
-                                  bool stoppable = false);
+                                  bool stoppable = false, std::function<bool()> stopped = {});
     static QString file(const QString &name);
     QCoro::Task<PageCall::Answer> runOnPage(QPointer<QWebEnginePage> page, QUuid pageID, QString world, QString source,
                                             QJsonObject args, int timeoutMs, qsizetype maxChars,

@@ -8,6 +8,7 @@
 #include "Scan/ScanReport.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 
 #include <chrono>
@@ -217,12 +218,12 @@ QCoro::Task<bool> OpenPage::load(QString url, double timeout)
     const auto refused = [&browser, &watch] {
         return !browser->error().isEmpty() || watch->toSignIn() || watch->failed();
     };
-    double counted = 0;
+    QElapsedTimer clock;
+    clock.start();
     while (true) {
         co_await QCoro::sleepFor(250ms);
         if (!self || !browser || m_jobs.stop().queue || refused())
             co_return false;
-        counted += 0.25;
         if (watch->ended()) {
             // The page must stay put a moment: a script may send it on (to a sign-in as well).
             co_await QCoro::sleepFor(800ms);
@@ -230,9 +231,8 @@ QCoro::Task<bool> OpenPage::load(QString url, double timeout)
                 co_return false;
             if (watch->ended() && !watch->page()->url().isEmpty())
                 co_return true;
-            counted += 0.8;
         }
-        if (counted >= timeout)
+        if (clock.elapsed() >= qint64(timeout * 1000))
             co_return false;
     }
 }
@@ -242,10 +242,18 @@ QCoro::Task<bool> OpenPage::waitForComments(double timeout)
     if (timeout <= 0 || m_jobs.stop().queue || !m_engine)
         co_return false;
     QPointer<OpenPage> self(this);
-    double counted = 0;
-    while (true) {
-        const std::optional<SiteInfo> answer = co_await m_engine->info();
-        if (!self)
+    QPointer<SpamEngine> engine = m_engine;
+    // The budget is time, the page's calls included: a page that does not answer uses it up in
+    // one call instead of one call per try. Stop ends the wait, a call in flight too.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 budgetMs = qint64(timeout * 1000);
+    const auto left = [&clock, budgetMs] { return budgetMs - clock.elapsed(); };
+    JobState *jobs = &m_jobs;
+    const std::function<bool()> stopped = [self, jobs] { return !self || jobs->stop().queue; };
+    while (engine) {
+        const std::optional<SiteInfo> answer = co_await engine->info(int(std::max<qint64>(1, left())), stopped);
+        if (!self || m_jobs.stop().queue)
             co_return false;
         if (answer && answer->supported) {
             co_await QCoro::sleepFor(answer->site == QLatin1String("youtube") ? seconds(0.3) : seconds(2.0));
@@ -258,13 +266,13 @@ QCoro::Task<bool> OpenPage::waitForComments(double timeout)
             }
             co_return false;
         }
-        co_await QCoro::sleepFor(500ms);
-        if (!self || counted + 0.5 >= timeout)
+        if (left() <= 0)
             co_return false;
-        counted += 0.5;
-        if (m_jobs.stop().queue)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(std::min<qint64>(500, left())));
+        if (!self || m_jobs.stop().queue || left() <= 0)
             co_return false;
     }
+    co_return false;
 }
 
 void OpenPage::mirrorProgress(const ScanProgress &p)

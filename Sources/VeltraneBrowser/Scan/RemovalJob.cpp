@@ -18,8 +18,10 @@
 #include "Sites/AuthPolicy.h"
 #include "Wire/DecodeError.h"
 #include "Wire/RemoveResult.h"
+#include "Wire/ScanProgress.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWebEnginePage>
 
@@ -124,22 +126,22 @@ RemovalJob::RemovalJob(Inputs inputs, QObject *parent)
 
 QHash<QString, QList<Comment>> RemovalJob::threadsOf(const QList<Comment> &comments, const QStringList &ids)
 {
-    // A reply's id is its thread's id, a dot and its own part; a thread's id has no dot.
+    // A reply names its thread (its parent, or the part of its id before the dot).
     QHash<QString, QList<Comment>> threads;
     const QSet<QString> chosen(ids.begin(), ids.end());
-    for (const QString &id : ids) {
-        if (!id.isEmpty() && !id.contains(QLatin1Char('.')))
-            threads.insert(id, {});
+    for (const Comment &c : comments) {
+        if (chosen.contains(c.id) && c.threadId().isEmpty())
+            threads.insert(c.id, {});
     }
     if (threads.isEmpty())
         return threads;
     for (const Comment &c : comments) {
-        const qsizetype dot = c.id.indexOf(QLatin1Char('.'));
-        if (dot <= 0 || chosen.contains(c.id))
+        const QString thread = c.threadId();
+        if (thread.isEmpty() || chosen.contains(c.id))
             continue;
-        const auto thread = threads.find(c.id.left(dot));
-        if (thread != threads.end())
-            thread->append(c);
+        const auto found = threads.find(thread);
+        if (found != threads.end())
+            found->append(c);
     }
     for (auto it = threads.begin(); it != threads.end();) {
         if (it->isEmpty())
@@ -163,6 +165,35 @@ RemovalJob::Replies RemovalJob::count(const QHash<QString, QList<Comment>> &thre
     return out;
 }
 
+RemovalJob::Replies RemovalJob::unread(const QList<Comment> &comments, const QStringList &ids)
+{
+    const QSet<QString> chosen(ids.begin(), ids.end());
+    QHash<QString, const Comment *> threads;
+    for (const Comment &c : comments) {
+        if (chosen.contains(c.id) && c.threadId().isEmpty() && c.replyCount)
+            threads.insert(c.id, &c);
+    }
+    QHash<QString, int> read;
+    QSet<QString> ownerRead;
+    for (const Comment &c : comments) {
+        const QString thread = c.threadId();
+        if (!threads.contains(thread))
+            continue;
+        ++read[thread];
+        if (c.isOwner)
+            ownerRead.insert(thread);
+    }
+    Replies out;
+    for (auto it = threads.constBegin(); it != threads.constEnd(); ++it) {
+        const int missing = int(std::max<qint64>(0, *it.value()->replyCount - read.value(it.key())));
+        out.count += missing;
+        out.unflagged += missing;
+        out.unread += missing;
+        out.ownerUnread = out.ownerUnread || (missing > 0 && it.value()->ownerReplied && !ownerRead.contains(it.key()));
+    }
+    return out;
+}
+
 namespace {
 
 // What the owner must know about the replies that go with the chosen threads.
@@ -178,6 +209,11 @@ QString repliesText(const RemovalJob::Replies &replies)
         out += u' ' + RemovalJob::tr("%n of them are not flagged as spam.", nullptr, replies.unflagged);
     if (replies.owner > 0)
         out += u' ' + RemovalJob::tr("%n of them were written by you.", nullptr, replies.owner);
+    if (replies.unread > 0)
+        out += u' '
+            + RemovalJob::tr("The scan did not read %n of them; the site counts them.", nullptr, replies.unread);
+    if (replies.ownerUnread)
+        out += u' ' + RemovalJob::tr("The site shows that your own replies are among those.");
     out += u' ' + RemovalJob::tr("To keep the replies, untick the comment that starts their thread.");
     return out;
 }
@@ -227,6 +263,8 @@ RemovalJob::Replies &RemovalJob::Replies::operator+=(const Replies &other)
     count += other.count;
     unflagged += other.unflagged;
     owner += other.owner;
+    unread += other.unread;
+    ownerUnread = ownerUnread || other.ownerUnread;
     return *this;
 }
 
@@ -252,6 +290,7 @@ RemovalJob::PagePlan RemovalJob::planPage(const QList<Comment> &comments)
     // The site deletes a thread's replies with it: the owner is told before confirming.
     out.threads = threadsOf(comments, out.ids.now);
     out.replies = count(out.threads);
+    out.replies += unread(comments, out.ids.now);
     return out;
 }
 
@@ -345,7 +384,8 @@ QString RemovalJob::unrecordedSentence() const
     return tr(" These deletions were not fully recorded in the history: ") + m_unrecorded;
 }
 
-void RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked)
+void RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+                               const QSet<QString> &deleted)
 {
     // What the site did not delete is pending again.
     if (post)
@@ -358,6 +398,10 @@ void RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, co
         }
     }
     m_lastReplies = count(gone);
+    for (auto it = m_unreadOf.constBegin(); it != m_unreadOf.constEnd(); ++it) {
+        if (deleted.contains(it.key()))
+            m_lastReplies += it.value();
+    }
 }
 
 bool RemovalJob::samePage(const QUuid &pageID) const
@@ -365,9 +409,18 @@ bool RemovalJob::samePage(const QUuid &pageID) const
     return m_browser && m_browser->pageID() == pageID;
 }
 
-void RemovalJob::recordDeleted(const ScanStore::PostKey &post, const QStringList &fresh)
+void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh)
 {
     if (!fresh.isEmpty()) {
+        // Asked replies left the site with their thread: recorded now, not when the page reaches them.
+        for (qsizetype i = 0, n = fresh.size(); i < n; ++i) {
+            for (const QString &reply : m_askedReplies.value(fresh.at(i))) {
+                if (!m_deletedNow.contains(reply) && !fresh.contains(reply)) {
+                    m_deletedNow.insert(reply);
+                    fresh.append(reply);
+                }
+            }
+        }
         // Committed at once: what the site deleted is on disk before the next report.
         const QDateTime now = QDateTime::currentDateTime();
         noteWritten(m_store->markDeleted(post, fresh, now));
@@ -430,7 +483,10 @@ QCoro::Task<void> RemovalJob::removeSelected(Confirm confirm, Asker asker)
     // A page change fails the call; what the progress reports recorded before it is kept below.
     const bool moved = !samePage(job->pageID);
     if (error && !moved) {
-        fail(*job, error);
+        const bool ended = co_await readBack(*job);
+        if (!self)
+            co_return;
+        fail(*job, error, ended);
     } else {
         collectGone(*job, result);
         if (!(moved && job->gone.isEmpty())) {
@@ -501,6 +557,18 @@ QStringList RemovalJob::startOnPage(OnPage &job)
     m_asked = QSet<QString>(ids.begin(), ids.end());
     m_post = job.post;
     m_threads = job.plan.threads;
+    m_askedReplies.clear();
+    m_unreadOf.clear();
+    for (const QString &id : ids) {
+        const Replies unreadHere = unread(m_review.comments(), {id});
+        if (unreadHere.count > 0)
+            m_unreadOf.insert(id, unreadHere);
+    }
+    for (const Comment &c : m_review.comments()) {
+        const QString thread = c.threadId();
+        if (m_asked.contains(c.id) && !thread.isEmpty() && m_asked.contains(thread))
+            m_askedReplies[thread].append(c.id);
+    }
     // Marked before the page starts: a deletion cut short still tells a later scan which
     // comments we were deleting.
     if (job.post)
@@ -536,7 +604,37 @@ QCoro::Task<RemoveResult> RemovalJob::deleteOnPage(const OnPage &job, QStringLis
     co_return co_await engine->remove(ids, url, true);
 }
 
-void RemovalJob::fail(const OnPage &job, std::exception_ptr error)
+QCoro::Task<bool> RemovalJob::readBack(const OnPage &job)
+{
+    QPointer<RemovalJob> self(this);
+    QPointer<SpamEngine> engine = m_engine;
+    QElapsedTimer clock;
+    clock.start();
+    while (engine) {
+        std::optional<ScanProgress> progress;
+        bool answered = false;
+        try {
+            progress = co_await engine->progress();
+            answered = true;
+        } catch (...) {
+        }
+        if (!self || !samePage(job.pageID))
+            co_return false;
+        if (progress && progress->gone)
+            noteDeleted(*progress->gone, job.post);
+        // No deletion under way any more (the page answered without one, or its own ended).
+        if (answered && (!progress || progress->phase != QLatin1String("delete")))
+            co_return true;
+        if (clock.elapsed() >= readBackMs)
+            co_return false;
+        co_await QCoro::sleepFor(250ms);
+        if (!self)
+            co_return false;
+    }
+    co_return false;
+}
+
+void RemovalJob::fail(const OnPage &job, std::exception_ptr error, bool pageEnded)
 {
     QString reason;
     try {
@@ -549,10 +647,13 @@ void RemovalJob::fail(const OnPage &job, std::exception_ptr error)
         reason = QString::fromUtf8(e.what());
     } catch (...) {
     }
-    const QString text = tr("Delete error: %1").arg(localizedSiteMessage(reason));
-    // Comments that progress reports recorded as deleted before the failure stay recorded.
+    const QString text = tr("Delete error: %1").arg(localizedSiteMessage(reason))
+        + (m_deletedNow.isEmpty() ? QString() : deletedSuffix(m_deletedNow.size()));
+    // Comments that progress reports recorded as deleted before the failure stay recorded. A
+    // page that did not stop in time may still have taken the one in hand: those stay marked
+    // as under way, so that the next complete scan settles them by what the site still shows.
     setLastCount(int(m_deletedNow.size()));
-    settleThreads(job.post, job.plan.ids.now);
+    settleThreads(job.post, pageEnded ? job.plan.ids.now : QStringList(), m_deletedNow);
     if (!m_deletedNow.isEmpty()) {
         QList<Comment> left = m_review.comments();
         left.removeIf(
@@ -577,7 +678,8 @@ void RemovalJob::collectGone(OnPage &job, const RemoveResult &result)
     }
     if (job.post && !job.gone.isEmpty())
         recordDeleted(*job.post, fresh);
-    settleThreads(job.post, job.plan.ids.now);
+    job.gone.unite(m_deletedNow);
+    settleThreads(job.post, job.plan.ids.now, job.gone);
 }
 
 RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult &result)
@@ -666,6 +768,8 @@ void RemovalJob::end()
     m_asked.clear();
     m_post.reset();
     m_threads.clear();
+    m_askedReplies.clear();
+    m_unreadOf.clear();
     m_jobs.end(JobState::Job::removal);
     m_page.setProgress(std::nullopt);
 }
@@ -738,8 +842,27 @@ QCoro::Task<bool> RemovalJob::confirmStored(const StoredPlan &plan, Confirm conf
 {
     if (confirm)
         co_return co_await confirm(plan.ids);
-    const Replies replies = m_store ? storedReplies(*m_store, plan) : Replies();
-    co_return co_await alerts()->ask(question(int(plan.ids.size()), replies)) == 1;
+    co_return co_await alerts()->ask(question(int(plan.ids.size()), storedPlanReplies(plan))) == 1;
+}
+
+RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan) const
+{
+    Replies out;
+    StoredPlan rest = plan;
+    const std::optional<ScanStore::PostKey> open = m_page.hasScanned()
+        ? ScanStore::canonical(m_page.scannedURL().value_or(QString()))
+        : std::nullopt;
+    if (open && plan.byPost.contains(open->url)) {
+        QStringList ids;
+        for (const ScanStore::Record &r : plan.byPost.value(open->url))
+            ids.append(r.id);
+        out += count(threadsOf(m_review.comments(), ids));
+        out += unread(m_review.comments(), ids);
+        rest.posts.removeAll(open->url);
+    }
+    if (m_store)
+        out += storedReplies(*m_store, rest);
+    return out;
 }
 
 void RemovalJob::startStored(qint64 posts)

@@ -91,6 +91,8 @@ public:
     // Seconds a stored deletion waits for a post to load, then for its comments.
     static constexpr double loadBudget = 30;
     static constexpr double commentsBudget = 20;
+    // How long a failed deletion waits for the page to stop and tell what it deleted.
+    int readBackMs = 30000;
     template <typename T>
     struct Plan {
         QList<T> now;       // this pass
@@ -113,12 +115,18 @@ public:
         int count = 0;
         int unflagged = 0;   // not flagged as spam
         int owner = 0;       // written by the owner
+        // Of `count`, those the scan did not read (the site's own count), and whether the site
+        // shows that the owner wrote one of those.
+        int unread = 0;
+        bool ownerUnread = false;
         bool operator==(const Replies &) const = default;
         Replies &operator+=(const Replies &other);
     };
     // Of `comments`, the replies that go with the threads of `ids`, by thread.
     static QHash<QString, QList<Comment>> threadsOf(const QList<Comment> &comments, const QStringList &ids);
     static Replies count(const QHash<QString, QList<Comment>> &threads);
+    // The replies of the chosen threads of `ids` that the site counts but `comments` lacks.
+    static Replies unread(const QList<Comment> &comments, const QStringList &ids);
 
     // The ticked spam comments of `comments`, in page order.
     static QStringList selectedIn(const QList<Comment> &comments);
@@ -214,7 +222,10 @@ private:
     // Marks the asked comments in the history, starts polling; answers the ids to outline.
     QStringList startOnPage(OnPage &job);
     QCoro::Task<RemoveResult> deleteOnPage(const OnPage &job, QStringList flagIds);
-    void fail(const OnPage &job, std::exception_ptr error);
+    // After a failed page call on the same page: what the page deleted until it stopped, read
+    // from its progress and recorded. True when its deletion ended (the rest is known to stay).
+    QCoro::Task<bool> readBack(const OnPage &job);
+    void fail(const OnPage &job, std::exception_ptr error, bool pageEnded);
     void collectGone(OnPage &job, const RemoveResult &result);
     Summary summarize(const OnPage &job, const RemoveResult &result);
     void recordRun(const OnPage &job, const Summary &summary, bool moved);
@@ -223,6 +234,9 @@ private:
 
     // The stored records' steps.
     QCoro::Task<bool> confirmStored(const StoredPlan &plan, Confirm confirm);
+    // The replies that go with the threads of a stored deletion: the open post's scan knows its
+    // threads best (replies that name their thread, replies it did not read); the history the rest.
+    Replies storedPlanReplies(const StoredPlan &plan) const;
     void startStored(qint64 posts);
     QCoro::Task<std::optional<QString>> openPost(QString url);
     QCoro::Task<std::optional<QString>> scanPost();
@@ -233,9 +247,11 @@ private:
     void endStored();
 
     // Stores comments of a post as deleted and brings its row, counts and readers up to date.
-    void recordDeleted(const ScanStore::PostKey &post, const QStringList &fresh);
+    void recordDeleted(const ScanStore::PostKey &post, QStringList fresh);
     // Clears the marks of the asked comments and counts the replies that went with their threads.
-    void settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked);
+    // `deleted`: the asked comments the site deleted.
+    void settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+                       const QSet<QString> &deleted);
     // Keeps the reason of the first history write of this deletion that failed.
     void noteWritten(bool written);
     // The sentence the status line ends with when the history did not take it all.
@@ -269,6 +285,10 @@ private:
     // The replies of each asked thread, as the scan saw them, and those recorded as gone with it.
     QHash<QString, QList<Comment>> m_threads;
     QSet<QString> m_goneWithThread;
+    // Asked replies by their asked thread: deleted the moment their thread is.
+    QHash<QString, QStringList> m_askedReplies;
+    // The replies of each asked thread that the scan did not read, by the site's count.
+    QHash<QString, Replies> m_unreadOf;
     Replies m_lastReplies;
     // The site's reason of the last deletion's stop, without the deleted count.
     QString m_lastStop;

@@ -7,6 +7,14 @@ Comment Comment::fromJson(const QJsonValue &value, const QString &path)
     c.id = r.string(QStringLiteral("id"));
     c.text = r.string(QStringLiteral("text"));
     c.authorName = r.string(QStringLiteral("authorName"));
+    c.parent = r.optionalString(QStringLiteral("parent"));
+    // A reply names another comment; an empty or its own id says nothing that can be trusted.
+    if (c.parent && (c.parent->isEmpty() || *c.parent == c.id))
+        throw DecodeError(r.pathOf(QStringLiteral("parent")), QStringLiteral("not another comment's id"));
+    c.replyCount = r.optionalInteger(QStringLiteral("replyCount"));
+    if (c.replyCount && *c.replyCount < 0)
+        throw DecodeError(r.pathOf(QStringLiteral("replyCount")), QStringLiteral("negative"));
+    c.ownerReplied = r.booleanOr(QStringLiteral("ownerReplied"), false);
     c.authorId = r.optionalString(QStringLiteral("authorId"));
     c.publishedAt = r.optionalNumber(QStringLiteral("publishedAt"));
     c.likeCount = r.optionalNumber(QStringLiteral("likeCount"));
@@ -45,6 +53,12 @@ QJsonObject Comment::toJson() const
     o.insert(QStringLiteral("id"), id);
     o.insert(QStringLiteral("text"), text);
     o.insert(QStringLiteral("authorName"), authorName);
+    if (parent)
+        o.insert(QStringLiteral("parent"), *parent);
+    if (replyCount)
+        o.insert(QStringLiteral("replyCount"), *replyCount);
+    if (ownerReplied)
+        o.insert(QStringLiteral("ownerReplied"), true);
     if (authorId)
         o.insert(QStringLiteral("authorId"), *authorId);
     if (publishedAt)
@@ -66,6 +80,14 @@ QJsonObject Comment::toJson() const
         o.insert(QStringLiteral("avatar"), *avatar);
     o.insert(QStringLiteral("hits"), QJsonArray::fromStringList(hits));
     return o;
+}
+
+QString Comment::threadId() const
+{
+    if (parent)
+        return *parent;
+    const qsizetype dot = id.indexOf(QLatin1Char('.'));
+    return dot > 0 ? id.left(dot) : QString();
 }
 
 QJsonArray Comment::toJsonArray(const QList<Comment> &comments)

@@ -20,6 +20,12 @@ struct Comment {
     QString id;
     QString text;
     QString authorName;
+    // The thread a reply belongs to, where the page says; deleting the thread takes the reply.
+    std::optional<QString> parent;
+    // A thread's replies as the site counts them, read or not, and whether the site shows that
+    // the post's owner wrote one of them.
+    std::optional<qint64> replyCount;
+    bool ownerReplied = false;
     // The author's stable id where the page gives one (a YouTube channel id, an Instagram user
     // id): display names change and can be shared, so the history matches authors by it.
     std::optional<QString> authorId;
@@ -36,6 +42,10 @@ struct Comment {
     bool isOwner = false;
     std::optional<QString> avatar;
     QStringList hits;
+
+    // The thread this comment belongs to: its parent, or else (YouTube) the part of its id
+    // before the dot; empty for a thread.
+    QString threadId() const;
 
     static Comment fromJson(const QJsonValue &value, const QString &path = QString());
     static Comment fromJsonBytes(const QByteArray &json, qsizetype maxBytes = JsonReader::defaultMaxBytes);
