@@ -1675,6 +1675,17 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform> Delete the other %n next time.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The scan did not read %n of them; the site counts them.</source>
+        <translation>
+            <numerusform>The scan did not read %n of them; the site counts it.</numerusform>
+            <numerusform>The scan did not read %n of them; the site counts them.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The site shows that your own replies are among those.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>

@@ -1669,6 +1669,16 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform> 나머지 %n개는 다음에 이어서 지우세요.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The scan did not read %n of them; the site counts them.</source>
+        <translation>
+            <numerusform>그중 %n개는 검사에서 읽지 못했고 사이트가 알려 준 수입니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The site shows that your own replies are among those.</source>
+        <translation>사이트에 따르면 그중에는 내가 쓴 답글도 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>
