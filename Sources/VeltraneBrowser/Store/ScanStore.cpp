@@ -311,11 +311,12 @@ bool ScanStore::createHistory()
     useWriteAheadLog();
     if (!m_db)
         return false;
+    // A part migrate() could not make is left to the next open, as in an older file.
     return transaction([&] {
         if (!createSchema())
             return false;
         migrate();
-        return m_db && !upgradePending();
+        return m_db != nullptr;
     });
 }
 
