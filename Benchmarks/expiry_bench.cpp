@@ -1,13 +1,14 @@
 // A start that must expire half of a large history: posts of 1,000 comments scanned evenly over
 // the last year, the retention 180 days. The model is made over the history as the application
 // makes it at its start, and its expiry runs while the window marks a comment deleted every
-// 50 ms; printed are the window's longest wait (the longest of its turns) until the expiry is
-// done, against its goal of 50 ms, and, on a copy of the same history in the same run, the same
+// 50 ms; printed are the window's longest wait (the longest of its turns, a mark's included) until
+// the expiry is done and the window's own processor time within it, against its goal of 50 ms, and, on a copy of the same history in the same run, the same
 // expiry run in batches on the window's own thread (the way it ran before) as the baseline.
 //
 //   expiry_bench [comments, default 1000000]
 
 #include "BigHistory.h"
+#include "StallProbe.h"
 #include "TestMain.h"
 
 #include "Base/AppSettings.h"
@@ -33,7 +34,8 @@
 namespace {
 
 struct Wait {
-    double longestMs = 0;   // the longest turn of the window's loop
+    double longestMs = 0;      // the longest turn of the window's loop, deletion marks included
+    double longestOwnMs = 0;   // the window's own processor time within that turn
     double longestWriteMs = 0;
     int writes = 0;
     int refused = 0;
@@ -41,42 +43,43 @@ struct Wait {
     int remaining = 0;
 };
 
-// Runs the loop until `done`, timing every turn: a precise 5 ms tick notes how late it came, and a
-// deletion mark every 50 ms stands in for the owner's work.
+// Runs the loop until `done`, timing every turn with a precise 5 ms probe, while a deletion mark
+// every 50 ms stands in for the owner's work: a turn that marks is a wait of the window too.
 Wait watch(ScanStore &store, const vt::test::BigHistory &history, const std::function<bool()> &done)
 {
     Wait w;
     QEventLoop loop;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(5);
+    StallProbe probe;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer mark;
+    mark.setTimerType(Qt::PreciseTimer);
+    mark.setInterval(50);
     QElapsedTimer clock;
     clock.start();
-    qint64 last = clock.nsecsElapsed();
-    qint64 lastWrite = 0;
     int next = 0;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        w.longestMs = std::max(w.longestMs, double(now - last) / 1e6 - 5.0);
-        if (done()) {
-            loop.quit();
-            return;
-        }
-        if (now - lastWrite >= 50000000) {
-            lastWrite = now;
-            // The newest posts: never expired.
-            const ScanStore::PostKey post{history.site, history.postUrl(next % 20)};
-            const QString id = QStringLiteral("big%1-%2").arg(next % 20).arg(next / 20);
-            ++next;
-            const bool ok = store.markDeleted(post, {id}, QDateTime::currentDateTime());
-            w.longestWriteMs = std::max(w.longestWriteMs, double(clock.nsecsElapsed() - now) / 1e6);
-            ++w.writes;
-            w.refused += ok ? 0 : 1;
-        }
-        last = clock.nsecsElapsed();
+    QObject::connect(&mark, &QTimer::timeout, &loop, [&] {
+        // The newest posts: never expired.
+        const ScanStore::PostKey post{history.site, history.postUrl(next % 20)};
+        const QString id = QStringLiteral("big%1-%2").arg(next % 20).arg(next / 20);
+        ++next;
+        const qint64 start = clock.nsecsElapsed();
+        const bool ok = store.markDeleted(post, {id}, QDateTime::currentDateTime());
+        w.longestWriteMs = std::max(w.longestWriteMs, double(clock.nsecsElapsed() - start) / 1e6);
+        ++w.writes;
+        w.refused += ok ? 0 : 1;
     });
-    tick.start();
+    probe.start();
+    check.start();
+    mark.start();
     loop.exec();
+    probe.stop();
+    w.longestMs = probe.longestMs();
+    w.longestOwnMs = probe.longestCpuMs();
     w.seconds = double(clock.elapsed()) / 1000.0;
     w.remaining = store.stats().comments;
     return w;
@@ -84,9 +87,9 @@ Wait watch(ScanStore &store, const vt::test::BigHistory &history, const std::fun
 
 void print(const char *how, const Wait &w)
 {
-    std::printf("%s: longest wait of the window %.1f ms (goal under 50 ms), longest deletion mark %.1f ms, "
-                "%d marks, %d refused, %.1f s, %d comments left\n",
-                how, w.longestMs, w.longestWriteMs, w.writes, w.refused, w.seconds, w.remaining);
+    std::printf("%s: longest wait of the window %.1f ms (%.1f ms its own time; goal under 50 ms), longest deletion "
+                "mark %.1f ms, %d marks, %d refused, %.1f s, %d comments left\n",
+                how, w.longestMs, w.longestOwnMs, w.longestWriteMs, w.writes, w.refused, w.seconds, w.remaining);
     std::fflush(stdout);
 }
 

@@ -7,6 +7,8 @@
 //
 //   startup_bench [rounds] [sizes...]     default 3 rounds; sizes 100000 1000000
 //
+// Last, a first start: no history file at all, the start makes it (removed before each start).
+//
 // "Shown" is when the page, after its load event, has produced two animation frames and tells the
 // fixture site so. Goal: within 1.3x of the empty history in time, 1.2x in memory.
 //
@@ -84,6 +86,9 @@ std::pair<double, double> readAndCheck(const QString &file)
     return {read, check};
 }
 
+// Put back before a first start: no history file.
+const QString noHistory = QStringLiteral("none");
+
 // The history file of a start put back as it was before the start changed it.
 void restore(const QString &data, const QString &pristine)
 {
@@ -92,7 +97,8 @@ void restore(const QString &data, const QString &pristine)
     const QString file = data + "/Veltrane/scans.sqlite";
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(file + QString::fromLatin1(suffix));
-    QFile::copy(pristine, file);
+    if (pristine != noHistory)
+        QFile::copy(pristine, file);
 }
 
 // A realistic history of that many comments over 170 days (nothing expires at the default
@@ -181,6 +187,13 @@ int main(int argc, char *argv[])
     }
     if (!addRealistic(dir, now, sizes.last(), folders, labels, pristine))
         return 1;
+    {
+        const QString data = dir.filePath(QStringLiteral("first"));
+        QDir().mkpath(data + "/Veltrane");
+        folders.append(data);
+        labels.append(QStringLiteral("first start, no history"));
+        pristine.append(noHistory);
+    }
     // A first start of each sets up its profile folders, so that every measured start is alike.
     for (int i = 0; i < folders.size(); ++i) {
         restore(folders.at(i), pristine.at(i));

@@ -80,6 +80,18 @@ private slots:
             << raw("POST /cmd HTTP/1.1\r\nX-VT-Token: a\r\nContent-Length: +14") << ok;
         QTest::newRow("length with leading zeros")
             << raw("POST /cmd HTTP/1.1\r\nX-VT-Token: a\r\nContent-Length: 00014") << ok;
+        QTest::newRow("byte order mark before the request line")
+            << raw("\xEF\xBB\xBFPOST /cmd HTTP/1.1\r\nX-VT-Token: a\r\nContent-Length: 14") << ok;
+        QTest::newRow("length between no-break spaces")
+            << raw("POST /cmd HTTP/1.1\r\nX-VT-Token: a\r\nContent-Length: \xC2\xA0"
+                   "14\xE3\x80\x80")
+            << ok;
+        QTest::newRow("non-ASCII value") << request(body, "X-Note: \xED\x95\x9C\r\n") << ok;
+        QByteArray many;
+        for (int i = 0; i < 40; ++i)
+            many += "X-A" + QByteArray::number(i) + ": " + QByteArray::number(i) + "\r\n";
+        QTest::newRow("forty other headers") << request(body, many) << ok;
+        QTest::newRow("duplicate among forty") << request(body, many + "x-a7: again\r\n") << kDuplicate;
 
         QTest::newRow("nothing") << QByteArray() << incomplete;
         QTest::newRow("head only") << request(body).left(40) << incomplete;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,6 +123,7 @@ class StoreTest : public QObject {
     Q_OBJECT
 private slots:
     void newFileHasSchemaAndVersion();
+    void newFileIsWrittenOnceThroughTheLog();
     void defaultPathIsUnderDataFolder();
     void memoryStoreCreatesNoFolder();
     void migratesFirstVersion();
@@ -208,6 +210,44 @@ void StoreTest::newFileHasSchemaAndVersion()
              QStringLiteral("site,id,post,hash,options,spam,abuse,sexual,seen_at,author,text,"
                             "published_at,like_count,state,kind,reason,ai_prob,first_seen_at,"
                             "deleted_at,avatar,rules,kept_at,gone,gone_at,removing_at,owner,author_id"));
+}
+
+namespace {
+
+// The commits a write-ahead log holds: its frames that end a transaction.
+int logCommits(const QString &path)
+{
+    QFile log(path + QStringLiteral("-wal"));
+    if (!log.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = log.readAll();
+    if (bytes.size() < 32)
+        return 0;
+    const qsizetype page = qFromBigEndian<quint32>(bytes.constData() + 8);
+    int commits = 0;
+    for (qsizetype at = 32; at + 24 + page <= bytes.size(); at += 24 + page)
+        commits += qFromBigEndian<quint32>(bytes.constData() + at + 4) != 0 ? 1 : 0;
+    return commits;
+}
+
+}   // namespace
+
+void StoreTest::newFileIsWrittenOnceThroughTheLog()
+{
+    // A first start makes the whole history in one transaction of the log, not one synced write
+    // of the file for each of its tables and indexes.
+    const QString path = file(QStringLiteral("first/scans.sqlite"));
+    ScanStore store(path);
+    store.setCheckpoints(false);
+    QVERIFY(store.isOpen());
+    RawDb db(path);
+    QCOMPARE(db.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    const qint64 page = db.value(QStringLiteral("PRAGMA page_size")).toLongLong();
+    QCOMPARE(QFileInfo(path).size(), page);   // the header alone
+    QCOMPARE(logCommits(path), 1);
+    QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toLongLong(), 5);
+    QCOMPARE(db.count(QStringLiteral("sqlite_master WHERE name = 'comments_pending_text'")), 1);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
 }
 
 void StoreTest::defaultPathIsUnderDataFolder()

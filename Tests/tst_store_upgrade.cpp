@@ -1,7 +1,8 @@
 // A file of an older version upgraded as the application does it: the window's store opens it
 // with the quick changes alone, the history's own thread makes the rest while the window reads
 // and writes, and an upgrade cut short is finished by the next open. Each ends with the very
-// file the upgrade on the window's own thread makes.
+// file the upgrade on the window's own thread makes. The expiry on that thread gives way to the
+// window's writes likewise.
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "StoreTestData.h"
@@ -9,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFuture>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -186,6 +188,7 @@ private slots:
     void upgradesBesideTheWindow();
     void cutShortUpgradeIsFinishedAtTheNextOpen_data();
     void cutShortUpgradeIsFinishedAtTheNextOpen();
+    void expiryGivesWayToTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -353,6 +356,55 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
     QVERIFY(has(part));
     QCOMPARE(dump(path), dump(whole));
     QCOMPARE(RawDb(path).value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void StoreUpgradeTest::expiryGivesWayToTheWindow()
+{
+    // A whole file whose comments are all past a retention of 180 days.
+    const QString path = file(QStringLiteral("expiry.sqlite"));
+    QVERIFY(makeOld(path, 5));
+    {
+        ScanStore whole(path);
+        whole.keepDays = 365 * 100;
+        QVERIFY(whole.isOpen());
+    }
+    ScanStore store(path);
+    store.keepDays = 365 * 100;
+    StoreThread writer(&store);
+    WriteTurn &turn = writer.turn();
+    QSemaphore held;
+    std::atomic<int> attempts{0};
+    turn.whileHolding = [&](const QString &at) {
+        if (at != QLatin1String("expiry") || attempts.fetch_add(1) > 0)
+            return;
+        held.release();
+        // Holds the file until the window's write waits for it.
+        const quint64 asks = turn.asks();
+        waitWhile([&] { return turn.asks() == asks; });
+    };
+    QVERIFY(store.isOpen());
+    const qint64 stored = RawDb(path).count("comments");
+    using Batch = std::pair<bool, bool>;   // done, gave way
+    QFuture<Batch> batch = writer.run<Batch>([](ScanStore &side) {
+        side.keepDays = 180;
+        const bool ok = side.isOpen() && side.purgeSome(100);
+        return Batch{ok, side.purgeGaveWay()};
+    });
+    QVERIFY2(held.tryAcquire(1, 60000), "the batch never held the file");
+
+    // The window's write goes first: the batch gives way, rolled back whole, and stays to do.
+    QVERIFY2(writeAs(store, QStringLiteral("watch")), qPrintable(store.lastError()));
+    batch.waitForFinished();
+    QCOMPARE(batch.result(), Batch(true, true));
+    QCOMPARE(RawDb(path).count("comments"), stored);
+
+    QFuture<bool> rest = writer.run<bool>([](ScanStore &side) { return side.purge(); });
+    rest.waitForFinished();
+    QVERIFY(rest.result());
+    RawDb db(path);
+    QCOMPARE(db.count("comments"), 0);
+    QCOMPARE(db.value("SELECT watched FROM posts").toLongLong(), 1);   // the write stayed
+    QCOMPARE(db.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
 }
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 #include "Browser/BrowserError.h"
 
 #include <QTcpSocket>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -46,22 +47,44 @@ ControlConnection::ControlConnection(QTcpSocket *socket, LocalServer *server)
     connect(socket, &QTcpSocket::readyRead, this, &ControlConnection::read);
     connect(socket, &QTcpSocket::disconnected, this, &ControlConnection::finish);
 
-    m_phase.setSingleShot(true);
-    m_overall.setSingleShot(true);
-    connect(&m_phase, &QTimer::timeout, this, &ControlConnection::drop);
-    connect(&m_overall, &QTimer::timeout, this, &ControlConnection::drop);
-    m_phase.start(server->limits.headerMs);
-    m_overall.start(server->limits.overallMs);
+    // One timer for both limits: a connection is mostly over before either runs out.
+    m_phase.setRemainingTime(server->limits.headerMs);
+    m_overall.setRemainingTime(server->limits.overallMs);
+    arm();
 
     m_parser.acceptHead = [this](const RequestParser::Request &request) {
         if (!m_server || !LocalServer::sameToken(request.token, m_server->token()))
             return false;
-        m_phase.start(m_server->limits.bodyMs);
+        m_phase.setRemainingTime(m_server->limits.bodyMs);
+        arm();
         return true;
     };
 }
 
 ControlConnection::~ControlConnection() = default;
+
+void ControlConnection::arm()
+{
+    const QDeadlineTimer next = std::min(m_phase, m_overall);
+    // Set for an earlier moment, it looks again then.
+    if (m_timer.isActive() && m_armed <= next)
+        return;
+    m_armed = next;
+    m_timer.start(int(std::max<qint64>(0, next.remainingTime())), this);
+}
+
+void ControlConnection::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_timer.stop();
+    if (m_phase.hasExpired() || m_overall.hasExpired())
+        drop();
+    else
+        arm();
+}
 
 void ControlConnection::read()
 {
@@ -95,7 +118,7 @@ void ControlConnection::read()
 void ControlConnection::handle()
 {
     m_handling = true;
-    m_phase.stop();
+    m_phase = QDeadlineTimer(QDeadlineTimer::Forever);
     if (!m_server) {
         drop();
         return;
@@ -110,7 +133,7 @@ void ControlConnection::send(const QJsonObject &body, int status)
     if (m_replied || m_finished)
         return;
     m_replied = true;
-    m_phase.stop();
+    m_phase = QDeadlineTimer(QDeadlineTimer::Forever);
     if (m_server)
         m_server->answered(this);
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
@@ -133,8 +156,7 @@ void ControlConnection::finish()
     if (m_finished)
         return;
     m_finished = true;
-    m_phase.stop();
-    m_overall.stop();
+    m_timer.stop();
     if (m_server)
         m_server->closed(this);
     deleteLater();

@@ -5,9 +5,10 @@
 
 #include "Agent/RequestParser.h"
 
+#include <QBasicTimer>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 class LocalServer;
 class QTcpSocket;
@@ -23,7 +24,12 @@ public:
     // Closes at once, without a reply.
     void drop();
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
+    // Sets the one timer to the nearer of the two limits.
+    void arm();
     void read();
     void handle();
     void send(const QJsonObject &body, int status);
@@ -32,8 +38,10 @@ private:
     QPointer<LocalServer> m_server;
     QTcpSocket *m_socket;
     RequestParser m_parser;
-    QTimer m_phase;     // headers, then body
-    QTimer m_overall;   // the connection's whole life
+    QDeadlineTimer m_phase;     // headers, then body; none while the request is answered
+    QDeadlineTimer m_overall;   // the connection's whole life
+    QBasicTimer m_timer;        // runs out at `m_armed`, the nearer of the two
+    QDeadlineTimer m_armed;
     bool m_handling = false;
     bool m_replied = false;
     bool m_finished = false;

@@ -5,11 +5,9 @@
 #include <algorithm>
 
 #include <QJsonDocument>
-#include <QList>
 #include <QJsonParseError>
 #include <QSet>
-#include <QStringDecoder>
-#include <QStringList>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -196,61 +194,105 @@ RequestParser::State RequestParser::readBody(QByteArrayView bytes)
 
 QString RequestParser::parseHead(QByteArrayView block)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(block);
-    if (decoder.hasError())
+    // Read on the bytes: every mark and name it looks for is ASCII, and only the values it keeps
+    // are made text. The block as a whole is UTF-8, less a leading byte order mark.
+    if (!block.isValidUtf8())
         return badHeaderMessage();
+    if (block.startsWith(QByteArrayView("\xEF\xBB\xBF", 3)))
+        block = block.sliced(3);
     // A lone CR or LF inside a line, or a NUL anywhere, is how requests get smuggled past
     // other readers of the same bytes.
-    if (text.contains(QChar(0)))
-        return badHeaderMessage();
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (const QString &line : lines) {
-        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
+    QVarLengthArray<QByteArrayView, 16> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        const char c = block.at(i);
+        if (c == '\r' && i + 1 < block.size() && block.at(i + 1) == '\n') {
+            lines.append(block.sliced(start, i - start));
+            start = ++i + 1;
+        } else if (c == '\r' || c == '\n' || c == '\0') {
             return badHeaderMessage();
+        }
     }
+    lines.append(block.sliced(start));
 
-    const QStringList first = lines.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (first.size() != 3 || first.at(0) != QLatin1String("POST") || first.at(1) != QLatin1String("/cmd"))
+    // Three pieces split at spaces (a tab is part of a piece).
+    QByteArrayView first[3];
+    int pieces = 0;
+    for (qsizetype at = 0; at < lines.first().size();) {
+        const QByteArrayView line = lines.first();
+        qsizetype end = line.indexOf(' ', at);
+        if (end < 0)
+            end = line.size();
+        if (end > at) {
+            if (pieces == 3)
+                return badPathMessage();
+            first[pieces++] = line.sliced(at, end - at);
+        }
+        at = end + 1;
+    }
+    if (pieces != 3 || first[0] != "POST" || first[1] != "/cmd")
         return badPathMessage();
 
     // Every line must be a header before names are compared.
-    QList<std::pair<QString, QString>> headers;
+    struct Header {
+        QByteArrayView name;
+        QByteArrayView value;
+    };
+    QVarLengthArray<Header, 16> headers;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        const QByteArrayView line = lines.at(i);
+        const qsizetype colon = line.indexOf(':');
         if (colon < 0)
             return badHeaderMessage();
-        const QString name = line.left(colon);
-        if (name.isEmpty() || !std::all_of(name.begin(), name.end(), [](QChar c) { return isTokenChar(c.unicode()); }))
+        const QByteArrayView name = line.first(colon);
+        if (name.isEmpty() || !std::all_of(name.begin(), name.end(), [](char c) { return isTokenChar(uchar(c)); }))
             return badHeaderMessage();
-        headers.append({name.toLower(), trimHorizontal(line.mid(colon + 1))});
+        headers.append({name, line.sliced(colon + 1)});
     }
-    QSet<QString> seen;
-    std::optional<QString> length;
-    std::optional<QString> token;
+    const auto is = [](QByteArrayView name, QByteArrayView lower) {
+        return name.compare(lower, Qt::CaseInsensitive) == 0;
+    };
+    // Names are compared pairwise while few; a hostile block of thousands goes through a set.
+    if (headers.size() <= 32) {
+        for (qsizetype i = 1; i < headers.size(); ++i) {
+            for (qsizetype j = 0; j < i; ++j) {
+                if (is(headers.at(i).name, headers.at(j).name))
+                    return duplicateMessage();
+            }
+        }
+    } else {
+        QSet<QByteArray> seen;
+        for (const Header &header : std::as_const(headers)) {
+            const QByteArray name = header.name.toByteArray().toLower();
+            if (seen.contains(name))
+                return duplicateMessage();
+            seen.insert(name);
+        }
+    }
+    std::optional<QByteArrayView> length;
+    std::optional<QByteArrayView> token;
     bool forbidden = false;
-    for (const auto &[name, value] : std::as_const(headers)) {
-        if (seen.contains(name))
-            return duplicateMessage();
-        seen.insert(name);
-        if (name == QLatin1String("origin") || name == QLatin1String("transfer-encoding"))
+    for (const Header &header : std::as_const(headers)) {
+        if (is(header.name, "origin") || is(header.name, "transfer-encoding"))
             forbidden = true;
-        else if (name == QLatin1String("content-length"))
-            length = value;
-        else if (name == QLatin1String("x-vt-token"))
-            token = value;
+        else if (is(header.name, "content-length"))
+            length = header.value;
+        else if (is(header.name, "x-vt-token"))
+            token = header.value;
     }
     if (forbidden)
         return notAllowedMessage();
-    const std::optional<qsizetype> declared = length ? contentLength(*length, maxBodyBytes) : std::nullopt;
-    if (!declared && token && contentLength(*length, qsizetype(1) << 50))
+    const std::optional<QString> lengthText
+        = length ? std::optional<QString>(trimHorizontal(QString::fromUtf8(*length))) : std::nullopt;
+    const std::optional<qsizetype> declared = lengthText ? contentLength(*lengthText, maxBodyBytes) : std::nullopt;
+    // A well-formed length over the limit is told apart from a malformed one.
+    if (!declared && token && lengthText && contentLength(*lengthText, qsizetype(1) << 50))
         return tooLargeMessage();
     if (!declared || !token)
         return notAllowedMessage();
     m_length = *declared;
-    m_request.path = first.at(1);
-    m_request.token = *token;
+    m_request.path = QStringLiteral("/cmd");
+    m_request.token = trimHorizontal(QString::fromUtf8(*token));
     return QString();
 }
 

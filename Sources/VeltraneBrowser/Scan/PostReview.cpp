@@ -4,6 +4,9 @@
 #include "Rules/BuiltinWords.h"
 #include "Scan/OwnerSettings.h"
 
+#include <QPromise>
+#include <QThreadPool>
+
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -540,4 +543,27 @@ void PostReview::selectReviewed(const QStringList &ids)
     }
     if (changed)
         setComments(next);
+}
+
+QFuture<PostReview::Hashed> PostReview::hashTextsAside() const
+{
+    auto promise = std::make_shared<QPromise<Hashed>>();
+    QFuture<Hashed> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, hashed = Hashed{m_comments, m_hashes, {}}]() mutable {
+        hashed.hashes.add(hashed.of, &hashed.inOrder);
+        promise->addResult(std::move(hashed));
+        promise->finish();
+    });
+    return future;
+}
+
+bool PostReview::takeHashes(Hashed hashed)
+{
+    // A list changed since is a copy of its own by now.
+    if (hashed.of.constData() != m_comments.constData() || hashed.of.size() != m_comments.size())
+        return false;
+    m_hashes = std::move(hashed.hashes);
+    m_hashAt = std::move(hashed.inOrder);
+    return true;
 }

@@ -12,6 +12,7 @@
 #include "Store/TextHashes.h"
 #include "Wire/Comment.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -66,6 +67,16 @@ public:
     // step that compares texts with the history or stores them.
     const TextHashes &textHashes() const { return m_hashes; }
     void hashTexts() { m_hashes.add(m_comments, &m_hashAt); }
+    // hashTexts() made on a pool thread, over the comments as they are now: thousands of texts
+    // are a long turn of the window. takeHashes() keeps them while the comments are still those
+    // (false, nothing kept, when they changed meanwhile).
+    struct Hashed {
+        QList<Comment> of;
+        TextHashes hashes;
+        std::vector<std::pair<QString, QString>> inOrder;
+    };
+    QFuture<Hashed> hashTextsAside() const;
+    bool takeHashes(Hashed hashed);
 
     // Forgets which texts the AI check scored and the keyword answers of the page's texts.
     void forgetPage();

@@ -13,6 +13,8 @@
 #include "Service/VeltraneAccount.h"
 #include "Wire/DecodeError.h"
 
+#include <QCoro/QCoroFuture>
+
 namespace {
 
 // Thrown when Stop gave up waiting for the page.
@@ -289,21 +291,38 @@ QCoro::Task<bool> ScanJob::compare()
     const bool drawn = co_await turn();
     if (!drawn)
         co_return false;
-    m_review.hashTexts();
+    // Built before the suspension: g++ 12 frees temporaries of a co_await expression twice.
+    QFuture<PostReview::Hashed> aside = m_review.hashTextsAside();
+    PostReview::Hashed made = co_await aside;
+    if (!m_alive)
+        co_return false;
+    if (!m_review.takeHashes(std::move(made)))
+        m_review.hashTexts();
     const bool hashed = co_await turn();
     if (!hashed)
         co_return false;
-    const QList<Comment> &comments = m_review.comments();
     QStringList ids;
-    ids.reserve(comments.size());
-    for (const Comment &c : comments)
-        ids.append(c.id);
-    // Each text hashed once for the whole scan: comparing, reusing, storing and the AI answers.
-    const TextHashes &hashes = m_review.textHashes();
-    const QHash<QString, ScanStore::Known> known = m_store->known(m_key->site, ids);
+    {
+        const QList<Comment> &comments = m_review.comments();
+        ids.reserve(comments.size());
+        for (const Comment &c : comments)
+            ids.append(c.id);
+    }
+    // What the history knows, a slice a turn.
+    QHash<QString, ScanStore::Known> known;
+    for (qsizetype from = 0; from < ids.size(); from += knownSlice) {
+        if (from > 0) {
+            const bool next = co_await turn();
+            if (!next)
+                co_return false;
+        }
+        known.insert(m_store->known(m_key->site, ids.mid(from, knownSlice)));
+    }
     const bool answered = co_await turn();
     if (!answered || !samePage())
         co_return false;
+    // Each text hashed once for the whole scan: comparing, reusing, storing and the AI answers.
+    const TextHashes &hashes = m_review.textHashes();
     QStringList newIds;
     QSet<QString> seenIds;
     for (const QString &id : std::as_const(ids)) {

@@ -106,6 +106,8 @@ private:
     QCoro::Task<bool> wait(std::shared_ptr<Landing<T>> landing);
     // Lets the window's event loop run; whether the job can go on (the job state remains).
     QCoro::Task<bool> turn();
+    // The comments the history is asked about in one turn of the window.
+    static constexpr qsizetype knownSlice = 1000;
     bool abandoned() const;
     bool samePage() const;
     void fail(std::exception_ptr error);

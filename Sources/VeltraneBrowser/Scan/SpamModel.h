@@ -204,8 +204,8 @@ signals:
 private:
     // Removes what is past the retention on the history's own thread, a short batch at a time
     // (so that scans and deletions are recorded between them); `before` counts what the earlier
-    // batches of this expiry removed.
-    void purgeInSteps(qint64 before = -1);
+    // batches of this expiry removed, `rows` is the size of the next batch (0: the usual).
+    void purgeInSteps(qint64 before = -1, int rows = 0);
 
     // Whether the review is the last scan of the browser's page and no job runs.
     bool showsScannedPage() const;

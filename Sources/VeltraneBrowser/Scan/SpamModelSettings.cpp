@@ -37,7 +37,7 @@ void SpamModel::readSettings()
     o->read();
 }
 
-void SpamModel::purgeInSteps(qint64 before)
+void SpamModel::purgeInSteps(qint64 before, int rows)
 {
     // A store that cannot open has nothing to purge.
     if (!m_store->isOpen())
@@ -45,26 +45,32 @@ void SpamModel::purgeInSteps(qint64 before)
     const qint64 days = m_store->keepDays;
     struct Step {
         bool more = false;
+        bool gaveWay = false;
         qint64 removed = 0;
         ScanStore::Stats stats;   // read there as well once the expiry is done
     };
     const qint64 earlier = std::max<qint64>(0, before);
-    QFuture<Step> step = m_storeThread->run<Step>([days, earlier](ScanStore &store) {
+    const int batch = rows > 0 ? rows : StoreThread::expiryBatch;
+    QFuture<Step> step = m_storeThread->run<Step>([days, earlier, batch](ScanStore &store) {
         store.keepDays = days;
         if (!store.isOpen())
             return Step{};
         const qint64 was = store.purged();
-        const bool ok = store.purgeSome(StoreThread::expiryBatch);
-        Step step{ok && store.purgePending(), store.purged() - was, {}};
+        const bool ok = store.purgeSome(batch);
+        Step step{ok && store.purgePending(), store.purgeGaveWay(), store.purged() - was, {}};
         // An expiry that removed nothing leaves the totals as they were: no read over the history.
         if (!step.more && earlier + step.removed > 0)
             step.stats = store.stats();
         return step;
     });
-    step.then(this, [this, earlier](const Step &done) {
+    step.then(this, [this, earlier, batch](const Step &done) {
         const qint64 removed = earlier + done.removed;
         if (done.more) {
-            purgeInSteps(removed);
+            // A batch that gave way to the window's writes is made smaller, so that one fits
+            // between them; one that went through grows back.
+            const int next = done.gaveWay ? std::max(StoreThread::expiryBatch / 16, batch / 2)
+                                          : std::min(StoreThread::expiryBatch, batch * 2);
+            purgeInSteps(removed, next);
             return;
         }
         if (removed > 0) {

@@ -356,6 +356,7 @@ bool ScanStore::open()
             return false;
         }
     }
+    const bool create = !memory && !reader && isNewHistory(m_path);
     const QByteArray file = m_path.toUtf8();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &db,
@@ -401,14 +402,15 @@ bool ScanStore::open()
         m_goneColumns = hasGoneColumns();
         return m_db != nullptr;
     }
-    if (!createSchema()) {
+    if (!(create ? createHistory() : createSchema())) {
         if (m_db)   // not already failed as damaged
             fail(tr("The history file could not be prepared, so history is off and nothing is saved this run (%1): %2 "
                     "Check the free disk space and the file's permissions, then start the application again.")
                      .arg(m_path, m_lastError));
         return false;
     }
-    migrate();
+    if (!create)
+        migrate();
     if (!m_db)
         return false;
     refreshParts();
@@ -425,6 +427,29 @@ bool ScanStore::open()
     if (purgeAtOpen)
         purgeSome();
     return m_db != nullptr;
+}
+
+bool ScanStore::isNewHistory(const QString &path)
+{
+    // An empty file left with its rollback journal is opened the usual way, which replays it.
+    const QFileInfo journal(path + QLatin1String(sideFiles[0]));
+    return QFileInfo(path).size() == 0 && !(journal.exists() && journal.size() > 0);
+}
+
+bool ScanStore::createHistory()
+{
+    // The log first and every table and index in one transaction: the file is written once,
+    // not synced to the disk for each of them, and the window's first start is not held up.
+    useWriteAheadLog();
+    if (!m_db)
+        return false;
+    // A part migrate() could not make is left to the next open, as in an older file.
+    return transaction([&] {
+        if (!createSchema())
+            return false;
+        migrate();
+        return m_db != nullptr;
+    });
 }
 
 void ScanStore::useWriteAheadLog()
@@ -607,6 +632,9 @@ bool ScanStore::purge()
     do {
         if (!purgeSome())
             return false;
+        // The write it gave way to takes the file first.
+        while (m_purgeGaveWay && m_turn && m_turn->quietMs() < 2)
+            QThread::usleep(500);
     } while (m_purgePending);
     return true;
 }
@@ -623,6 +651,7 @@ bool ScanStore::purgeSome(int rows)
     // write need wait for that. Each is deleted only if it is still expired then.
     QVariantList expired;
     m_purgePending = false;
+    m_purgeGaveWay = false;
     if (!each(QStringLiteral("SELECT rowid FROM comments WHERE seen_at < ?1 LIMIT ?2"), {cutoff, batch}, true,
               [&](const Row &row) {
         if (!row.isEmpty() && vt::sql::isInteger(row.first()))
@@ -630,10 +659,14 @@ bool ScanStore::purgeSome(int rows)
         return true;
         }))
         return false;
-    // Each batch is a transaction of its own, so that a second copy's writes (and the owner's)
-    // wait for one batch at most, and a crash keeps what was done.
+    // Each batch is a transaction of its own, so that a second copy's writes wait for one batch
+    // at most, and a crash keeps what was done. The window's own writes do not even wait for it:
+    // the batch gives way to them, rolled back, and is made again after.
     qint64 removed = 0;
-    const bool ok = transaction([&] {
+    bool gaveWay = false;
+    const bool ok = givingWay(
+        QStringLiteral("expiry"),
+        [&] {
         constexpr qsizetype slice = 500;   // within SQLite's limit of parameters
         for (qsizetype from = 0; from < expired.size(); from += slice) {
             const QVariantList part = expired.mid(from, slice);
@@ -651,11 +684,13 @@ bool ScanStore::purgeSome(int rows)
             && exec(QStringLiteral("DELETE FROM dismissed WHERE at < ?"), args)
             && exec(QStringLiteral("DELETE FROM run_items WHERE run IN (SELECT id FROM runs WHERE at < ?)"), args)
             && exec(QStringLiteral("DELETE FROM runs WHERE at < ?"), args);
-    });
+        },
+        gaveWay);
+    m_purgeGaveWay = gaveWay;
     if (ok)
         m_purged += removed;
-    m_purgePending = ok && expired.size() >= batch;
-    return ok;
+    m_purgePending = gaveWay || (ok && expired.size() >= batch);
+    return ok || gaveWay;
 }
 
 // ---- the gateway ----------------------------------------------------------------------

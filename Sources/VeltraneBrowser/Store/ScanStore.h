@@ -286,6 +286,9 @@ public:
     bool purgeSome(int rows = purgeBatch);
     // Whether expired records are still waiting for purgeSome().
     bool purgePending() const { return m_purgePending; }
+    // Whether the last batch gave the file up to another connection's write, rolled back (it
+    // is still pending; a smaller one may pass between the writes).
+    bool purgeGaveWay() const { return m_purgeGaveWay; }
     // Comments purged since the file was opened.
     qint64 purged() const { return m_purged; }
     static constexpr int purgeBatch = 500;
@@ -433,6 +436,10 @@ private:
     // SQLite's commit hook: a commit waits for the file's check and is refused once it is unfit.
     static int commitGate(void *store);
     void useWriteAheadLog();
+    // Whether the file at `path` holds no history yet (or is missing).
+    static bool isNewHistory(const QString &path);
+    // Makes a new history whole.
+    bool createHistory();
     // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row`
     // (return false to stop) and returns whether the statement ran to its end.
     bool each(const QString &sql, const QVariantList &args, bool cached, const std::function<bool(const Row &)> &row);
@@ -464,6 +471,10 @@ private:
     QList<Record> readRecords(const QString &sql, const QVariantList &args);
     // Runs `body` between BEGIN and COMMIT; any failure rolls the whole batch back.
     bool transaction(const std::function<bool()> &body);
+    // transaction() for a long write beside the window (an upgrade's part, an expiry batch): it
+    // gives the file up, rolled back, the moment a connection sharing the turn waits to write it;
+    // `gaveWay` says so, and the failure it left is not one.
+    bool givingWay(const QString &part, const std::function<bool()> &body, bool &gaveWay);
     // Sets a time column of the given comments (kept, deleted).
     bool stamp(const QString &column, const QString &site, const QStringList &ids, const QDateTime &now);
     bool updateIds(const QString &head, const QVariantList &args, const QStringList &ids);
@@ -518,6 +529,7 @@ private:
     std::shared_ptr<HistoryHealth> m_health;
     bool m_goneColumns = false;   // comments have gone, gone_at, removing_at and owner (likewise)
     bool m_purgePending = false;
+    bool m_purgeGaveWay = false;
     // stats() of every site, with the file's data version and this connection's changes then.
     std::optional<QHash<QString, Stats>> m_siteStats;
     qint64 m_statsMark = -1;

@@ -121,6 +121,27 @@ int giveWay(void *data)
 
 }   // namespace
 
+bool ScanStore::givingWay(const QString &part, const std::function<bool()> &body, bool &gaveWay)
+{
+    Holding holding{m_turn.get(), part};
+    const QString earlier = m_lastError;
+    const bool done = transaction([&] {
+        // Watched from here on: waits for the file before it was held were no one's turn.
+        if (holding.turn) {
+            holding.asks = holding.turn->asks();
+            sqlite3_progress_handler(m_db, 1000, &giveWay, &holding);
+        }
+        const bool ok = body();
+        if (m_db)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return ok;
+    });
+    gaveWay = holding.gaveWay;
+    if (gaveWay)
+        m_lastError = earlier;
+    return done && !gaveWay;
+}
+
 qint64 ScanStore::userVersion()
 {
     const Rows version = run(QStringLiteral("PRAGMA user_version"), {}, false);
@@ -327,14 +348,10 @@ ScanStore::Upgrade ScanStore::upgradeStep()
         if (!migrateRuns(*version))
             return Upgrade::failed;
     } else {
-        Holding holding{m_turn.get(), QString::fromLatin1(part.name)};
-        const QString earlier = m_lastError;
-        const bool made = transaction([&] {
-            // Watched from here on: waits for the file before it was held were no one's turn.
-            if (holding.turn) {
-                holding.asks = holding.turn->asks();
-                sqlite3_progress_handler(m_db, 1000, &giveWay, &holding);
-            }
+        bool gaveWay = false;
+        const bool made = givingWay(
+            QString::fromLatin1(part.name),
+            [&] {
             bool ok = true;
             if (part.kind == Kind::totals) {
                 ok = countTotals();
@@ -346,8 +363,6 @@ ScanStore::Upgrade ScanStore::upgradeStep()
                     ok = addGoneColumns();
                 ok = ok && exec(QString::fromLatin1(part.sql), {}, false);
             }
-            if (m_db)
-                sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
             if (!ok)
                 return false;
             if (part.version == 0)
@@ -357,11 +372,10 @@ ScanStore::Upgrade ScanStore::upgradeStep()
             return now
                 && (*now >= part.version
                     || exec(QStringLiteral("PRAGMA user_version = %1").arg(part.version), {}, false));
-        });
-        if (holding.gaveWay) {
-            m_lastError = earlier;
+            },
+            gaveWay);
+        if (gaveWay)
             return Upgrade::gaveWay;
-        }
         if (!made)
             return Upgrade::failed;
         if (part.kind == Kind::totals)
