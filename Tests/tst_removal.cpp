@@ -757,14 +757,15 @@ private slots:
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, RemovalJob::Replies{2, 2, 1}).text);
         // The site takes the thread with its replies.
         QCOMPARE(m_ig->deleted(code), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
-        QCOMPARE(deletedIn(r->store, key), QSet<QString>{thread});
+        // The replies left the post too: counted among its deleted, and marked as gone with it.
+        QCOMPARE(deletedIn(r->store, key), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
         QHash<QString, ScanStore::Record> history;
         for (const ScanStore::Record &rec : r->store.allComments(1000))
             if (rec.post == key)
                 history.insert(rec.id, rec);
         for (const QString &id : replyIds) {
             QCOMPARE(history.value(id).gone, QStringLiteral("thread"));
-            QVERIFY(!history.value(id).deletedAt);
+            QVERIFY(history.value(id).deletedAt);
         }
         QVERIFY(r->store.pendingIDs(key).isEmpty());
         QCOMPARE(m.statusLine().text(),
@@ -805,13 +806,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_yt->heldActions(), 1, 120000);
         // The page reports the first thread gone (the site has it): its asked reply is on disk with it.
         m.removalJob().noteDeleted({threads.at(0)}, ScanStore::canonical(url.toString()));
-        QCOMPARE(deletedIn(r->store, post), (QSet<QString>{threads.at(0), reply}));
-        QCOMPARE(r->store.post(post)->deleted, 2);
+        // The reply not asked for left with them too.
+        QCOMPARE(deletedIn(r->store, post), (QSet<QString>{threads.at(0), reply, other}));
+        QCOMPARE(r->store.post(post)->deleted, 3);
         m_yt->releaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(!m.jobs().busy(), 120000);
 
-        QCOMPARE(deletedIn(r->store, post), (QSet<QString>{threads.at(0), reply, threads.at(1)}));
-        QCOMPARE(r->store.post(post)->deleted, 3);
+        // Both threads with every reply of theirs.
+        QSet<QString> gone{threads.at(0), threads.at(1)};
+        for (const Comment &c : list)
+            if (threads.contains(c.threadId()))
+                gone.insert(c.id);
+        QCOMPARE(deletedIn(r->store, post), gone);
+        QCOMPARE(r->store.post(post)->deleted, gone.size());
         QCOMPARE(m.removalJob().lastCount(), 3);
         QCOMPARE(m.statusLine().text(),
                  deletedLine(3, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 3));
