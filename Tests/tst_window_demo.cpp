@@ -11,6 +11,7 @@
 #include "DemoSite.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
+#include "LanguageScope.h"
 #include "PageTools.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/PanelTab.h"
@@ -188,6 +189,7 @@ private slots:
     void cleanup()
     {
         AppSettings::shared().remove(QStringLiteral("vt.scanOnOpen"));
+        AppSettings::shared().remove(QStringLiteral("vt.keywords"));
         // Signed out again for the next case (the cookies live in the shared profile).
         AppState state;
         if (SidebarSites::isSignedIn(state.browser()->accounts()->status(LoginProvider::youtube))) {
@@ -298,6 +300,67 @@ private slots:
         QCOMPARE(text, HistoryPaneModel::clearText(w.model()->history().stats().comments));
         QVERIFY(!destructiveIsDefault);
         QCOMPARE(w.model()->store()->comments(curry, 10).size(), 10);
+        settings->close();
+    }
+
+    // A check that finds nothing says its result under the tiles, and the panel, still listing the
+    // spam of the post checked before, names that post as the one its rows (and Delete) are of.
+    // The settings' sidebar counts the owner's one keyword in the singular.
+    void checkWithNothingFoundSaysSo()
+    {
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        AppSettings::shared().setValue(QStringLiteral("vt.keywords"), QStringList{QStringLiteral("casino")});
+        const QString curry = postKey(YouTubeFixture::watchUrl("vDemoMixed1"));
+        const QString brunch = postKey(YouTubeFixture::watchUrl("vDemo300c01"));
+        // The brunch post: a few threads of praise from new authors, nothing for any rule.
+        QList<YtComment> &comments = m_demo->youtube().video("vDemo300c01")->comments;
+        const QStringList praise{"Looks delicious, thank you!", "맛있어 보여요", "Made this today, my family loved it",
+                                 "주말에 꼭 해볼게요", "What pan do you use?"};
+        QList<YtComment> clean;
+        for (const YtComment &c : std::as_const(comments)) {
+            if (!c.parent.isEmpty() || clean.size() == praise.size())
+                continue;
+            YtComment kind = c;
+            kind.text = praise.at(clean.size());
+            kind.author = QStringLiteral("@kindcook%1").arg(clean.size());
+            kind.channelId = QStringLiteral("UCkindCook%1abcdefghijkl").arg(clean.size());
+            kind.siteSpam = false;
+            kind.likes = 0;
+            kind.expect.clear();
+            clean << kind;
+        }
+        comments = clean;
+
+        Window w;
+        QVERIFY(w.signIn());
+        QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
+        QVERIFY(w.checkOnly(curry));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(curry)->post().scannedAt, kSlow);
+        DeleteBar *bar = w.panel()->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && !bar->picks().isEmpty(), kSlow);
+
+        QVERIFY(w.checkOnly(brunch));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(brunch)->post().scannedAt, kSlow);
+        QCOMPARE(w.tile(brunch)->post().flagged, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(),
+                                  byLanguage("게시물 1/1개 검사 · 의심 댓글 0개", "1/1 post checked · 0 flagged"),
+                                  kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(postKey(QUrl(w.browser()->address())), brunch, kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.panel()->otherPostNotice().isEmpty(), kSlow);
+        const QString notice = w.panel()->otherPostNotice();
+        QVERIFY2(notice.contains(QStringLiteral("주말 브런치 레시피"))
+                     && notice.contains(QStringLiteral("양파 카레 만들기")),
+                 qPrintable(notice));
+        for (const ScanStore::Record &r : bar->picks())
+            QCOMPARE(r.post, curry);
+
+        // The sidebar of the settings: "1 keyword", not "1 keywords".
+        w.workspace()->settings()->open(SettingsTab::basic);
+        QPointer<SettingsWindow> settings = w.workspace()->settings()->window();
+        QVERIFY(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), 60000);
+        QCOMPARE(settings->statusShown(SettingsTab::basic),
+                 byLanguage("전체 수집 · 키워드 1", "Collect all · 1 keyword"));
         settings->close();
     }
 

@@ -180,27 +180,35 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     refresh();
 }
 
-QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts)
+QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged)
 {
     const std::optional<ScanStore::PostKey> open = ScanStore::canonical(openPost);
     if (!open)
         return QString();
+    // Whether the list has rows of a post in this tab.
+    auto listed = [flagged](const ChannelPost &post) {
+        return post.scannedAt && (flagged ? post.flagged > 0 : post.total > 0);
+    };
+    const ChannelPost *shown = nullptr;
     QStringList others;
     for (const ChannelPost &post : posts) {
-        if (post.url == open->url) {
-            if (post.scannedAt)
-                return QString();   // the list has the open post's results
-            continue;
-        }
-        if (post.scannedAt)
+        if (post.url == open->url)
+            shown = &post;
+        else if (listed(post))
             others << PostHeading::title(post);
     }
-    if (others.isEmpty())
+    if (others.isEmpty() || (shown && listed(*shown)))
         return QString();
     const QString whose = others.size() == 1
         ? tr("The results below are from \"%1\".").arg(others.first())
         : tr("The results below are from %n other posts, \"%1\" first.", nullptr, int(others.size()))
               .arg(others.first());
+    if (shown && shown->scannedAt) {
+        // Checked with nothing to list: the rows below, and Delete, are another post's.
+        const QString none = flagged ? tr("No suspected spam on \"%1\".").arg(PostHeading::title(*shown))
+                                     : tr("No comments of \"%1\" are stored.").arg(PostHeading::title(*shown));
+        return none + QLatin1Char(' ') + whose;
+    }
     return tr("The open post hasn't been checked here.") + QLatin1Char(' ') + whose + QLatin1Char(' ')
         + tr("To check it, tick its tile under the browser, untick the others and press the check button there.");
 }
@@ -214,7 +222,7 @@ void SpamPanel::syncNotice()
 {
     SpamModel *model = m_vm->model();
     const QString text = model && model->browser() && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
-        ? otherPostText(model->browser()->address(), m_vm->posts())
+        ? otherPostText(model->browser()->address(), m_vm->posts(), m_vm->tab() == PanelTab::spam)
         : QString();
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
