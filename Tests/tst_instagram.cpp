@@ -115,6 +115,9 @@ private slots:
         QTest::addColumn<bool>("repliesFromHead");
         QTest::newRow("post") << kPost << false << false;
         QTest::newRow("reel") << kReel << true << false;
+        // The site answers a post under either address.
+        QTest::newRow("reel under /p/") << kReel << false << false;
+        QTest::newRow("post under /reel/") << kPost << true << false;
         QTest::newRow("replies paged from the head") << kPost << false << true;
     }
     void fullScan()
