@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -361,6 +362,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), 60000);
         QCOMPARE(settings->statusShown(SettingsTab::basic),
                  byLanguage("전체 수집 · 키워드 1", "Collect all · 1 keyword"));
+        // The AI tab: a name is written one way wherever it shows ("AI check", not also "AI Check").
+        w.workspace()->settings()->open(SettingsTab::ai);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), 60000);
+        QHash<QString, QString> seen;
+        for (const QLabel *l : settings->findChildren<QLabel *>()) {
+            if (!l->isVisibleTo(settings) || l->text().isEmpty())
+                continue;
+            const QString folded = l->text().toCaseFolded();
+            QVERIFY2(!seen.contains(folded) || seen.value(folded) == l->text(),
+                     qPrintable(seen.value(folded) + " / " + l->text()));
+            seen.insert(folded, l->text());
+        }
         settings->close();
     }
 

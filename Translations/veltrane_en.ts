@@ -2063,7 +2063,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
 <context>
     <name>SettingsTab</name>
     <message>
-        <source>AI Check</source>
+        <source>AI check</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -2032,7 +2032,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
 <context>
     <name>SettingsTab</name>
     <message>
-        <source>AI Check</source>
+        <source>AI check</source>
         <translation>AI 검사</translation>
     </message>
     <message>

@@ -43,7 +43,7 @@ QString SettingsTab::label() const
 {
     switch (m_value) {
     case ai:
-        return tr("AI Check");
+        return tr("AI check");
     case basic:
         return tr("Collecting & rules");
     case history:
