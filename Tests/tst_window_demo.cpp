@@ -19,6 +19,7 @@
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Scan/AIPass.h"
+#include "Scan/PostCatalog.h"
 #include "Scan/SpamModel.h"
 #include "Settings/HistoryPaneModel.h"
 #include "Settings/SettingsOpener.h"
@@ -333,6 +334,8 @@ private slots:
         comments = clean;
 
         Window w;
+        // An empty history, as every start of the demo has (the case before left its own).
+        QVERIFY(w.model()->catalog().clearHistory());
         QVERIFY(w.signIn());
         QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
         QVERIFY(w.checkOnly(curry));

@@ -190,26 +190,35 @@ QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPos
         return post.scannedAt && (flagged ? post.flagged > 0 : post.total > 0);
     };
     const ChannelPost *shown = nullptr;
-    QStringList others;
+    QStringList scanned, withRows;
     for (const ChannelPost &post : posts) {
-        if (post.url == open->url)
+        if (post.url == open->url) {
             shown = &post;
-        else if (listed(post))
-            others << PostHeading::title(post);
+            continue;
+        }
+        if (post.scannedAt)
+            scanned << PostHeading::title(post);
+        if (listed(post))
+            withRows << PostHeading::title(post);
     }
-    if (others.isEmpty() || (shown && listed(*shown)))
-        return QString();
-    const QString whose = others.size() == 1
-        ? tr("The results below are from \"%1\".").arg(others.first())
-        : tr("The results below are from %n other posts, \"%1\" first.", nullptr, int(others.size()))
-              .arg(others.first());
+    auto whose = [](const QStringList &others) {
+        return others.size() == 1
+            ? tr("The results below are from \"%1\".").arg(others.first())
+            : tr("The results below are from %n other posts, \"%1\" first.", nullptr, int(others.size()))
+                  .arg(others.first());
+    };
     if (shown && shown->scannedAt) {
+        if (listed(*shown) || withRows.isEmpty())
+            return QString();
         // Checked with nothing to list: the rows below, and Delete, are another post's.
-        const QString none = flagged ? tr("No suspected spam on \"%1\".").arg(PostHeading::title(*shown))
-                                     : tr("No comments of \"%1\" are stored.").arg(PostHeading::title(*shown));
-        return none + QLatin1Char(' ') + whose;
+        const QString title = PostHeading::title(*shown);
+        const QString none = flagged ? tr("No suspected spam on \"%1\".").arg(title)
+                                     : tr("No comments of \"%1\" are stored.").arg(title);
+        return none + QLatin1Char(' ') + whose(withRows);
     }
-    return tr("The open post hasn't been checked here.") + QLatin1Char(' ') + whose + QLatin1Char(' ')
+    if (scanned.isEmpty())
+        return QString();
+    return tr("The open post hasn't been checked here.") + QLatin1Char(' ') + whose(scanned) + QLatin1Char(' ')
         + tr("To check it, tick its tile under the browser, untick the others and press the check button there.");
 }
 
