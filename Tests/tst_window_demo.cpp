@@ -48,6 +48,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -376,6 +379,39 @@ private slots:
             QVERIFY2(!seen.contains(folded) || seen.value(folded) == l->text(),
                      qPrintable(seen.value(folded) + " / " + l->text()));
             seen.insert(folded, l->text());
+        }
+        settings->close();
+    }
+
+    // The account settings' Privacy Policy and Terms lead to the service the window talks to (the
+    // stand-in here, as in the demo), which answers them.
+    void policyLinksLeadToTheService()
+    {
+        Window w;
+        w.workspace()->settings()->open(SettingsTab::account);
+        QPointer<SettingsWindow> settings = w.workspace()->settings()->window();
+        QVERIFY(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), 60000);
+        QStringList links;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+            links.clear();
+            const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+            for (const QLabel *l : settings->findChildren<QLabel *>())
+                if (l->isVisibleTo(settings) && l->openExternalLinks())
+                    for (const QRegularExpressionMatch &m : href.globalMatch(l->text()))
+                        links << m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            return links.size() >= 2;
+            }(),
+            60000);
+        QNetworkAccessManager net;
+        for (const QString &link : std::as_const(links)) {
+            const QUrl url(link);
+            QCOMPARE(url.host(), m_service->url().host());
+            QCOMPARE(url.port(), m_service->url().port());
+            std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(url)));
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
         }
         settings->close();
     }
