@@ -115,6 +115,9 @@ private slots:
         QTest::addColumn<bool>("repliesFromHead");
         QTest::newRow("post") << kPost << false << false;
         QTest::newRow("reel") << kReel << true << false;
+        // The site answers a post under either address.
+        QTest::newRow("reel under /p/") << kReel << false << false;
+        QTest::newRow("post under /reel/") << kPost << true << false;
         QTest::newRow("replies paged from the head") << kPost << false << true;
     }
     void fullScan()
@@ -126,6 +129,9 @@ private slots:
         m_site->setRepliesFromHead(repliesFromHead);
         const auto restore = qScopeGuard([this] { m_site->setRepliesFromHead(false); });
         QVERIFY(m_h->open(InstagramFixture::postUrl(code, reel)));
+        // The post's own page, not the site's "isn't available" one.
+        const QString shown = evaluate(m_h->browser.currentTab()->page(), "document.body.innerText").toString();
+        QVERIFY2(!shown.contains(QStringLiteral("isn't available")), qPrintable(shown));
         const ScanResult r = m_h->scan();
         const QList<IgComment> expected = m_site->visible(post(code));
         QCOMPARE(ids(r.items), [&] {

@@ -515,6 +515,40 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // Every text that counts something (%n) has its English singular and plural; without them
+    // the English window would show "(s)".
+    void everyCountHasEnglishForms()
+    {
+        QFile file(QStringLiteral(VT_SOURCE_DIR "/Translations/veltrane_en.ts"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString source;
+        QStringList forms, faults;
+        bool numerus = false;
+        int counted = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement()) {
+                if (xml.name() == u"message") {
+                    numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
+                    forms.clear();
+                } else if (xml.name() == u"source") {
+                    source = xml.readElementText();
+                } else if (xml.name() == u"numerusform") {
+                    forms << xml.readElementText();
+                }
+            } else if (xml.isEndElement() && xml.name() == u"message" && numerus) {
+                ++counted;
+                const bool filled = forms.size() == 2 && !forms.contains(QString());
+                if (!filled || forms.join(QString()).contains(QLatin1String("(s)")) || !forms.first().contains("%n"))
+                    faults << source;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(counted > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("no English forms for: ") + faults.join(u'\n')));
+    }
+
     void siteMessageFollowsTheRunsLanguage()
     {
         QCOMPARE(localizedSiteMessage(QStringLiteral("cancelled")),

@@ -610,7 +610,7 @@ void PanelPartsTest::sessionSummary_data()
         << "게시물 3 · 댓글 340 · 새 댓글 12 · 스팸 의심 5 · 실패 1" << true;
     QTest::newRow("one failed") << QList<ScanStore::Run>{run("s", K::Scan, 0, 0, 0, 0, true)} << "1 post · 1 failed"
                                 << "게시물 1 · 실패 1" << true;
-    QTest::newRow("one comment") << QList<ScanStore::Run>{run("s", K::Scan, 1)} << "1 post · 1 comments"
+    QTest::newRow("one comment") << QList<ScanStore::Run>{run("s", K::Scan, 1)} << "1 post · 1 comment"
                                  << "게시물 1 · 댓글 1" << false;
     QTest::newRow("deleted all") << QList<ScanStore::Run>{run("d", K::Delete, 30, 0, 0, 30)} << "Deleted 30"
                                  << "30개 삭제" << false;

@@ -384,17 +384,17 @@ private slots:
         QTest::newRow("the second does not open")
             << QStringList{a, b, c} << "oxo"
             << "dfd" << QStringList{"", couldNot, ""} << "2/3 posts checked · 2 flagged" << StatusKind::warn
-            << "1 posts could not be checked. See their statuses.";
+            << "1 post could not be checked. See its status.";
         QTest::newRow("a scan refused silently")
             << QStringList{a} << "s"
-            << "f" << QStringList{couldNot} << "0/1 posts checked · 0 flagged" << StatusKind::warn
-            << "1 posts could not be checked. See their statuses.";
+            << "f" << QStringList{couldNot} << "0/1 post checked · 0 flagged" << StatusKind::warn
+            << "1 post could not be checked. See its status.";
         QTest::newRow("a scan failed") << QStringList{a} << "e"
-                                       << "f" << QStringList{"Scan error: boom"} << "0/1 posts checked · 0 flagged"
-                                       << StatusKind::warn << "1 posts could not be checked. See their statuses.";
+                                       << "f" << QStringList{"Scan error: boom"} << "0/1 post checked · 0 flagged"
+                                       << StatusKind::warn << "1 post could not be checked. See its status.";
         QTest::newRow("a reel and a post address of one post")
             << QStringList{"https://www.instagram.com/reel/QAAAAAAAAAA/", a} << "o"
-            << "d" << QStringList{""} << "1/1 posts checked · 1 flagged" << StatusKind::warn << "";
+            << "d" << QStringList{""} << "1/1 post checked · 1 flagged" << StatusKind::warn << "";
         QTest::newRow("not a post") << QStringList{"https://www.instagram.com/owner/"} << ""
                                     << "" << QStringList{} << "" << StatusKind::plain << "";
     }
@@ -538,7 +538,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bus.service().calls.size(), 1, kSlow);
         QCOMPARE(bus.service().calls.first(),
                  (ShownNotice{"Veltrane", 0, "2 suspected comments",
-                              "Scanned 1 posts automatically. Review and delete in the app."}));
+                              "Scanned 1 post automatically. Review and delete in the app."}));
     }
 
     // The loop: the first check after a short delay, then one per period; a run moves the last

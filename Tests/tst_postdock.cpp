@@ -312,7 +312,7 @@ private slots:
                                          << "120 comments · Monitoring"
                                          << "";
         QTest::newRow("one comment, no grouping")
-            << post(yt('A'), "", S::done, when, 1) << false << false << false << "1 comments"
+            << post(yt('A'), "", S::done, when, 1) << false << false << false << "1 comment"
             << "";
         QTest::newRow("large count") << post(yt('A'), "", S::done, when, 12345, 1200) << false << false << false
                                      << "12345 comments · 1200 flagged"

@@ -419,7 +419,7 @@ private slots:
             QCOMPARE(got.count(urls.at(2)), 0);
             QCOMPARE(model().catalog().rows().first().state, State::done);
             QCOMPARE(model().statusLine().text(),
-                     QStringLiteral("Scanned 1 posts and flagged %1. Open a post to review and delete. Stopped.")
+                     QStringLiteral("Scanned 1 post and flagged %1. Open a post to review and delete. Stopped.")
                          .arg(flagged));
             QCOMPARE(model().scanReport().issue(), QString());
         } else {

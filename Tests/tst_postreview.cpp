@@ -895,7 +895,7 @@ void PostReviewTest::repeatOffendersPerSite()
     QCOMPARE(m.review().flagRepeatOffenders("instagram"), QString());
     QCOMPARE(m.review().comments().at(0).state, QStringLiteral("ok"));
     QCOMPARE(m.review().flagRepeatOffenders("youtube"),
-             QStringLiteral(" 1 by authors you deleted before were flagged."));
+             QStringLiteral(" 1 by an author you deleted before was flagged."));
 }
 
 void PostReviewTest::repeatOffendersById_data()

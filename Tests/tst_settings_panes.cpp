@@ -183,7 +183,7 @@ void SettingsPanesTest::status_data()
                                  << "전체 수집" << false;
     QTest::newRow("300 and one keyword") << int(SettingsTab::basic)
                                          << QVariantMap{{"vt.limit", 300}, {"vt.keywords", QStringList{"casino"}}}
-                                         << false << 0 << "Up to 300 · 1 keywords"
+                                         << false << 0 << "Up to 300 · 1 keyword"
                                          << "최대 300개 · 키워드 1" << false;
     QTest::newRow("all and two keywords")
         << int(SettingsTab::basic) << QVariantMap{{"vt.keywords", QStringList{"casino", "dm me"}}} << false << 0
@@ -198,6 +198,9 @@ void SettingsPanesTest::status_data()
     QTest::newRow("history empty") << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 30}} << false << 0
                                    << "0 comments · 30 days"
                                    << "댓글 0개 · 30일 보관" << false;
+    QTest::newRow("history of one comment")
+        << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 30}} << false << 1 << "1 comment · 30 days"
+        << "댓글 1개 · 30일 보관" << false;
     QTest::newRow("account signed out") << int(SettingsTab::account) << QVariantMap{} << false << 0 << "Not signed in"
                                         << "로그인 안 됨" << false;
     QTest::newRow("account device") << int(SettingsTab::account) << QVariantMap{} << true << 0 << "This computer"

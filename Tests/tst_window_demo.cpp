@@ -11,6 +11,7 @@
 #include "DemoSite.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
+#include "LanguageScope.h"
 #include "PageTools.h"
 #include "Panel/DeleteBar.h"
 #include "YouTubeFixture.h"
@@ -19,6 +20,7 @@
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Scan/AIPass.h"
+#include "Scan/PostCatalog.h"
 #include "Scan/SpamModel.h"
 #include "Settings/HistoryPaneModel.h"
 #include "Settings/SettingsOpener.h"
@@ -47,6 +49,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -225,6 +230,7 @@ private slots:
     void cleanup()
     {
         AppSettings::shared().remove(QStringLiteral("vt.scanOnOpen"));
+        AppSettings::shared().remove(QStringLiteral("vt.keywords"));
         // Signed out again for the next case (the cookies live in the shared profile).
         AppState state;
         if (SidebarSites::isSignedIn(state.browser()->accounts()->status(LoginProvider::youtube))) {
@@ -335,6 +341,114 @@ private slots:
         QCOMPARE(text, HistoryPaneModel::clearText(w.model()->history().stats().comments));
         QVERIFY(!destructiveIsDefault);
         QCOMPARE(w.model()->store()->comments(curry, 10).size(), 10);
+        settings->close();
+    }
+
+    // A check that finds nothing says its result under the tiles, and the panel, still listing the
+    // spam of the post checked before, names that post as the one its rows (and Delete) are of.
+    // The settings' sidebar counts the owner's one keyword in the singular.
+    void checkWithNothingFoundSaysSo()
+    {
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        AppSettings::shared().setValue(QStringLiteral("vt.keywords"), QStringList{QStringLiteral("casino")});
+        const QString curry = postKey(YouTubeFixture::watchUrl("vDemoMixed1"));
+        const QString brunch = postKey(YouTubeFixture::watchUrl("vDemo300c01"));
+        // The brunch post: a few threads of praise from new authors, nothing for any rule.
+        QList<YtComment> &comments = m_demo->youtube().video("vDemo300c01")->comments;
+        const QStringList praise{"Looks delicious, thank you!", "맛있어 보여요", "Made this today, my family loved it",
+                                 "주말에 꼭 해볼게요", "What pan do you use?"};
+        QList<YtComment> clean;
+        for (const YtComment &c : std::as_const(comments)) {
+            if (!c.parent.isEmpty() || clean.size() == praise.size())
+                continue;
+            YtComment kind = c;
+            kind.text = praise.at(clean.size());
+            kind.author = QStringLiteral("@kindcook%1").arg(clean.size());
+            kind.channelId = QStringLiteral("UCkindCook%1abcdefghijkl").arg(clean.size());
+            kind.siteSpam = false;
+            kind.likes = 0;
+            kind.expect.clear();
+            clean << kind;
+        }
+        comments = clean;
+
+        Window w;
+        // An empty history, as every start of the demo has (the case before left its own).
+        QVERIFY(w.model()->catalog().clearHistory());
+        QVERIFY(w.signIn());
+        QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
+        QVERIFY(w.checkOnly(curry));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(curry)->post().scannedAt, kSlow);
+        DeleteBar *bar = w.panel()->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && !bar->picks().isEmpty(), kSlow);
+
+        QVERIFY(w.checkOnly(brunch));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(brunch)->post().scannedAt, kSlow);
+        QCOMPARE(w.tile(brunch)->post().flagged, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(),
+                                  byLanguage("게시물 1/1개 검사 · 의심 댓글 0개", "1/1 post checked · 0 flagged"),
+                                  kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(postKey(QUrl(w.browser()->address())), brunch, kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.panel()->otherPostNotice().isEmpty(), kSlow);
+        const QString notice = w.panel()->otherPostNotice();
+        QVERIFY2(notice.contains(QStringLiteral("주말 브런치 레시피"))
+                     && notice.contains(QStringLiteral("양파 카레 만들기")),
+                 qPrintable(notice));
+        for (const ScanStore::Record &r : bar->picks())
+            QCOMPARE(r.post, curry);
+
+        // The sidebar of the settings: "1 keyword", not "1 keywords".
+        w.workspace()->settings()->open(SettingsTab::basic);
+        QPointer<SettingsWindow> settings = w.workspace()->settings()->window();
+        QVERIFY(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), 60000);
+        QCOMPARE(settings->statusShown(SettingsTab::basic),
+                 byLanguage("전체 수집 · 키워드 1", "Collect all · 1 keyword"));
+        // The AI tab: a name is written one way wherever it shows ("AI check", not also "AI Check").
+        w.workspace()->settings()->open(SettingsTab::ai);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), 60000);
+        QHash<QString, QString> seen;
+        for (const QLabel *l : settings->findChildren<QLabel *>()) {
+            if (!l->isVisibleTo(settings) || l->text().isEmpty())
+                continue;
+            const QString folded = l->text().toCaseFolded();
+            QVERIFY2(!seen.contains(folded) || seen.value(folded) == l->text(),
+                     qPrintable(seen.value(folded) + " / " + l->text()));
+            seen.insert(folded, l->text());
+        }
+        settings->close();
+    }
+
+    // The account settings' Privacy Policy and Terms lead to the service the window talks to (the
+    // stand-in here, as in the demo), which answers them.
+    void policyLinksLeadToTheService()
+    {
+        Window w;
+        w.workspace()->settings()->open(SettingsTab::account);
+        QPointer<SettingsWindow> settings = w.workspace()->settings()->window();
+        QVERIFY(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), 60000);
+        QStringList links;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+            links.clear();
+            const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+            for (const QLabel *l : settings->findChildren<QLabel *>())
+                if (l->isVisibleTo(settings) && l->openExternalLinks())
+                    for (const QRegularExpressionMatch &m : href.globalMatch(l->text()))
+                        links << m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            return links.size() >= 2;
+            }(),
+            60000);
+        QNetworkAccessManager net;
+        for (const QString &link : std::as_const(links)) {
+            const QUrl url(link);
+            QCOMPARE(url.host(), m_service->url().host());
+            QCOMPARE(url.port(), m_service->url().port());
+            std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(url)));
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        }
         settings->close();
     }
 

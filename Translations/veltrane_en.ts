@@ -663,20 +663,26 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scanned %1 posts automatically.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 suspected comments</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> Review and delete in the app.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>No suspected comments</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanned %n post(s) automatically.</source>
+        <translation>
+            <numerusform>Scanned %n post automatically.</numerusform>
+            <numerusform>Scanned %n posts automatically.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n suspected comment(s)</source>
+        <translation>
+            <numerusform>%n suspected comment</numerusform>
+            <numerusform>%n suspected comments</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -949,10 +955,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 flagged · %2 comments</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>(no author)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -980,6 +982,20 @@
     <message>
         <source>Detected</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n flagged</source>
+        <translation>
+            <numerusform>%n flagged</numerusform>
+            <numerusform>%n flagged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>%n comment</numerusform>
+            <numerusform>%n comments</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1120,10 +1136,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 stored comments and the post records will be removed. This cannot be undone.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Saved to %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1158,6 +1170,13 @@
     <message>
         <source>Clear</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stored comment(s) and the post records will be removed. This cannot be undone.</source>
+        <translation>
+            <numerusform>%n stored comment and the post records will be removed. This cannot be undone.</numerusform>
+            <numerusform>%n stored comments and the post records will be removed. This cannot be undone.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1307,14 +1326,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 comments</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 flagged</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> · Monitoring</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1396,6 +1407,20 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Sign in to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>%n comment</numerusform>
+            <numerusform>%n comments</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n flagged</source>
+        <translation>
+            <numerusform>%n flagged</numerusform>
+            <numerusform>%n flagged</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PostHeading</name>
@@ -1403,17 +1428,26 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Not scanned</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>%1 comments</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>%n comment</numerusform>
+            <numerusform>%n comments</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 flagged</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n flagged</source>
+        <translation>
+            <numerusform>%n flagged</numerusform>
+            <numerusform>%n flagged</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 deleted</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n deleted</source>
+        <translation>
+            <numerusform>%n deleted</numerusform>
+            <numerusform>%n deleted</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1427,15 +1461,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1/%2 posts checked · %3 flagged</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> · Stopped</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 posts could not be checked. See their statuses.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1462,24 +1488,54 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source> Open a post to review and delete.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Scanned %1 posts and flagged %2.</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%1/%n post(s) checked</source>
+        <translation>
+            <numerusform>%1/%n post checked</numerusform>
+            <numerusform>%1/%n posts checked</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Scanned %1 posts; no suspected spam.</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source> · %n flagged</source>
+        <translation>
+            <numerusform> · %n flagged</numerusform>
+            <numerusform> · %n flagged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n post(s) could not be checked. See their statuses.</source>
+        <translation>
+            <numerusform>%n post could not be checked. See its status.</numerusform>
+            <numerusform>%n posts could not be checked. See their statuses.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanned %n post(s) and flagged %1.</source>
+        <translation>
+            <numerusform>Scanned %n post and flagged %1.</numerusform>
+            <numerusform>Scanned %n posts and flagged %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanned %n post(s); no suspected spam.</source>
+        <translation>
+            <numerusform>Scanned %n post; no suspected spam.</numerusform>
+            <numerusform>Scanned %n posts; no suspected spam.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>PostReview</name>
     <message>
-        <source> %1 by authors you deleted before were flagged.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Please review this page&apos;s scan results again.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source> %n by authors you deleted before were flagged.</source>
+        <translation>
+            <numerusform> %n by an author you deleted before was flagged.</numerusform>
+            <numerusform> %n by authors you deleted before were flagged.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1782,14 +1838,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> Since the last scan: %1 new, %2 edited.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> %1 cleared last time and unchanged were skipped.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> Loaded only up to the collection limit (%1).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1810,23 +1858,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Checked %1 comments; no suspected spam.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 of %2 comments flagged. </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No new comments.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Collected %1 new comments.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> %1 flagged to review. </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1853,6 +1885,48 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Deleting…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source> Since the last scan: %1 new, %n edited.</source>
+        <translation>
+            <numerusform> Since the last scan: %1 new, %n edited.</numerusform>
+            <numerusform> Since the last scan: %1 new, %n edited.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n cleared last time and unchanged were skipped.</source>
+        <translation>
+            <numerusform> %n cleared last time and unchanged was skipped.</numerusform>
+            <numerusform> %n cleared last time and unchanged were skipped.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Checked %n comment(s); no suspected spam.</source>
+        <translation>
+            <numerusform>Checked %n comment; no suspected spam.</numerusform>
+            <numerusform>Checked %n comments; no suspected spam.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n comment(s) flagged. </source>
+        <translation>
+            <numerusform>%1 of %n comment flagged. </numerusform>
+            <numerusform>%1 of %n comments flagged. </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Collected %n new comment(s).</source>
+        <translation>
+            <numerusform>Collected %n new comment.</numerusform>
+            <numerusform>Collected %n new comments.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n flagged to review. </source>
+        <translation>
+            <numerusform> %n flagged to review. </numerusform>
+            <numerusform> %n flagged to review. </numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ScanSession</name>
@@ -1873,18 +1947,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1 post</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 posts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 comments</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 new</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1895,6 +1957,20 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>%1 failed</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n post(s)</source>
+        <translation>
+            <numerusform>%n post</numerusform>
+            <numerusform>%n posts</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>%n comment</numerusform>
+            <numerusform>%n comments</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1920,10 +1996,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 comments</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> · %1 flagged</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1942,6 +2014,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>(no name)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>%n comment</numerusform>
+            <numerusform>%n comments</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1963,10 +2042,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 comments</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 flagged</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1981,6 +2056,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>Finding the comments to delete</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>%n comment</numerusform>
+            <numerusform>%n comments</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2037,7 +2119,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
 <context>
     <name>SettingsTab</name>
     <message>
-        <source>AI Check</source>
+        <source>AI check</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2093,15 +2175,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 keywords</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>History off · file unreadable</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 comments · %2 days</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2119,6 +2193,27 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>This computer</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n keyword(s)</source>
+        <translation>
+            <numerusform>%n keyword</numerusform>
+            <numerusform>%n keywords</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>%n comment</numerusform>
+            <numerusform>%n comments</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) kept</source>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2333,9 +2428,9 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message numerus="yes">
         <source>The results below are from %n other posts, &quot;%1&quot; first.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>The results below are from %n other post, &quot;%1&quot; first.</numerusform>
+            <numerusform>The results below are from %n other posts, &quot;%1&quot; first.</numerusform>
         </translation>
     </message>
     <message>
@@ -2344,6 +2439,14 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>To check it, tick its tile under the browser, untick the others and press the check button there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No suspected spam on &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No comments of &quot;%1&quot; are stored.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

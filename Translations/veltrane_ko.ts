@@ -663,20 +663,24 @@
         <translation>자동 검사에서 게시물을 하나도 검사하지 못했습니다. 앱에서 확인하세요.</translation>
     </message>
     <message>
-        <source>Scanned %1 posts automatically.</source>
-        <translation>게시물 %1개를 자동으로 검사했습니다.</translation>
-    </message>
-    <message>
-        <source>%1 suspected comments</source>
-        <translation>의심 댓글 %1개</translation>
-    </message>
-    <message>
         <source> Review and delete in the app.</source>
         <translation> 앱에서 확인하고 삭제하세요.</translation>
     </message>
     <message>
         <source>No suspected comments</source>
         <translation>의심 댓글 없음</translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanned %n post(s) automatically.</source>
+        <translation>
+            <numerusform>게시물 %n개를 자동으로 검사했습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n suspected comment(s)</source>
+        <translation>
+            <numerusform>의심 댓글 %n개</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -949,10 +953,6 @@
         <translation>삭제</translation>
     </message>
     <message>
-        <source>%1 flagged · %2 comments</source>
-        <translation>의심 %1 · 댓글 %2</translation>
-    </message>
-    <message>
         <source>(no author)</source>
         <translation>(작성자 없음)</translation>
     </message>
@@ -980,6 +980,18 @@
     <message>
         <source>Detected</source>
         <translation>검출</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n flagged</source>
+        <translation>
+            <numerusform>의심 %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>댓글 %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1120,10 +1132,6 @@
         <translation>검사 기록을 모두 지웁니다</translation>
     </message>
     <message>
-        <source>%1 stored comments and the post records will be removed. This cannot be undone.</source>
-        <translation>저장된 댓글 %1개와 게시물 기록을 지웁니다. 되돌릴 수 없습니다.</translation>
-    </message>
-    <message>
         <source>Saved to %1.</source>
         <translation>%1에 저장했습니다.</translation>
     </message>
@@ -1158,6 +1166,12 @@
     <message>
         <source>Clear</source>
         <translation>지우기</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stored comment(s) and the post records will be removed. This cannot be undone.</source>
+        <translation>
+            <numerusform>저장된 댓글 %n개와 게시물 기록을 지웁니다. 되돌릴 수 없습니다.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1307,14 +1321,6 @@
         <translation>검사 전</translation>
     </message>
     <message>
-        <source>%1 comments</source>
-        <translation>댓글 %1</translation>
-    </message>
-    <message>
-        <source>%1 flagged</source>
-        <translation>의심 %1</translation>
-    </message>
-    <message>
         <source> · Monitoring</source>
         <translation> · 모니터링</translation>
     </message>
@@ -1398,6 +1404,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Sign in to %1</source>
         <translation>%1 로그인</translation>
     </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>댓글 %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n flagged</source>
+        <translation>
+            <numerusform>의심 %n</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PostHeading</name>
@@ -1405,17 +1423,23 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Not scanned</source>
         <translation>검사 전</translation>
     </message>
-    <message>
-        <source>%1 comments</source>
-        <translation>댓글 %1</translation>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>댓글 %n</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 flagged</source>
-        <translation>스팸 의심 %1</translation>
+    <message numerus="yes">
+        <source>%n flagged</source>
+        <translation>
+            <numerusform>스팸 의심 %n</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 deleted</source>
-        <translation>삭제 %1</translation>
+    <message numerus="yes">
+        <source>%n deleted</source>
+        <translation>
+            <numerusform>삭제 %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1429,16 +1453,8 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>댓글 화면을 열지 못했습니다.</translation>
     </message>
     <message>
-        <source>%1/%2 posts checked · %3 flagged</source>
-        <translation>게시물 %1/%2개 검사 · 의심 댓글 %3개</translation>
-    </message>
-    <message>
         <source> · Stopped</source>
         <translation> · 중지됨</translation>
-    </message>
-    <message>
-        <source>%1 posts could not be checked. See their statuses.</source>
-        <translation>%1개 게시물을 검사하지 못했습니다. 게시물 상태를 확인해 주세요.</translation>
     </message>
     <message>
         <source>Sign in to YouTube or Instagram on the left first.</source>
@@ -1464,24 +1480,48 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source> Open a post to review and delete.</source>
         <translation> 게시물을 눌러 확인하고 삭제하세요.</translation>
     </message>
-    <message>
-        <source>Scanned %1 posts and flagged %2.</source>
-        <translation>게시물 %1개를 검사해 %2개를 검출했습니다.</translation>
+    <message numerus="yes">
+        <source>%1/%n post(s) checked</source>
+        <translation>
+            <numerusform>게시물 %1/%n개 검사</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Scanned %1 posts; no suspected spam.</source>
-        <translation>게시물 %1개를 검사했고 스팸 의심 댓글이 없습니다.</translation>
+    <message numerus="yes">
+        <source> · %n flagged</source>
+        <translation>
+            <numerusform> · 의심 댓글 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n post(s) could not be checked. See their statuses.</source>
+        <translation>
+            <numerusform>%n개 게시물을 검사하지 못했습니다. 게시물 상태를 확인해 주세요.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanned %n post(s) and flagged %1.</source>
+        <translation>
+            <numerusform>게시물 %n개를 검사해 %1개를 검출했습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanned %n post(s); no suspected spam.</source>
+        <translation>
+            <numerusform>게시물 %n개를 검사했고 스팸 의심 댓글이 없습니다.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>PostReview</name>
     <message>
-        <source> %1 by authors you deleted before were flagged.</source>
-        <translation> 전에 삭제한 작성자의 댓글 %1개를 의심으로 표시했습니다.</translation>
-    </message>
-    <message>
         <source>Please review this page&apos;s scan results again.</source>
         <translation>현재 페이지의 검사 결과를 다시 확인해 주세요.</translation>
+    </message>
+    <message numerus="yes">
+        <source> %n by authors you deleted before were flagged.</source>
+        <translation>
+            <numerusform> 전에 삭제한 작성자의 댓글 %n개를 의심으로 표시했습니다.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1775,14 +1815,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation> 창이 가려져 있어 댓글을 다 불러오지 못했을 수 있습니다. 창이 보이는 상태에서 다시 스캔하면 전부 확인합니다.</translation>
     </message>
     <message>
-        <source> Since the last scan: %1 new, %2 edited.</source>
-        <translation> 지난 검사 이후 새 댓글 %1개, 수정된 댓글 %2개.</translation>
-    </message>
-    <message>
-        <source> %1 cleared last time and unchanged were skipped.</source>
-        <translation> 지난 검사에서 정상이던 %1개는 그대로라 건너뛰었습니다.</translation>
-    </message>
-    <message>
         <source> Loaded only up to the collection limit (%1).</source>
         <translation> 수집 개수 설정(최대 %1개)까지만 불러왔습니다.</translation>
     </message>
@@ -1803,24 +1835,8 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>아닌 것은 체크를 해제하세요.</translation>
     </message>
     <message>
-        <source>Checked %1 comments; no suspected spam.</source>
-        <translation>댓글 %1개를 검사했고 스팸 의심 댓글이 없습니다.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 comments flagged. </source>
-        <translation>댓글 %2개 중 %1개 검출. </translation>
-    </message>
-    <message>
         <source>No new comments.</source>
         <translation>새 댓글이 없습니다.</translation>
-    </message>
-    <message>
-        <source>Collected %1 new comments.</source>
-        <translation>새 댓글 %1개를 수집했습니다.</translation>
-    </message>
-    <message>
-        <source> %1 flagged to review. </source>
-        <translation> 검토할 의심 댓글 %1개. </translation>
     </message>
     <message>
         <source> This scan was not recorded: history is off for this run (Settings › History says why and what to do).</source>
@@ -1846,6 +1862,42 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Deleting…</source>
         <translation>삭제 중…</translation>
     </message>
+    <message numerus="yes">
+        <source> Since the last scan: %1 new, %n edited.</source>
+        <translation>
+            <numerusform> 지난 검사 이후 새 댓글 %1개, 수정된 댓글 %n개.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n cleared last time and unchanged were skipped.</source>
+        <translation>
+            <numerusform> 지난 검사에서 정상이던 %n개는 그대로라 건너뛰었습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Checked %n comment(s); no suspected spam.</source>
+        <translation>
+            <numerusform>댓글 %n개를 검사했고 스팸 의심 댓글이 없습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n comment(s) flagged. </source>
+        <translation>
+            <numerusform>댓글 %n개 중 %1개 검출. </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Collected %n new comment(s).</source>
+        <translation>
+            <numerusform>새 댓글 %n개를 수집했습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n flagged to review. </source>
+        <translation>
+            <numerusform> 검토할 의심 댓글 %n개. </numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ScanSession</name>
@@ -1866,18 +1918,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>%1개 삭제</translation>
     </message>
     <message>
-        <source>1 post</source>
-        <translation>게시물 1</translation>
-    </message>
-    <message>
-        <source>%1 posts</source>
-        <translation>게시물 %1</translation>
-    </message>
-    <message>
-        <source>%1 comments</source>
-        <translation>댓글 %1</translation>
-    </message>
-    <message>
         <source>%1 new</source>
         <translation>새 댓글 %1</translation>
     </message>
@@ -1888,6 +1928,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>%1 failed</source>
         <translation>실패 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n post(s)</source>
+        <translation>
+            <numerusform>게시물 %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>댓글 %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1913,10 +1965,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>마무리하는 중</translation>
     </message>
     <message>
-        <source>%1 comments</source>
-        <translation>댓글 %1</translation>
-    </message>
-    <message>
         <source> · %1 flagged</source>
         <translation> · 의심 %1</translation>
     </message>
@@ -1935,6 +1983,12 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>(no name)</source>
         <translation>(이름 없음)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>댓글 %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1956,10 +2010,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>검사 중</translation>
     </message>
     <message>
-        <source>%1 comments</source>
-        <translation>댓글 %1</translation>
-    </message>
-    <message>
         <source>%1 flagged</source>
         <translation>의심 %1</translation>
     </message>
@@ -1974,6 +2024,12 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>Finding the comments to delete</source>
         <translation>삭제할 댓글을 찾는 중</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>댓글 %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2030,7 +2086,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
 <context>
     <name>SettingsTab</name>
     <message>
-        <source>AI Check</source>
+        <source>AI check</source>
         <translation>AI 검사</translation>
     </message>
     <message>
@@ -2086,16 +2142,8 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>최대 %1개</translation>
     </message>
     <message>
-        <source>%1 keywords</source>
-        <translation>키워드 %1</translation>
-    </message>
-    <message>
         <source>History off · file unreadable</source>
         <translation>기록 꺼짐 · 파일을 읽지 못함</translation>
-    </message>
-    <message>
-        <source>%1 comments · %2 days</source>
-        <translation>댓글 %1개 · %2일 보관</translation>
     </message>
     <message>
         <source>Account file unreadable</source>
@@ -2112,6 +2160,24 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>This computer</source>
         <translation>이 컴퓨터</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n keyword(s)</source>
+        <translation>
+            <numerusform>키워드 %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <translation>
+            <numerusform>댓글 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s) kept</source>
+        <translation>
+            <numerusform>%n일 보관</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2337,6 +2403,14 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>To check it, tick its tile under the browser, untick the others and press the check button there.</source>
         <translation>검사하려면 브라우저 아래에서 이 게시물의 타일을 선택하고 다른 타일은 해제한 뒤 검사 버튼을 누르세요.</translation>
+    </message>
+    <message>
+        <source>No suspected spam on &quot;%1&quot;.</source>
+        <translation>&quot;%1&quot;에는 스팸 의심 댓글이 없습니다.</translation>
+    </message>
+    <message>
+        <source>No comments of &quot;%1&quot; are stored.</source>
+        <translation>&quot;%1&quot;의 댓글은 저장된 것이 없습니다.</translation>
     </message>
 </context>
 <context>

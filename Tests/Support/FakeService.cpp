@@ -275,6 +275,10 @@ HttpReply FakeService::answer(const QString &path, const HttpRequest &request)
                                            {QStringLiteral("emailLogin"), emailLogin},
                                            {QStringLiteral("deviceAccount"), deviceAccounts}});
     }
+    // The service's own pages that the account settings link to.
+    if (method == "GET" && (path == QLatin1String("privacy") || path == QLatin1String("terms")))
+        return HttpReply::html("<!DOCTYPE html><html><head><title>" + path.toUtf8()
+                               + "</title></head><body><h1>Veltrane (stand-in)</h1></body></html>");
     if (method != "POST" && !(method == "GET" && path == QLatin1String("api/me")))
         return error(404, "not-found");
 

@@ -504,20 +504,21 @@ void InstagramFixture::install(FixtureSite &site)
             return QString();
         return QString::fromLatin1(FixtureSite::cookie(q, "ds_user_id"));
     };
-    const auto postFor = [self, withCookies](const QString &code, bool reel, const HttpResponder &r) {
+    // A post answers under /p/ and /reel/ alike, as the site's own do.
+    const auto postFor = [self, withCookies](const QString &code, const HttpResponder &r) {
         if (!self)
             return r.closeConnection();
         IgPost *p = self->post(code);
-        if (!p || p->reel != reel)
+        if (!p)
             return r.reply(withCookies(
                 HttpReply::html("<html><body><h2>Sorry, this page isn't available.</h2></body></html>", 404)));
         r.reply(withCookies(HttpReply::html(self->postPage(*p))));
     };
     site.routePrefix(kHost, "GET", QStringLiteral("/p/"), [postFor](const HttpRequest &q, const HttpResponder &r) {
-        postFor(q.path.section(u'/', 2, 2), false, r);
+        postFor(q.path.section(u'/', 2, 2), r);
     });
     site.routePrefix(kHost, "GET", QStringLiteral("/reel/"), [postFor](const HttpRequest &q, const HttpResponder &r) {
-        postFor(q.path.section(u'/', 2, 2), true, r);
+        postFor(q.path.section(u'/', 2, 2), r);
     });
     for (const QString &user : {QStringLiteral("owner"), QStringLiteral("friend")}) {
         site.route(kHost, "GET", QLatin1Char('/') + user + QLatin1Char('/'),

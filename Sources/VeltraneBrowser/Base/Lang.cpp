@@ -100,3 +100,12 @@ bool isSiteMessage(const QString &message)
 {
     return SiteMessage::isKnown(message);
 }
+
+QString groupedCount(QString text, qint64 n, const QLocale &locale)
+{
+    const QString plain = QString::number(n);
+    const qsizetype at = text.indexOf(plain);
+    if (at >= 0)
+        text.replace(at, plain.size(), locale.toString(n));
+    return text;
+}

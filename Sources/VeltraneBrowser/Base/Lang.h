@@ -9,6 +9,7 @@
 //   Lang::use(korean)            switches the run's language (tests that check both languages)
 //   localizedSiteMessage(m)      the text of a page script's message code (Base/SiteMessage)
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -41,3 +42,7 @@ QString localizedSiteMessage(const QString &message);
 QString englishSiteMessage(const QString &message);
 // Whether a text is one of the page scripts' known messages.
 bool isSiteMessage(const QString &message);
+
+// A count text made with tr("… %n …", nullptr, n), its number written as `locale` groups it
+// (%n writes "1234"; the statistics and settings show "1,234").
+QString groupedCount(QString text, qint64 n, const QLocale &locale);

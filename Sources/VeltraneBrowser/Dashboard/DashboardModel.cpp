@@ -1,6 +1,7 @@
 #include "Dashboard/DashboardModel.h"
 
 #include "Base/DateText.h"
+#include "Base/Lang.h"
 
 #include "Sites/LoginProvider.h"
 
@@ -92,9 +93,8 @@ QString DashboardModel::postTitle(const ScanStore::Post &post)
 
 QString DashboardModel::postDetail(const ScanStore::Post &post, const QLocale &locale)
 {
-    const QString f = locale.toString(post.flagged);
-    const QString t = locale.toString(post.total);
-    return tr("%1 flagged · %2 comments").arg(f, t);
+    return groupedCount(tr("%n flagged", nullptr, post.flagged), post.flagged, locale) + QStringLiteral(" · ")
+        + groupedCount(tr("%n comment(s)", nullptr, post.total), post.total, locale);
 }
 
 QString DashboardModel::authorSite(const ScanStore::Author &author)

@@ -8,6 +8,8 @@
 #include "Sites/LoginProvider.h"
 #include "Theme/PlainText.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,8 +43,10 @@ QFrame *hairline()
     return line;
 }
 
-// A row of a list column: a round picture, two lines, and a count at the right.
-QWidget *listRow(const QString &picture, const QString &first, QWidget *second, int count, QWidget *holder = nullptr)
+// A row of a list column: a round picture, two lines, and a count at the right. A long first
+// line is cut before its tail (a time), which stays whole.
+QWidget *listRow(const QString &picture, const QString &first, QWidget *second, int count, QWidget *holder = nullptr,
+                 const QString &tail = QString())
 {
     QWidget *row = holder ? holder : new QWidget;
     row->setFixedHeight(44);
@@ -58,7 +62,9 @@ QWidget *listRow(const QString &picture, const QString &first, QWidget *second, 
     texts->setSpacing(3);
     auto *top = label(first, false, 0.92, QFont::Medium);
     top->setMaximumWidth(200);
-    top->setText(top->fontMetrics().elidedText(first, Qt::ElideRight, 200));
+    const QString after = tail.isEmpty() ? QString() : QStringLiteral("  ") + tail;
+    const int room = std::max(0, 200 - top->fontMetrics().horizontalAdvance(after));
+    top->setText(top->fontMetrics().elidedText(first, Qt::ElideRight, room) + after);
     texts->addWidget(top);
     if (second)
         texts->addWidget(second);
@@ -270,8 +276,7 @@ void StatisticsSheet::build()
                 const QString first = DashboardModel::recentAuthor(record);
                 auto *second = label(DashboardModel::recentText(record), true, 0.85);
                 second->setText(second->fontMetrics().elidedText(second->text(), Qt::ElideRight, 200));
-                QWidget *row = listRow(first, first + QStringLiteral("  ") + DashboardModel::recentTime(record), second,
-                                       0);
+                QWidget *row = listRow(first, first, second, 0, nullptr, DashboardModel::recentTime(record));
                 row->setToolTip(PlainText::toolTip(DashboardModel::recentTooltip(record, m_data)));
                 cl->addWidget(row);
             }

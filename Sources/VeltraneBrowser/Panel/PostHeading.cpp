@@ -11,11 +11,10 @@ QString PostHeading::summary(const ChannelPost &post)
 {
     if (!post.scannedAt)
         return tr("Not scanned");
-    auto n = [](int v) { return QString::number(v); };
-    QStringList parts{tr("%1 comments").arg(n(post.total))};
+    QStringList parts{tr("%n comment(s)", nullptr, post.total)};
     if (post.flagged >= 1)
-        parts.append(tr("%1 flagged").arg(n(post.flagged)));
+        parts.append(tr("%n flagged", nullptr, post.flagged));
     if (post.deleted >= 1)
-        parts.append(tr("%1 deleted").arg(n(post.deleted)));
+        parts.append(tr("%n deleted", nullptr, post.deleted));
     return parts.join(QStringLiteral(" · "));
 }

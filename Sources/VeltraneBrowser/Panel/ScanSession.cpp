@@ -70,9 +70,9 @@ QString ScanSession::summary() const
     const qint64 count = runs.size();
     const qint64 failed = count - ok;
     QStringList items;
-    items.append(count == 1 ? tr("1 post") : tr("%1 posts").arg(n(count)));
+    items.append(tr("%n post(s)", nullptr, int(count)));
     if (ok > 0)
-        items.append(tr("%1 comments").arg(n(comments)));
+        items.append(tr("%n comment(s)", nullptr, int(comments)));
     if (added >= 1)
         items.append(tr("%1 new").arg(n(added)));
     if (flagged >= 1)

@@ -120,7 +120,7 @@ QString ScanStage::countsText(const ScanActivity &a)
 {
     if (a.collected < 1)
         return QString();
-    QString t = tr("%1 comments").arg(a.collected);
+    QString t = tr("%n comment(s)", nullptr, int(a.collected));
     if (a.flagged > 0)
         t += tr(" · %1 flagged").arg(a.flagged);
     return t;
@@ -132,7 +132,7 @@ ScanStage::Mark ScanStage::queueMark(const ChannelPost &post)
     case ChannelPost::State::failed:
         return {tr("Scan failed"), true, Design::text(), false};
     case ChannelPost::State::done: {
-        QString t = tr("%1 comments").arg(post.total);
+        QString t = tr("%n comment(s)", nullptr, post.total);
         if (post.flagged > 0)
             t += tr(" · %1 flagged").arg(post.flagged);
         const bool any = post.flagged > 0;

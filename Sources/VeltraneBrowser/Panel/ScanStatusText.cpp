@@ -66,7 +66,7 @@ QStringList ScanStatusText::stageCounts(const ScanActivity &a)
 {
     QStringList parts;
     if (a.collected > 0)
-        parts.append(tr("%1 comments").arg(n(a.collected)));
+        parts.append(tr("%n comment(s)", nullptr, int(a.collected)));
     if (a.flagged > 0)
         parts.append(tr("%1 flagged").arg(n(a.flagged)));
     return parts;

@@ -180,28 +180,45 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     refresh();
 }
 
-QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts)
+QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged)
 {
     const std::optional<ScanStore::PostKey> open = ScanStore::canonical(openPost);
     if (!open)
         return QString();
-    QStringList others;
+    // Whether the list has rows of a post in this tab.
+    auto listed = [flagged](const ChannelPost &post) {
+        return post.scannedAt && (flagged ? post.flagged > 0 : post.total > 0);
+    };
+    const ChannelPost *shown = nullptr;
+    QStringList scanned, withRows;
     for (const ChannelPost &post : posts) {
         if (post.url == open->url) {
-            if (post.scannedAt)
-                return QString();   // the list has the open post's results
+            shown = &post;
             continue;
         }
         if (post.scannedAt)
-            others << PostHeading::title(post);
+            scanned << PostHeading::title(post);
+        if (listed(post))
+            withRows << PostHeading::title(post);
     }
-    if (others.isEmpty())
+    auto whose = [](const QStringList &others) {
+        return others.size() == 1
+            ? tr("The results below are from \"%1\".").arg(others.first())
+            : tr("The results below are from %n other posts, \"%1\" first.", nullptr, int(others.size()))
+                  .arg(others.first());
+    };
+    if (shown && shown->scannedAt) {
+        if (listed(*shown) || withRows.isEmpty())
+            return QString();
+        // Checked with nothing to list: the rows below, and Delete, are another post's.
+        const QString title = PostHeading::title(*shown);
+        const QString none = flagged ? tr("No suspected spam on \"%1\".").arg(title)
+                                     : tr("No comments of \"%1\" are stored.").arg(title);
+        return none + QLatin1Char(' ') + whose(withRows);
+    }
+    if (scanned.isEmpty())
         return QString();
-    const QString whose = others.size() == 1
-        ? tr("The results below are from \"%1\".").arg(others.first())
-        : tr("The results below are from %n other posts, \"%1\" first.", nullptr, int(others.size()))
-              .arg(others.first());
-    return tr("The open post hasn't been checked here.") + QLatin1Char(' ') + whose + QLatin1Char(' ')
+    return tr("The open post hasn't been checked here.") + QLatin1Char(' ') + whose(scanned) + QLatin1Char(' ')
         + tr("To check it, tick its tile under the browser, untick the others and press the check button there.");
 }
 
@@ -214,7 +231,7 @@ void SpamPanel::syncNotice()
 {
     SpamModel *model = m_vm->model();
     const QString text = model && model->browser() && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
-        ? otherPostText(model->browser()->address(), m_vm->posts())
+        ? otherPostText(model->browser()->address(), m_vm->posts(), m_vm->tab() == PanelTab::spam)
         : QString();
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());

@@ -44,11 +44,13 @@ public:
     // Shows the log of past actions under its button (toggles it).
     void toggleLog();
     ScanLog *log() const { return m_scanLog; }
-    // The line over the list while the browser shows a post the list has no results of: whose
-    // results the list shows and how to check the open post. Empty while none is shown.
+    // The line over the list while the browser shows a post the list has no rows of (not checked,
+    // or checked with nothing for the tab): whose rows the list shows, and so what Delete acts
+    // on, and how to check the open post. Empty while none is shown.
     QString otherPostNotice() const;
-    // That line for an open post and the posts whose results are listed (none: no line).
-    static QString otherPostText(const QString &openPost, const QList<ChannelPost> &posts);
+    // That line for an open post and the listed posts, in the Flagged tab (flagged) or the
+    // Comments tab (no rows of other posts: no line).
+    static QString otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged = false);
 
 private:
     void refresh();

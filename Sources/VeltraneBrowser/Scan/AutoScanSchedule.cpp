@@ -141,9 +141,9 @@ AutoScanSchedule::Notice AutoScanSchedule::notice(int scanned, int flagged)
         // Nothing could be scanned: saying "no suspected comments" would sound like all is well.
         return {tr("Automatic scan failed"), tr("The automatic scan couldn't scan any posts. Check the app.")};
     }
-    const QString body = tr("Scanned %1 posts automatically.").arg(scanned);
+    const QString body = tr("Scanned %n post(s) automatically.", nullptr, scanned);
     if (flagged >= 1)
-        return {tr("%1 suspected comments").arg(flagged), body + tr(" Review and delete in the app.")};
+        return {tr("%n suspected comment(s)", nullptr, flagged), body + tr(" Review and delete in the app.")};
     return {tr("No suspected comments"), body};
 }
 

@@ -217,12 +217,12 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     m_catalog.setRows(rows);
     m_history.setStats(m_store.stats());
 
-    QString summary = tr("%1/%2 posts checked · %3 flagged").arg(done).arg(queued).arg(flagged);
+    QString summary = tr("%1/%n post(s) checked", nullptr, queued).arg(done) + tr(" · %n flagged", nullptr, flagged);
     if (m_jobs.stop().queue)
         summary += tr(" · Stopped");
     m_status.set(summary, failed == 0 && flagged == 0 ? StatusKind::ok : StatusKind::warn);
     if (failed > 0)
-        m_report.report(tr("%1 posts could not be checked. See their statuses.").arg(failed));
+        m_report.report(tr("%n post(s) could not be checked. See their statuses.", nullptr, failed));
     m_jobs.end(JobState::Job::queue);
     m_page.setProgress(std::nullopt);
     m_history.setRunSession(std::nullopt);
@@ -361,9 +361,10 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
             m_report.report(none);
     } else if (flagged >= 1) {
         const QString hint = tr(" Open a post to review and delete.");
-        m_status.set(tr("Scanned %1 posts and flagged %2.").arg(scanned).arg(flagged) + hint + tail, StatusKind::warn);
+        m_status.set(tr("Scanned %n post(s) and flagged %1.", nullptr, scanned).arg(flagged) + hint + tail,
+                     StatusKind::warn);
     } else {
-        m_status.set(tr("Scanned %1 posts; no suspected spam.").arg(scanned) + tail,
+        m_status.set(tr("Scanned %n post(s); no suspected spam.", nullptr, scanned) + tail,
                      notes.isEmpty() ? StatusKind::ok : StatusKind::warn);
     }
     m_jobs.end(JobState::Job::queue);

@@ -467,7 +467,7 @@ QString PostReview::repeatNote(int flagged)
 {
     if (flagged <= 0)
         return {};
-    return tr(" %1 by authors you deleted before were flagged.").arg(flagged);
+    return tr(" %n by authors you deleted before were flagged.", nullptr, flagged);
 }
 
 int PostReview::skipCleared(QList<Comment> &comments, const QHash<QString, ScanStore::Known> &known,

@@ -46,10 +46,10 @@ QString ScanReport::note(const Facts &f) const
     const qint64 limit = m_owner.limit();
     QString note;
     if (f.storeKnewSome && !caughtUp)
-        note += tr(" Since the last scan: %1 new, %2 edited.").arg(f.unknown).arg(f.edited);
+        note += tr(" Since the last scan: %1 new, %n edited.", nullptr, int(f.edited)).arg(f.unknown);
     note += f.repeatNote;
     if (f.skipped >= 1)
-        note += tr(" %1 cleared last time and unchanged were skipped.").arg(f.skipped);
+        note += tr(" %n cleared last time and unchanged were skipped.", nullptr, int(f.skipped));
     note += f.aiNote;
     const bool limited = f.limited ? *f.limited : (limit > 0 && limit <= f.total);
     if (limited && !caughtUp)
@@ -86,13 +86,14 @@ ScanReport::StatusLine ScanReport::status(const Facts &f, const QString &note) c
     const QString untick = tr("Untick anything that isn't spam.");
     if (!f.caughtUp.value_or(false)) {
         if (f.flagged == 0)
-            return {tr("Checked %1 comments; no suspected spam.").arg(f.total) + note, kOk};
-        return {tr("%1 of %2 comments flagged. ").arg(f.flagged).arg(f.total) + untick + note, kWarn};
+            return {tr("Checked %n comment(s); no suspected spam.", nullptr, int(f.total)) + note, kOk};
+        return {tr("%1 of %n comment(s) flagged. ", nullptr, int(f.total)).arg(f.flagged) + untick + note, kWarn};
     }
-    const QString head = f.added <= 0 ? tr("No new comments.") : tr("Collected %1 new comments.").arg(f.added);
+    const QString head = f.added <= 0 ? tr("No new comments.")
+                                      : tr("Collected %n new comment(s).", nullptr, int(f.added));
     QString tail;
     if (f.flagged > 0)
-        tail = tr(" %1 flagged to review. ").arg(f.flagged) + untick;
+        tail = tr(" %n flagged to review. ", nullptr, int(f.flagged)) + untick;
     return {head + tail + note, f.flagged == 0 ? kOk : kWarn};
 }
 

@@ -30,9 +30,10 @@ QLabel *text(const QString &value, bool muted = false)
     return l;
 }
 
+// A page of the service the application talks to (a test or demo stand-in when one is set).
 QUrl under(const QString &path)
 {
-    QUrl base = VeltraneAccount::defaultServer();
+    QUrl base = VeltraneAccount::configuredServer();
     QString p = base.path();
     if (!p.endsWith(QLatin1Char('/')))
         p += QLatin1Char('/');

@@ -39,7 +39,7 @@ QString HistoryPaneModel::clearTitle()
 
 QString HistoryPaneModel::clearText(int comments)
 {
-    return tr("%1 stored comments and the post records will be removed. This cannot be undone.").arg(comments);
+    return tr("%n stored comment(s) and the post records will be removed. This cannot be undone.", nullptr, comments);
 }
 
 QString HistoryPaneModel::savedMessage(const QString &fileName)

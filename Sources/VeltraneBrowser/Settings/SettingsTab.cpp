@@ -1,5 +1,6 @@
 #include "Settings/SettingsTab.h"
 
+#include "Base/Lang.h"
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
 
@@ -42,7 +43,7 @@ QString SettingsTab::label() const
 {
     switch (m_value) {
     case ai:
-        return tr("AI Check");
+        return tr("AI check");
     case basic:
         return tr("Collecting & rules");
     case history:
@@ -105,14 +106,15 @@ QString SettingsTab::status(SettingsTab tab, const SpamModel &model, const Veltr
     case basic: {
         QString line = settings.limit() == 0 ? tr("Collect all") : tr("Up to %1").arg(settings.limit());
         if (const qsizetype k = settings.keywords().size(); k > 0)
-            line += dot + tr("%1 keywords").arg(k);
+            line += dot + tr("%n keyword(s)", nullptr, int(k));
         return line;
     }
     case history: {
         if (!model.history().notice().isEmpty())
             return tr("History off · file unreadable");
-        const QString m = locale.toString(model.history().stats().comments);
-        return tr("%1 comments · %2 days").arg(m).arg(settings.keepDays());
+        const qint64 m = model.history().stats().comments;
+        return groupedCount(tr("%n comment(s)", nullptr, int(m)), m, locale) + dot
+            + tr("%n day(s) kept", nullptr, settings.keepDays());
     }
     case account:
         if (service.fileUnreadable())

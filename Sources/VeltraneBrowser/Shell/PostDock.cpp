@@ -434,8 +434,9 @@ void PostDock::syncActions()
         // Below discovery, a history that is off for the run stays in view.
         const bool historyOff = m_model->catalog().discoveryStatus().isEmpty()
             && !m_model->history().notice().isEmpty();
-        // A finished deletion says so here until the next job starts.
-        if (m_model->removalJob().progress()) {
+        // A finished deletion or check of posts says its result here until the next job starts,
+        // also when it found nothing.
+        if (m_model->removalJob().progress() || m_model->jobs().touring()) {
             m_deleting = true;
             m_deletedLine.clear();
         } else if (m_deleting && !m_model->jobs().working()) {

@@ -105,7 +105,8 @@ private:
     QWidget *m_grid;
     QHash<QString, PostTile *> m_tiles;
     QList<PostTile *> m_order;
-    // The closing sentence of the last deletion, shown in the status line until the next job.
+    // The closing sentence of the last deletion or check of posts, shown in the status line until
+    // the next job.
     bool m_deleting = false;
     QString m_deletedLine;
     PostDockActions *m_actions;

@@ -107,10 +107,10 @@ QList<PostDockModel::Part> PostDockModel::status(const ChannelPost &post, bool q
             return {{tr("Not scanned · Monitoring"), Tone::muted}};
         return {{tr("Not scanned"), Tone::muted}};
     }
-    QList<Part> parts{{tr("%1 comments").arg(post.total), Tone::muted}};
+    QList<Part> parts{{tr("%n comment(s)", nullptr, post.total), Tone::muted}};
     if (post.flagged > 0) {
         parts.append({QStringLiteral(" · "), Tone::muted});
-        parts.append({tr("%1 flagged").arg(post.flagged), Tone::accent});
+        parts.append({tr("%n flagged", nullptr, post.flagged), Tone::accent});
     }
     if (post.watched)
         parts.append({tr(" · Monitoring"), Tone::muted});
