@@ -313,6 +313,7 @@ void SpamPanel::refresh()
     case SpamPanelModel::Bar::Kind::none:
         m_bottom->setCurrentIndex(0);
         m_bottom->setFixedHeight(0);
+        m_deleteBar->clear();   // a long view's flagged records go with it
         break;
     case SpamPanelModel::Bar::Kind::progress:
         m_progress->setState(bar.line, bar.fraction);

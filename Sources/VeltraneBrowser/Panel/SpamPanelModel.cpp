@@ -468,7 +468,8 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
             b.fraction = double(removal->done) / double(removal->total);
         return b;
     }
-    if (scanning())
+    // Nothing is offered from the records of the tab or site left, until the new ones land.
+    if (scanning() || !shownCurrent())
         return b;
     const bool working = m_model && m_model->jobs().working();
     if (m_tab == PanelTab::spam && m_records.anyShown()) {
@@ -764,6 +765,8 @@ void SpamPanelModel::applySlice(PanelRecords &records, const QStringList &urls)
     if (m_records.pending.capacity() < m_expectedRows) {   // grown once, not by doubling
         m_records.pending.reserve(m_expectedRows);
         m_records.hits.reserve(m_expectedRows);
+        // A post's heading, caption and end row have heights too.
+        m_records.heights.byRow.reserve(m_expectedRows + 3 * int(posts().size()));
     }
     m_records.append(records);
     ++m_moreVersion;
