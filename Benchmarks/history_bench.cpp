@@ -209,9 +209,7 @@ QList<Wait> firstFill(const QString &pristine, int rounds)
 // on a connection of its own; neither has read anything before.
 void topAuthorsAgainstIndex(const QString &path, int rounds)
 {
-    const auto direct = [&path] {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const auto direct = [](sqlite3 *db) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT site, author, COUNT(*), MAX(avatar) FROM comments INDEXED BY "
@@ -226,7 +224,6 @@ void topAuthorsAgainstIndex(const QString &path, int rounds)
                          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)))});
         }
         sqlite3_finalize(st);
-        sqlite3_close(db);
         return rows.size();
     };
     QList<double> storeMs;
@@ -239,9 +236,13 @@ void topAuthorsAgainstIndex(const QString &path, int rounds)
         clock.start();
         authors = store.topAuthors(5).size();
         storeMs << double(clock.nsecsElapsed()) / 1e6;
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);   // the schema read
         clock.restart();
-        direct();
+        direct(db);
         indexMs << double(clock.nsecsElapsed()) / 1e6;
+        sqlite3_close(db);
     }
     std::printf("  %-34s %7.1f ms for %lld authors, the covering index read directly %7.1f ms, ratio %.2f "
                 "(goal under 2)\n",
