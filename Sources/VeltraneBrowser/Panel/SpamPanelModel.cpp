@@ -542,9 +542,9 @@ void SpamPanelModel::loadFor(const QString &loadKey)
         m_runsKey = runsKey;
     }
     const QString key = m_site + u'|' + m_tab.rawValue();
-    // The Flagged tab offers every flagged comment at once, so it reads every post: the first
-    // screen's here, a long rest on a worker. The other tabs read what the list shows first, and
-    // a reload as many rows as were read before.
+    // The Flagged tab offers every flagged comment at once, so it reads every post: a long
+    // history's all on a worker, its first screen first. The other tabs read what the list shows
+    // first, and a reload as many rows as were read before.
     const bool lazy = m_tab != PanelTab::spam;
     const int keep = key == m_shownKey ? std::max(firstRows, m_records.rows) : firstRows;
     PanelRecords read;
