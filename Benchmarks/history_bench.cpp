@@ -61,6 +61,7 @@ struct Wait {
     double ms = 0;
     double cpuMs = 0;
     double readyMs = 0;   // waiting for a processor, or negative where unknown
+    double ownMs = 0;     // the most own processor time in any one gap
 };
 
 // The longest gap between turns of the event loop (less the probe's own interval) from `start`
@@ -87,7 +88,7 @@ Wait longestWait(const std::function<void()> &start, const std::function<bool()>
             break;
     }
     probe.stop();
-    return {probe.longestMs(), probe.longestCpuMs(), probe.longestReadyMs()};
+    return {probe.longestMs(), probe.longestCpuMs(), probe.longestReadyMs(), probe.longestOwnMs()};
 }
 
 double idleGap()
@@ -117,6 +118,7 @@ void report(const char *what, const QList<Wait> &now, const QList<Wait> &before)
     const QList<double> ms = msOf(now);
     const QList<double> cpu = msOf(now, &Wait::cpuMs);
     const QList<double> ready = msOf(now, &Wait::readyMs);
+    const QList<double> own = msOf(now, &Wait::ownMs);
     QStringList runs;
     for (double v : ms)
         runs << QString::number(v, 'f', 1);
@@ -124,10 +126,11 @@ void report(const char *what, const QList<Wait> &now, const QList<Wait> &before)
     const double base = median(msOf(before));
     std::printf("  %-34s longest wait %7.1f ms (runs %s), %.2fx the goal of %.0f ms, worst round %.1f ms (%.2fx); "
                 "the window's own time in it %.1f ms, worst round %.1f ms (%.2fx), waiting for a processor %.1f ms; "
+                "its own longest turn %.1f ms, worst round %.1f ms (%.2fx); "
                 "all on the window's thread %7.1f ms (ratio %.2f)\n",
                 what, median(ms), qPrintable(runs.join(u' ')), median(ms) / kGoalMs, kGoalMs, worst, worst / kGoalMs,
-                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, median(ready), base,
-                base > 0 ? median(ms) / base : 0.0);
+                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, median(ready), median(own), worstOf(own),
+                worstOf(own) / kGoalMs, base, base > 0 ? median(ms) / base : 0.0);
     std::fflush(stdout);
 }
 
