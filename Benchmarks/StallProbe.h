@@ -16,8 +16,7 @@
 // and the time it stood ready but waited for a processor (the kernel's scheduler statistics):
 // on a busy machine that wait is the machine's share of the gap, which no code of ours shortens.
 // The kernel counts both to its scheduler's tick, a few milliseconds.
-class StallProbe
-{
+class StallProbe {
 public:
     explicit StallProbe(int intervalMs = 5)
         : m_intervalMs(intervalMs)
@@ -42,6 +41,7 @@ public:
         m_worst = 0;
         m_worstCpu = 0;
         m_worstReady = -1;
+        m_worstOwn = 0;
         m_clock.start();
         m_last = 0;
         m_lastTimes = times();
@@ -56,6 +56,10 @@ public:
     // The thread's processor time within its longest gap, less the interval likewise, so that
     // the two compare: on an idle machine they are about equal.
     double longestCpuMs() const { return std::max(0.0, double(m_worstCpu) / 1e6 - m_intervalMs); }
+
+    // The most processor time the thread spent within any one gap, less the interval: its own
+    // longest turn, which a busy machine's waits for a processor do not hide behind a longer gap.
+    double longestOwnMs() const { return std::max(0.0, double(m_worstOwn) / 1e6 - m_intervalMs); }
 
     // How long within its longest gap the thread was ready to run but waited for a processor;
     // negative where the kernel keeps no such statistics.
@@ -89,6 +93,7 @@ private:
     {
         const qint64 now = m_clock.nsecsElapsed();
         const Times t = times();
+        m_worstOwn = std::max(m_worstOwn, t.cpu - m_lastTimes.cpu);
         if (now - m_last > m_worst) {
             m_worst = now - m_last;
             m_worstCpu = t.cpu - m_lastTimes.cpu;
@@ -107,4 +112,5 @@ private:
     qint64 m_worst = 0;
     qint64 m_worstCpu = 0;
     qint64 m_worstReady = -1;
+    qint64 m_worstOwn = 0;
 };

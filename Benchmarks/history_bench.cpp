@@ -26,6 +26,9 @@
 #include "Panel/PanelActions.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Posts/PostDesk.h"
+#include "Shell/PostDock.h"
+#include "Shell/PostTile.h"
 #include "Store/ExportJob.h"
 
 #include <QApplication>
@@ -58,6 +61,7 @@ struct Wait {
     double ms = 0;
     double cpuMs = 0;
     double readyMs = 0;   // waiting for a processor, or negative where unknown
+    double ownMs = 0;     // the most own processor time in any one gap
 };
 
 // The longest gap between turns of the event loop (less the probe's own interval) from `start`
@@ -84,7 +88,7 @@ Wait longestWait(const std::function<void()> &start, const std::function<bool()>
             break;
     }
     probe.stop();
-    return {probe.longestMs(), probe.longestCpuMs(), probe.longestReadyMs()};
+    return {probe.longestMs(), probe.longestCpuMs(), probe.longestReadyMs(), probe.longestOwnMs()};
 }
 
 double idleGap()
@@ -114,6 +118,7 @@ void report(const char *what, const QList<Wait> &now, const QList<Wait> &before)
     const QList<double> ms = msOf(now);
     const QList<double> cpu = msOf(now, &Wait::cpuMs);
     const QList<double> ready = msOf(now, &Wait::readyMs);
+    const QList<double> own = msOf(now, &Wait::ownMs);
     QStringList runs;
     for (double v : ms)
         runs << QString::number(v, 'f', 1);
@@ -121,10 +126,11 @@ void report(const char *what, const QList<Wait> &now, const QList<Wait> &before)
     const double base = median(msOf(before));
     std::printf("  %-34s longest wait %7.1f ms (runs %s), %.2fx the goal of %.0f ms, worst round %.1f ms (%.2fx); "
                 "the window's own time in it %.1f ms, worst round %.1f ms (%.2fx), waiting for a processor %.1f ms; "
+                "its own longest turn %.1f ms, worst round %.1f ms (%.2fx); "
                 "all on the window's thread %7.1f ms (ratio %.2f)\n",
                 what, median(ms), qPrintable(runs.join(u' ')), median(ms) / kGoalMs, kGoalMs, worst, worst / kGoalMs,
-                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, median(ready), base,
-                base > 0 ? median(ms) / base : 0.0);
+                median(cpu), worstOf(cpu), worstOf(cpu) / kGoalMs, median(ready), median(own), worstOf(own),
+                worstOf(own) / kGoalMs, base, base > 0 ? median(ms) / base : 0.0);
     std::fflush(stdout);
 }
 
@@ -164,6 +170,90 @@ double plainExportMs(const QString &path, const QString &target)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// The window's first fill from the history once its first page is shown, as at a start: the post
+// list's tiles and the panel's first read, each round over a fresh copy of the history.
+QList<Wait> firstFill(const QString &pristine, int rounds)
+{
+    QList<Wait> waits;
+    for (int r = 0; r < rounds; ++r) {
+        ModelHarness h;
+        if (!QFile::copy(pristine, QDir(h.folder()).filePath(QStringLiteral("scans.sqlite"))))
+            return waits;
+        h.settings().setValue(QStringLiteral("vt.keepDays"), 365);
+        h.store().keepDays = 365;
+        h.store().isOpen();
+        h.model().holdUpkeep();
+        PostDesk desk(&h.model());
+        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        dock.resize(900, 300);
+        dock.show();
+        PanelActions actions(&desk);
+        SpamPanel panel(&h.model(), &actions);
+        panel.resize(420, 900);
+        panel.show();
+        SpamPanelModel *vm = panel.viewModel();
+        const int version = vm->dataVersion();
+        waits << longestWait(
+            [&] {
+            dock.appear();
+            h.model().startUpkeep();
+            },
+            [&] {
+            return desk.filled() && !dock.tiles().isEmpty() && vm->dataVersion() > version && vm->shownCurrent()
+                && !vm->reading() && !vm->counting() && h.model().history().stats().comments > 0;
+        },
+            300);
+    }
+    return waits;
+}
+
+// The statistics' authors read by a store of their own, as the sheet's worker reads them, against
+// the same query read straight from the covering index of deleted comments by author and avatar
+// on a connection of its own; neither has read anything before.
+void topAuthorsAgainstIndex(const QString &path, int rounds)
+{
+    const auto direct = [](sqlite3 *db) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT site, author, COUNT(*), MAX(avatar) FROM comments INDEXED BY "
+                           "comments_picked_author_avatar WHERE deleted_at IS NOT NULL AND gone IS NULL AND author IS NOT NULL AND "
+                           "author != '' GROUP BY site, author ORDER BY COUNT(*) DESC, author LIMIT 5",
+                           -1, &st, nullptr);
+        QList<QVariantList> rows;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            rows.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                         QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
+                         sqlite3_column_int64(st, 2),
+                         QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)))});
+        }
+        sqlite3_finalize(st);
+        return rows.size();
+    };
+    QList<double> storeMs;
+    QList<double> indexMs;
+    qsizetype authors = 0;
+    for (int r = 0; r < std::max(3, rounds); ++r) {
+        ScanStore store(path, ScanStore::Access::readOnly);
+        store.isOpen();
+        QElapsedTimer clock;
+        clock.start();
+        authors = store.topAuthors(5).size();
+        storeMs << double(clock.nsecsElapsed()) / 1e6;
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);   // the schema read
+        clock.restart();
+        direct(db);
+        indexMs << double(clock.nsecsElapsed()) / 1e6;
+        sqlite3_close(db);
+    }
+    std::printf("  %-34s %7.1f ms for %lld authors, the covering index read directly %7.1f ms, ratio %.2f "
+                "(goal under 2)\n",
+                "topAuthors(5)", median(storeMs), qlonglong(authors), median(indexMs),
+                median(storeMs) / std::max(0.001, median(indexMs)));
+    std::fflush(stdout);
+}
+
 void measure(const char *name, const std::function<bool(const QString &)> &write, int rounds)
 {
     ModelHarness h;
@@ -178,10 +268,17 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
     // retention from the owner's setting, whose longest is a year, as long as the history.
     h.settings().setValue(QStringLiteral("vt.keepDays"), 365);
     h.store().keepDays = 365;
+    // The history as a start finds it, for the first fill's rounds.
+    const QString pristine = QDir(h.folder()).filePath(QStringLiteral("pristine.sqlite"));
+    QFile::copy(path, pristine);
     const ScanStore::Stats stats = h.store().stats();
     std::printf("%s history: %lld comments in %lld posts (built in %.1f s)\n", name, qlonglong(stats.comments),
                 qlonglong(stats.posts), double(built.elapsed()) / 1000.0);
     std::fflush(stdout);
+
+    // The first fill of a window over it, against nothing of it read at all: the idle loop.
+    report("first fill after the first page", firstFill(pristine, rounds), {});
+    QFile::remove(pristine);
 
     PanelActions actions(&h.store());
     SpamPanel panel(&h.model(), &actions);
@@ -199,6 +296,7 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
                                                         {"Comments tab", PanelTab::comments}};
     QHash<QString, QList<Wait>> waits[2];
     const QString reloaded = QStringLiteral("Flagged tab reloaded");
+    const QString backToComments = QStringLiteral("back to Comments from Flagged");
     for (const int asideFrom : {SpamPanelModel::asideFrom, INT_MAX}) {
         QHash<QString, QList<Wait>> &into = waits[asideFrom == INT_MAX ? 1 : 0];
         vm->setAsideFrom(asideFrom);
@@ -221,11 +319,21 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
             into[reloaded] << longestWait([&] { h.model().history().raiseDeletionsVersion(); },
                                           [&] { return read(version); });
         }
+        // Back to the Comments tab from a filled Flagged tab: the Flagged tab's rows are let go.
+        for (int r = 0; r < rounds; ++r) {
+            if (vm->tab() != PanelTab::spam) {
+                version = vm->dataVersion();
+                longestWait([&] { vm->setTab(PanelTab::spam); }, [&] { return read(version); });
+            }
+            version = vm->dataVersion();
+            into[backToComments] << longestWait([&] { vm->setTab(PanelTab::comments); }, [&] { return read(version); });
+        }
     }
     vm->setAsideFrom(SpamPanelModel::asideFrom);
     for (const auto &[label, tab] : tabs)
         report(label, waits[0].value(QLatin1String(label)), waits[1].value(QLatin1String(label)));
     report(qPrintable(reloaded), waits[0].value(reloaded), waits[1].value(reloaded));
+    report(qPrintable(backToComments), waits[0].value(backToComments), waits[1].value(backToComments));
 
     // The old way's views go before the sheet is opened, and a worker has freed them.
     {
@@ -261,6 +369,7 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
         delete sheet;
     }
     report("statistics sheet", now, before);
+    topAuthorsAgainstIndex(path, rounds);
 
     // The CSV export on its worker, against a plain read and write here.
     QList<double> exportMs;

@@ -209,7 +209,7 @@ bool upgraded(sqlite3 *db)
                   "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('comments_post', "
                   "'comments_deleted_author', 'comments_pending', 'comments_pending_seen', 'comments_deleted_at', "
                   "'comments_spam_first', 'comments_deleted_author_id', 'comments_seen', 'runs_at', "
-                  "'comments_deleted_author_avatar', 'comments_pending_text')")
+                  "'comments_picked_author_avatar', 'comments_pending_text')")
         == 11;
 }
 

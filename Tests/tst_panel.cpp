@@ -115,6 +115,8 @@ private slots:
     void flaggedTabReadsTheRestAside();
     void slicedReadEndsOnEveryPath_data();
     void slicedReadEndsOnEveryPath();
+    void switchWhileTheFirstScreenIsRead_data();
+    void switchWhileTheFirstScreenIsRead();
     void countOverEveryPostLandsFromTheWorker_data();
     void countOverEveryPostLandsFromTheWorker();
     void reloadOfTheFlaggedViewKeepsItsRows_data();
@@ -401,7 +403,7 @@ void PanelTest::cutOfDeletedRows()
     QVERIFY(vm.cutting().isEmpty());
 }
 
-// A long history's Flagged tab: the first screen's posts at once, the rest on a worker, ending
+// A long history's Flagged tab: the first screen's posts, then the rest, read on a worker, ending
 // with exactly what reading every post at once gives; the bar waits for the whole.
 void PanelTest::flaggedTabReadsTheRestAside()
 {
@@ -421,7 +423,14 @@ void PanelTest::flaggedTabReadsTheRestAside()
     SpamPanelModel vm(&h.model(), &actions);
     vm.setAsideFrom(0);
     vm.setTab(PanelTab::spam);
+    QSignalSpy loaded(&vm, &SpamPanelModel::loaded);
     vm.load();
+    // The first screen too is read on the worker: until it lands the window has read nothing.
+    QVERIFY(vm.reading());
+    QVERIFY(!vm.shownCurrent());
+    QCOMPARE(vm.loadedPosts(), 0);
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(vm.shownCurrent());
     QVERIFY(vm.reading());
     QVERIFY(vm.loadedPosts() > 0);
     QVERIFY(vm.loadedPosts() < whole.loadedPosts());
@@ -446,18 +455,22 @@ void PanelTest::flaggedTabReadsTheRestAside()
     // A reload of the same tab is read in slices too: its first screen replaces the rows at once
     // and the tile keeps its count; a newer load wins over one still being read.
     const int version = vm.dataVersion();
+    loaded.clear();
     vm.load();
     vm.load();
     QVERIFY(vm.reading());
     QVERIFY(vm.bar().disabled);
-    QCOMPARE(vm.dataVersion(), version + 2);
+    QCOMPARE(vm.dataVersion(), version);   // the rows there are stay until the first screen lands
+    QCOMPARE(vm.tabCounts().value(int(PanelTab::spam)), flagged);
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(vm.dataVersion(), version + 1);
     QVERIFY(vm.loadedPosts() < whole.loadedPosts());
     QCOMPARE(vm.tabCounts().value(int(PanelTab::spam)), flagged);
     QTRY_VERIFY_WITH_TIMEOUT(!vm.reading(), 60000);
     QCOMPARE(ids(vm.pending()), ids(whole.pending()));
     QCOMPARE(vm.loadedPosts(), whole.loadedPosts());
     QTest::qWait(200);
-    QCOMPARE(vm.dataVersion(), version + 2);   // the slices of the superseded read never landed
+    QCOMPARE(vm.dataVersion(), version + 1);   // nothing of the superseded read ever landed
     QCOMPARE(ids(vm.pending()), ids(whole.pending()));
 
     // From the site's other tab, the tile keeps that tab's count while the worker counts again.
@@ -583,6 +596,69 @@ void PanelTest::slicedReadEndsOnEveryPath()
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), int(expected.size()), 30000);
     for (int i = 0; i < list->rowCount(); ++i)
         QCOMPARE(list->row(i).id, expected.at(i).id);
+}
+
+void PanelTest::switchWhileTheFirstScreenIsRead_data()
+{
+    QTest::addColumn<bool>("otherSite");
+    QTest::addRow("another tab") << false;
+    QTest::addRow("another site") << true;
+}
+
+// Another tab or site chosen while the worker still reads the Flagged tab's first screen: that
+// screen never lands, and the list shows the rows of the view chosen, as a fresh read does.
+void PanelTest::switchWhileTheFirstScreenIsRead()
+{
+    QFETCH(bool, otherSite);
+    ModelHarness h;
+    PanelFixture::history(h.store(), 30, 3000, QDateTime::currentDateTime());
+    PanelActions actions(&h.store());
+    SpamPanel panel(&h.model(), &actions);
+    SpamPanelModel *vm = panel.viewModel();
+    QTRY_VERIFY_WITH_TIMEOUT(vm->shownCurrent() && !vm->counting(), 30000);
+    vm->setAsideFrom(0);
+    // Every view the list is given is the one chosen.
+    QStringList stale;
+    connect(vm, &SpamPanelModel::loaded, this, [&] {
+        if (!vm->shownCurrent())
+            stale << vm->tab().rawValue();
+    });
+    QSignalSpy appended(vm, &SpamPanelModel::appended);
+    vm->setTab(PanelTab::spam);
+    vm->load();
+    QVERIFY(vm->reading());
+    QVERIFY(!vm->shownCurrent());
+    if (otherSite) {
+        vm->setSite(QStringLiteral("instagram"));
+        vm->setSite(QStringLiteral("youtube"));
+        vm->setTab(PanelTab::comments);
+    } else {
+        vm->setTab(PanelTab::comments);
+    }
+    QVERIFY(!vm->reading());
+    QTRY_VERIFY_WITH_TIMEOUT(vm->shownCurrent() && vm->tab() == PanelTab::comments && !vm->counting(), 30000);
+    // The ended read's worker is done and its hand-overs delivered.
+    QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount() == 0, 30000);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(stale.isEmpty());
+    QCOMPARE(appended.size(), 0);
+    QCOMPARE(vm->tab(), PanelTab(PanelTab::comments));
+    // The Comments tab's records, as its read again gives them (as many rows as read before), in the list.
+    SpamPanelModel reference(&h.model(), &actions);
+    reference.setAsideFrom(INT_MAX);
+    reference.load();
+    reference.load();
+    QCOMPARE(vm->shown().size(), reference.shown().size());
+    for (auto it = reference.shown().constBegin(); it != reference.shown().constEnd(); ++it)
+        QCOMPARE(ids(vm->shown().value(it.key())), ids(it.value()));
+    const QList<CommentListModel::Row> expected = CommentListModel::rows(reference.posts(), reference.visible(),
+                                                                         reference.others());
+    CommentListModel *list = panel.listModel();
+    QCOMPARE(list->rowCount(), int(expected.size()));
+    for (int i = 0; i < list->rowCount(); ++i)
+        QCOMPARE(list->row(i).id, expected.at(i).id);
+    QCOMPARE(list->content().mode, CommentListModel::PickMode::picked);
 }
 
 // What interrupts the count over every post that the Comments and Deleted tabs read aside.
@@ -747,17 +823,31 @@ void PanelTest::reloadOfTheFlaggedViewKeepsItsRows()
     QSignalSpy slices(vm, &SpamPanelModel::appended);
     const int rowsBefore = list->rowCount();
     const int version = vm->dataVersion();
+    // What the list held when the cut began.
+    QSet<QString> cut;
+    int rowsAtCut = -1;
+    int versionAtCut = -1;
+    connect(vm, &SpamPanelModel::changed, this, [&] {
+        if (cut.isEmpty() && !vm->cutting().isEmpty()) {
+            cut = vm->cutting();
+            rowsAtCut = list->rowCount();
+            versionAtCut = vm->dataVersion();
+        }
+    });
     h.model().history().raiseDeletionsVersion();
     vm->load();   // the reload the change schedules, now
     QVERIFY(vm->reading());
-    if (deletedPost == 0) {
-        // The deleted row fades out in the rows there are, before the first screen replaces them.
-        QCOMPARE(vm->cutting(), QSet<QString>{gone});
-        QCOMPARE(list->rowCount(), rowsBefore);
-        QCOMPARE(vm->dataVersion(), version);
-    }
+    QCOMPARE(vm->dataVersion(), version);   // the first screen is read on the worker
     QTRY_VERIFY_WITH_TIMEOUT(vm->dataVersion() == version + 1, 30000);
     QVERIFY(vm->cutting().isEmpty());
+    if (deletedPost == 0) {
+        // The deleted row faded out in the rows there were, before the first screen replaced them.
+        QCOMPARE(cut, QSet<QString>{gone});
+        QCOMPARE(rowsAtCut, rowsBefore);
+        QCOMPARE(versionAtCut, version);
+    } else {
+        QVERIFY(cut.isEmpty());
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!vm->reading(), 30000);
     QVERIFY(slices.size() > 1);   // the rest came in slices
     QCOMPARE(vm->dataVersion(), version + 1);

@@ -62,6 +62,7 @@ struct Bench {
         const auto note = [this](const QString &name) { return [this, name] { heard << name; }; };
         QObject::connect(&catalog, &PostCatalog::rowsChanged, &catalog, note(QStringLiteral("rows")));
         QObject::connect(&catalog, &PostCatalog::totalsChanged, &catalog, note(QStringLiteral("totals")));
+        QObject::connect(&catalog, &PostCatalog::filled, &catalog, note(QStringLiteral("filled")));
         QObject::connect(&catalog, &PostCatalog::runsChanged, &catalog, note(QStringLiteral("runs")));
         QObject::connect(&catalog, &PostCatalog::deletionsChanged, &catalog, note(QStringLiteral("deletions")));
         QObject::connect(&catalog, &PostCatalog::discoveryStatusChanged, &catalog, note(QStringLiteral("status")));
@@ -91,9 +92,9 @@ private slots:
         const QStringList both{kYtA, kYtB};   // the monitored post first
         const QStringList none;
         QTest::newRow("fill, idle") << Action::loadHistory << JobState::Job::idle << both
-                                    << QStringList{"rows", "totals"};
+                                    << QStringList{"rows", "filled"};
         QTest::newRow("fill, under a scan")
-            << Action::loadHistory << JobState::Job::scan << both << QStringList{"rows", "totals"};
+            << Action::loadHistory << JobState::Job::scan << both << QStringList{"rows", "filled"};
         QTest::newRow("fill, under a queue") << Action::loadHistory << JobState::Job::queue << none << none;
         QTest::newRow("forget, idle") << Action::forget << JobState::Job::idle << QStringList{kYtB}
                                       << QStringList{"rows", "runs", "totals"};

@@ -572,6 +572,42 @@ private slots:
         QVERIFY(dock.appeared());
     }
 
+    // The first fill's totals are read on the history's thread; totals taken on the window
+    // meanwhile (a scan's, a deletion's) are newer and stay.
+    void firstFillTotals_data()
+    {
+        QTest::addColumn<bool>("takenMeanwhile");
+        QTest::newRow("read aside") << false;
+        QTest::newRow("newer totals taken meanwhile") << true;
+    }
+    void firstFillTotals()
+    {
+        QFETCH(bool, takenMeanwhile);
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        PostDesk desk(&h.model());
+        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        dock.appear();
+        QCOMPARE(dock.tiles().size(), 2);
+        ScanStore::Stats expected = h.store().stats();
+        QCOMPARE(expected.posts, 2);
+        // The history's thread has read them; their answer waits for the window's next turn.
+        const auto idle = [&] {
+            h.model().storeThread().run<bool>([](ScanStore &) { return true; }).waitForFinished();
+        };
+        idle();
+        if (takenMeanwhile) {
+            QVERIFY(h.store().record(stored(yt('C'), "Bibimbap", 2)));
+            expected = h.store().stats();
+            h.model().history().setStats(expected);
+        }
+        idle();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(h.model().history().stats(), expected);
+    }
+
     void dockWidget()
     {
         ModelHarness h;

@@ -184,10 +184,13 @@ private slots:
         if (fills) {
             QCOMPARE(urls(h.model().catalog().rows()), QStringList({kYtB, kIgA, kYtA}));
             QCOMPARE(h.model().catalog().rows().at(1).state, ChannelPost::State::done);
-            QCOMPARE(h.model().history().stats().posts, 3);
+            // The totals are read on the history's thread.
+            QTRY_COMPARE_WITH_TIMEOUT(h.model().history().stats().posts, 3, 30000);
             QCOMPARE(stats.count(), 1);
         } else {
             QCOMPARE(h.model().catalog().rows(), before);
+            h.model().storeThread().run<bool>([](ScanStore &) { return true; }).waitForFinished();
+            QCoreApplication::processEvents();
             QCOMPARE(stats.count(), 0);
         }
     }

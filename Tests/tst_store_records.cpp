@@ -727,6 +727,12 @@ void StoreRecordsTest::deletedAuthorsAndRecent()
     QCOMPARE(authors.first(), (ScanStore::Author{yt, "Ann", 2, QStringLiteral("https://img.example/b.jpg")}));
     QCOMPARE(authors.first().identity(), QStringLiteral("youtube:Ann"));
     QCOMPARE(authors.last().avatar, std::nullopt);
+    // A file whose upgrade has not made the authors' own index yet gives the same authors.
+    {
+        RawDb raw(m_path);
+        QVERIFY(raw.exec("DROP INDEX comments_picked_author_avatar"));
+    }
+    QCOMPARE(s.topAuthors(10), authors);
     QStringList order;
     for (const auto &r : s.recentDeleted(3))
         order.append(r.id);

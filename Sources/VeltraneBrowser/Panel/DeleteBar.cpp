@@ -138,6 +138,15 @@ void DeleteBar::setContent(const QList<ScanStore::Record> &flagged, const std::o
     refresh();
 }
 
+void DeleteBar::clear()
+{
+    if (m_flagged.isEmpty() && m_unpicked.isEmpty())
+        return;
+    freeAside(std::exchange(m_flagged, {}), std::exchange(m_unpicked, {}));
+    m_picks = 0;
+    refresh();
+}
+
 QString DeleteBar::headerText() const
 {
     const Header h = header(m_picks, int(m_flagged.size()));

@@ -41,6 +41,8 @@ public:
     };
 
     explicit DeleteBar(QWidget *parent = nullptr);
+    // Lets go of the records offered while the bar is hidden.
+    void clear();
     // `picks`: how many of `flagged` are not in `unpicked`, when the caller keeps that count;
     // otherwise it is counted here.
     void setContent(const QList<ScanStore::Record> &flagged, const std::optional<Band> &band,

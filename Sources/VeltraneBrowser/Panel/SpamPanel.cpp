@@ -171,7 +171,6 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     connect(m_vm, &SpamPanelModel::appended, this, [this](const QStringList &urls) {
         m_listModel->append(m_vm->visible(urls), m_vm->others(), m_vm->hits(), &m_vm->heights());
     });
-    connect(m_vm, &SpamPanelModel::heightsMeasured, this, [this] { m_listModel->takeHeights(m_vm->heights()); });
     if (actions)
         connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
     if (model && model->browser())
@@ -331,6 +330,7 @@ void SpamPanel::refresh()
     case SpamPanelModel::Bar::Kind::none:
         m_bottom->setCurrentIndex(0);
         m_bottom->setFixedHeight(0);
+        m_deleteBar->clear();   // a long view's flagged records go with it
         break;
     case SpamPanelModel::Bar::Kind::progress:
         m_progress->setState(bar.line, bar.fraction);

@@ -28,11 +28,12 @@ struct SpamPanelModel::Aside {
     bool counting = false;   // the count over every post is still to land
     // Slices wait while the first screen of a reload waits for its cut rows to fade out.
     bool held = false;
+    // The worker reads the first screen too, and the slices wait until it is shown.
+    bool waitsFirst = false;
     std::atomic_bool stop = false;
     QMutex mutex;
-    // Guarded by mutex: the heights of the rows read on the window's thread, handed over first.
-    std::optional<CommentListModel::Heights> measured;
-    QList<Slice> ready;   // guarded by mutex
+    std::optional<PanelRecords> first;   // guarded by mutex: the first screen, when the worker reads it
+    QList<Slice> ready;                  // guarded by mutex
     // Guarded by mutex: the pending spam counted over every post, handed over before any slice.
     std::optional<ScanStore::PendingSummary> summary;
     bool done = false;   // guarded by mutex: the worker has handed over its last slice
@@ -471,7 +472,8 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
             b.fraction = double(removal->done) / double(removal->total);
         return b;
     }
-    if (scanning())
+    // Nothing is offered from the records of the tab or site left, until the new ones land.
+    if (scanning() || !shownCurrent())
         return b;
     const bool working = m_model && m_model->jobs().working();
     if (m_tab == PanelTab::spam && m_records.anyShown()) {
@@ -561,88 +563,101 @@ void SpamPanelModel::loadFor(const QString &loadKey)
         m_runsKey = runsKey;
     }
     const QString key = m_site + u'|' + m_tab.rawValue();
-    // The Flagged tab offers every flagged comment at once, so it reads every post: the first
-    // screen's here, a long rest on a worker. The other tabs read what the list shows first, and
-    // a reload as many rows as were read before.
+    // The Flagged tab offers every flagged comment at once, so it reads every post: a long
+    // history's all on a worker, its first screen first. The other tabs read what the list shows
+    // first, and a reload as many rows as were read before.
     const bool lazy = m_tab != PanelTab::spam;
     const int keep = key == m_shownKey ? std::max(firstRows, m_records.rows) : firstRows;
     PanelRecords read;
     read.heights.width = m_rowWidth;
     read.heights.terms = rowTerms();
     QStringList listed;
-    QList<ChannelPost> readPosts;
-    QList<ChannelPost> later;
+    QList<ChannelPost> listedPosts;
     qint64 listedComments = 0;
-    qint64 firstComments = 0;
     for (const ChannelPost &p : posts()) {
         const int count = m_tab == PanelTab::deleted ? p.deleted : p.total;
         if (!store || !(count > 0 || p.flagged > 0))
             continue;
         listed.append(p.url);
-        // A long post is no first-screen read: each post is read whole.
-        const qint64 size = std::max(0, p.total);
-        listedComments += size;
-        if (!lazy && (read.rows >= firstRows || !later.isEmpty() || firstComments + size > firstScreenComments)) {
-            later.append(p);
-        } else if (!lazy) {
-            firstComments += size;
-            read.read(*store, p, m_tab);
-            readPosts.append(p);
-        } else if (read.rows >= keep || read.partPost()) {
-            read.unread.append(p.url);
-        } else {
-            read.readPart(*store, p, m_tab, keep - read.rows);
-            readPosts.append(p);
-        }
+        listedPosts.append(p);
+        listedComments += std::max(0, p.total);
     }
-    const int generation = ++m_generation;
     // A long history's count over every post, and the Flagged tab's later posts, are read on a
-    // worker (an in-memory store has no second connection).
-    const bool offThread = !listed.isEmpty() && (lazy || !later.isEmpty()) && listedComments >= m_asideFrom
-        && store->isOpen() && store->path() != QStringLiteral(":memory:");
-    if (!offThread) {
+    // worker (an in-memory store has no second connection); the Flagged tab's first screen there too.
+    const bool separate = !listed.isEmpty() && listedComments >= m_asideFrom && store->isOpen()
+        && store->path() != QStringLiteral(":memory:");
+    const int generation = ++m_generation;
+    if (!lazy && separate) {
+        readFlaggedAside(key, read.heights, listedPosts);
+        return;
+    }
+    for (const ChannelPost &p : std::as_const(listedPosts)) {
+        if (!lazy)
+            read.read(*store, p, m_tab);
+        else if (read.rows >= keep || read.partPost())
+            read.unread.append(p.url);
+        else
+            read.readPart(*store, p, m_tab, keep - read.rows);
+    }
+    if (!separate) {
         if (lazy && store)
             read.summary = store->pendingSummary(m_site, listed, commentLimit);
-        for (const ChannelPost &p : std::as_const(later))
-            read.read(*store, p, m_tab);
         finish(read, key, generation);
         return;
     }
+    // The Comments and Deleted tabs' first rows now, their count over every post on a worker.
+    auto aside = std::make_shared<Aside>();
+    aside->key = key;
+    aside->counting = true;
+    m_aside = aside;
+    showFirst(read, aside);
+    if (m_aside == aside)   // not ended meanwhile by a listener
+        readAside({}, listed, aside);
+}
+
+void SpamPanelModel::readFlaggedAside(const QString &key, const CommentListModel::Heights &sizing,
+                                      const QList<ChannelPost> &listed)
+{
     // What the Flagged tab's read will hold in all, so that its lists grow once.
     m_expectedRows = 0;
-    if (!lazy) {
-        for (const ChannelPost &p : std::as_const(later))
-            m_expectedRows += std::max(0, std::min(p.flagged, commentLimit));
-        m_expectedRows += read.rows;
+    QStringList urls;
+    for (const ChannelPost &p : listed) {
+        m_expectedRows += std::max(0, std::min(p.flagged, commentLimit));
+        urls.append(p.url);
     }
     auto aside = std::make_shared<Aside>();
     aside->key = key;
-    aside->rows = !later.isEmpty();
+    aside->rows = true;
     aside->counting = true;
+    aside->waitsFirst = true;
     m_aside = aside;
+    readAside(listed, urls, aside, sizing);
+}
+
+void SpamPanelModel::showFirst(PanelRecords read, const std::shared_ptr<Aside> &aside)
+{
     // The first screen now, the later posts in slices; the list keeps its rows until the first
     // screen replaces them. The count over every post comes from the worker; meanwhile the tile
     // keeps what it showed for this site, else counts what is read so far.
+    const QString key = aside->key;
     read.summary = shownSummary();
     const QSet<QString> cut = key == m_shownKey ? cutOf(read) : QSet<QString>();
     if (cut.isEmpty() || m_cutDelay <= 0) {
         apply(read, key);
-    } else {
-        // The deleted rows fade out first; the slices wait for the first screen.
-        aside->held = true;
-        m_cutting = cut;
-        emit changed();
-        QTimer::singleShot(m_cutDelay, this, [this, aside, read, key] {
-            if (m_aside != aside)
-                return;
-            aside->held = false;
-            apply(read, key);
-            if (m_aside == aside)
-                m_slice.start();
-        });
+        return;
     }
-    if (m_aside == aside)   // not ended meanwhile by a listener
-        readAside(read, readPosts, later, listed, aside);
+    // The deleted rows fade out first; the slices wait for the first screen.
+    aside->held = true;
+    m_cutting = cut;
+    emit changed();
+    QTimer::singleShot(m_cutDelay, this, [this, aside, read, key] {
+        if (m_aside != aside)
+            return;
+        aside->held = false;
+        apply(read, key);
+        if (m_aside == aside)
+            m_slice.start();
+    });
 }
 
 std::optional<ScanStore::PendingSummary> SpamPanelModel::shownSummary() const
@@ -674,22 +689,16 @@ QSet<QString> SpamPanelModel::cutOf(const PanelRecords &read) const
     return cut.isEmpty() ? cut : cut - read.shownIds();
 }
 
-void SpamPanelModel::readAside(const PanelRecords &read, const QList<ChannelPost> &readPosts,
-                               const QList<ChannelPost> &later, const QStringList &counted,
-                               const std::shared_ptr<Aside> &aside)
+void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringList &counted,
+                               const std::shared_ptr<Aside> &aside, const CommentListModel::Heights &sizing)
 {
     QPointer<SpamPanelModel> self(this);
     const QString path = m_model->store()->path();
     const QString site = m_site;
     const PanelTab tab = m_tab;
     const int sliceRows = m_sliceRows;
-    // The rows' heights are measured where they are read: the window lays them out as they are.
-    CommentListModel::Heights sizing = read.heights;
-    sizing.byRow.clear();
-    PanelRecords first = read;
-    first.heights = sizing;
     QThreadPool::globalInstance()->start(
-        [self, aside, path, site, tab, first, readPosts, later, counted, sliceRows, sizing]() mutable {
+        [self, aside, path, site, tab, later = QList<ChannelPost>(later), counted, sliceRows, sizing]() mutable {
         // The worker never waits for the window: it hands each slice over and wakes the window,
         // which takes one a turn; a read that was ended is dropped.
         const auto wake = [&] {
@@ -701,6 +710,7 @@ void SpamPanelModel::readAside(const PanelRecords &read, const QList<ChannelPost
                 },
                 Qt::QueuedConnection);
         };
+        // The rows' heights are measured where they are read: the window lays them out as they are.
         auto hand = [&](Aside::Slice &slice, bool last) {
             {
                 QMutexLocker lock(&aside->mutex);
@@ -712,22 +722,32 @@ void SpamPanelModel::readAside(const PanelRecords &read, const QList<ChannelPost
             slice.records.heights = sizing;
             wake();
         };
-        // The rows read on the window's thread are measured there too, unless the worker reads
-        // rows as well (the Flagged tab): a worker's first text layout loads its fonts, which
-        // holds up the window's own text meanwhile, more than a few rows measured there cost.
-        if (sizing.width > 0 && !later.isEmpty() && !readPosts.isEmpty()) {
-            for (const ChannelPost &p : std::as_const(readPosts)) {
+        ScanStore reader(path, ScanStore::Access::readOnly);
+        if (aside->waitsFirst) {
+            // The first screen: posts up to about firstRows rows and firstScreenComments
+            // comments, at least one; the list shows it before anything else comes.
+            PanelRecords screen;
+            screen.heights = sizing;
+            qint64 comments = 0;
+            qsizetype taken = 0;
+            for (const ChannelPost &p : std::as_const(later)) {
+                const qint64 size = std::max(0, p.total);
+                if (taken > 0 && (screen.rows >= firstRows || comments + size > firstScreenComments))
+                    break;
                 if (aside->stop.load())
                     return;
-                first.measure(p);
+                screen.read(reader, p, tab);
+                screen.measure(p);
+                comments += size;
+                ++taken;
             }
+            later.remove(0, taken);
             {
                 QMutexLocker lock(&aside->mutex);
-                aside->measured = std::move(first.heights);
+                aside->first = std::move(screen);
             }
             wake();
         }
-        ScanStore reader(path, ScanStore::Access::readOnly);
         Aside::Slice slice;
         slice.records.heights = sizing;
         const ScanStore::PendingSummary summary = reader.pendingSummary(site, counted, commentLimit);
@@ -766,6 +786,8 @@ void SpamPanelModel::applySlice(PanelRecords &records, const QStringList &urls)
     if (m_records.pending.capacity() < m_expectedRows) {   // grown once, not by doubling
         m_records.pending.reserve(m_expectedRows);
         m_records.hits.reserve(m_expectedRows);
+        // A post's heading, caption and end row have heights too.
+        m_records.heights.byRow.reserve(m_expectedRows + 3 * int(posts().size()));
     }
     m_records.append(records);
     ++m_moreVersion;
@@ -798,29 +820,32 @@ void SpamPanelModel::takeSlice()
     const std::shared_ptr<Aside> aside = m_aside;
     if (!aside || aside->held)
         return;
+    if (aside->waitsFirst) {
+        std::optional<PanelRecords> first;
+        {
+            QMutexLocker lock(&aside->mutex);
+            first = std::exchange(aside->first, std::nullopt);
+        }
+        if (!first)
+            return;   // the worker's hand-over wakes it again
+        aside->waitsFirst = false;
+        showFirst(*first, aside);
+        freeAside(std::move(*first));
+        if (m_aside == aside && !aside->held)
+            m_slice.start();
+        return;
+    }
     std::optional<Aside::Slice> slice;
-    std::optional<CommentListModel::Heights> measured;
     std::optional<ScanStore::PendingSummary> summary;
     bool more = false;
     bool done = false;
     {
         QMutexLocker lock(&aside->mutex);
-        measured = std::exchange(aside->measured, std::nullopt);
-        if (!measured)
-            summary = std::exchange(aside->summary, std::nullopt);
-        if (!measured && !summary && !aside->ready.isEmpty())
+        summary = std::exchange(aside->summary, std::nullopt);
+        if (!summary && !aside->ready.isEmpty())
             slice = aside->ready.takeFirst();
         more = !aside->ready.isEmpty() || aside->summary;
         done = aside->done;
-    }
-    if (measured) {
-        // The heights of the rows shown first: the list lays them out at them.
-        m_records.heights.add(*measured);
-        freeAside(std::move(*measured));
-        emit heightsMeasured();
-        if (m_aside == aside)
-            m_slice.start();
-        return;
     }
     if (summary) {
         // The count over every post, in a turn of its own.
@@ -871,7 +896,7 @@ void SpamPanelModel::takeSlice()
 
 bool SpamPanelModel::reading() const
 {
-    return m_aside && m_aside->rows;
+    return m_aside && (m_aside->rows || m_aside->waitsFirst);
 }
 
 bool SpamPanelModel::counting() const

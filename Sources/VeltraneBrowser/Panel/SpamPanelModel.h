@@ -58,12 +58,11 @@ public:
     void setPicked(const QSet<QString> &ids);
     // Cut animations wait this long (0: none, for reduced motion).
     void setCutDelay(int ms) { m_cutDelay = ms; }
-    // The Flagged tab reads every listed post: the first screen's posts here, up to this many
-    // comments in all (a few milliseconds' read)...
-    static constexpr int firstScreenComments = 2000;
-    // ...and the rest on a worker thread once the listed posts hold at least this many comments,
-    // so that the window never reads more than the first screen's; every tab then counts the
+    // The Flagged tab reads every listed post on a worker thread once they hold at least asideFrom
+    // comments: first the first screen's posts, up to this many comments in all (at least one
+    // post), which the list shows at once, then the rest in slices; every tab then counts the
     // pending spam of every post on the worker too. Fewer are read here at once.
+    static constexpr int firstScreenComments = 2000;
     static constexpr int asideFrom = firstScreenComments;
     void setAsideFrom(int comments) { m_asideFrom = comments; }
     // The worker hands its rows over about this many at a time; the window takes them while a
@@ -165,9 +164,8 @@ public:
     void loadUpTo(const QString &url);
     // The posts whose records are read, in list order.
     int loadedPosts() const { return m_records.posts; }
-    // Whether the Flagged tab's later posts are still being read on a worker (its bar waits for
-    // them): a long history's first screen shows at once, its later posts as they come
-    // (appended()). A reload of the view shown replaces the rows there are with its first screen
+    // Whether the Flagged tab's posts are still being read on a worker (its bar waits for them):
+    // a long history's first screen shows once read, its later posts as they come (appended()). A reload of the view shown replaces the rows there are with its first screen
     // once that is read (after the cut of its deleted rows). Another load, a change of tab or
     // site and the end of the model all end it.
     bool reading() const;
@@ -189,9 +187,6 @@ signals:
     void loaded();
     // Records of more posts were read (after load()): the list appends them.
     void appended(const QStringList &urls);
-    // The rows of the records read on the window's thread got their heights from the worker
-    // (heights()).
-    void heightsMeasured();
 
 private:
     // load() with the post list and the runs as they are kept, for this load key.
@@ -201,15 +196,20 @@ private:
     void finish(const PanelRecords &read, const QString &key, int generation);
     // The Flagged tab's later posts read on a worker, handed over in slices.
     struct Aside;
+    // The Flagged tab of a long history read on a worker, its first screen first.
+    void readFlaggedAside(const QString &key, const CommentListModel::Heights &sizing,
+                          const QList<ChannelPost> &listed);
+    // Shows a read's first screen (after the cut of its deleted rows); its later slices wait for it.
+    void showFirst(PanelRecords read, const std::shared_ptr<Aside> &aside);
     // The count the tile shows for the site before a read's own lands.
     std::optional<ScanStore::PendingSummary> shownSummary() const;
     // The rows shown of the posts read that the read found deleted since.
     QSet<QString> cutOf(const PanelRecords &read) const;
-    // On a worker: measures the rows of the posts read here (`read`'s, of `readPosts`) when it
-    // reads later posts, counts the pending spam of the `counted` posts, then reads the later
-    // posts.
-    void readAside(const PanelRecords &read, const QList<ChannelPost> &readPosts, const QList<ChannelPost> &later,
-                   const QStringList &counted, const std::shared_ptr<Aside> &aside);
+    // On a worker: reads the first screen of the later posts when the read waits for it (the
+    // Flagged tab), counts the pending spam of the `counted` posts, then reads the later posts,
+    // measuring their rows at the sizing's width.
+    void readAside(const QList<ChannelPost> &later, const QStringList &counted, const std::shared_ptr<Aside> &aside,
+                   const CommentListModel::Heights &sizing = {});
     // Takes the next slice of the worker's read, one a turn; once every slice is in, ends the read.
     void takeSlice();
     // Adds the records of the posts read by a slice after those read before.

@@ -14,6 +14,7 @@ bool HistoryState::update(T &field, const T &value, void (HistoryState::*changed
 
 void HistoryState::setStats(const ScanStore::Stats &stats)
 {
+    ++m_statsTaken;
     check();
     update(m_stats, stats, &HistoryState::statsChanged);
 }

@@ -26,6 +26,8 @@ public:
     const ScanStore::Stats &stats() const { return m_stats; }
     // Takes the totals; a history found off on the way is made known with them.
     void setStats(const ScanStore::Stats &stats);
+    // Raised by each setStats(): totals read elsewhere meanwhile are older than those taken since.
+    int statsTaken() const { return m_statsTaken; }
     // The session of the running job over several posts; none between jobs.
     const std::optional<QString> &runSession() const { return m_runSession; }
     void setRunSession(const std::optional<QString> &session) { m_runSession = session; }
@@ -78,6 +80,7 @@ private:
     ScanStore *m_store = nullptr;
     StatusLine &m_status;
     ScanStore::Stats m_stats;
+    int m_statsTaken = 0;
     std::optional<QString> m_runSession;
     bool m_sessionAuto = false;
     bool m_loggedRun = false;

@@ -308,7 +308,7 @@ void PostCatalog::loadHistory()
     for (const ScanStore::Post &post : m_store.posts(kStoredRows))
         rows.append(row(post, ChannelPost::State::done));
     setRows(rows);
-    emit totalsChanged();
+    emit filled();
 }
 
 void PostCatalog::dropExpired()

@@ -119,6 +119,9 @@ signals:
     // The stored posts changed: the history's totals want reading again; runsChanged() and
     // deletionsChanged() say that its runs or deletions did too.
     void totalsChanged();
+    // The list was filled from the history (loadHistory()): the totals want reading too, off the
+    // window's thread where the history has one.
+    void filled();
     void runsChanged();
     void deletionsChanged();
     // Monitoring waits for the service account.

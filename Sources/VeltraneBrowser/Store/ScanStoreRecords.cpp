@@ -494,8 +494,15 @@ QList<ScanStore::Author> ScanStore::topAuthors(int limit)
     QList<Author> result;
     if (!open())
         return result;
-    const Rows rows = run(QStringLiteral("SELECT site, author, COUNT(*), MAX(avatar) FROM comments WHERE ")
-                              + pickedDeletedSql()
+    // Read from the index of the owner's deletions by author and avatar alone: left to itself,
+    // SQLite takes the smaller index by author and reads each row's avatar from the table, ten
+    // times slower. A file whose upgrade has not made that index yet is read the plain way.
+    const Rows made = run(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
+                                         "'comments_picked_author_avatar'"));
+    const QString from = made.isEmpty() ? QStringLiteral("comments")
+                                        : QStringLiteral("comments INDEXED BY comments_picked_author_avatar");
+    const Rows rows = run(QStringLiteral("SELECT site, author, COUNT(*), MAX(avatar) FROM ") + from
+                              + QStringLiteral(" WHERE ") + pickedDeletedSql()
                               + QStringLiteral(" AND author IS NOT NULL AND author != '' GROUP BY site, author "
                                                "ORDER BY COUNT(*) DESC, author LIMIT ?"),
                           {limit});

@@ -81,9 +81,12 @@ const Part parts[] = {
     // indexes the statistics' authors and the panel's count of pending spam are read from alone.
     {Kind::index, "comments_seen", "CREATE INDEX IF NOT EXISTS comments_seen ON comments (seen_at)", 0},
     {Kind::index, "runs_at", "CREATE INDEX IF NOT EXISTS runs_at ON runs (at)", 0},
-    {Kind::index, "comments_deleted_author_avatar",
-     "CREATE INDEX IF NOT EXISTS comments_deleted_author_avatar ON comments (site, author, avatar) "
-     "WHERE deleted_at IS NOT NULL",
+    // The owner's own deletions by author (a reply that left with its thread is not one of them):
+    // an index alone, so the version stays. Files made before it keep an unused index by the
+    // same columns without the thread condition.
+    {Kind::index, "comments_picked_author_avatar",
+     "CREATE INDEX IF NOT EXISTS comments_picked_author_avatar ON comments (site, author, avatar) "
+     "WHERE deleted_at IS NOT NULL AND gone IS NULL",
      0},
     {Kind::index, "comments_pending_text",
      "CREATE INDEX IF NOT EXISTS comments_pending_text ON comments (site, post, seen_at, ai_prob) "
