@@ -214,11 +214,12 @@ void topAuthorsAgainstIndex(const QString &path, int rounds)
 {
     const auto direct = [](sqlite3 *db) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT site, author, COUNT(*), MAX(avatar) FROM comments INDEXED BY "
-                           "comments_picked_author_avatar WHERE deleted_at IS NOT NULL AND gone IS NULL AND author IS NOT NULL AND "
-                           "author != '' GROUP BY site, author ORDER BY COUNT(*) DESC, author LIMIT 5",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT site, author, COUNT(*), MAX(avatar) FROM comments INDEXED BY "
+            "comments_picked_author_avatar WHERE deleted_at IS NOT NULL AND gone IS NULL AND author IS NOT NULL AND "
+            "author != '' GROUP BY site, author ORDER BY COUNT(*) DESC, author LIMIT 5",
+            -1, &st, nullptr);
         QList<QVariantList> rows;
         while (sqlite3_step(st) == SQLITE_ROW) {
             rows.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),

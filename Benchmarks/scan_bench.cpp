@@ -168,22 +168,24 @@ int main(int argc, char **argv)
         std::printf(
             "round %d: wall %.0f ms, page %.0f ms, ideal AI %.0f ms (%d comments asked in %d batches), ratio %.3f, largest stall %.1f ms"
             " (the window's own time in it %.1f ms, waiting for a processor %.1f ms; %.1f ms while only the page worked)\n",
-            round + 1, wall, page, ideal, asked, batches, ratios.last(), stalls.last(), stallCpus.last(), stallReady.last(),
-            quiet.last());
+            round + 1, wall, page, ideal, asked, batches, ratios.last(), stalls.last(), stallCpus.last(),
+            stallReady.last(), quiet.last());
     }
     std::printf("scan of %d comments, AI latency %d ms, %d rounds (median)\n", expected, latency, rounds);
     std::printf("  wall time:                         %8.0f ms\n", median(walls));
     std::printf("  page's own collection (baseline):  %8.0f ms\n", median(pages));
     std::printf("  ideal AI schedule (baseline):      %8.0f ms\n", median(ideals));
     std::printf("  ratio wall / (collection + AI):    %8.3f   (goal < 1.15)\n", median(ratios));
-    std::printf("  largest event-loop stall:          %8.1f ms (goal < 50 ms; worst round %.1f ms; the window's own time "
-                "in it %.1f ms, worst round %.1f ms)\n",
-                median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(stallCpus),
-                *std::max_element(stallCpus.begin(), stallCpus.end()));
+    std::printf(
+        "  largest event-loop stall:          %8.1f ms (goal < 50 ms; worst round %.1f ms; the window's own time "
+        "in it %.1f ms, worst round %.1f ms)\n",
+        median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(stallCpus),
+        *std::max_element(stallCpus.begin(), stallCpus.end()));
     std::printf("  largest gap while only the page worked (baseline): %5.1f ms\n", median(quiet));
-    std::printf("  largest stall, first scan of the process: %5.1f ms (goal < 50 ms; the window's own time in it %.1f ms, "
-                "waiting for a processor %.1f ms)\n",
-                stalls.first(), stallCpus.first(), stallReady.first());
+    std::printf(
+        "  largest stall, first scan of the process: %5.1f ms (goal < 50 ms; the window's own time in it %.1f ms, "
+        "waiting for a processor %.1f ms)\n",
+        stalls.first(), stallCpus.first(), stallReady.first());
     if (stalls.size() > 1)
         std::printf("  largest stall, later scans (median):      %5.1f ms (goal < 50 ms)\n", median(stalls.mid(1)));
     return 0;

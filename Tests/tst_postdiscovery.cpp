@@ -385,10 +385,9 @@ private slots:
             << QStringList{a, b, c} << "oxo"
             << "dfd" << QStringList{"", couldNot, ""} << "2/3 posts checked · 2 flagged" << StatusKind::warn
             << "1 post could not be checked. See its status.";
-        QTest::newRow("a scan refused silently")
-            << QStringList{a} << "s"
-            << "f" << QStringList{couldNot} << "0/1 post checked · 0 flagged" << StatusKind::warn
-            << "1 post could not be checked. See its status.";
+        QTest::newRow("a scan refused silently") << QStringList{a} << "s"
+                                                 << "f" << QStringList{couldNot} << "0/1 post checked · 0 flagged"
+                                                 << StatusKind::warn << "1 post could not be checked. See its status.";
         QTest::newRow("a scan failed") << QStringList{a} << "e"
                                        << "f" << QStringList{"Scan error: boom"} << "0/1 post checked · 0 flagged"
                                        << StatusKind::warn << "1 post could not be checked. See its status.";

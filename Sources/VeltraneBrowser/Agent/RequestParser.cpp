@@ -282,8 +282,9 @@ QString RequestParser::parseHead(QByteArrayView block)
     }
     if (forbidden)
         return notAllowedMessage();
-    const std::optional<QString> lengthText
-        = length ? std::optional<QString>(trimHorizontal(QString::fromUtf8(*length))) : std::nullopt;
+    const std::optional<QString> lengthText = length
+        ? std::optional<QString>(trimHorizontal(QString::fromUtf8(*length)))
+        : std::nullopt;
     const std::optional<qsizetype> declared = lengthText ? contentLength(*lengthText, maxBodyBytes) : std::nullopt;
     // A well-formed length over the limit is told apart from a malformed one.
     if (!declared && token && lengthText && contentLength(*lengthText, qsizetype(1) << 50))

@@ -84,4 +84,3 @@ bool BrowserPage::javaScriptPrompt(const QUrl &, const QString &msg, const QStri
     emit dialogRequested(DialogKind::prompt, msg);
     return false;
 }
-
