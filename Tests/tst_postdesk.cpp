@@ -147,7 +147,7 @@ private slots:
 
     // Ticks through the select-all mode of each site: a list of steps and the ticks after them.
     // Steps: "refresh", "toggle <url>", "all <site>", "none <site>", "find <url>" (a post found on
-    // the channel), "forget <url>" (gone from the history).
+    // the channel), "forget <url>" (gone from the history), "restart" (the next run).
     void ticks_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -175,6 +175,15 @@ private slots:
         QTest::newRow("select all before the first refresh")
             << QStringList{"none instagram", "all instagram", "refresh"} << QStringList{yt('A'), yt('B'), yt('C')}
             << QStringList{ig('A'), ig('B')} << true;
+        QTest::newRow("ticks outlive a restart")
+            << QStringList{"refresh", "toggle " + yt('B'), "none instagram", "restart", "refresh"}
+            << QStringList{yt('A'), yt('C')} << QStringList{} << false;
+        QTest::newRow("after a restart, only sites left in select-all mode tick new posts")
+            << QStringList{"refresh", "toggle " + ig('A'), "restart", "find " + yt('D'), "find " + ig('C'), "refresh"}
+            << QStringList{yt('A'), yt('B'), yt('C'), yt('D')} << QStringList{ig('B')} << true;
+        QTest::newRow("a run that never filled its list keeps the ticks before it")
+            << QStringList{"refresh", "toggle " + yt('A'), "restart", "none youtube", "restart", "refresh"}
+            << QStringList{yt('B'), yt('C')} << QStringList{ig('A'), ig('B')} << false;
     }
     void ticks()
     {
@@ -184,16 +193,18 @@ private slots:
         QFETCH(bool, allYouTube);
         ModelHarness h;
         seedFive(h.store());
-        PostDesk desk(&h.model());
+        auto desk = std::make_unique<PostDesk>(&h.model());
         for (const QString &step : std::as_const(steps)) {
             const QString verb = step.section(u' ', 0, 0);
             const QString arg = step.section(u' ', 1);
             if (verb == "refresh")
-                desk.refresh();
+                desk->refresh();
             else if (verb == "toggle")
-                desk.toggle(rowOf(desk, arg));
+                desk->toggle(rowOf(*desk, arg));
             else if (verb == "all" || verb == "none")
-                desk.setAll(verb == "all", arg);
+                desk->setAll(verb == "all", arg);
+            else if (verb == "restart")   // the next run, over the same settings and history
+                desk = std::make_unique<PostDesk>(&h.model());
             else if (verb == "find")
                 QVERIFY(h.store().addFound({found(arg)}));
             else if (verb == "forget")
@@ -201,9 +212,9 @@ private slots:
             else
                 QFAIL(qPrintable("unknown step " + step));
         }
-        QCOMPARE(urls(desk.queue("youtube")), youtube);
-        QCOMPARE(urls(desk.queue("instagram")), instagram);
-        QCOMPARE(desk.isAllChecked("youtube"), allYouTube);
+        QCOMPARE(urls(desk->queue("youtube")), youtube);
+        QCOMPARE(urls(desk->queue("instagram")), instagram);
+        QCOMPARE(desk->isAllChecked("youtube"), allYouTube);
     }
 
     // A site without posts is never "all checked", even in select-all mode.

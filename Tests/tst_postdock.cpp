@@ -539,6 +539,41 @@ private slots:
         h.model().jobs().set(JobState::Job::queue, false);
     }
 
+    // The owner's ticks on the tiles are there again after a restart (a new post list model and
+    // dock over the same settings and history), and "Check N" counts them.
+    void ticksComeBackAfterARestart()
+    {
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        QVERIFY(h.store().record(stored(yt('C'), "Bibimbap", 2)));
+        const auto ticks = [](const PostDock &dock) {
+            QStringList out;
+            for (const PostTile *tile : dock.tiles())
+                out << (tile->look().ticked ? "on" : "off");
+            return out;
+        };
+        {
+            PostDesk desk(&h.model());
+            PostDock dock(&h.model(), nullptr, &desk, nullptr);
+            dock.resize(640, 420);
+            dock.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dock));
+            dock.appear();
+            QCOMPARE(ticks(dock), QStringList({"on", "on", "on"}));
+            QTest::mouseClick(dock.tiles().at(1), Qt::LeftButton, {}, PostTile::tickArea().center());
+            QTRY_COMPARE_WITH_TIMEOUT(ticks(dock), QStringList({"on", "off", "on"}), 30000);
+        }
+        PostDesk desk(&h.model());
+        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        dock.resize(640, 420);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.appear();
+        QCOMPARE(ticks(dock), QStringList({"on", "off", "on"}));
+        QCOMPARE(dock.actionsArea()->scanButton()->text(), QString("Check 2 for spam"));
+    }
+
     // Until the window lets the history in (appear()), what happens in the model leaves the list
     // as it is: no stored post comes in early, and no empty-list hint claims there are none.
     void listWaitsForItsFirstFill_data()

@@ -1,7 +1,28 @@
 #include "Posts/PostDesk.h"
 
+#include "Base/AppSettings.h"
 #include "Browser/Browser.h"
 #include "Scan/SpamModel.h"
+
+namespace {
+
+// The owner's ticks and the sites in select-all mode, kept for the next run.
+const QString ticksKey = QStringLiteral("vt.postTicks");
+const QString allTicksKey = QStringLiteral("vt.postTicksAll");
+
+QSet<QString> setOf(const QStringList &list)
+{
+    return QSet<QString>(list.cbegin(), list.cend());
+}
+
+QStringList sortedList(const QSet<QString> &set)
+{
+    QStringList out = set.values();
+    out.sort();
+    return out;
+}
+
+}   // namespace
 
 PostDesk::PostDesk(SpamModel *model, QObject *parent)
     : QObject(parent)
@@ -12,6 +33,26 @@ PostDesk::PostDesk(SpamModel *model, QObject *parent)
     m_settling.setTimerType(Qt::PreciseTimer);
     m_settling.setInterval(settleMs);
     connect(&m_settling, &QTimer::timeout, this, [this] { setArrivals({}); });
+    // A run after one that kept ticks starts from them, not from select-all.
+    AppSettings *settings = m_model ? m_model->settings() : nullptr;
+    if (settings && settings->contains(ticksKey) && settings->contains(allTicksKey)) {
+        m_checked = setOf(settings->stringList(ticksKey));
+        m_allChecked = setOf(settings->stringList(allTicksKey));
+    }
+}
+
+void PostDesk::keepTicks()
+{
+    AppSettings *settings = m_model ? m_model->settings() : nullptr;
+    // Nothing is kept before the list was filled: the ticks read at start still wait for it.
+    if (!settings || !m_filled)
+        return;
+    const QStringList ticks = sortedList(m_checked);
+    const QStringList all = sortedList(m_allChecked);
+    if (settings->stringList(ticksKey) != ticks || !settings->contains(ticksKey))
+        settings->setValue(ticksKey, ticks);
+    if (settings->stringList(allTicksKey) != all || !settings->contains(allTicksKey))
+        settings->setValue(allTicksKey, all);
 }
 
 void PostDesk::setFocused(const std::optional<QString> &url)
@@ -27,6 +68,7 @@ void PostDesk::setChecked(const QSet<QString> &checked)
     if (checked == m_checked)
         return;
     m_checked = checked;
+    keepTicks();
     emit checkedChanged();
 }
 
@@ -122,6 +164,7 @@ void PostDesk::setAll(bool on, const QString &site)
             ticks.remove(p.url);
     }
     setChecked(ticks);
+    keepTicks();
 }
 
 void PostDesk::toggle(const ChannelPost &post)

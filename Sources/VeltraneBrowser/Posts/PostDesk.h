@@ -7,6 +7,7 @@
 //
 // Every site starts in select-all mode: while a site is in it, each refresh ticks all its listed
 // posts. Ticking or unticking a single post, or loading more posts of the site, ends the mode.
+// The ticks and the modes are kept in the model's settings, and the next run starts from them.
 //
 //   PostDesk desk(&model);
 //   desk.refresh();                       // after the model's list changed
@@ -94,6 +95,8 @@ signals:
 
 private:
     void setChecked(const QSet<QString> &checked);
+    // Writes the ticks and the select-all sites to the settings when they changed.
+    void keepTicks();
     void setArrivals(const QHash<QString, int> &arrivals);
 
     QPointer<SpamModel> m_model;
