@@ -553,23 +553,25 @@ private slots:
                 out << (tile->look().ticked ? "on" : "off");
             return out;
         };
+        // One run of the window: a post list model and its dock, shown.
+        const auto show = [](PostDock &dock) {
+            dock.resize(640, 420);
+            dock.show();
+            const bool exposed = QTest::qWaitForWindowExposed(&dock);
+            dock.appear();
+            return exposed;
+        };
         {
             PostDesk desk(&h.model());
             PostDock dock(&h.model(), nullptr, &desk, nullptr);
-            dock.resize(640, 420);
-            dock.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dock));
-            dock.appear();
+            QVERIFY(show(dock));
             QCOMPARE(ticks(dock), QStringList({"on", "on", "on"}));
             QTest::mouseClick(dock.tiles().at(1), Qt::LeftButton, {}, PostTile::tickArea().center());
             QTRY_COMPARE_WITH_TIMEOUT(ticks(dock), QStringList({"on", "off", "on"}), 30000);
         }
         PostDesk desk(&h.model());
         PostDock dock(&h.model(), nullptr, &desk, nullptr);
-        dock.resize(640, 420);
-        dock.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dock));
-        dock.appear();
+        QVERIFY(show(dock));
         QCOMPARE(ticks(dock), QStringList({"on", "off", "on"}));
         QCOMPARE(dock.actionsArea()->scanButton()->text(), QString("Check 2 for spam"));
     }
