@@ -62,6 +62,7 @@ private slots:
     void removedClampsAtZero();
     void watching();
     void foundAndDismissed();
+    void reelKeepsItsAddress();
     void statsPerSite();
     void topPosts();
     void forgetOnePost();
@@ -282,6 +283,52 @@ void StoreRunsTest::foundAndDismissed()
     QVERIFY(s.dismiss(yt, postA, at(2)));
     QCOMPARE(s.dismissed(yt), QSet<QString>{postA});
     QCOMPARE(s.dismissed(), (QSet<QString>{postA, postI}));
+}
+
+void StoreRunsTest::reelKeepsItsAddress()
+{
+    // A file from before addresses were kept: its rows open at their key.
+    delete m_store;
+    m_store = nullptr;
+    {
+        RawDb db(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        QVERIFY(db.exec("CREATE TABLE posts (url TEXT PRIMARY KEY, site TEXT NOT NULL, title TEXT NOT NULL, "
+                        "scanned_at REAL NOT NULL, total INTEGER NOT NULL, flagged INTEGER NOT NULL, "
+                        "watched INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0, thumbnail TEXT, "
+                        "full_at REAL); CREATE TABLE found (url TEXT PRIMARY KEY, site TEXT NOT NULL, title TEXT NOT "
+                        "NULL, thumbnail TEXT, found_at REAL NOT NULL); INSERT INTO posts VALUES ('"
+                        + postI
+                        + "', 'instagram', 'old', CAST(strftime('%s', 'now') AS REAL), 4, 1, 0, 0, NULL, NULL)"));
+    }
+    const QString reel = QStringLiteral("https://www.instagram.com/p/rrr/");
+    const QString reelAddress = QStringLiteral("https://www.instagram.com/reel/rrr/");
+    const QString watchedReel = QStringLiteral("https://www.instagram.com/p/www/");
+    const QString watchedAddress = QStringLiteral("https://www.instagram.com/reel/www/");
+    {
+        ScanStore s(m_path);
+        s.keepDays = 365 * 100;
+        QVERIFY(s.post(postI));
+        QCOMPARE(s.post(postI)->title, QStringLiteral("old"));
+        QCOMPARE(s.post(postI)->address, std::nullopt);
+        QVERIFY(s.addFound({ScanStore::Found{ig, reel, "R", {}, reelAddress},
+                            ScanStore::Found{ig, watchedReel, "W", {}, watchedAddress}}));
+        QCOMPARE(s.found().at(0).address, reelAddress);
+        // A scan that does not know the address keeps the one it was found under.
+        QVERIFY(s.record(makePost(ig, reel, "R", at(1))));
+        QVERIFY(s.watch(ig, watchedReel, "W", std::nullopt));
+        QVERIFY(s.record(makePost(ig, postI, "new", at(2))));
+    }
+    ScanStore s(m_path);
+    s.keepDays = 365 * 100;
+    QCOMPARE(s.post(reel)->address, reelAddress);
+    QCOMPARE(s.post(watchedReel)->address, watchedAddress);
+    QCOMPARE(s.post(postI)->address, std::nullopt);
+    QCOMPARE(s.post(postI)->title, QStringLiteral("new"));
+    // The next scan keeps it too; the key stays the post's identity.
+    QVERIFY(s.record(makePost(ig, reel, "R", at(3), 5, 0)));
+    QCOMPARE(s.post(reel)->address, reelAddress);
+    QCOMPARE(s.post(reel)->total, 5);
+    QCOMPARE(s.posts(10).size(), 3);
 }
 
 void StoreRunsTest::statsPerSite()

@@ -193,7 +193,7 @@ void PostDesk::show(const ChannelPost &post, Browser *browser)
         return;
     // While the owner is choosing posts, opening one from the list does not scan it.
     m_model->openPage().setOpenedFromPostList(post.url);
-    target->open(post.url);
+    target->open(post.openAddress());
 }
 
 QCoro::Task<void> PostDesk::loadMore(LoginProvider provider)

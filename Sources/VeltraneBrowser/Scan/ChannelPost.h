@@ -24,9 +24,12 @@ struct ChannelPost {
     int deleted = 0;                      // comments deleted from the post
     std::optional<QString> thumbnail;     // address of the post's image
     int added = 0;                        // new comments found by the last scan
+    std::optional<QString> address;       // where the post was found, when not at its key (a reel)
 
     // Rows are identified by url; equal only when every field is equal.
     QString id() const { return url; }
+    // The address that opens the post.
+    QString openAddress() const { return address.value_or(url); }
     bool operator==(const ChannelPost &) const = default;
 
     // The image address of a post: for a YouTube watch address with a usable "v" item the

@@ -35,9 +35,10 @@ BrowserError channelFailure(LoginProvider provider)
 }
 
 ChannelPost freshRow(const QString &site, const QString &url, const QString &title,
-                     const std::optional<QString> &thumbnail)
+                     const std::optional<QString> &thumbnail, const std::optional<QString> &address = std::nullopt)
 {
     ChannelPost row;
+    row.address = address;
     row.site = site;
     row.url = url;
     row.title = title;
@@ -170,6 +171,7 @@ ChannelPost PostCatalog::row(const ScanStore::Post &post, ChannelPost::State sta
     out.flagged = post.flagged;
     out.watched = post.watched;
     out.deleted = post.deleted;
+    out.address = post.address;
     if (post.scannedAt.isValid() && post.scannedAt.toMSecsSinceEpoch() > 0)
         out.scannedAt = post.scannedAt;
     out.thumbnail = post.thumbnail ? post.thumbnail : ChannelPost::thumbnailOf(post.site, post.url, {});
@@ -287,7 +289,7 @@ QList<ChannelPost> PostCatalog::candidates()
         if (!key || known.contains(key->url))
             continue;
         known.insert(key->url);
-        list.append(freshRow(key->site, key->url, found.title, found.thumbnail));
+        list.append(freshRow(key->site, key->url, found.title, found.thumbnail, found.address));
     }
     const std::optional<ScanStore::PostKey> page = currentPage();
     if (m_dismissedPage && (!page || *m_dismissedPage != page->url))
@@ -361,8 +363,12 @@ int PostCatalog::addDiscovered(const QList<FoundPost> &posts)
         if (!key || dismissed.contains(key->url) || known.contains(key->url))
             continue;
         known.insert(key->url);
+        // A reel's own address is kept: its key's /p/ form is not a page of every post.
+        const std::optional<QString> address = post.url != key->url && post.url.startsWith(QLatin1String("https://"))
+            ? std::optional(post.url)
+            : std::nullopt;
         taken.append(ScanStore::Found{key->site, key->url, post.title,
-                                      ChannelPost::thumbnailOf(key->site, key->url, {post.thumb})});
+                                      ChannelPost::thumbnailOf(key->site, key->url, {post.thumb}), address});
     }
     if (!taken.isEmpty())
         m_store.addFound(taken);

@@ -450,6 +450,7 @@ QCoro::Task<bool> ScanJob::store()
     post.watched = row ? row->watched : (m_before ? m_before->watched : false);
     post.deleted = row ? row->deleted : (m_before ? m_before->deleted : 0);
     post.thumbnail = ChannelPost::thumbnailOf(m_key->site, m_key->url, candidates);
+    post.address = row ? row->address : std::nullopt;
     // Only an answer that says it saw every comment is a full collection.
     if (m_result.complete.value_or(false))
         post.fullAt = m_now;

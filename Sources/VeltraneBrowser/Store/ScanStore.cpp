@@ -498,6 +498,10 @@ bool ScanStore::createSchema()
         {QStringLiteral("deleted"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
         {QStringLiteral("thumbnail"), QStringLiteral("TEXT")},
         {QStringLiteral("full_at"), QStringLiteral("REAL")},
+        {QStringLiteral("address"), QStringLiteral("TEXT")},
+    };
+    static const QList<std::pair<QString, QString>> foundColumns = {
+        {QStringLiteral("address"), QStringLiteral("TEXT")},
     };
     static const QList<std::pair<QString, QString>> commentColumns = {
         {QStringLiteral("author"), QStringLiteral("TEXT")},
@@ -543,6 +547,7 @@ bool ScanStore::createSchema()
                 "fresh INTEGER NOT NULL DEFAULT 0, hits TEXT, PRIMARY KEY (run, id)) WITHOUT ROWID")
         && step("CREATE TABLE IF NOT EXISTS found (url TEXT PRIMARY KEY, site TEXT NOT NULL, title TEXT NOT NULL, "
                 "thumbnail TEXT, found_at REAL NOT NULL)")
+        && (addMissingColumns(QStringLiteral("found"), foundColumns), true)
         && step("CREATE TABLE IF NOT EXISTS dismissed (url TEXT PRIMARY KEY, site TEXT NOT NULL, at REAL NOT NULL)")
         && step("CREATE INDEX IF NOT EXISTS runs_post ON runs (post, id)")
         && step("CREATE INDEX IF NOT EXISTS runs_site ON runs (site, id)");

@@ -183,6 +183,8 @@ public:
         int deleted = 0;
         std::optional<QString> thumbnail;
         std::optional<QDateTime> fullAt;
+        // The address the post was found under when it differs from its key (an Instagram reel).
+        std::optional<QString> address;
         bool operator==(const Post &) const = default;
     };
 
@@ -192,6 +194,7 @@ public:
         QString url;
         QString title;
         std::optional<QString> thumbnail;
+        std::optional<QString> address;   // as for Post
         bool operator==(const Found &) const = default;
     };
 

@@ -15,7 +15,7 @@ const QString runColumns = QStringLiteral(
     "SELECT id, session, kind, site, post, at, total, flagged, added, deleted, failed, note, auto, "
     "(SELECT COUNT(*) FROM run_items WHERE run = runs.id) ");
 const QString postColumns = QStringLiteral(
-    "SELECT site, url, title, scanned_at, total, flagged, watched, deleted, thumbnail, full_at ");
+    "SELECT site, url, title, scanned_at, total, flagged, watched, deleted, thumbnail, full_at, address ");
 
 std::optional<ScanStore::Run> readRun(const QVariantList &row)
 {
@@ -63,6 +63,8 @@ std::optional<ScanStore::Post> readPost(const QVariantList &row)
     p.thumbnail = optText(row.at(8));
     if (isReal(row.at(9)))
         p.fullAt = date(row.at(9).toDouble());
+    if (row.size() > 10)
+        p.address = optText(row.at(10));
     return p;
 }
 
@@ -192,14 +194,17 @@ bool ScanStore::record(const Post &post)
     return transaction([&] {
         return exec(QStringLiteral(
                         "INSERT INTO posts (url, site, title, scanned_at, total, flagged, watched, deleted, thumbnail, "
-                        "full_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
+                        "full_at, address) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+                        "COALESCE(?11, (SELECT address FROM found WHERE url = ?1)))\n"
                         "ON CONFLICT (url) DO UPDATE SET site = excluded.site, scanned_at = excluded.scanned_at, "
+                        "address = COALESCE(?11, posts.address, excluded.address), "
                         "total = excluded.total, flagged = excluded.flagged, "
                         "title = CASE WHEN excluded.title = '' THEN posts.title ELSE excluded.title END, "
                         "thumbnail = COALESCE(excluded.thumbnail, posts.thumbnail), "
                         "full_at = COALESCE(excluded.full_at, posts.full_at)"),
                     {post.url, post.site, post.title, seconds(post.scannedAt), post.total, post.flagged, post.watched,
-                     post.deleted, orNull(post.thumbnail), post.fullAt ? QVariant(seconds(*post.fullAt)) : QVariant()})
+                     post.deleted, orNull(post.thumbnail), post.fullAt ? QVariant(seconds(*post.fullAt)) : QVariant(),
+                     orNull(post.address)})
             && exec(QStringLiteral("DELETE FROM found WHERE url = ?"), {post.url})
             && exec(QStringLiteral("DELETE FROM dismissed WHERE url = ?"), {post.url});
     });
@@ -255,9 +260,11 @@ bool ScanStore::watch(const QString &site, const QString &url, const QString &ti
     if (!open())
         return false;
     return transaction([&] {
-        return exec(QStringLiteral("INSERT INTO posts (url, site, title, scanned_at, total, flagged, watched, deleted, "
-                                   "thumbnail) VALUES (?, ?, ?, 0, 0, 0, 1, 0, ?)\n"
-                                   "ON CONFLICT (url) DO UPDATE SET watched = 1"),
+        return exec(QStringLiteral(
+                        "INSERT INTO posts (url, site, title, scanned_at, total, flagged, watched, deleted, "
+                        "thumbnail, address) VALUES (?1, ?2, ?3, 0, 0, 0, 1, 0, ?4, (SELECT address FROM found "
+                        "WHERE url = ?1))\n"
+                        "ON CONFLICT (url) DO UPDATE SET watched = 1"),
                     {url, site, title, orNull(thumbnail)})
             && exec(QStringLiteral("DELETE FROM dismissed WHERE url = ?"), {url});
     });
@@ -380,9 +387,9 @@ bool ScanStore::addFound(const QList<Found> &found)
     return transaction([&] {
         for (const Found &f : found) {
             if (!exec(QStringLiteral(
-                          "INSERT OR IGNORE INTO found (url, site, title, thumbnail, found_at) VALUES (?, ?, "
-                          "?, ?, ?)"),
-                      {f.url, f.site, f.title, orNull(f.thumbnail), now}))
+                          "INSERT OR IGNORE INTO found (url, site, title, thumbnail, found_at, address) VALUES "
+                          "(?, ?, ?, ?, ?, ?)"),
+                      {f.url, f.site, f.title, orNull(f.thumbnail), now, orNull(f.address)}))
                 return false;
         }
         return true;
@@ -394,9 +401,11 @@ QList<ScanStore::Found> ScanStore::found()
     QList<Found> result;
     if (!open())
         return result;
-    for (const Row &row : run(QStringLiteral("SELECT site, url, title, thumbnail FROM found ORDER BY rowid"))) {
-        if (row.size() >= 4 && isText(row.at(0)) && isText(row.at(1)) && isText(row.at(2)))
-            result.append(Found{row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), optText(row.at(3))});
+    for (const Row &row :
+         run(QStringLiteral("SELECT site, url, title, thumbnail, address FROM found ORDER BY rowid"))) {
+        if (row.size() >= 5 && isText(row.at(0)) && isText(row.at(1)) && isText(row.at(2)))
+            result.append(Found{row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), optText(row.at(3)),
+                                optText(row.at(4))});
     }
     return result;
 }
