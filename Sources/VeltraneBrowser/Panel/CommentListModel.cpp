@@ -77,12 +77,6 @@ bool CommentListModel::fillHeights(int first, const Heights &heights)
     return took;
 }
 
-void CommentListModel::takeHeights(const Heights &heights)
-{
-    if (fillHeights(0, heights))
-        emit heightsChanged();
-}
-
 void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &records,
                               const QHash<QString, int> &others, const QHash<QString, QStringList> &hits,
                               const Heights *heights)

@@ -149,8 +149,6 @@ public:
     std::optional<int> formerHeight(int index) const;
     // The first row from `from` on whose height is not known for the width, or -1.
     int nextUnmeasured(int from) const;
-    // Takes heights measured elsewhere for the rows not measured yet (heightsChanged()).
-    void takeHeights(const Heights &heights);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
@@ -160,8 +158,6 @@ public:
 signals:
     // The owner ticked or unticked a comment; carries the whole selection of the mode.
     void ticksChanged(const QSet<QString> &ticks);
-    // Rows there are got their heights (takeHeights()).
-    void heightsChanged();
 
 private:
     struct Cache {

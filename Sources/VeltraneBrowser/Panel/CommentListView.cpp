@@ -36,16 +36,6 @@ CommentListModel *CommentListView::listModel() const
     return qobject_cast<CommentListModel *>(model());
 }
 
-void CommentListView::setModel(QAbstractItemModel *model)
-{
-    if (CommentListModel *old = listModel())
-        disconnect(old, &CommentListModel::heightsChanged, this, nullptr);
-    QListView::setModel(model);
-    // Heights handed over for rows laid out at an estimate: laid out again at them.
-    if (CommentListModel *list = listModel())
-        connect(list, &CommentListModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
-}
-
 void CommentListView::reset()
 {
     m_place.reset();

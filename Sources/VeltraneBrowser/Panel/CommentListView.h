@@ -25,7 +25,6 @@ public:
     // rows measured elsewhere are measured at; -1 until the list is shown.
     int rowWidth() const { return m_rowWidth; }
 
-    void setModel(QAbstractItemModel *model) override;
     void doItemsLayout() override;
     void reset() override;
 
