@@ -413,28 +413,40 @@ private slots:
         QCOMPARE(accounts().status(LoginProvider::youtube), LoginStatus::verification);
     }
 
-    // Signed in in one run, a saved session in the next: two processes on one data folder.
+    // Signed in in one run, a saved session in the next: two processes on one data folder. The
+    // next run knows the site's sign-in from the stored cookies alone, before any of its pages.
+    void savedSessionAfterRestart_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<int>("youtube");
+        QTest::addColumn<int>("instagram");
+        const int in = LoginStatus::savedSession, out = LoginStatus::signedOut;
+        QTest::newRow("YouTube") << "youtube" << in << out;
+        QTest::newRow("Instagram") << "instagram" << out << in;
+    }
     void savedSessionAfterRestart()
     {
+        QFETCH(QString, site);
+        QFETCH(int, youtube);
+        QFETCH(int, instagram);
         QTemporaryDir data;
-
-
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data.path());
-        auto run = [&](const QString &mode) {
+        auto run = [&](const QStringList &arguments) {
             QProcess process;
             process.setProcessEnvironment(env);
-            process.start(VT_BINARY_DIR "/signin_status", {mode});
+            process.start(VT_BINARY_DIR "/signin_status", arguments);
             // The fixture site answers from this process's event loop.
             (void)QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 90000);
             if (process.state() != QProcess::NotRunning || process.exitCode() != 0)
                 return QString("failed (%1): ").arg(process.exitCode()) + process.readAllStandardError().right(400);
             return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         };
-        const QString saved =
-            QString("youtube=%1 instagram=%2").arg(int(LoginStatus::savedSession)).arg(int(LoginStatus::signedOut));
-        QCOMPARE(run("signin"), saved);
-        QCOMPARE(run("status"), saved);
+        const QString saved = QString("youtube=%1 instagram=%2").arg(youtube).arg(instagram);
+        QCOMPARE(run({"signin", site}), saved);
+        const qsizetype asked = FixtureSite::shared()->requests("www.instagram.com").size();
+        QCOMPARE(run({"status"}), saved);
+        QCOMPARE(FixtureSite::shared()->requests("www.instagram.com").size(), asked);
     }
 
     // The profile's cookie file as the engine leaves it, also while the engine holds it locked.

@@ -55,6 +55,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -755,6 +757,44 @@ private slots:
             QVERIFY2(shown.contains(url), qPrintable(url + " not in " + shown.join(' ')));
             QVERIFY2(ticked.contains(url), qPrintable(url + " not ticked"));
         }
+    }
+
+    // The Instagram row and the stand-in site agree: signed out until the browser signs in, then
+    // signed in, and the next window shows the sign-in from the kept cookies before any page of
+    // the site opens.
+    void instagramSignInShowsAtTheNextStart()
+    {
+        vt::test::DemoSite demo;
+        demo.install(*FixtureSite::shared());
+        Browser::defaultProfile()->cookieStore()->deleteAllCookies();
+        open();
+        const QString needed = Lang::system() ? QString("로그인 필요") : QString("Sign-in needed");
+        QTRY_COMPARE_WITH_TIMEOUT(sites()->rowState(LoginProvider::instagram), needed, slow);
+        QTest::mouseClick(sites()->siteButton(LoginProvider::instagram), Qt::LeftButton);
+        BrowserPage *page = browser()->currentTab()->page();
+        QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading()
+                                     && vt::test::evaluate(page, "!!document.getElementById('form')").toBool(),
+                                 slow);
+        // The site shows its sign-in page, not the owner's feed, and hands out no session.
+        QVERIFY(!SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::instagram)));
+        vt::test::evaluate(
+            page, "document.getElementById('username').value='owner';document.getElementById('form').submit();");
+        QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::instagram)),
+                                 slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading() && !browser()->accounts()->isAuthenticating(), slow);
+        QCOMPARE(sites()->rowState(LoginProvider::instagram), QString());
+
+        window.reset();
+        state.reset();
+        const qsizetype asked = FixtureSite::shared()->requests("www.instagram.com").size();
+        open();
+        QCOMPARE(browser()->selectedSite(), LoginProvider::youtube);
+        QTRY_COMPARE_WITH_TIMEOUT(sites()->rowState(LoginProvider::instagram), QString(), slow);
+        QVERIFY(sites()
+                    ->siteButton(LoginProvider::instagram)
+                    ->accessibleName()
+                    .endsWith(Lang::system() ? QString("로그인됨") : QString("Signed in")));
+        QCOMPARE(FixtureSite::shared()->requests("www.instagram.com").size(), asked);
     }
 
     // The size is kept for the next start, as long as the screen holds it.

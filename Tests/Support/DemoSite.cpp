@@ -78,6 +78,8 @@ DemoSite::DemoSite(QObject *parent)
         m_instagram.addPost(post);
     }
     m_instagram.setDelayMs(30);
+    // Signed in once the browser signed in, and signed out after a sign-out, as on the real site.
+    m_instagram.setFollowSession(true);
 }
 
 QList<QUrl> DemoSite::youtubePosts() const

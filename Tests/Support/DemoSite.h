@@ -6,7 +6,8 @@
 //   www.youtube.com/          home: the sign-in state and links to the videos
 //   www.youtube.com/profile   the signed-in owner's channel (/channel/<id>, tabs videos and
 //                             shorts), or the Google sign-in when no session came
-//   www.instagram.com/owner/  the owner's profile with the posts
+//   www.instagram.com/owner/  the owner's profile with the posts, signed in only once the browser
+//                             signed in (/accounts/login/, any name)
 
 #include "ChannelFixture.h"
 #include "InstagramFixture.h"

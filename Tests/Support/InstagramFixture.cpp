@@ -239,9 +239,16 @@ QList<const IgPost *> InstagramFixture::postsOf(const QString &username) const
     return out;
 }
 
-QString InstagramFixture::viewerId() const
+InstagramFixture::Viewer InstagramFixture::viewerOf(const HttpRequest &request) const
 {
-    switch (m_viewer) {
+    if (m_followSession && FixtureSite::cookie(request, "sessionid").isEmpty())
+        return Viewer::SignedOut;
+    return m_viewer;
+}
+
+QString InstagramFixture::viewerId(Viewer viewer)
+{
+    switch (viewer) {
     case Viewer::SignedOut:
         return QString();
     case Viewer::OtherUser:
@@ -346,7 +353,7 @@ QUrl InstagramFixture::profileUrl(const QString &username)
     return FixtureSite::url(kHost, QLatin1Char('/') + username + QLatin1Char('/'));
 }
 
-QByteArray InstagramFixture::postPage(const IgPost &post) const
+QByteArray InstagramFixture::postPage(const IgPost &post, Viewer viewer) const
 {
     const QJsonObject media = mediaJson(post);
     // The post's data as the page carries it: Relay's preloaded query results.
@@ -374,7 +381,7 @@ QByteArray InstagramFixture::postPage(const IgPost &post) const
                     {"reel", post.reel},
                     {"appId", kAppId},
                     {"ownerId", userId(post.ownerName)}};
-    if (m_viewer == Viewer::SignedOut) {
+    if (viewer == Viewer::SignedOut) {
         QJsonArray preview;
         const QList<IgComment> threads = ordered(post);
         for (int i = 0; i < std::min<int>(m_pageSize, int(threads.size())); ++i)
@@ -390,7 +397,7 @@ QByteArray InstagramFixture::postPage(const IgPost &post) const
                               .toObject()
                               .value("url")
                               .toString();
-    const QString signInBar = m_viewer == Viewer::SignedOut
+    const QString signInBar = viewer == Viewer::SignedOut
         ? QStringLiteral(
               "<div class=\"x1n2onr6 login-bar\"><a href=\"/accounts/login/?next=%2Fp%2F%1%2F\">Log in</a> to like or comment.</div>")
               .arg(post.code)
@@ -483,14 +490,18 @@ void InstagramFixture::install(FixtureSite &site)
         else
             r.reply(reply);
     };
-    // The viewer's cookies travel with every page.
-    const auto withCookies = [self](HttpReply reply) {
+    // The viewer's cookies travel with every page; following the session, a browser without
+    // one gets none.
+    const auto withCookies = [self](const HttpRequest &q, HttpReply reply) {
         if (!self)
             return reply;
-        const QString id = self->viewerId();
+        const Viewer viewer = self->viewerOf(q);
+        const QString id = viewerId(viewer);
         if (id.isEmpty()) {
-            reply.withHeader("Set-Cookie", setCookie("sessionid", "", true, true));
-            reply.withHeader("Set-Cookie", setCookie("ds_user_id", "", false, true));
+            if (!self->m_followSession) {
+                reply.withHeader("Set-Cookie", setCookie("sessionid", "", true, true));
+                reply.withHeader("Set-Cookie", setCookie("ds_user_id", "", false, true));
+            }
         } else {
             reply.withHeader("Set-Cookie", setCookie("sessionid", id.toLatin1() + "%3Afixture%3A12", true));
             reply.withHeader("Set-Cookie", setCookie("ds_user_id", id.toLatin1(), false));
@@ -505,37 +516,36 @@ void InstagramFixture::install(FixtureSite &site)
         return QString::fromLatin1(FixtureSite::cookie(q, "ds_user_id"));
     };
     // A post answers under /p/ and /reel/ alike, as the site's own do.
-    const auto postFor = [self, withCookies](const QString &code, const HttpResponder &r) {
+    const auto postFor = [self, withCookies](const HttpRequest &q, const HttpResponder &r) {
         if (!self)
             return r.closeConnection();
-        IgPost *p = self->post(code);
+        IgPost *p = self->post(q.path.section(u'/', 2, 2));
         if (!p)
-            return r.reply(withCookies(
-                HttpReply::html("<html><body><h2>Sorry, this page isn't available.</h2></body></html>", 404)));
-        r.reply(withCookies(HttpReply::html(self->postPage(*p))));
+            return r.reply(
+                withCookies(q,
+                            HttpReply::html("<html><body><h2>Sorry, this page isn't available.</h2></body></html>",
+                                            404)));
+        r.reply(withCookies(q, HttpReply::html(self->postPage(*p, self->viewerOf(q)))));
     };
-    site.routePrefix(kHost, "GET", QStringLiteral("/p/"), [postFor](const HttpRequest &q, const HttpResponder &r) {
-        postFor(q.path.section(u'/', 2, 2), r);
-    });
-    site.routePrefix(kHost, "GET", QStringLiteral("/reel/"), [postFor](const HttpRequest &q, const HttpResponder &r) {
-        postFor(q.path.section(u'/', 2, 2), r);
-    });
+    site.routePrefix(kHost, "GET", QStringLiteral("/p/"), postFor);
+    site.routePrefix(kHost, "GET", QStringLiteral("/reel/"), postFor);
     for (const QString &user : {QStringLiteral("owner"), QStringLiteral("friend")}) {
         site.route(kHost, "GET", QLatin1Char('/') + user + QLatin1Char('/'),
-                   [self, withCookies, user](const HttpRequest &, const HttpResponder &r) {
+                   [self, withCookies, user](const HttpRequest &q, const HttpResponder &r) {
             if (!self)
                 return r.closeConnection();
-            r.reply(withCookies(HttpReply::html(self->profilePage(user))));
+            r.reply(withCookies(q, HttpReply::html(self->profilePage(user))));
         });
     }
     // The feed with the navigation bar when signed in; the sign-in form otherwise.
-    site.route(kHost, "GET", QStringLiteral("/"), [self, withCookies](const HttpRequest &, const HttpResponder &r) {
+    site.route(kHost, "GET", QStringLiteral("/"), [self, withCookies](const HttpRequest &q, const HttpResponder &r) {
         if (!self)
             return r.closeConnection();
-        if (self->viewerId().isEmpty())
-            return r.reply(withCookies(FixtureSite::redirect(QStringLiteral("/accounts/login/"))));
-        const QString me = self->viewerId() == userId(QStringLiteral("owner")) ? QStringLiteral("owner")
-                                                                               : QStringLiteral("friend");
+        const QString viewer = viewerId(self->viewerOf(q));
+        if (viewer.isEmpty())
+            return r.reply(withCookies(q, FixtureSite::redirect(QStringLiteral("/accounts/login/"))));
+        const QString me = viewer == userId(QStringLiteral("owner")) ? QStringLiteral("owner")
+                                                                     : QStringLiteral("friend");
         const QString html =
             QStringLiteral(
                 "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Instagram</title></head><body><div id=\"mount_0_0_Hm\">"
@@ -546,8 +556,8 @@ void InstagramFixture::install(FixtureSite &site)
                 "<a href=\"/direct/inbox/\" role=\"link\"><svg aria-label=\"Direct\"></svg><span>Messages</span></a>"
                 "<a href=\"/%1/\" role=\"link\"><img alt=\"%1's profile picture\" src=\"%2\"><span>Profile</span></a>"
                 "</div><main role=\"main\"><article><a href=\"/friend/\">friend</a><p>A post in the feed</p></article></main></div></div></body></html>")
-                .arg(me, pictureUrl(self->viewerId()));
-        r.reply(withCookies(HttpReply::html(html.toUtf8())));
+                .arg(me, pictureUrl(viewer));
+        r.reply(withCookies(q, HttpReply::html(html.toUtf8())));
     });
 
     site.routePrefix(kHost, "GET", QStringLiteral("/api/v1/media/"),

@@ -68,6 +68,11 @@ public:
     IgPost *post(const QString &code);
     void setViewer(Viewer viewer) { m_viewer = viewer; }
     Viewer viewer() const { return m_viewer; }
+    // As on the real site, a browser is signed in only when its request carries the session
+    // cookie (sessionid) that a sign-in set: without it the pages show the viewer signed out and
+    // hand out no session. Off, every page hands the viewer's session to any browser, standing in
+    // for a sign-in done before.
+    void setFollowSession(bool on) { m_followSession = on; }
     void setPageSize(int threads, int replies)
     {
         m_pageSize = threads;
@@ -106,7 +111,8 @@ public:
     static QUrl profileUrl(const QString &username);
 
     // Pure generators.
-    QByteArray postPage(const IgPost &post) const;
+    QByteArray postPage(const IgPost &post) const { return postPage(post, m_viewer); }
+    QByteArray postPage(const IgPost &post, Viewer viewer) const;
     QByteArray profilePage(const QString &username) const;
     QList<IgComment> ordered(const IgPost &post) const;   // visible threads, newest first
     QList<IgComment> repliesOf(const IgPost &post, const QString &threadId) const;
@@ -118,11 +124,14 @@ private:
     QJsonObject mediaJson(const IgPost &post) const;
     QJsonObject userJson(const QString &username) const;
     bool isDeleted(const QString &code, const QString &commentId) const;
-    QString viewerId() const;
+    // Who a request is served as.
+    Viewer viewerOf(const HttpRequest &request) const;
+    static QString viewerId(Viewer viewer);
 
     QList<IgPost> m_posts;
     QHash<QString, QSet<QString>> m_deleted;
     Viewer m_viewer = Viewer::Owner;
+    bool m_followSession = false;
     int m_pageSize = 15;
     int m_replyPageSize = 3;
     int m_delayMs = 0;

@@ -1,8 +1,9 @@
 // Runs the browser's sign-in tracking in a process of its own, for tests of what survives a
 // restart. Uses the environment it is given (data folder, resolver rules of the fixture site).
 //
-//   signin_status signin   sign in to YouTube on the fixture site, print the statuses, quit
-//   signin_status status   print the statuses the stored cookies give, quit
+//   signin_status signin [instagram]   sign in to YouTube (or Instagram) on the fixture site,
+//                                      print the statuses, quit
+//   signin_status status               print the statuses the stored cookies give, quit
 //
 // Output: one line "youtube=<status> instagram=<status>" with the numbers of LoginStatus.
 
@@ -25,7 +26,9 @@ int main(int argc, char *argv[])
         Browser browser;
         AccountSession &accounts = *browser.accounts();
         if (mode == QLatin1String("signin")) {
-            browser.signIn(LoginProvider::youtube);
+            const bool instagram = app.arguments().value(2) == QLatin1String("instagram");
+            const LoginProvider site = instagram ? LoginProvider::instagram : LoginProvider::youtube;
+            browser.signIn(site);
             BrowserPage *page = browser.currentTab()->page();
             if (!QTest::qWaitFor(
                     [&] {
@@ -33,10 +36,11 @@ int main(int argc, char *argv[])
                     },
                     30000))
                 code = 2;
-            vt::test::evaluate(
-                page, "document.getElementById('identifier').value='owner';document.getElementById('form').submit();");
-            if (!QTest::qWaitFor([&] { return accounts.status(LoginProvider::youtube) == LoginStatus::savedSession; },
-                                 30000))
+            vt::test::evaluate(page,
+                               QStringLiteral("document.getElementById('%1').value='owner';"
+                                              "document.getElementById('form').submit();")
+                                   .arg(instagram ? QStringLiteral("username") : QStringLiteral("identifier")));
+            if (!QTest::qWaitFor([&] { return accounts.status(site) == LoginStatus::savedSession; }, 30000))
                 code = 3;
         } else if (!QTest::qWaitFor([&] { return accounts.status(LoginProvider::youtube) != LoginStatus::unknown; },
                                     30000)) {
