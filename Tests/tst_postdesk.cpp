@@ -145,6 +145,47 @@ private slots:
         QVERIFY2(sinceSecond.elapsed() >= PostDesk::settleMs - 50, qPrintable(QString::number(sinceSecond.elapsed())));
     }
 
+    // Posts already listed keep their places when a scan, a queue run or a find changes the order
+    // the history gives; a new post comes in where that order puts it. Steps: "scan <url>" (a scan
+    // just now), "queue <url>" (the list a queue run leaves: its posts first), "find <url>".
+    void listedPostsKeepTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QStringList>("order");
+        const QStringList four{yt('A'), yt('B'), yt('D'), yt('E')};
+        QTest::newRow("a found post scanned") << "scan " + yt('E') << four;
+        QTest::newRow("a stored post scanned again") << "scan " + yt('B') << four;
+        QTest::newRow("after a queue run") << "queue " + yt('D') << four;
+        QTest::newRow("a new post found") << "find " + yt('F') << four + QStringList{yt('F')};
+    }
+    void listedPostsKeepTheirPlaces()
+    {
+        QFETCH(QString, step);
+        QFETCH(QStringList, order);
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), 0)));
+        QVERIFY(h.store().record(stored(yt('B'), 1)));
+        QVERIFY(h.store().addFound({found(yt('D')), found(yt('E'))}));
+        PostDesk desk(&h.model());
+        desk.refresh();
+        QCOMPARE(urls(desk.posts()), (QStringList{yt('A'), yt('B'), yt('D'), yt('E')}));
+        const QString what = step.section(u' ', 0, 0), url = step.section(u' ', 1);
+        if (what == "scan") {
+            QVERIFY(h.store().record(stored(url, -1)));
+        } else if (what == "queue") {
+            ChannelPost row;
+            row.site = QStringLiteral("youtube");
+            row.url = url;
+            row.state = ChannelPost::State::done;
+            row.scannedAt = QDateTime::currentDateTime();
+            h.model().catalog().setRows({row});
+        } else {
+            QVERIFY(h.store().addFound({found(url)}));
+        }
+        desk.refresh();
+        QCOMPARE(urls(desk.posts()), order);
+    }
+
     // Ticks through the select-all mode of each site: a list of steps and the ticks after them.
     // Steps: "refresh", "toggle <url>", "all <site>", "none <site>", "find <url>" (a post found on
     // the channel), "forget <url>" (gone from the history), "restart" (the next run).

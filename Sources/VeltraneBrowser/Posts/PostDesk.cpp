@@ -22,6 +22,44 @@ QStringList sortedList(const QSet<QString> &set)
     return out;
 }
 
+// The owner finds a post where it was: posts already listed keep their places, and a new one
+// comes in after the post it follows in the fresh list (first when it follows none).
+QList<ChannelPost> inPlace(const QList<ChannelPost> &listed, const QList<ChannelPost> &fresh)
+{
+    QHash<QString, ChannelPost> latest;
+    for (const ChannelPost &p : fresh)
+        if (!latest.contains(p.url))
+            latest.insert(p.url, p);
+    QList<ChannelPost> out;
+    QSet<QString> placed;
+    for (const ChannelPost &p : listed) {
+        if (latest.contains(p.url) && !placed.contains(p.url)) {
+            out.append(latest.value(p.url));
+            placed.insert(p.url);
+        }
+    }
+    qsizetype front = 0;
+    QString previous;
+    for (const ChannelPost &p : fresh) {
+        if (placed.contains(p.url)) {
+            previous = p.url;
+            continue;
+        }
+        qsizetype at = front;
+        if (!previous.isEmpty()) {
+            for (qsizetype i = 0; i < out.size(); ++i)
+                if (out.at(i).url == previous)
+                    at = i + 1;
+        } else {
+            ++front;
+        }
+        out.insert(at, p);
+        placed.insert(p.url);
+        previous = p.url;
+    }
+    return out;
+}
+
 }   // namespace
 
 PostDesk::PostDesk(SpamModel *model, QObject *parent)
@@ -120,7 +158,7 @@ void PostDesk::refresh()
     QSet<QString> old;
     for (const ChannelPost &p : std::as_const(m_posts))
         old.insert(p.url);
-    const QList<ChannelPost> fresh = m_model->catalog().candidates();
+    const QList<ChannelPost> fresh = inPlace(m_posts, m_model->catalog().candidates());
 
     QSet<QString> listed;
     for (const ChannelPost &p : fresh)
