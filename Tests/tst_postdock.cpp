@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 using namespace vt::test;
 
@@ -441,6 +442,48 @@ private slots:
             QCOMPARE(cells.at(columns).topLeft(), QPoint(0, 136));
         if (columns > 1)
             QCOMPARE(cells.at(1).left(), tileWidth + 8);
+    }
+
+    // A tile's title on up to two lines that fit its width, and the whole of it in the tooltip.
+    void titleLines_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");   // the second line ends with an ellipsis
+        QTest::newRow("short") << "Onion curry" << 1 << false;
+        QTest::newRow("two lines") << "양파 카레 만들기 | Onion curry" << 2 << false;
+        QTest::newRow("longer than two lines")
+            << "The long title of a post about the market at the weekend, the stalls, the people and the food we ate"
+            << 2 << true;
+        QTest::newRow("one long word") << QString(60, u'W') << 2 << true;
+        QTest::newRow("spaces and breaks") << "  Onion\n   curry  " << 1 << false;
+    }
+    void titleLines()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        const QFont font = QApplication::font();
+        const double width = 140;
+        const QStringList shown = PostTile::titleLines(title, font, width);
+        QCOMPARE(shown.size(), lines);
+        const QFontMetricsF metrics(font);
+        for (const QString &line : shown)
+            QVERIFY2(metrics.horizontalAdvance(line) <= width + 0.5, qPrintable(line));
+        QCOMPARE(shown.last().endsWith(QChar(0x2026)), cut);
+        if (!cut) {
+            // Nothing of the title is lost between the lines.
+            QString joined = shown.join(QString());
+            QCOMPARE(joined.remove(u' '), title.simplified().remove(u' '));
+        }
+
+        ChannelPost post;
+        post.site = QStringLiteral("youtube");
+        post.url = QStringLiteral("https://www.youtube.com/watch?v=AAAAAAAAAAA");
+        post.title = title;
+        PostTile tile(post, nullptr);
+        const QString tip = QTextDocumentFragment::fromHtml(tile.toolTip()).toPlainText().simplified();
+        QVERIFY2(tip.startsWith(title.simplified()), qPrintable(tip));
     }
 
     // Twenty posts arriving at once start within 0.36 s, the last eight together.

@@ -12,13 +12,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
 
 constexpr double kRadius = 10;
 constexpr double kPad = 6;
-constexpr double kThumbHeight = 62;
+constexpr double kThumbHeight = 48;
 
 }   // namespace
 
@@ -132,6 +133,27 @@ void PostTile::arrive(int order)
     });
 }
 
+QStringList PostTile::titleLines(const QString &title, const QFont &font, double width)
+{
+    const QString text = title.simplified();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList out;
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (first.isValid()) {
+        first.setLineWidth(width);
+        out << text.mid(first.textStart(), first.textLength()).trimmed();
+        const QString rest = text.mid(first.textStart() + first.textLength()).trimmed();
+        if (!rest.isEmpty())
+            out << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+    }
+    layout.endLayout();
+    return out;
+}
+
 QRect PostTile::tickArea()
 {
     return QRect(6, 6, 30, 30);
@@ -190,15 +212,16 @@ void PostTile::paintEvent(QPaintEvent *)
     }
     y += kThumbHeight + 4;
 
-    // The title.
-    const QString name = PostDockModel::name(m_post);
+    // The title, on up to two lines; the tooltip has all of it.
     const QFont titleFont = Design::font(11, m_look.focused ? QFont::DemiBold : QFont::Medium);
     p.setFont(titleFont);
     p.setPen(m_look.focused ? Design::text() : Design::secondary());
     const QFontMetricsF tm(titleFont);
-    p.drawText(QRectF(inner.left(), y, inner.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               tm.elidedText(name.simplified(), Qt::ElideRight, inner.width()));
-    y += tm.height() + 4;
+    for (const QString &line : titleLines(PostDockModel::name(m_post), titleFont, inner.width())) {
+        p.drawText(QRectF(inner.left(), y, inner.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += tm.height();
+    }
+    y = inner.top() + kThumbHeight + 4 + 2 * tm.height() + 4;
 
     // The status line, part by part in its tones. When it is too long for the tile, the count of
     // comments moves to the line below (in place of the date, which the tooltip keeps), so that

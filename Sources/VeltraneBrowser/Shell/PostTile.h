@@ -1,5 +1,5 @@
 #pragma once
-// One tile of the post dock: the post's thumbnail, title, status line and last scan time, a tick
+// One tile of the post dock: the post's thumbnail, title (two lines), status line and last scan time, a tick
 // in the top-leading corner and a context menu (monitoring, removal). A click on the tick asks to
 // tick or untick, a click anywhere else asks to open the post; the tile changes nothing itself.
 // A newly listed tile fades in after its arrival delay (at once with reduced motion).
@@ -37,6 +37,9 @@ public:
 
     // The tick's hit area in tile coordinates.
     static QRect tickArea();
+    // The title as the tile draws it in `width`: broken at a word where it can be, the second
+    // line cut with an ellipsis when the rest does not fit.
+    static QStringList titleLines(const QString &title, const QFont &font, double width);
 
 signals:
     void openRequested(const ChannelPost &post);
