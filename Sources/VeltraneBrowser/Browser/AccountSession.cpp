@@ -31,6 +31,31 @@ bool sameCookie(const QNetworkCookie &a, const QNetworkCookie &b)
     return a.name() == b.name() && a.domain() == b.domain() && a.path() == b.path();
 }
 
+// What the engine reported of each live profile's cookies. It reports a cookie once, to whoever
+// listened when it loaded: a session made later on the same profile (another window) starts here.
+QHash<const QWebEngineProfile *, QList<QNetworkCookie>> &profileCookies()
+{
+    static QHash<const QWebEngineProfile *, QList<QNetworkCookie>> value;
+    return value;
+}
+
+void followProfile(QWebEngineProfile *profile, const QList<QNetworkCookie> &initial)
+{
+    if (profileCookies().contains(profile))
+        return;
+    profileCookies().insert(profile, initial);
+    QWebEngineCookieStore *store = profile->cookieStore();
+    QObject::connect(store, &QWebEngineCookieStore::cookieAdded, profile, [profile](const QNetworkCookie &cookie) {
+        QList<QNetworkCookie> &list = profileCookies()[profile];
+        list.removeIf([&](const QNetworkCookie &c) { return sameCookie(c, cookie); });
+        list.append(cookie);
+    });
+    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, profile, [profile](const QNetworkCookie &cookie) {
+        profileCookies()[profile].removeIf([&](const QNetworkCookie &c) { return sameCookie(c, cookie); });
+    });
+    QObject::connect(profile, &QObject::destroyed, [profile] { profileCookies().remove(profile); });
+}
+
 QString removalText(LoginProvider provider)
 {
     return QCoreApplication::translate("AccountSession", "Removed the in-app sign-in for %1.")
@@ -108,10 +133,13 @@ AccountSession::AccountSession(QWebEngineProfile *dataStore, QObject *parent)
     // writes its changes in batches.
     static QSet<QString> readPaths;
     const QString storage = m_dataStore->persistentStoragePath();
-    if (!m_dataStore->isOffTheRecord() && !readPaths.contains(storage)) {
+    if (profileCookies().contains(m_dataStore)) {
+        m_cookies = profileCookies().value(m_dataStore);
+    } else if (!m_dataStore->isOffTheRecord() && !readPaths.contains(storage)) {
         readPaths.insert(storage);
         m_cookies = StoredCookies::read(storage);
     }
+    followProfile(m_dataStore, m_cookies);
     QWebEngineCookieStore *store = m_dataStore->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, &AccountSession::cookieAdded);
     connect(store, &QWebEngineCookieStore::cookieRemoved, this, &AccountSession::cookieRemoved);

@@ -5,7 +5,7 @@
 //
 // Qt cannot list all cookies, so the session keeps a mirror of the profile's cookie store, fed
 // by its cookieAdded/cookieRemoved notifications and started from the cookies the profile left on
-// disk (StoredCookies).
+// disk (StoredCookies), or, on a profile in use already, from what the engine reported so far.
 
 #include "Sites/LoginProvider.h"
 #include "Sites/LoginStatus.h"
