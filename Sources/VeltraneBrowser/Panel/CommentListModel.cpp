@@ -93,6 +93,14 @@ void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &re
         }
     }
     QHash<QString, QList<ScanStore::Record>> added = records;
+    auto remake = [&] {
+        Content content = m_content;
+        for (auto it = added.constBegin(); it != added.constEnd(); ++it)
+            content.records.insert(it.key(), it.value());
+        if (heights)
+            content.heights = *heights;
+        setContent(std::move(content));
+    };
     // More of the last post, read in part before: its new rows follow its rows.
     if (!m_rows.isEmpty()) {
         const int post = m_rows.last().post;
@@ -109,12 +117,7 @@ void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &re
                 same = now.at(i).id == m_rows.at(first + i).id && now.at(i).caption == m_rows.at(first + i).caption;
             m_content.records.insert(url, list);
             if (!same) {   // not a continuation of its rows: the list is made again
-                Content content = m_content;
-                for (auto it = added.constBegin(); it != added.constEnd(); ++it)
-                    content.records.insert(it.key(), it.value());
-                if (heights)
-                    content.heights = *heights;
-                setContent(std::move(content));
+                remake();
                 return;
             }
             if (now.size() > had) {
@@ -139,12 +142,7 @@ void CommentListModel::append(const QHash<QString, QList<ScanStore::Record>> &re
         return;
     const bool after = m_rows.isEmpty() || more.first().post > m_rows.last().post;
     if (!after) {   // not behind the shown posts: the list is made again
-        Content content = m_content;
-        for (auto it = added.constBegin(); it != added.constEnd(); ++it)
-            content.records.insert(it.key(), it.value());
-        if (heights)
-            content.heights = *heights;
-        setContent(std::move(content));
+        remake();
         return;
     }
     for (auto it = added.constBegin(); it != added.constEnd(); ++it)

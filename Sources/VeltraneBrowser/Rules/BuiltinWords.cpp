@@ -1,6 +1,5 @@
 #include "Rules/BuiltinWords.h"
 
-#include "Rules/FrameWords.h"
 #include "Rules/LetterDictionary.h"
 #include "Rules/WordKey.h"
 #include "Rules/SpamRules.h"
@@ -265,79 +264,93 @@ BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStri
                            std::shared_ptr<const LetterDictionary> dictionary)
     : m_dictionary(std::move(dictionary))
 {
-    std::unordered_map<uint64_t, std::vector<Entry>> inside;
+    Leads inside;
     std::unordered_map<Key, bool> seen;
     for (const QString &kind : kinds()) {
-        const QStringList list = words.value(kind);
-        for (const QString &line : list) {
-            // '%word: cue cue ...': the words after the colon show the innocent sense.
-            QString word = line;
-            QStringList cues;
-            if (line.startsWith(u'%')) {
-                const qsizetype colon = line.indexOf(u':');
-                if (colon > 0) {
-                    cues = line.mid(colon + 1).split(u' ', Qt::SkipEmptyParts);
-                    word = line.left(colon).trimmed();
-                }
-            }
-            Key k = key(word);
-            const bool latin = allAscii(k);
-            // One scalar is a word only as a Hangul syllable with no innocent sense ('좆').
-            if (k.size() < 2 && (k.empty() || latin || !isSyllable(k[0])))
-                continue;
-            if (!latin && word.startsWith(u'+')) {
-                // A bare noun: counts as a token of its own after a modifier.
-                m_afterModifier.emplace_back(k, Hit{kind, word.mid(1).trimmed()});
-                m_counts[kind] += 1;
-                continue;
-            }
-            const bool bound = !latin && word.startsWith(u'~');
-            const bool free = !latin && word.startsWith(u'^');
-            size_t split = 0;
-            if (!latin) {
-                const qsizetype space = word.indexOf(u' ');
-                if (space > 0) {
-                    const size_t before = key(word.left(space)).size();
-                    split = before < k.size() ? before : 0;
-                }
-            }
-            // Context marks make a different rule of the same letters.
-            Key seenAs = k;
-            if (bound)
-                seenAs.push_back(1);
-            if (free)
-                seenAs.push_back(2);
-            if (split)
-                seenAs.push_back(char32_t(1 + split));
-            if (!seen.emplace(seenAs, true).second)
-                continue;
-            const bool innocent = latin && word.startsWith(u'?');
-            const bool intensifier = latin && word.startsWith(u'!');
-            const bool usual = latin && word.startsWith(u'%');
-            // The mark is syntax, not part of the word a reason shows.
-            Hit hit{kind, bound || free || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
-            if (latin) {
-                m_longestLatin = std::max(m_longestLatin, k.size());
-                if (innocent || intensifier || usual)
-                    m_senses.insert(hit.word, innocent ? Sense::Innocent : usual ? Sense::Usual : Sense::Intensifier);
-                if (usual) {
-                    std::vector<Key> &shown = m_cues[hit.word];
-                    for (const QString &cue : std::as_const(cues))
-                        shown.push_back(key(cue));
-                }
-                m_latin.emplace(k, hit);
-            } else if (k.size() == 1) {
-                const char32_t syllable = k[0];
-                m_single.emplace(syllable, Entry{std::move(k), std::move(hit), false, bound, free, 0});
-            } else {
-                if (split)
-                    m_across[k[split]].push_back(Entry{k, hit, false, bound, free, split});
-                const uint64_t lead = leadOf(k[0], k[1]);
-                inside[lead].push_back(Entry{std::move(k), std::move(hit), false, bound, free, split});
-            }
-            m_counts[kind] += 1;
+        for (const QString &line : words.value(kind))
+            addListed(kind, line, inside, seen);
+    }
+    indexStarts(inside);
+    addAllowed(allow, inside);
+    fillLeadTable(inside);
+}
+
+// One line of a word list, with its marks: into the table it is looked up in.
+void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &inside,
+                             std::unordered_map<Key, bool> &seen)
+{
+    // '%word: cue cue ...': the words after the colon show the innocent sense.
+    QString word = line;
+    QStringList cues;
+    if (line.startsWith(u'%')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0) {
+            cues = line.mid(colon + 1).split(u' ', Qt::SkipEmptyParts);
+            word = line.left(colon).trimmed();
         }
     }
+    Key k = key(word);
+    const bool latin = allAscii(k);
+    // One scalar is a word only as a Hangul syllable with no innocent sense ('좆').
+    if (k.size() < 2 && (k.empty() || latin || !isSyllable(k[0])))
+        return;
+    if (!latin && word.startsWith(u'+')) {
+        // A bare noun: counts as a token of its own after a modifier.
+        m_afterModifier.emplace_back(k, Hit{kind, word.mid(1).trimmed()});
+        m_counts[kind] += 1;
+        return;
+    }
+    const bool bound = !latin && word.startsWith(u'~');
+    const bool free = !latin && word.startsWith(u'^');
+    size_t split = 0;
+    if (!latin) {
+        const qsizetype space = word.indexOf(u' ');
+        if (space > 0) {
+            const size_t before = key(word.left(space)).size();
+            split = before < k.size() ? before : 0;
+        }
+    }
+    // Context marks make a different rule of the same letters.
+    Key seenAs = k;
+    if (bound)
+        seenAs.push_back(1);
+    if (free)
+        seenAs.push_back(2);
+    if (split)
+        seenAs.push_back(char32_t(1 + split));
+    if (!seen.emplace(seenAs, true).second)
+        return;
+    const bool innocent = latin && word.startsWith(u'?');
+    const bool intensifier = latin && word.startsWith(u'!');
+    const bool usual = latin && word.startsWith(u'%');
+    // The mark is syntax, not part of the word a reason shows.
+    Hit hit{kind, bound || free || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
+    if (latin) {
+        m_longestLatin = std::max(m_longestLatin, k.size());
+        if (innocent || intensifier || usual)
+            m_senses.insert(hit.word, innocent ? Sense::Innocent : usual ? Sense::Usual : Sense::Intensifier);
+        if (usual) {
+            std::vector<Key> &shown = m_cues[hit.word];
+            for (const QString &cue : std::as_const(cues))
+                shown.push_back(key(cue));
+        }
+        m_latin.emplace(k, hit);
+    } else if (k.size() == 1) {
+        const char32_t syllable = k[0];
+        m_single.emplace(syllable, Entry{std::move(k), std::move(hit), false, bound, free, 0});
+    } else {
+        if (split)
+            m_across[k[split]].push_back(Entry{k, hit, false, bound, free, split});
+        const uint64_t lead = leadOf(k[0], k[1]);
+        inside[lead].push_back(Entry{std::move(k), std::move(hit), false, bound, free, split});
+    }
+    m_counts[kind] += 1;
+}
+
+// The quick tests that skip most lookups: which scalars start or stand second in an entry,
+// which lengths of Latin words start with two letters and which first three letters start one.
+void BuiltinWords::indexStarts(Leads &inside)
+{
     m_starts.assign(kStartsLimit, false);
     m_seconds.assign(kStartsLimit, false);
     auto longestFirst = [](const Entry &a, const Entry &b) { return a.key.size() > b.key.size(); };
@@ -366,6 +379,11 @@ BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStri
         if (const int c = k.size() >= 3 ? latinSlot(k[2]) : -1; a >= 0 && b >= 0 && c >= 0)
             m_latinTrigrams[size_t((a * kLatinSlots + b) * kLatinSlots + c)] = true;
     }
+}
+
+// The allowed words, and for every entry the allowed words that can excuse it.
+void BuiltinWords::addAllowed(const QStringList &allow, Leads &inside)
+{
     // Where each scalar stands in the allowed words: index into m_allow and offset.
     std::unordered_map<char32_t, std::vector<std::pair<uint32_t, uint32_t>>> holding;
     for (const QString &word : allow) {
@@ -407,6 +425,10 @@ BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStri
         std::for_each(list.begin(), list.end(), cover);
     for (auto &[syllable, entry] : m_single)
         cover(entry);
+}
+
+void BuiltinWords::fillLeadTable(Leads &inside)
+{
     if (inside.empty())
         return;
     size_t tableSize = 2;
@@ -464,6 +486,121 @@ const BuiltinWords &BuiltinWords::shared()
     return instance;
 }
 
+namespace {
+
+// The words of a piece split at the punctuation inside it, when at least two of them hold two
+// letters or more; else none.
+void splitGlued(QStringView p, std::vector<BuiltinWords::Key> &parts)
+{
+    parts.clear();
+    auto joins = [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return kAsciiJoins[u];
+        return joinsWord(c);
+    };
+    // Cheap look first: a Latin letter, then at least two stretches of two characters or
+    // more.
+    if (std::none_of(p.begin(), p.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+        }))
+        return;
+    int longer = 0;
+    size_t stretches = 0;
+    qsizetype stretch = 0;
+    for (QChar c : p) {
+        if (joins(c)) {
+            ++stretch;
+            continue;
+        }
+        longer += stretch >= 2;
+        stretches += stretch > 0;
+        stretch = 0;
+    }
+    longer += stretch >= 2;
+    stretches += stretch > 0;
+    if (longer < 2)
+        return;
+    // A long piece glued by punctuation has thousands of words: one block for all of them.
+    parts.reserve(stretches);
+    longer = 0;
+    qsizetype from = 0;
+    bool plain = true;   // the part so far is ASCII letters and digits: its key is its lower case
+    auto take = [&](qsizetype to) {
+        if (to > from) {
+            if (plain) {
+                BuiltinWords::Key &part = parts.emplace_back(size_t(to - from), U'\0');
+                for (qsizetype j = from; j < to; ++j) {
+                    const char16_t u = p[j].unicode();
+                    part[size_t(j - from)] = u >= 'A' && u <= 'Z' ? char32_t(u + 32) : char32_t(u);
+                }
+                longer += part.size() >= 2;
+                return;
+            }
+            BuiltinWords::Key &part = parts.emplace_back();
+            WordKey::into(p.sliced(from, to - from), part);
+            if (part.empty())
+                parts.pop_back();
+            else
+                longer += part.size() >= 2;
+        }
+    };
+    for (qsizetype j = 0; j < p.size(); ++j) {
+        const char16_t u = p[j].unicode();
+        if (joins(p[j])) {
+            plain = plain && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'));
+            continue;
+        }
+        take(j);
+        from = j + 1;
+        plain = true;
+    }
+    take(p.size());
+    if (longer < 2)
+        parts.clear();
+}
+
+}   // namespace
+
+// The words of a run of letters typed apart, cut where wider gaps fall (the last cut at its
+// end) or, with nothing to show where a word ends, where the known words inside tell it; the
+// whole run composed into joined. Parts stay empty unless two words of two letters or more
+// come out.
+void BuiltinWords::wordsOfRun(const Key &run, const std::vector<size_t> &cuts, Key &joined,
+                              std::vector<Key> &parts) const
+{
+    joined.clear();
+    parts.clear();
+    int longer = 0;
+    // Composing only shortens a word: one block each for a long run's words and letters.
+    joined.reserve(run.size());
+    parts.reserve(cuts.size());
+    size_t from = 0;
+    bool cutByWords = false;
+    for (size_t cut : cuts) {
+        Key word = run.substr(from, cut - from);
+        WordKey::composeRun(word);
+        joined += word;
+        from = cut;
+        // Letters typed one by one with nothing to show where a word ends: the known
+        // words inside tell it.
+        std::vector<Key> inner = letterWords(word);
+        if (inner.size() >= 2) {
+            cutByWords = true;
+            for (Key &w : inner) {
+                longer += w.size() >= 2;
+                parts.push_back(std::move(w));
+            }
+            continue;
+        }
+        longer += word.size() >= 2;
+        parts.push_back(std::move(word));
+    }
+    if (longer < 2 && !cutByWords)
+        parts.clear();
+}
+
 // Calls visit(token, parts, raw) for every token of the text, in order (raw: where it stands in
 // the text, from its first piece to its last); parts are the words of a
 // token that punctuation glued together ('pussy...PR') or, in a run of letters typed apart,
@@ -489,114 +626,16 @@ void BuiltinWords::forEachToken(QStringView text, Emit &&visit) const
     };
     std::vector<size_t> cuts;           // where wider gaps fall in the run
     qsizetype runFrom = 0, runTo = 0;   // where the run stands in the text
+    Key joined;
     auto flushRun = [&] {
         if (run.empty())
             return false;
-        parts.clear();
-        int longer = 0;
-        Key joined;
         cuts.push_back(run.size());
-        // Composing only shortens a word: one block each for a long run's words and letters.
-        joined.reserve(run.size());
-        parts.reserve(cuts.size());
-        size_t from = 0;
-        bool cutByWords = false;
-        for (size_t cut : cuts) {
-            Key word = run.substr(from, cut - from);
-            WordKey::composeRun(word);
-            joined += word;
-            from = cut;
-            // Letters typed one by one with nothing to show where a word ends: the known
-            // words inside tell it.
-            std::vector<Key> inner = letterWords(word);
-            if (inner.size() >= 2) {
-                cutByWords = true;
-                for (Key &w : inner) {
-                    longer += w.size() >= 2;
-                    parts.push_back(std::move(w));
-                }
-                continue;
-            }
-            longer += word.size() >= 2;
-            parts.push_back(std::move(word));
-        }
-        if (longer < 2 && !cutByWords)
-            parts.clear();
+        wordsOfRun(run, cuts, joined, parts);
         const bool stop = visit(joined, parts, text.sliced(runFrom, runTo - runFrom));
         run.clear();
         cuts.clear();
         return stop;
-    };
-    // The words of a piece split at the punctuation inside it, when at least two of them
-    // hold two letters or more.
-    auto splitParts = [&](QStringView p) {
-        parts.clear();
-        auto joins = [](QChar c) {
-            const char16_t u = c.unicode();
-            if (u < 0x80)
-                return kAsciiJoins[u];
-            return joinsWord(c);
-        };
-        // Cheap look first: a Latin letter, then at least two stretches of two characters or
-        // more.
-        if (std::none_of(p.begin(), p.end(), [](QChar c) {
-                const char16_t u = c.unicode();
-                return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-            }))
-            return;
-        int longer = 0;
-        size_t stretches = 0;
-        qsizetype stretch = 0;
-        for (QChar c : p) {
-            if (joins(c)) {
-                ++stretch;
-                continue;
-            }
-            longer += stretch >= 2;
-            stretches += stretch > 0;
-            stretch = 0;
-        }
-        longer += stretch >= 2;
-        stretches += stretch > 0;
-        if (longer < 2)
-            return;
-        // A long piece glued by punctuation has thousands of words: one block for all of them.
-        parts.reserve(stretches);
-        longer = 0;
-        qsizetype from = 0;
-        bool plain = true;   // the part so far is ASCII letters and digits: its key is its lower case
-        auto take = [&](qsizetype to) {
-            if (to > from) {
-                if (plain) {
-                    Key &part = parts.emplace_back(size_t(to - from), U'\0');
-                    for (qsizetype j = from; j < to; ++j) {
-                        const char16_t u = p[j].unicode();
-                        part[size_t(j - from)] = u >= 'A' && u <= 'Z' ? char32_t(u + 32) : char32_t(u);
-                    }
-                    longer += part.size() >= 2;
-                    return;
-                }
-                Key &part = parts.emplace_back();
-                WordKey::into(p.sliced(from, to - from), part);
-                if (part.empty())
-                    parts.pop_back();
-                else
-                    longer += part.size() >= 2;
-            }
-        };
-        for (qsizetype j = 0; j < p.size(); ++j) {
-            const char16_t u = p[j].unicode();
-            if (joins(p[j])) {
-                plain = plain && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'));
-                continue;
-            }
-            take(j);
-            from = j + 1;
-            plain = true;
-        }
-        take(p.size());
-        if (longer < 2)
-            parts.clear();
     };
     qsizetype i = 0;
     qsizetype gap = 0;   // white space before the piece
@@ -630,7 +669,7 @@ void BuiltinWords::forEachToken(QStringView text, Emit &&visit) const
         } else if (piece.size() >= 2) {
             if (flushRun())
                 return;
-            splitParts(p);
+            splitGlued(p, parts);
             if (visit(piece, parts, p))
                 return;
         }
@@ -1050,66 +1089,6 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
 
 namespace {
 
-bool among(const BuiltinWords::Key &k, std::initializer_list<std::u32string_view> words)
-{
-    return std::find(words.begin(), words.end(), std::u32string_view(k)) != words.end();
-}
-
-bool inGroup(FrameWords::Group group, const BuiltinWords::Key &k)
-{
-    return FrameWords::shared().has(group, k);
-}
-
-bool isAddressee(const BuiltinWords::Key &k)
-{
-    return inGroup(FrameWords::Group::addressee, k);
-}
-
-bool isPerson(const BuiltinWords::Key &k)
-{
-    return isAddressee(k) || inGroup(FrameWords::Group::person, k);
-}
-
-bool isCopula(const BuiltinWords::Key &k)
-{
-    return inGroup(FrameWords::Group::copula, k);
-}
-
-bool isScornful(const BuiltinWords::Key &k)
-{
-    return inGroup(FrameWords::Group::scornful, k);
-}
-
-bool isModifier(const BuiltinWords::Key &k)
-{
-    return isScornful(k) || inGroup(FrameWords::Group::modifier, k);
-}
-
-bool isBodyCue(const BuiltinWords::Key &k)
-{
-    return inGroup(FrameWords::Group::bodyCue, k);
-}
-
-bool isBodyWord(const BuiltinWords::Key &k)
-{
-    return inGroup(FrameWords::Group::body, k);
-}
-
-bool isOpener(const BuiltinWords::Key &k)
-{
-    return inGroup(FrameWords::Group::opener, k);
-}
-
-bool isPraise(const BuiltinWords::Key &k)
-{
-    return inGroup(FrameWords::Group::praise, k);
-}
-
-bool isConjunction(const BuiltinWords::Key &k)
-{
-    return inGroup(FrameWords::Group::conjunction, k);
-}
-
 bool isBreak(QChar c)
 {
     return c == u',' || c == u'.' || c == u'!' || c == u'?' || c == u';' || c == u':' || c == QChar(0x2026);
@@ -1117,19 +1096,10 @@ bool isBreak(QChar c)
 
 }   // namespace
 
-struct BuiltinWords::FrameWord {
-    Key key;
-    bool capital = false;      // written as a name: upper case, then lower case
-    bool breakAfter = false;   // a comma or the end of a sentence follows
-    bool possessive = false;   // written with 's
-    Sense sense = Sense::Plain;
-    std::optional<Hit> hit;
-};
-
 std::optional<BuiltinWords::Hit> BuiltinWords::framed(QStringView text, const Hit &first) const
 {
     // The words of the text with the punctuation and letter case that tell how a word is used.
-    std::vector<FrameWord> words;
+    std::vector<FramedText::Word> words;
     auto followedByBreak = [&](QStringView raw) {
         if (raw.isEmpty())
             return false;
@@ -1152,9 +1122,12 @@ std::optional<BuiltinWords::Hit> BuiltinWords::framed(QStringView text, const Hi
         return raw.size() > 2 && (raw.endsWith(u"'s") || raw.endsWith(u"\u2019s"));
     };
     auto add = [&](Key key, bool capital, bool breakAfter, bool owner = false) {
-        FrameWord w{std::move(key), capital, breakAfter, owner, Sense::Plain, std::nullopt};
-        if ((w.hit = whole(w.key)))
-            w.sense = m_senses.value(w.hit->word, Sense::Plain);
+        FramedText::Word w{std::move(key), capital, breakAfter, owner};
+        if (const std::optional<Hit> hit = whole(w.key)) {
+            w.sense = m_senses.value(hit->word, Sense::Plain);
+            w.kind = hit->kind;
+            w.listed = hit->word;
+        }
         words.push_back(std::move(w));
     };
     forEachToken(text, [&](const Key &t, const std::vector<Key> &parts, QStringView raw) {
@@ -1184,141 +1157,15 @@ std::optional<BuiltinWords::Hit> BuiltinWords::framed(QStringView text, const Hi
         return false;
     });
 
-    const size_t n = words.size();
-    auto startsSentence = [&](size_t i) { return i == 0 || words[i - 1].breakAfter; };
-    auto endsSentence = [&](size_t i) { return i + 1 == n || words[i].breakAfter; };
-    // Aimed at a person: 'you ~', 'such a ~', 'what a ~', 'she's a ~', 'stupid ~'.
-    auto aimed = [&](size_t i) {
-        size_t j = i;
-        while (j > 0 && i - j < 3 && isModifier(words[j - 1].key) && !words[j - 1].breakAfter) {
-            if (isScornful(words[j - 1].key))
-                return true;
-            --j;
-        }
-        if (j == 0 || words[j - 1].breakAfter)
-            return false;
-        const Key &w = words[j - 1].key;
-        if (isAddressee(w) || among(w, {U"such", U"what"}))
-            return true;
-        if (among(w, {U"a", U"an", U"one"}) && j >= 2) {
-            // 'such a ~', 'she a ~', 'bit of a ~', 'like a ~', 'Colin is a ~' (not 'this is a ~')
-            const Key &v = words[j - 2].key;
-            if (among(v, {U"such", U"what", U"total", U"absolute", U"complete", U"real", U"of", U"like"})
-                || isPerson(v))
-                return true;
-            if (isCopula(v) && j >= 3 && !among(words[j - 3].key, {U"it", U"this", U"that", U"which", U"there"}))
-                return true;
-        }
-        if (isCopula(w) && j >= 2 && isPerson(words[j - 2].key))
-            return true;
-        return false;
-    };
-    auto abusive = [&](size_t i) {
-        const FrameWord &w = words[i];
-        if (aimed(i))
-            return true;
-        if (w.sense == Sense::Intensifier)
-            return false;
-        // '~ he is', '~ you are'
-        if (i + 2 < n && !w.breakAfter && isPerson(words[i + 1].key) && isCopula(words[i + 2].key))
-            return true;
-        if (n == 1)
-            return true;   // the whole reply
-        // A name: upper case inside a sentence.
-        if (w.capital && !startsSentence(i))
-            return false;
-        if (i > 0 && !words[i - 1].breakAfter) {
-            const Key &v = words[i - 1].key;
-            // 'my ~', 'Trump's ~', 'suck a ~', 'have a ~'
-            const size_t c = among(v, {U"a", U"an", U"the"}) && i >= 2 && !words[i - 2].breakAfter ? i - 2 : i - 1;
-            if (isBodyWord(w.key)
-                && (isBodyCue(words[c].key) || words[c].possessive
-                    || among(words[c].key, {U"have", U"has", U"got", U"had"})))
-                return true;
-            const bool plural = w.key.back() == U's' || w.key.back() == U'z';
-            if (plural && among(v, {U"these", U"those", U"them", U"dem", U"all"}))
-                return true;
-            // 'look at that ~.' points at someone; of a body word it may be an animal
-            if (among(v, {U"that", U"this"}) && endsSentence(i) && !isBodyWord(w.key))
-                return true;
-        }
-        // Said to someone: after a comma or an opener at the end of a sentence, or first and
-        // followed by a comma.
-        if (!w.capital) {
-            if (endsSentence(i) && i > 0 && (words[i - 1].breakAfter || isOpener(words[i - 1].key)))
-                return true;
-            if (startsSentence(i) && w.breakAfter && i + 1 < n)
-                return true;
-        }
-        // Beside another such word of the same kind ('chinks and coons').
-        for (size_t k : {i + 1, i + 2}) {
-            if (k >= n || words[k].sense != Sense::Innocent || words[k].hit->kind != w.hit->kind)
-                continue;
-            if (k == i + 1 || isConjunction(words[i + 1].key))
-                return true;
-        }
-        if (i >= 1) {
-            for (size_t k : {i - 1, i >= 2 ? i - 2 : i - 1}) {
-                if (words[k].sense != Sense::Innocent || words[k].hit->kind != w.hit->kind)
-                    continue;
-                if (k == i - 1 || isConjunction(words[i - 1].key))
-                    return true;
-            }
-        }
-        return false;
-    };
-    // A profanity among words of praise in its sentence only intensifies.
-    auto praised = [&](size_t i) {
-        for (size_t k = i; k > 0 && i - k < 3 && !words[k - 1].breakAfter; --k) {
-            if (isPraise(words[k - 1].key))
-                return true;
-        }
-        for (size_t k = i + 1; k < n && k - i <= 3 && !words[k - 1].breakAfter; ++k) {
-            if (isPraise(words[k].key))
-                return true;
-        }
-        // 'this is the shit', 'that's the shit, man'
-        if (i >= 2 && words[i - 1].key == U"the" && !words[i - 2].breakAfter && !words[i - 1].breakAfter
-            && (isCopula(words[i - 2].key) || among(words[i - 2].key, {U"it", U"this", U"that"}))
-            && (endsSentence(i) || isPerson(words[i + 1].key)))
-            return true;
-        // 'never gets old'
-        for (size_t k = i + 1; k + 2 < std::min(n, i + 5); ++k) {
-            if (among(words[k].key, {U"never", U"doesnt", U"dont"}) && among(words[k + 1].key, {U"gets", U"get"})
-                && words[k + 2].key == U"old")
-                return true;
-        }
-        return false;
-    };
-    // A word of the comment that shows the innocent sense of a word whose abusive sense is the usual one.
-    auto shown = [&](const QString &word) {
-        const auto cues = m_cues.constFind(word);
-        if (cues == m_cues.cend())
-            return false;
-        for (const FrameWord &other : words) {
-            const Key &k = other.key;
-            for (const Key &cue : *cues) {
-                // 'kitten' shows it as 'kittens' does
-                if (k.size() >= cue.size() && k.size() <= cue.size() + 1 && k.compare(0, cue.size(), cue) == 0
-                    && (k.size() == cue.size() || k.back() == U's'))
-                    return true;
-            }
-        }
-        return false;
-    };
-    bool firstSeen = false;
-    for (size_t i = 0; i < n; ++i) {
-        const FrameWord &w = words[i];
-        firstSeen = firstSeen || (w.hit && w.hit->word == first.word);
-        if (w.sense == Sense::Innocent && abusive(i))
-            return w.hit;
-        if (w.sense == Sense::Intensifier && (abusive(i) || !praised(i)))
-            return w.hit;
-        if (w.sense == Sense::Usual && (abusive(i) || !shown(w.hit->word)))
-            return w.hit;
+    const FramedText frame(std::move(words), m_cues);
+    if (const std::optional<size_t> at = frame.firstCounting()) {
+        const FramedText::Word &w = frame.words()[*at];
+        return Hit{w.kind, w.listed};
     }
-    // Found in a shape the words above do not show ('bit ch'): the usual sense holds.
-    if (!firstSeen && m_senses.value(first.word) == Sense::Usual && !shown(first.word))
+    // Found in a shape the words do not show ('bit ch'): the usual sense holds.
+    const bool firstSeen = std::any_of(frame.words().begin(), frame.words().end(),
+                                       [&](const FramedText::Word &w) { return w.listed == first.word; });
+    if (!firstSeen && m_senses.value(first.word) == Sense::Usual && !frame.shows(first.word))
         return first;
     return std::nullopt;
 }

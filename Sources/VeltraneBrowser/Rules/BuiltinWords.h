@@ -3,6 +3,8 @@
 // finds the first listed word in a comment. Every comparison runs on compact forms, so spacing,
 // punctuation, width variants and lookalike letters inside a word do not hide it.
 
+#include "Rules/FramedText.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -117,12 +119,12 @@ private:
         std::vector<std::pair<uint32_t, uint32_t>> covers;
     };
 
-    enum class Sense : uint8_t { Plain, Innocent, Intensifier, Usual };
-    struct FrameWord;
+    using Sense = FramedText::Sense;
     // The first word that counts in its frame; `first` is the first word found with a sense.
     std::optional<Hit> framed(QStringView text, const Hit &first) const;
     template <typename Emit>
     void forEachToken(QStringView text, Emit &&visit) const;
+    void wordsOfRun(const Key &run, const std::vector<size_t> &cuts, Key &joined, std::vector<Key> &parts) const;
     bool holdsListedLatin(const Key &run) const;
     bool mayBeLatin(const Key &token) const;
     std::optional<Hit> whole(const Key &token) const;
@@ -141,7 +143,7 @@ private:
     // English words with a mark, by their hit's word.
     QHash<QString, Sense> m_senses;
     // The words that show the innocent sense of a '%' word, by its hit's word.
-    QHash<QString, std::vector<Key>> m_cues;
+    FramedText::Cues m_cues;
     // Other entries by their first two scalars, each list longest key first, ties in input
     // order: the lists, and an open-addressed table of power-of-two size from the two
     // scalars to their list (the lookup of every position of a long text, so no division).
@@ -173,6 +175,12 @@ private:
     std::shared_ptr<const LetterDictionary> m_dictionary;
     BuiltinWords(const QHash<QString, QStringList> &words, const QStringList &allow,
                  std::shared_ptr<const LetterDictionary> dictionary);
+    // Entries by their first two scalars, while the matcher is built.
+    using Leads = std::unordered_map<uint64_t, std::vector<Entry>>;
+    void addListed(const QString &kind, const QString &line, Leads &inside, std::unordered_map<Key, bool> &seen);
+    void indexStarts(Leads &inside);
+    void addAllowed(const QStringList &allow, Leads &inside);
+    void fillLeadTable(Leads &inside);
     // For each pair of first letters (a-z, 0-9), the lengths of the listed Latin words that
     // start with it, one bit per length.
     std::vector<uint32_t> m_latinStarts;
