@@ -1,7 +1,11 @@
 // The agent control server under load: requests per second of the "stop" command at 1, 16 and 64
 // concurrent connections, against a bare QTcpServer answering the same bytes in the same run (the
-// ratio is what counts: the goal is at least 0.5x); then the time to answer a valid request while
-// 200 idle half-sent connections and a one-byte drip are held open (goal: under 100 ms).
+// ratio is what counts: the goal is at least 0.85x at 16); then the time to answer a valid request
+// while 200 idle half-sent connections and a one-byte drip are held open (goal: under 100 ms).
+//
+// The two servers take turns in short rounds (bare first in one round, ours first in the next), so
+// that whatever else the machine does falls on both; each round gives a ratio, and the median and
+// the spread of those are printed with the load average.
 //
 // The clients are plain blocking sockets in their own threads; both servers run on the GUI
 // thread, as the application's does.
@@ -26,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -106,7 +111,7 @@ double throughput(quint16 port, const QByteArray &request, const QByteArray &exp
     return counted / seconds;
 }
 
-// Answers every connection with fixed bytes once the request's bytes are in.
+// The least any server must do: read the whole request and write the same reply, then close.
 class BareServer : public QObject {
 public:
     BareServer(qsizetype requestSize, QByteArray reply)
@@ -178,18 +183,55 @@ int main(int argc, char **argv)
     std::printf("\"stop\" reply: %s\n", expected.mid(expected.indexOf("\r\n\r\n") + 4).constData());
     BareServer bare(stop.size(), expected);
 
-    const int ms = 2000;
-    std::printf("%-12s %14s %14s %8s\n", "connections", "agent req/s", "bare req/s", "ratio");
+    const int rounds = 9;
+    const int ms = 400;
+    const auto load = [] {
+        double averages[1] = {0};
+        return getloadavg(averages, 1) == 1 ? averages[0] : -1.0;
+    };
+    std::printf("load average %.1f; %d rounds of %d ms each, the servers taking turns\n", load(), rounds, ms);
+    std::printf("%-12s %12s %12s %8s %8s %8s\n", "connections", "agent req/s", "bare req/s", "median", "lowest",
+                "highest");
     for (int clients : {1, 16, 64}) {
         int wrongAgent = 0;
         int wrongBare = 0;
-        const double a = throughput(port, stop, expected, clients, ms, &wrongAgent);
-        const double b = throughput(bare.port(), stop, expected, clients, ms, &wrongBare);
-        std::printf("%-12d %14.0f %14.0f %7.2fx%s\n", clients, a, b, b > 0 ? a / b : 0.0,
+        int wrong = 0;
+        // Warm both up: the first connections of a run pay for what later ones reuse.
+        throughput(port, stop, expected, clients, ms / 2, &wrong);
+        throughput(bare.port(), stop, expected, clients, ms / 2, &wrong);
+        QList<double> ratios;
+        QList<double> agentRates;
+        QList<double> bareRates;
+        for (int round = 0; round < rounds; ++round) {
+            double a = 0;
+            double b = 0;
+            if (round % 2 == 0) {
+                b = throughput(bare.port(), stop, expected, clients, ms, &wrong);
+                wrongBare += wrong;
+                a = throughput(port, stop, expected, clients, ms, &wrong);
+                wrongAgent += wrong;
+            } else {
+                a = throughput(port, stop, expected, clients, ms, &wrong);
+                wrongAgent += wrong;
+                b = throughput(bare.port(), stop, expected, clients, ms, &wrong);
+                wrongBare += wrong;
+            }
+            agentRates.append(a);
+            bareRates.append(b);
+            ratios.append(b > 0 ? a / b : 0.0);
+        }
+        const auto median = [](QList<double> values) {
+            std::sort(values.begin(), values.end());
+            return values.at(values.size() / 2);
+        };
+        std::printf("%-12d %12.0f %12.0f %7.2fx %7.2fx %7.2fx%s\n", clients, median(agentRates), median(bareRates),
+                    median(ratios), *std::min_element(ratios.cbegin(), ratios.cend()),
+                    *std::max_element(ratios.cbegin(), ratios.cend()),
                     wrongAgent + wrongBare ? qPrintable(
                         QStringLiteral("  (%1 agent, %2 bare replies differed)").arg(wrongAgent).arg(wrongBare))
                                            : "");
     }
+    std::printf("load average %.1f\n", load());
 
     // Slow clients: 200 connections that sent half a header and stop, and one that sends a byte
     // every 100 ms, all held open by the clients while valid requests come in.
