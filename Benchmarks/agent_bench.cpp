@@ -144,6 +144,61 @@ private:
     QByteArray m_reply;
 };
 
+constexpr int kRounds = 15;
+constexpr int kRoundMs = 400;
+
+struct Comparison {
+    double rate = 0;       // the server's median requests per second
+    double baseline = 0;   // the bare server's
+    double median = 0;     // of the rounds' ratios
+    double lowest = 0;
+    double highest = 0;
+    int wrong = 0;   // replies that were not the expected bytes
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// The server on `port` against the bare one on `bare`, in rounds that alternate which goes first.
+Comparison compare(quint16 port, quint16 bare, const QByteArray &request, const QByteArray &expected, int clients)
+{
+    Comparison out;
+    int wrong = 0;
+    // Warm both up: the first connections of a run pay for what later ones reuse.
+    throughput(port, request, expected, clients, kRoundMs / 2, &wrong);
+    throughput(bare, request, expected, clients, kRoundMs / 2, &wrong);
+    QList<double> ratios;
+    QList<double> rates;
+    QList<double> baselines;
+    for (int round = 0; round < kRounds; ++round) {
+        double a = 0;
+        double b = 0;
+        if (round % 2 == 0) {
+            b = throughput(bare, request, expected, clients, kRoundMs, &wrong);
+            out.wrong += wrong;
+            a = throughput(port, request, expected, clients, kRoundMs, &wrong);
+            out.wrong += wrong;
+        } else {
+            a = throughput(port, request, expected, clients, kRoundMs, &wrong);
+            out.wrong += wrong;
+            b = throughput(bare, request, expected, clients, kRoundMs, &wrong);
+            out.wrong += wrong;
+        }
+        rates.append(a);
+        baselines.append(b);
+        ratios.append(b > 0 ? a / b : 0.0);
+    }
+    out.rate = median(rates);
+    out.baseline = median(baselines);
+    out.median = median(ratios);
+    out.lowest = *std::min_element(ratios.cbegin(), ratios.cend());
+    out.highest = *std::max_element(ratios.cbegin(), ratios.cend());
+    return out;
+}
+
 QByteArray request(const QString &token, const QByteArray &body)
 {
     return "POST /cmd HTTP/1.1\r\nContent-Type: application/json\r\nX-VT-Token: " + token.toUtf8()
@@ -183,54 +238,24 @@ int main(int argc, char **argv)
     std::printf("\"stop\" reply: %s\n", expected.mid(expected.indexOf("\r\n\r\n") + 4).constData());
     BareServer bare(stop.size(), expected);
 
-    const int rounds = 9;
-    const int ms = 400;
+    BareServer twin(stop.size(), expected);
+
     const auto load = [] {
         double averages[1] = {0};
         return getloadavg(averages, 1) == 1 ? averages[0] : -1.0;
     };
-    std::printf("load average %.1f; %d rounds of %d ms each, the servers taking turns\n", load(), rounds, ms);
-    std::printf("%-12s %12s %12s %8s %8s %8s\n", "connections", "agent req/s", "bare req/s", "median", "lowest",
+    std::printf("load average %.1f; %d rounds of %d ms each, the servers taking turns\n", load(), kRounds, kRoundMs);
+    std::printf("%-20s %12s %12s %8s %8s %8s\n", "connections", "server req/s", "bare req/s", "median", "lowest",
                 "highest");
-    for (int clients : {1, 16, 64}) {
-        int wrongAgent = 0;
-        int wrongBare = 0;
-        int wrong = 0;
-        // Warm both up: the first connections of a run pay for what later ones reuse.
-        throughput(port, stop, expected, clients, ms / 2, &wrong);
-        throughput(bare.port(), stop, expected, clients, ms / 2, &wrong);
-        QList<double> ratios;
-        QList<double> agentRates;
-        QList<double> bareRates;
-        for (int round = 0; round < rounds; ++round) {
-            double a = 0;
-            double b = 0;
-            if (round % 2 == 0) {
-                b = throughput(bare.port(), stop, expected, clients, ms, &wrong);
-                wrongBare += wrong;
-                a = throughput(port, stop, expected, clients, ms, &wrong);
-                wrongAgent += wrong;
-            } else {
-                a = throughput(port, stop, expected, clients, ms, &wrong);
-                wrongAgent += wrong;
-                b = throughput(bare.port(), stop, expected, clients, ms, &wrong);
-                wrongBare += wrong;
-            }
-            agentRates.append(a);
-            bareRates.append(b);
-            ratios.append(b > 0 ? a / b : 0.0);
-        }
-        const auto median = [](QList<double> values) {
-            std::sort(values.begin(), values.end());
-            return values.at(values.size() / 2);
-        };
-        std::printf("%-12d %12.0f %12.0f %7.2fx %7.2fx %7.2fx%s\n", clients, median(agentRates), median(bareRates),
-                    median(ratios), *std::min_element(ratios.cbegin(), ratios.cend()),
-                    *std::max_element(ratios.cbegin(), ratios.cend()),
-                    wrongAgent + wrongBare ? qPrintable(
-                        QStringLiteral("  (%1 agent, %2 bare replies differed)").arg(wrongAgent).arg(wrongBare))
-                                           : "");
-    }
+    const auto print = [](const QString &label, const Comparison &c) {
+        std::printf("%-20s %12.0f %12.0f %7.2fx %7.2fx %7.2fx%s\n", qPrintable(label), c.rate, c.baseline, c.median,
+                    c.lowest, c.highest,
+                    c.wrong ? qPrintable(QStringLiteral("  (%1 replies differed)").arg(c.wrong)) : "");
+    };
+    for (int clients : {1, 16, 64})
+        print(QString::number(clients), compare(port, bare.port(), stop, expected, clients));
+    // Two bare servers against each other: how far apart the machine alone puts equal servers.
+    print(QStringLiteral("16, bare against bare"), compare(twin.port(), bare.port(), stop, expected, 16));
     std::printf("load average %.1f\n", load());
 
     // Slow clients: 200 connections that sent half a header and stop, and one that sends a byte
