@@ -1,7 +1,11 @@
 // The agent control server under load: requests per second of the "stop" command at 1, 16 and 64
 // concurrent connections, against a bare QTcpServer answering the same bytes in the same run (the
-// ratio is what counts: the goal is at least 0.5x); then the time to answer a valid request while
-// 200 idle half-sent connections and a one-byte drip are held open (goal: under 100 ms).
+// ratio is what counts: the goal is at least 0.85x at 16); then the time to answer a valid request
+// while 200 idle half-sent connections and a one-byte drip are held open (goal: under 100 ms).
+//
+// The two servers take turns in short rounds (bare first in one round, ours first in the next), so
+// that whatever else the machine does falls on both; each round gives a ratio, and the median and
+// the spread of those are printed with the load average.
 //
 // The clients are plain blocking sockets in their own threads; both servers run on the GUI
 // thread, as the application's does.
@@ -26,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -106,7 +111,7 @@ double throughput(quint16 port, const QByteArray &request, const QByteArray &exp
     return counted / seconds;
 }
 
-// Answers every connection with fixed bytes once the request's bytes are in.
+// The least any server must do: read the whole request and write the same reply, then close.
 class BareServer : public QObject {
 public:
     BareServer(qsizetype requestSize, QByteArray reply)
@@ -138,6 +143,61 @@ private:
     qsizetype m_size;
     QByteArray m_reply;
 };
+
+constexpr int kRounds = 15;
+constexpr int kRoundMs = 400;
+
+struct Comparison {
+    double rate = 0;       // the server's median requests per second
+    double baseline = 0;   // the bare server's
+    double median = 0;     // of the rounds' ratios
+    double lowest = 0;
+    double highest = 0;
+    int wrong = 0;   // replies that were not the expected bytes
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// The server on `port` against the bare one on `bare`, in rounds that alternate which goes first.
+Comparison compare(quint16 port, quint16 bare, const QByteArray &request, const QByteArray &expected, int clients)
+{
+    Comparison out;
+    int wrong = 0;
+    // Warm both up: the first connections of a run pay for what later ones reuse.
+    throughput(port, request, expected, clients, kRoundMs / 2, &wrong);
+    throughput(bare, request, expected, clients, kRoundMs / 2, &wrong);
+    QList<double> ratios;
+    QList<double> rates;
+    QList<double> baselines;
+    for (int round = 0; round < kRounds; ++round) {
+        double a = 0;
+        double b = 0;
+        if (round % 2 == 0) {
+            b = throughput(bare, request, expected, clients, kRoundMs, &wrong);
+            out.wrong += wrong;
+            a = throughput(port, request, expected, clients, kRoundMs, &wrong);
+            out.wrong += wrong;
+        } else {
+            a = throughput(port, request, expected, clients, kRoundMs, &wrong);
+            out.wrong += wrong;
+            b = throughput(bare, request, expected, clients, kRoundMs, &wrong);
+            out.wrong += wrong;
+        }
+        rates.append(a);
+        baselines.append(b);
+        ratios.append(b > 0 ? a / b : 0.0);
+    }
+    out.rate = median(rates);
+    out.baseline = median(baselines);
+    out.median = median(ratios);
+    out.lowest = *std::min_element(ratios.cbegin(), ratios.cend());
+    out.highest = *std::max_element(ratios.cbegin(), ratios.cend());
+    return out;
+}
 
 QByteArray request(const QString &token, const QByteArray &body)
 {
@@ -178,18 +238,25 @@ int main(int argc, char **argv)
     std::printf("\"stop\" reply: %s\n", expected.mid(expected.indexOf("\r\n\r\n") + 4).constData());
     BareServer bare(stop.size(), expected);
 
-    const int ms = 2000;
-    std::printf("%-12s %14s %14s %8s\n", "connections", "agent req/s", "bare req/s", "ratio");
-    for (int clients : {1, 16, 64}) {
-        int wrongAgent = 0;
-        int wrongBare = 0;
-        const double a = throughput(port, stop, expected, clients, ms, &wrongAgent);
-        const double b = throughput(bare.port(), stop, expected, clients, ms, &wrongBare);
-        std::printf("%-12d %14.0f %14.0f %7.2fx%s\n", clients, a, b, b > 0 ? a / b : 0.0,
-                    wrongAgent + wrongBare ? qPrintable(
-                        QStringLiteral("  (%1 agent, %2 bare replies differed)").arg(wrongAgent).arg(wrongBare))
-                                           : "");
-    }
+    BareServer twin(stop.size(), expected);
+
+    const auto load = [] {
+        double averages[1] = {0};
+        return getloadavg(averages, 1) == 1 ? averages[0] : -1.0;
+    };
+    std::printf("load average %.1f; %d rounds of %d ms each, the servers taking turns\n", load(), kRounds, kRoundMs);
+    std::printf("%-20s %12s %12s %8s %8s %8s\n", "connections", "server req/s", "bare req/s", "median", "lowest",
+                "highest");
+    const auto print = [](const QString &label, const Comparison &c) {
+        std::printf("%-20s %12.0f %12.0f %7.2fx %7.2fx %7.2fx%s\n", qPrintable(label), c.rate, c.baseline, c.median,
+                    c.lowest, c.highest,
+                    c.wrong ? qPrintable(QStringLiteral("  (%1 replies differed)").arg(c.wrong)) : "");
+    };
+    for (int clients : {1, 16, 64})
+        print(QString::number(clients), compare(port, bare.port(), stop, expected, clients));
+    // Two bare servers against each other: how far apart the machine alone puts equal servers.
+    print(QStringLiteral("16, bare against bare"), compare(twin.port(), bare.port(), stop, expected, 16));
+    std::printf("load average %.1f\n", load());
 
     // Slow clients: 200 connections that sent half a header and stop, and one that sends a byte
     // every 100 ms, all held open by the clients while valid requests come in.

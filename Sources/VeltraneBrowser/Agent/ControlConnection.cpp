@@ -10,8 +10,10 @@
 
 namespace {
 
-// The largest read, and what the socket buffers ahead of the parser.
+// What the socket buffers ahead of the parser.
 constexpr qint64 kReadBytes = 65536;
+// What one read takes from the socket's buffer.
+constexpr qsizetype kChunkBytes = 16384;
 
 QJsonObject failure(const QString &message)
 {
@@ -90,9 +92,13 @@ void ControlConnection::read()
 {
     if (m_replied || m_handling)
         return;
+    // Through a buffer on the stack: the parser copies what it keeps, so nothing is made per read.
+    char chunk[kChunkBytes];
     while (m_socket->bytesAvailable() > 0) {
-        // What has arrived, not a full-sized buffer for each few bytes of a request.
-        const auto state = m_parser.feed(m_socket->read(std::min(m_socket->bytesAvailable(), kReadBytes)));
+        const qint64 n = m_socket->read(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        const auto state = m_parser.feed(QByteArrayView(chunk, n));
         if (state != RequestParser::State::Head && state != RequestParser::State::Body)
             break;
     }

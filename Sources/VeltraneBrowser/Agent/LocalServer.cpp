@@ -88,8 +88,16 @@ void LocalServer::closed(ControlConnection *connection)
 QByteArray LocalServer::reply(const QJsonObject &body, int status)
 {
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    return "HTTP/1.1 " + QByteArray::number(status) + " OK\r\nContent-Type: application/json\r\nContent-Length: "
-        + QByteArray::number(json.size()) + "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + json;
+    const QByteArray status3 = QByteArray::number(status);
+    const QByteArray length = QByteArray::number(json.size());
+    static constexpr QByteArrayView kStart = "HTTP/1.1 ";
+    static constexpr QByteArrayView kType = " OK\r\nContent-Type: application/json\r\nContent-Length: ";
+    static constexpr QByteArrayView kClose = "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n";
+    // Made in one piece, so that the socket gets it in one write.
+    QByteArray out;
+    out.reserve(kStart.size() + status3.size() + kType.size() + length.size() + kClose.size() + json.size());
+    out.append(kStart).append(status3).append(kType).append(length).append(kClose).append(json);
+    return out;
 }
 
 QString LocalServer::makeToken()
@@ -108,12 +116,11 @@ QString LocalServer::makeToken()
 
 bool LocalServer::sameToken(const QString &given, const QString &expected)
 {
-    const QByteArray a = given.toUtf8();
-    const QByteArray b = expected.toUtf8();
-    uchar difference = a.size() == b.size() ? 0 : 1;
+    // On the text's own units: nothing is made for each request.
+    char16_t difference = given.size() == expected.size() ? 0 : 1;
     // Always walk the expected token whole, whatever the given one holds.
-    for (qsizetype i = 0; i < b.size(); ++i)
-        difference |= uchar(b.at(i)) ^ uchar(i < a.size() ? a.at(i) : 0);
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        difference |= expected.at(i).unicode() ^ (i < given.size() ? given.at(i).unicode() : char16_t(0));
     return difference == 0;
 }
 
