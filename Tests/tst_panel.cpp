@@ -115,6 +115,7 @@ private slots:
     void flaggedTabReadsTheRestAside();
     void slicedReadEndsOnEveryPath_data();
     void slicedReadEndsOnEveryPath();
+    void sliceStopsBetweenItsPostsAtTheBudget();
     void switchWhileTheFirstScreenIsRead_data();
     void switchWhileTheFirstScreenIsRead();
     void countOverEveryPostLandsFromTheWorker_data();
@@ -593,6 +594,46 @@ void PanelTest::slicedReadEndsOnEveryPath()
     QCOMPARE(vm->bar().picks, int(whole.bar().flagged.size()) - 1);
     // The list holds the rows of a whole read, in order, appended slice by slice.
     CommentListModel *list = panel->listModel();
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), int(expected.size()), 30000);
+    for (int i = 0; i < list->rowCount(); ++i)
+        QCOMPARE(list->row(i).id, expected.at(i).id);
+}
+
+void PanelTest::sliceStopsBetweenItsPostsAtTheBudget()
+{
+    ModelHarness h;
+    PanelFixture::history(h.store(), 30, 3000, QDateTime::currentDateTime());
+    PanelActions actions(&h.store());
+    SpamPanelModel whole(&h.model(), &actions);
+    whole.setAsideFrom(INT_MAX);
+    whole.setTab(PanelTab::spam);
+    whole.load();
+    const QList<CommentListModel::Row> expected = CommentListModel::rows(whole.posts(), whole.visible());
+
+    SpamPanel panel(&h.model(), &actions);
+    SpamPanelModel *vm = panel.viewModel();
+    vm->setAsideFrom(0);
+    vm->setSliceRows(INT_MAX / 2);   // every later post in one slice
+    vm->setSliceBudgetMs(0);         // spent by any post
+    QSignalSpy slices(vm, &SpamPanelModel::appended);
+    vm->setTab(PanelTab::spam);
+    QTRY_VERIFY_WITH_TIMEOUT(!vm->reading() && vm->loadedPosts() == whole.loadedPosts(), 30000);
+
+    // The slice landed a post a turn, in list order, and the list holds the whole read.
+    QVERIFY(slices.size() > 1);
+    QStringList landed;
+    for (const QList<QVariant> &args : std::as_const(slices)) {
+        QCOMPARE(args.at(0).toStringList().size(), 1);
+        landed += args.at(0).toStringList();
+    }
+    QStringList later;
+    for (const ChannelPost &p : whole.posts()) {
+        if (landed.contains(p.url))
+            later.append(p.url);
+    }
+    QCOMPARE(landed, later);
+    QCOMPARE(ids(vm->pending()), ids(whole.pending()));
+    CommentListModel *list = panel.listModel();
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), int(expected.size()), 30000);
     for (int i = 0; i < list->rowCount(); ++i)
         QCOMPARE(list->row(i).id, expected.at(i).id);

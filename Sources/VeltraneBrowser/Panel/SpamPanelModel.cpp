@@ -19,9 +19,11 @@
 
 // Shared by the worker that reads and the window that takes its slices.
 struct SpamPanelModel::Aside {
+    // Posts read in list order, each its own read, so that the window can stop between two.
     struct Slice {
-        PanelRecords records;
+        QList<PanelRecords> posts;
         QStringList urls;   // the posts read, in list order
+        int rows = 0;
     };
     QString key;
     bool rows = false;       // later posts to read (the Flagged tab); else only the count
@@ -719,7 +721,6 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
                 aside->done = last;
             }
             slice = Aside::Slice();
-            slice.records.heights = sizing;
             wake();
         };
         ScanStore reader(path, ScanStore::Access::readOnly);
@@ -749,7 +750,6 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
             wake();
         }
         Aside::Slice slice;
-        slice.records.heights = sizing;
         const ScanStore::PendingSummary summary = reader.pendingSummary(site, counted, commentLimit);
         {
             QMutexLocker lock(&aside->mutex);
@@ -767,11 +767,12 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
             post.measure(p);
             // A long post goes in a slice of its own, so that no slice holds much more than
             // sliceRows rows but for a post longer than that.
-            if (!slice.urls.isEmpty() && slice.records.rows + post.rows > sliceRows)
+            if (!slice.urls.isEmpty() && slice.rows + post.rows > sliceRows)
                 hand(slice, false);
-            slice.records.append(post);
+            slice.rows += post.rows;
+            slice.posts.append(std::move(post));
             slice.urls.append(p.url);
-            if (slice.records.rows >= sliceRows)
+            if (slice.rows >= sliceRows)
                 hand(slice, false);
         }
         hand(slice, true);
@@ -856,28 +857,44 @@ void SpamPanelModel::takeSlice()
             m_slice.start();
         return;
     }
-    // Slices while the turn lasts less than sliceBudgetMs, so that no turn holds much more than
-    // one slice's work beyond it.
+    // Post by post while the turn lasts less than sliceBudgetMs, so that no turn holds much more
+    // than one post's work beyond it; what is left of a slice stays first in line.
     QElapsedTimer clock;
     clock.start();
     bool took = false;
+    QList<PanelRecords> applied;
     while (slice) {
         took = true;
-        applySlice(slice->records, slice->urls);
-        // What the slice made on the worker and the window has no share of goes on a worker:
-        // freed here it would wait for the reading worker's heap.
-        freeAside(std::move(*slice));
-        slice.reset();
-        if (m_aside != aside)
-            return;   // ended by a listener
-        if (clock.elapsed() >= m_sliceBudgetMs)
-            break;
+        int next = 0;
+        while (next < slice->urls.size()) {
+            PanelRecords &post = slice->posts[next];
+            applySlice(post, {slice->urls.at(next)});
+            // What the worker made and the window has no share of goes on a worker: freed here
+            // it would wait for the reading worker's heap.
+            applied.append(std::move(post));
+            ++next;
+            if (m_aside != aside) {
+                freeAside(std::move(applied), std::move(*slice));
+                return;   // ended by a listener
+            }
+            if (clock.elapsed() >= m_sliceBudgetMs)
+                break;
+        }
         QMutexLocker lock(&aside->mutex);
-        if (!aside->ready.isEmpty())
-            slice = aside->ready.takeFirst();
+        if (next < slice->urls.size()) {
+            slice->posts.remove(0, next);
+            slice->urls.remove(0, next);
+            aside->ready.prepend(std::move(*slice));
+            slice.reset();
+        } else {
+            slice.reset();
+            if (clock.elapsed() < m_sliceBudgetMs && !aside->ready.isEmpty())
+                slice = aside->ready.takeFirst();
+        }
         more = !aside->ready.isEmpty();
         done = aside->done;
     }
+    freeAside(std::move(applied));
     if (took) {
         // The next slices, or the end, on a later turn; else the worker's next hand-over wakes it.
         if (more || done)

@@ -65,11 +65,11 @@ public:
     static constexpr int firstScreenComments = 2000;
     static constexpr int asideFrom = firstScreenComments;
     void setAsideFrom(int comments) { m_asideFrom = comments; }
-    // The worker hands its rows over about this many at a time; the window takes them while a
-    // turn of its event loop has lasted less than sliceBudgetMs.
+    // The worker hands its rows over about this many at a time; the window takes them post by post
+    // while a turn of its event loop has lasted less than sliceBudgetMs.
     static constexpr int sliceRows = 400;
     static constexpr int sliceBudgetMs = 8;
-    void setSliceBudgetMs(int ms) { m_sliceBudgetMs = std::max(0, ms); }   // 0: one slice a turn
+    void setSliceBudgetMs(int ms) { m_sliceBudgetMs = std::max(0, ms); }   // 0: one post a turn
     void setSliceRows(int rows) { m_sliceRows = std::max(1, rows); }
     // The width of the list's rows once it is longer than its view (-1: not known, the default):
     // the worker measures the rows of the posts it reads at it and hands their heights over with
@@ -210,9 +210,9 @@ private:
     // measuring their rows at the sizing's width.
     void readAside(const QList<ChannelPost> &later, const QStringList &counted, const std::shared_ptr<Aside> &aside,
                    const CommentListModel::Heights &sizing = {});
-    // Takes the next slice of the worker's read, one a turn; once every slice is in, ends the read.
+    // Takes the worker's read post by post within a turn's budget; once every slice is in, ends the read.
     void takeSlice();
-    // Adds the records of the posts read by a slice after those read before.
+    // Adds the records of posts read by a slice after those read before.
     void applySlice(PanelRecords &records, const QStringList &urls);
     void endReading();
     void scheduleLoad();
