@@ -345,7 +345,7 @@ private slots:
             co_return true;
         };
         h.model().queue().steps.waitForComments = []() -> QCoro::Task<bool> { co_return true; };
-        h.model().queue().steps.scan = []() -> QCoro::Task<void> { co_return; };
+        h.model().queue().steps.scan = []() -> QCoro::Task<ScanOutcome> { co_return ScanOutcome(); };
         h.model().openPage().setSelectingPosts(true);
         h.model().jobs().set(JobState::Job::discovery, working);
         JobFlagSpy touring(h.model().jobs(), &JobState::touring);

@@ -364,7 +364,9 @@ private slots:
 
     // A queue over the posts' own steps: each post opened, waited for and scanned in turn; its
     // row tells how it went, and one summary ends it. Letters per ticked post: o scanned with one
-    // flag, x not opened, s a scan that refused silently, e a scan that failed with its error.
+    // flag, x not opened, s a scan that refused silently, i one that refused once the page had put
+    // its own sentence on the status line, l one whose page was left, e a scan that failed with
+    // its error.
     void queue_data()
     {
         QTest::addColumn<QStringList>("ticked");
@@ -388,6 +390,14 @@ private slots:
         QTest::newRow("a scan refused silently") << QStringList{a} << "s"
                                                  << "f" << QStringList{couldNot} << "0/1 post checked · 0 flagged"
                                                  << StatusKind::warn << "1 post could not be checked. See its status.";
+        QTest::newRow("a scan refused after the page's own sentence")
+            << QStringList{a} << "i"
+            << "f" << QStringList{couldNot} << "0/1 post checked · 0 flagged" << StatusKind::warn
+            << "1 post could not be checked. See its status.";
+        QTest::newRow("a scan whose page was left")
+            << QStringList{a} << "l"
+            << "f" << QStringList{couldNot} << "0/1 post checked · 0 flagged" << StatusKind::warn
+            << "1 post could not be checked. See its status.";
         QTest::newRow("a scan failed") << QStringList{a} << "e"
                                        << "f" << QStringList{"Scan error: boom"} << "0/1 post checked · 0 flagged"
                                        << StatusKind::warn << "1 post could not be checked. See its status.";
@@ -423,7 +433,7 @@ private slots:
             co_return steps.at(step) != u'x';
         };
         model().queue().steps.waitForComments = []() -> QCoro::Task<bool> { co_return true; };
-        model().queue().steps.scan = [&]() -> QCoro::Task<void> {
+        model().queue().steps.scan = [&]() -> QCoro::Task<ScanOutcome> {
             const QChar what = steps.at(step);
             if (what == u'o') {
                 QList<ChannelPost> now = model().catalog().rows();
@@ -434,10 +444,22 @@ private slots:
                     }
                 model().catalog().setRows(now);
                 model().openPage().setHasScanned(true);
-            } else if (what == u'e') {
-                model().statusLine().set("Scan error: boom", StatusKind::plain);
+                co_return ScanOutcome::ran(1, 1, 0);
             }
-            co_return;
+            if (what == u'e') {
+                model().statusLine().set("Scan error: boom", StatusKind::plain);
+                co_return ScanOutcome::failed("Scan error: boom");
+            }
+            // The page's own sentences are on the status line, not reasons the scan gives.
+            if (what == u'i') {
+                model().statusLine().set("Tap Scan to check this post.", StatusKind::plain);
+                co_return ScanOutcome::refused(ScanOutcome::Refusal::notReady);
+            }
+            if (what == u'l') {
+                model().statusLine().set("Loading comments…", StatusKind::plain);
+                co_return ScanOutcome::stopped();
+            }
+            co_return ScanOutcome::refused(ScanOutcome::Refusal::busy);
         };
         JobFlagSpy touring(model().jobs(), &JobState::touring);
         await(model().queue().scanSelected(rows), kSlow);

@@ -425,7 +425,7 @@ private slots:
         const QStringList ids = tick(m, ticked);
         const QStringList asked = ids.mid(0, 30);
 
-        await(m.removalJob().removeSelected(), 240000);
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 240000);
         QCOMPARE(r->alerts.asked, 1);
         QCOMPARE(r->alerts.last.title,
                  korean() ? QStringLiteral("댓글 30개를 삭제합니다") : QStringLiteral("Delete 30 comments"));
@@ -433,7 +433,8 @@ private slots:
                  korean() ? QStringList({"취소", "30개 삭제"}) : QStringList({"Cancel", "Delete 30"}));
         QCOMPARE(m.statusLine().text(), deletedLine(30, ticked - 30));
         QCOMPARE(m.statusLine().kind(), StatusKind::ok);
-        QCOMPARE(m.removalJob().lastCount(), 30);
+        QCOMPARE(done.kind, RemovalJob::Outcome::Kind::ran);
+        QCOMPARE(done.deleted, 30);
         QVERIFY(!m.jobs().busy());
         QVERIFY(!m.openPage().progress());
 
@@ -509,11 +510,11 @@ private slots:
                 .arg(QString::fromUtf8(QJsonDocument(extraJson).toJson(QJsonDocument::Compact)))
                 .arg(ticked - deleted)));
 
-        await(m.removalJob().removeSelected(yes), 240000);
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(yes), 240000);
         const QSet<QString> expected(ids.begin(), ids.begin() + deleted);
         QCOMPARE(m_yt->deleted(video), expected);
         QCOMPARE(deletedIn(r->store, post), expected);
-        QCOMPARE(m.removalJob().lastCount(), deleted);
+        QCOMPARE(done.deleted, deleted);
         QCOMPARE(r->store.post(post)->deleted, deleted);
         QCOMPARE(m.catalog().rows().value(0).deleted, deleted);
         QSet<QString> listed;
@@ -557,7 +558,7 @@ private slots:
             if (c.state != QLatin1String("spam"))
                 okId = c.id;
         m_yt->holdActionsAfter(10);
-        auto task = std::make_unique<QCoro::Task<void>>(m.removalJob().removeSelected(yes));
+        auto task = std::make_unique<QCoro::Task<RemovalJob::Outcome>>(m.removalJob().removeSelected(yes));
         QTRY_COMPARE_WITH_TIMEOUT(m_yt->heldActions(), 1, 120000);
         QTRY_COMPARE_WITH_TIMEOUT(deletedIn(r->store, post).size(), 10, 30000);
         QCOMPARE(r->store.post(post)->deleted, 10);
@@ -571,7 +572,7 @@ private slots:
 
         QCOMPARE(m.statusLine().text(), deletedLine(12, 0));
         QCOMPARE(m.statusLine().kind(), StatusKind::ok);
-        QCOMPARE(m.removalJob().lastCount(), 12);
+        QCOMPARE(await(std::move(*task)).deleted, 12);
         QCOMPARE(deletedIn(r->store, post), QSet<QString>(ids.begin(), ids.end()));
         QCOMPARE(r->store.post(post)->deleted, 12);
         QCOMPARE(m.catalog().rows().value(0).deleted, 12);
@@ -609,9 +610,9 @@ private slots:
         QVERIFY(raw.exec(trigger));
         auto dropped = qScopeGuard([&] { raw.exec("DROP TRIGGER IF EXISTS refuse"); });
 
-        await(m.removalJob().removeSelected(yes), 240000);
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(yes), 240000);
         QCOMPARE(m_yt->deleted(video), QSet<QString>(ids.begin(), ids.end()));
-        QCOMPARE(m.removalJob().lastCount(), 3);
+        QCOMPARE(done.deleted, 3);
         QCOMPARE(m.statusLine().kind(), StatusKind::warn);
         const QString unrecorded = korean() ? QStringLiteral("기록에 다 저장되지 않았습니다")
                                             : QStringLiteral("not fully recorded");
@@ -650,7 +651,7 @@ private slots:
             m_h->engine.longCallScale = 1.0;
             m_yt->setDelayMs(0);
         });
-        await(m.removalJob().removeSelected(yes), 240000);
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(yes), 240000);
 
         // The page's deletion has ended: nothing more leaves the site.
         QVERIFY(inScriptWorld(QStringLiteral("const p = window.__vtxProgress(); return !!p && p.phase === 'done'")));
@@ -658,7 +659,9 @@ private slots:
         QVERIFY2(gone.size() < 6, "the page went on deleting");
         QCOMPARE(deletedIn(r->store, post), gone);
         QCOMPARE(r->store.post(post)->deleted, int(gone.size()));
-        QCOMPARE(m.removalJob().lastCount(), int(gone.size()));
+        QCOMPARE(done.kind, RemovalJob::Outcome::Kind::failed);
+        QCOMPARE(done.deleted, int(gone.size()));
+        QVERIFY2(m.statusLine().text().startsWith(done.reason) && !done.reason.isEmpty(), qPrintable(done.reason));
         QStringList pending = r->store.pendingIDs(post);
         pending.sort();
         QStringList left;
@@ -802,7 +805,7 @@ private slots:
         QCOMPARE(m.removalJob().selectedIds(), (QStringList{threads.at(0), reply, threads.at(1)}));
         m_yt->holdActionsAfter(0);
         auto release = qScopeGuard([this] { m_yt->releaseHeld(); });
-        auto task = std::make_unique<QCoro::Task<void>>(m.removalJob().removeSelected(yes));
+        auto task = std::make_unique<QCoro::Task<RemovalJob::Outcome>>(m.removalJob().removeSelected(yes));
         QTRY_COMPARE_WITH_TIMEOUT(m_yt->heldActions(), 1, 120000);
         // The page reports the first thread gone (the site has it): its asked reply is on disk with it.
         m.removalJob().noteDeleted({threads.at(0)}, ScanStore::canonical(url.toString()));
@@ -819,7 +822,11 @@ private slots:
                 gone.insert(c.id);
         QCOMPARE(deletedIn(r->store, post), gone);
         QCOMPARE(r->store.post(post)->deleted, gone.size());
-        QCOMPARE(m.removalJob().lastCount(), 3);
+        const RemovalJob::Outcome done = await(std::move(*task));
+        QCOMPARE(done.deleted, 3);
+        QCOMPARE(done.replies.count, 3);
+        const QSet<QString> asked{threads.at(0), reply, threads.at(1)};
+        QCOMPARE(done.goneWithThreads, gone - asked);
         QCOMPARE(m.statusLine().text(),
                  deletedLine(3, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 3));
         QCOMPARE(newestRun(r->store, post, ScanStore::Run::Kind::Delete).deleted, 3);
@@ -839,7 +846,7 @@ private slots:
         QCOMPARE(m.review().comments().size(), 2);
         tick(m, 1);
 
-        await(m.removalJob().removeSelected(), 120000);
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 120000);
         QCOMPARE(r->alerts.asked, 1);
         RemovalJob::Replies replies;
         replies.count = replies.unflagged = replies.unread = 12;
@@ -848,7 +855,7 @@ private slots:
         QCOMPARE(m_yt->deleted(kUnread).size(), 1);
         QCOMPARE(m.statusLine().text(),
                  deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 12));
-        QCOMPARE(m.removalJob().lastReplies(), replies);
+        QCOMPARE(done.replies, replies);
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded
@@ -862,7 +869,7 @@ private slots:
         const QString post = postKey(url);
         tick(m, 4);
         m_yt->holdActionsAfter(2);
-        auto task = std::make_unique<QCoro::Task<void>>(m.removalJob().removeSelected(yes));
+        auto task = std::make_unique<QCoro::Task<RemovalJob::Outcome>>(m.removalJob().removeSelected(yes));
         QTRY_COMPARE_WITH_TIMEOUT(m_yt->heldActions(), 1, 120000);
         QTRY_COMPARE_WITH_TIMEOUT(deletedIn(r->store, post).size(), 2, 30000);
         const QSet<QString> gone = m_yt->deleted(kLeave);
@@ -873,7 +880,7 @@ private slots:
         QCOMPARE(deletedIn(r->store, post), gone);
         QCOMPARE(r->store.post(post)->deleted, 2);
         QCOMPARE(m.catalog().rows().value(0).deleted, 2);
-        QCOMPARE(m.removalJob().lastCount(), 2);
+        QCOMPARE(await(std::move(*task)).deleted, 2);
         const ScanStore::Run run = newestRun(r->store, post, ScanStore::Run::Kind::Delete);
         QCOMPARE(run.deleted, 2);
         QCOMPARE(run.total, 4);
@@ -920,12 +927,14 @@ private slots:
         else if (viewer)
             m_yt->setViewer(viewer == 1 ? YouTubeFixture::Viewer::StaleSession : YouTubeFixture::Viewer::Challenged);
 
-        await(m.removalJob().removeSelected(yes), 240000);
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(yes), 240000);
         QCOMPARE(m.statusLine().text(), message);
         QCOMPARE(m.statusLine().kind(), StatusKind::warn);
-        QCOMPARE(m.removalJob().lastBlocked(), blocked);
+        QCOMPARE(done.kind, RemovalJob::Outcome::Kind::stopped);
+        QCOMPARE(done.stop, message);
+        QCOMPARE(done.blocked, blocked);
         QCOMPARE(m.scanReport().issue(), m.statusLine().text());
-        QCOMPARE(m.removalJob().lastCount(), 0);
+        QCOMPARE(done.deleted, 0);
         QVERIFY(deletedIn(r->store, post).isEmpty());
         QCOMPARE(m.removalJob().selectedIds(), ids);
         const ScanStore::Run run = newestRun(r->store, post, ScanStore::Run::Kind::Delete);
@@ -972,12 +981,14 @@ private slots:
         const int requests = m_yt->actionRequests();
         const int runs = m.history().runsVersion();
 
-        await(m.removalJob().removeSelected(), 120000);
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 120000);
         QCOMPARE(m_yt->actionRequests(), requests);
         QVERIFY(m_yt->deleted(kAsk).isEmpty());
         QVERIFY(deletedIn(r->store, post).isEmpty());
         QCOMPARE(m.history().runsVersion(), runs);
-        QCOMPARE(m.removalJob().lastCount(), 0);
+        QCOMPARE(done,
+                 RemovalJob::Outcome{leavePage ? RemovalJob::Outcome::Kind::stopped
+                                               : RemovalJob::Outcome::Kind::declined});
         QVERIFY(!m.jobs().busy());
         QVERIFY(!m.openPage().progress());
         const QString cancelled = korean() ? QStringLiteral("삭제를 취소했습니다.")
@@ -1231,7 +1242,6 @@ private slots:
         QCOMPARE(m.statusLine().text(), text);
         QCOMPARE(m.statusLine().kind(), StatusKind::warn);
         QVERIFY(m.scanReport().issue().contains(text));
-        QVERIFY(m.removalJob().lastBlocked());
         QCOMPARE(m_yt->deleted(kBlockA).size(), 2);
         QCOMPARE(deletedIn(r->store, postKey(YouTubeFixture::watchUrl(kBlockA))).size(), 2);
         QVERIFY(m_yt->deleted(kBlockB).isEmpty());

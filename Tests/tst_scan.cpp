@@ -30,6 +30,8 @@
 #include <chrono>
 #include <memory>
 
+Q_DECLARE_METATYPE(ScanOutcome::Refusal)
+
 using namespace vt::test;
 using namespace std::chrono_literals;
 
@@ -140,9 +142,9 @@ class ScanTest : public QObject {
     }
 
     // Starts a scan without waiting for it; the task is kept until the test ends.
-    std::unique_ptr<QCoro::Task<void>> startScan(Rig &rig)
+    std::unique_ptr<QCoro::Task<ScanOutcome>> startScan(Rig &rig)
     {
-        return std::make_unique<QCoro::Task<void>>(rig.model->scan(true, true));
+        return std::make_unique<QCoro::Task<ScanOutcome>>(rig.model->scan(true, true));
     }
 
 private slots:
@@ -209,7 +211,7 @@ private slots:
         Rig rig(*m_h, *m_service, true);
         QVERIFY(openPost(rig, url));
         const ScanStore::PostKey key = *ScanStore::canonical(m_h->browser.address());
-        await(rig.model->scan(true, true), 240000);
+        const ScanOutcome done = await(rig.model->scan(true, true), 240000);
         SpamModel &m = *rig.model;
 
         QVERIFY(m.openPage().hasScanned());
@@ -256,6 +258,7 @@ private slots:
         QCOMPARE(run.added, 0);
         QVERIFY(!run.failed);
         QCOMPARE(run.note, m.scanReport().issue());
+        QCOMPARE(done, ScanOutcome::ran(run.total, flagged, 0));
 
         // A rescan of the unchanged post asks the service nothing.
         m_service->resetCounters();
@@ -283,6 +286,7 @@ private slots:
         QVERIFY(rig.model->openPage().scanActivity().interrupted);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.model->jobs().scanning(), 120000);
         QVERIFY(rig.model->openPage().hasScanned());
+        QCOMPARE(await(std::move(*task)).kind, ScanOutcome::Kind::ran);
         const int total = m_yt->visibleCount(*m_yt->video(kLong));
         QVERIFY(rig.model->review().comments().size() < total);
         const std::optional<ScanStore::Post> post = rig.store.post(postKey(m_h->browser.address()));
@@ -349,6 +353,48 @@ private slots:
         QCOMPARE(runs.size(), 1);
         QVERIFY(runs.first().failed);
         QCOMPARE(runs.first().note, rig.model->statusLine().text());
+        QCOMPARE(await(std::move(*task)), ScanOutcome::stopped(rig.model->statusLine().text()));
+    }
+
+    // A scan that cannot start answers why and changes nothing: not the status line, the review
+    // or the history.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<ScanOutcome::Refusal>("refusal");
+        QTest::newRow("a deletion runs") << "busy" << ScanOutcome::Refusal::busy;
+        QTest::newRow("no site information yet") << "no info" << ScanOutcome::Refusal::notReady;
+        QTest::newRow("a page the scan does not work on") << "unsupported" << ScanOutcome::Refusal::unsupported;
+        QTest::newRow("the model follows another page") << "other page" << ScanOutcome::Refusal::otherPage;
+    }
+    void refusals()
+    {
+        QFETCH(QString, condition);
+        QFETCH(ScanOutcome::Refusal, refusal);
+        Rig rig(*m_h, *m_service, true);
+        SpamModel &m = *rig.model;
+        QVERIFY(openPost(rig, YouTubeFixture::watchUrl(kPost)));
+        const QString post = postKey(m_h->browser.address());
+        m.statusLine().set(QStringLiteral("before"), StatusKind::plain);
+        if (condition == "busy") {
+            m.jobs().set(JobState::Job::removal, true);
+        } else if (condition == "no info") {
+            m.openPage().setInfo(std::nullopt);
+        } else if (condition == "unsupported") {
+            SiteInfo info = *m.openPage().info();
+            info.supported = false;
+            m.openPage().setInfo(info);
+        } else {
+            m.openPage().setPageID(QUuid::createUuid());
+        }
+        const ScanOutcome done = await(m.scan(true, true), 30000);
+        m.jobs().set(JobState::Job::removal, false);
+        QCOMPARE(done, ScanOutcome::refused(refusal));
+        QCOMPARE(m.statusLine().text(), QStringLiteral("before"));
+        QVERIFY(!m.openPage().hasScanned());
+        QVERIFY(m.review().comments().isEmpty());
+        QVERIFY(!rig.store.post(post));
+        QVERIFY(rig.store.runs(post).isEmpty());
     }
 
     // The owner opens another page while the page collects, or while the AI check runs: the scan
@@ -382,6 +428,7 @@ private slots:
         QVERIFY(rig.model->history().runsVersion() == 0);
         QVERIFY(rig.store.runs(post).isEmpty());
         QVERIFY(!rig.model->statusLine().text().contains(QStringLiteral("Scan error")));
+        QCOMPARE(await(std::move(*task)), ScanOutcome::stopped());
         if (duringAI) {
             // Nothing more is sent for the page that left (the four out may still be on their way).
             QVERIFY(m_service->requestCount(QStringLiteral("api/ai/check")) <= AIPass::maxInFlight);

@@ -326,14 +326,14 @@ QCoro::Task<QJsonValue> AgentController::requestDelete(QJsonObject args)
     if (modelSelectedIds().isEmpty())
         throw BrowserError(nothingSelectedMessage());
     QPointer<AgentController> self(this);
-    const int deleted = co_await modelRemoveSelected();
+    const Removed removed = co_await modelRemoveSelected();
     if (!self || !m_browser)
         throw BrowserError(goneMessage());
     QJsonObject state = pageState();
     // The owner may decline, or the site may refuse: the agent must not take it for done.
-    state.insert(QStringLiteral("deleted"), deleted);
+    state.insert(QStringLiteral("deleted"), removed.deleted);
     // The site took the replies of each deleted thread with it; they are not in "deleted".
-    state.insert(QStringLiteral("withThreads"), modelRemovalReplies());
+    state.insert(QStringLiteral("withThreads"), removed.withThreads);
     // Nor a deletion the history did not take for recorded.
     QString why;
     const bool recorded = modelRemovalRecorded(&why);

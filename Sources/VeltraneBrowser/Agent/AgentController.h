@@ -132,13 +132,17 @@ private:
     bool modelScanRecorded(QString *why) const;
     // Whether everything the last deletion did reached the history; when not, why.
     bool modelRemovalRecorded(QString *why) const;
-    // The replies that went with the threads of the last deletion: {replies, unflagged, owner}.
-    QJsonObject modelRemovalReplies() const;
     bool modelCanRemove() const;
     void modelSelect(const QStringList &ids);
     QStringList modelSelectedIds() const;
-    // Deletes the ticked comments after the owner's confirmation; how many were deleted.
-    QCoro::Task<int> modelRemoveSelected();
+    // What a deletion did: how many ticked comments went, and the replies that went with their
+    // threads ({replies, unflagged, owner}).
+    struct Removed {
+        int deleted = 0;
+        QJsonObject withThreads;
+    };
+    // Deletes the ticked comments after the owner's confirmation.
+    QCoro::Task<Removed> modelRemoveSelected();
     void modelStopScan();
     bool modelHasComment(const QString &id) const;
     void modelReveal(const QString &id);

@@ -57,19 +57,20 @@ void AgentController::modelApply(const ScanArguments &arguments)
         m_model->ownerSettings().set(OwnerSettings::Key::noLikesOnly, *arguments.noLikesOnly);
 }
 
-// model.scan(full: true, record: true), then hasScanned and status
+// model.scan(full: true, record: true): nothing when it ran, else why not
 QCoro::Task<std::optional<QString>> AgentController::modelScan()
 {
     if (!m_model)
         pending();
     QPointer<SpamModel> model = m_model;
-    co_await model->scan(true, true);
+    const ScanOutcome outcome = co_await model->scan(true, true);
     if (!model)
         pending();
-    if (model->openPage().hasScanned())
+    if (outcome.hasRun())
         co_return std::nullopt;
-    const QString status = model->statusLine().text();
-    co_return status.isEmpty() ? scanFailedMessage() : status;
+    if (outcome.kind == ScanOutcome::Kind::refused)
+        co_return scanRefusedMessage();
+    co_return outcome.reasonOr(scanFailedMessage());
 }
 
 bool AgentController::modelScanRecorded(QString *why) const
@@ -86,16 +87,6 @@ bool AgentController::modelRemovalRecorded(QString *why) const
         pending();
     *why = m_model->removalJob().lastUnrecorded();
     return m_model->removalJob().lastRecorded();
-}
-
-QJsonObject AgentController::modelRemovalReplies() const
-{
-    if (!m_model)
-        pending();
-    const RemovalJob::Replies &replies = m_model->removalJob().lastReplies();
-    return QJsonObject{{QStringLiteral("replies"), replies.count},
-                       {QStringLiteral("unflagged"), replies.unflagged},
-                       {QStringLiteral("owner"), replies.owner}};
 }
 
 bool AgentController::modelCanRemove() const
@@ -122,15 +113,19 @@ QStringList AgentController::modelSelectedIds() const
 
 // No confirmation of its own: the model asks the owner in the window. The count is the model's
 // own, so a declined or refused deletion reads 0.
-QCoro::Task<int> AgentController::modelRemoveSelected()
+QCoro::Task<AgentController::Removed> AgentController::modelRemoveSelected()
 {
     if (!m_model)
         pending();
     QPointer<SpamModel> model = m_model;
-    co_await model->removalJob().removeSelected({}, RemovalJob::Asker::agent);
+    const RemovalJob::Outcome outcome = co_await model->removalJob().removeSelected({}, RemovalJob::Asker::agent);
     if (!model)
         pending();
-    co_return model->removalJob().lastCount();
+    const RemovalJob::Replies &replies = outcome.replies;
+    co_return Removed{outcome.deleted,
+                      QJsonObject{{QStringLiteral("replies"), replies.count},
+                                  {QStringLiteral("unflagged"), replies.unflagged},
+                                  {QStringLiteral("owner"), replies.owner}}};
 }
 
 // model.stopScan()

@@ -9,6 +9,7 @@
 #include "Scan/JobState.h"
 #include "Scan/OwnerSettings.h"
 #include "Scan/ScanActivity.h"
+#include "Scan/ScanOutcome.h"
 #include "Scan/StatusLine.h"
 #include "Store/ScanStore.h"
 #include "Wire/ScanProgress.h"
@@ -33,7 +34,7 @@ class OpenPage : public QObject {
 
 public:
     // Starts the scan of the open page (the spam model's, with its guards).
-    using Scan = std::function<QCoro::Task<void>(bool full, bool record)>;
+    using Scan = std::function<QCoro::Task<ScanOutcome>(bool full, bool record)>;
 
     // The browser is only watched; the engine, the settings, the job and the status line must
     // outlive the page.

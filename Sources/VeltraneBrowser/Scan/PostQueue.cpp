@@ -80,12 +80,11 @@ QCoro::Task<bool> PostQueue::waitForComments()
     co_return co_await m_page.waitForComments(commentsBudget);
 }
 
-QCoro::Task<void> PostQueue::scanPost()
+QCoro::Task<ScanOutcome> PostQueue::scanPost()
 {
     if (steps.scan)
-        co_await steps.scan();
-    else
-        co_await m_scan(false, true);
+        co_return co_await steps.scan();
+    co_return co_await m_scan(false, true);
 }
 
 // ---- the queue ---------------------------------------------------------------------------------
@@ -129,13 +128,13 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
             continue;
         }
 
-        co_await scanPost();
+        const ScanOutcome scanned = co_await scanPost();
         if (!self)
             co_return;
-        if (m_page.hasScanned())
+        if (scanned.hasRun())
             continue;
-        // A scan that refused silently left the opening text: that is no reason to show.
-        const QString note = m_status.text() == openingText() ? couldNotOpenText() : m_status.text();
+        // A refusal has no sentence of its own to show.
+        const QString note = scanned.reasonOr(couldNotOpenText());
         bool marked = false;
         m_catalog.setRow(url, [&](ChannelPost &row) {
             row.state = ChannelPost::State::failed;

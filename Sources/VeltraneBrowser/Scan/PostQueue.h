@@ -4,6 +4,7 @@
 // waited for and scanned on the open page; the rows of the post list show the queue.
 
 #include "Scan/ChannelPost.h"
+#include "Scan/ScanOutcome.h"
 
 #include <QList>
 #include <QObject>
@@ -32,8 +33,9 @@ public:
     static constexpr double loadBudget = 30;
     static constexpr double commentsBudget = 20;
 
-    // Scans one open post: full or incremental, recording its run or not (the coordinator's scan).
-    using Scan = std::function<QCoro::Task<void>(bool full, bool record)>;
+    // Scans one open post: full or incremental, recording its run or not (the coordinator's scan);
+    // answers how the scan ended.
+    using Scan = std::function<QCoro::Task<ScanOutcome>(bool full, bool record)>;
 
     // The rows are the catalog's; each post is opened on `page` and scanned by `scan`; the job,
     // the status line, the report and the history's run session are written as the queue goes.
@@ -47,7 +49,7 @@ public:
     struct Steps {
         std::function<QCoro::Task<bool>(QString url)> open;
         std::function<QCoro::Task<bool>()> waitForComments;
-        std::function<QCoro::Task<void>()> scan;
+        std::function<QCoro::Task<ScanOutcome>()> scan;
     };
     Steps steps;
 
@@ -65,7 +67,7 @@ private:
     QCoro::Task<void> scanPosts(QStringList urls);
     QCoro::Task<bool> openPost(QString url);
     QCoro::Task<bool> waitForComments();
-    QCoro::Task<void> scanPost();
+    QCoro::Task<ScanOutcome> scanPost();
 
     PostCatalog &m_catalog;
     OpenPage &m_page;

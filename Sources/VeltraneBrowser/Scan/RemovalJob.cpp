@@ -359,14 +359,6 @@ void RemovalJob::setProgress(const std::optional<Progress> &progress)
     emit progressChanged();
 }
 
-void RemovalJob::setLastCount(int count)
-{
-    if (m_lastCount == count)
-        return;
-    m_lastCount = count;
-    emit lastCountChanged();
-}
-
 void RemovalJob::noteWritten(bool written)
 {
     if (!written && m_unrecorded.isEmpty())
@@ -384,8 +376,8 @@ QString RemovalJob::unrecordedSentence() const
     return tr(" These deletions were not fully recorded in the history: ") + m_unrecorded;
 }
 
-void RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
-                               const QSet<QString> &deleted)
+RemovalJob::Replies RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+                                              const QSet<QString> &deleted)
 {
     // What the site did not delete is pending again.
     if (post)
@@ -397,11 +389,12 @@ void RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, co
                 gone[it.key()].append(c);
         }
     }
-    m_lastReplies = count(gone);
+    Replies replies = count(gone);
     for (auto it = m_unreadOf.constBegin(); it != m_unreadOf.constEnd(); ++it) {
         if (deleted.contains(it.key()))
-            m_lastReplies += it.value();
+            replies += it.value();
     }
+    return replies;
 }
 
 bool RemovalJob::samePage(const QUuid &pageID) const
@@ -444,27 +437,28 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
 
 // ---- a deletion on the open post ------------------------------------------------------------
 
-QCoro::Task<void> RemovalJob::removeSelected(Confirm confirm, Asker asker)
+QCoro::Task<RemovalJob::Outcome> RemovalJob::removeSelected(Confirm confirm, Asker asker)
 {
     // Every co_await stands in a statement of its own: g++ 12 mishandles the temporaries of a
     // co_await inside a condition.
+    using Kind = Outcome::Kind;
     begin();
     std::optional<OnPage> job = planOnPage();
     if (!job)
-        co_return;
+        co_return Outcome{};
     QPointer<RemovalJob> self(this);
     m_jobs.start(JobState::Job::removal);
     const bool yes = co_await confirmOnPage(*job, std::move(confirm), asker);
     if (!self)
-        co_return;
+        co_return Outcome{};
     if (!yes) {
         m_status.set(cancelledText(), StatusKind::plain);
         end();
-        co_return;
+        co_return Outcome{Kind::declined};
     }
     if (!samePage(job->pageID) || m_browser->address() != job->url) {
         end();
-        co_return;
+        co_return Outcome{Kind::stopped};
     }
 
     QStringList flagIds = startOnPage(*job);
@@ -476,37 +470,39 @@ QCoro::Task<void> RemovalJob::removeSelected(Confirm confirm, Asker asker)
         error = std::current_exception();
     }
     if (!self)
-        co_return;
+        co_return Outcome{};
     // Reports still on their way add nothing: the answer below holds every id they could.
     m_page.stopPolling();
 
     // A page change fails the call; what the progress reports recorded before it is kept below.
     const bool moved = !samePage(job->pageID);
+    Outcome outcome;
     if (error && !moved) {
         const bool ended = co_await readBack(*job);
         if (!self)
-            co_return;
-        fail(*job, error, ended);
+            co_return Outcome{};
+        outcome = fail(*job, error, ended);
     } else {
         collectGone(*job, result);
-        if (!(moved && job->gone.isEmpty())) {
-            const Summary summary = summarize(*job, result);
+        if (moved && job->gone.isEmpty()) {
+            outcome = outcomeOf(*job, RemoveResult());
+            outcome.kind = Kind::stopped;
+        } else {
+            outcome = outcomeOf(*job, result);
+            const Summary summary = summarize(*job, result, outcome);
             recordRun(*job, summary, moved);
             if (!moved)
                 report(summary);
         }
     }
     end();
+    co_return outcome;
 }
 
 void RemovalJob::begin()
 {
-    setLastCount(0);
-    m_lastBlocked = false;
-    m_lastStop.clear();
     m_deletedNow.clear();
     m_goneWithThread.clear();
-    m_lastReplies = {};
     // A deletion of stored records keeps what failed to be written over all its posts.
     if (!m_jobs.touring())
         m_unrecorded.clear();
@@ -634,7 +630,7 @@ QCoro::Task<bool> RemovalJob::readBack(const OnPage &job)
     co_return false;
 }
 
-void RemovalJob::fail(const OnPage &job, std::exception_ptr error, bool pageEnded)
+RemovalJob::Outcome RemovalJob::fail(const OnPage &job, std::exception_ptr error, bool pageEnded)
 {
     QString reason;
     try {
@@ -652,8 +648,10 @@ void RemovalJob::fail(const OnPage &job, std::exception_ptr error, bool pageEnde
     // Comments that progress reports recorded as deleted before the failure stay recorded. A
     // page that did not stop in time may still have taken the one in hand: those stay marked
     // as under way, so that the next complete scan settles them by what the site still shows.
-    setLastCount(int(m_deletedNow.size()));
-    settleThreads(job.post, pageEnded ? job.plan.ids.now : QStringList(), m_deletedNow);
+    Outcome out{Outcome::Kind::failed, int(m_deletedNow.size())};
+    out.replies = settleThreads(job.post, pageEnded ? job.plan.ids.now : QStringList(), m_deletedNow);
+    out.goneWithThreads = m_goneWithThread;
+    out.reason = text;
     if (!m_deletedNow.isEmpty()) {
         QList<Comment> left = m_review.comments();
         left.removeIf(
@@ -663,6 +661,7 @@ void RemovalJob::fail(const OnPage &job, std::exception_ptr error, bool pageEnde
     noteWritten(m_history.logFailedRemoval(job.url, int(job.plan.ids.now.size()), text));
     m_status.set(text + unrecordedSentence(), StatusKind::warn);
     m_report.report(text + unrecordedSentence());
+    return out;
 }
 
 void RemovalJob::collectGone(OnPage &job, const RemoveResult &result)
@@ -679,24 +678,31 @@ void RemovalJob::collectGone(OnPage &job, const RemoveResult &result)
     if (job.post && !job.gone.isEmpty())
         recordDeleted(*job.post, fresh);
     job.gone.unite(m_deletedNow);
-    settleThreads(job.post, job.plan.ids.now, job.gone);
+    job.withThreads = settleThreads(job.post, job.plan.ids.now, job.gone);
 }
 
-RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult &result)
+RemovalJob::Outcome RemovalJob::outcomeOf(const OnPage &job, const RemoveResult &result) const
 {
-    const qsizetype n = job.gone.size();
+    Outcome out{result.stopped ? Outcome::Kind::stopped : Outcome::Kind::ran, int(job.gone.size()), job.withThreads,
+                m_goneWithThread};
+    if (result.stopped) {
+        out.stop = localizedSiteMessage(result.stopped->text);
+        out.blocked = result.stopped->reason() == Stopped::Reason::blocked;
+    }
+    return out;
+}
+
+RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult &result, const Outcome &outcome) const
+{
+    const qsizetype n = outcome.deleted;
     const qsizetype remain = job.plan.ids.now.size() - n;
-    setLastCount(int(n));
     Summary out;
     if (result.stopped) {
-        const Stopped &stop = *result.stopped;
-        m_lastStop = localizedSiteMessage(stop.text);
-        out.text = m_lastStop + (n > 0 ? deletedSuffix(n) : QString());
-        if (stop.reason() == Stopped::Reason::blocked) {
-            m_lastBlocked = true;
+        out.text = outcome.stop + (n > 0 ? deletedSuffix(n) : QString());
+        if (outcome.blocked) {
             out.kind = StatusKind::warn;
             out.toIssue = true;
-        } else if (stop.reason() == Stopped::Reason::error) {
+        } else if (result.stopped->reason() == Stopped::Reason::error) {
             out.kind = StatusKind::warn;
             out.toIssue = true;
         }
@@ -709,8 +715,8 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
         out.kind = StatusKind::warn;
         out.toIssue = true;
     }
-    if (m_lastReplies.count > 0)
-        out.text += u' ' + tr("%n more went with their threads.", nullptr, m_lastReplies.count);
+    if (outcome.replies.count > 0)
+        out.text += u' ' + tr("%n more went with their threads.", nullptr, outcome.replies.count);
     // The run's note: none for a deletion that did all it was asked.
     out.runNote = !result.stopped && n == job.plan.ids.now.size() ? QString() : out.text;
     return out;
@@ -900,14 +906,12 @@ QCoro::Task<std::optional<QString>> RemovalJob::openPost(QString url)
 QCoro::Task<std::optional<QString>> RemovalJob::scanPost()
 {
     QPointer<RemovalJob> self(this);
-    co_await m_scan(true, false);
+    const ScanOutcome scanned = co_await m_scan(true, false);
     if (!self)
         co_return std::nullopt;
-    if (!m_page.hasScanned() || stopAsked()) {
-        // A scan that refused silently left the opening text: no reason to record.
-        const QString status = m_status.text();
-        co_return status == openingText() ? couldNotOpenText() : status;
-    }
+    // A refusal has no sentence of its own to record.
+    if (!scanned.hasRun() || stopAsked())
+        co_return scanned.reasonOr(couldNotOpenText());
     co_return std::nullopt;
 }
 
@@ -928,12 +932,12 @@ QCoro::Task<void> RemovalJob::deletePicked(Tour &tour)
     // The site may send the page to a sign-in as it deletes: watched from before, so that a
     // sign-in page still loading is not missed behind the post's address.
     const PageLoad watch(m_browser && m_browser->currentTab() ? m_browser->currentTab()->page() : nullptr);
-    co_await removeSelected([](QStringList) -> QCoro::Task<bool> { co_return true; });
+    const Outcome done = co_await removeSelected([](QStringList) -> QCoro::Task<bool> { co_return true; });
     if (!self)
         co_return;
-    tour.deleted += lastCount();
-    tour.withThreads += m_lastReplies;
-    tour.goneWithThreads += m_goneWithThread;
+    tour.deleted += done.deleted;
+    tour.withThreads += done.replies;
+    tour.goneWithThreads += done.goneWithThreads;
     for (double waited = 0;
          watch.started() && !watch.ended() && !watch.toSignIn() && !stopAsked() && waited < loadBudget;
          waited += 0.25) {
@@ -941,9 +945,9 @@ QCoro::Task<void> RemovalJob::deletePicked(Tour &tour)
         if (!self)
             co_return;
     }
-    if (m_lastBlocked) {
+    if (done.blocked) {
         // The site's own reason; the run's count is added once in the summary.
-        tour.stopText = m_lastStop;
+        tour.stopText = done.stop;
     } else if (watch.toSignIn() || (watch.page() && AuthPolicy::isAuthentication(watch.page()->url()))) {
         tour.stopText = checkText();
     }
@@ -983,7 +987,6 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
     }
     if (tour.withThreads.count > 0)
         out.text += u' ' + tr("%n more went with their threads.", nullptr, tour.withThreads.count);
-    m_lastReplies = tour.withThreads;
     report(out);
 }
 

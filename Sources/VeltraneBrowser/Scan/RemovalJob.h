@@ -17,6 +17,7 @@
 // A failed page call leaves through one failure path; a post that fails is logged and skipped.
 
 #include "Base/Alerts.h"
+#include "Scan/ScanOutcome.h"
 #include "Scan/StatusKind.h"
 #include "Store/ScanStore.h"
 #include "Wire/Comment.h"
@@ -68,7 +69,7 @@ public:
         // Where questions to the owner go.
         std::function<Alerts *()> alerts;
         // The coordinator's scan of the open post (full, record), run on each opened post.
-        std::function<QCoro::Task<void>(bool, bool)> scan;
+        std::function<QCoro::Task<ScanOutcome>(bool, bool)> scan;
         // Takes the browser away from page tracking before a job over several posts.
         std::function<void()> takeOverBrowser;
     };
@@ -82,9 +83,6 @@ public:
     };
     const std::optional<Progress> &progress() const { return m_progress; }
     void setProgress(const std::optional<Progress> &progress);
-    // How many comments the last deletion removed.
-    int lastCount() const { return m_lastCount; }
-    void setLastCount(int count);
 
     // Every deletion works in passes of at most `pass` comments or stored records.
     static constexpr int pass = 30;
@@ -167,10 +165,30 @@ public:
     // How many chosen comments the agent's question shows by name.
     static constexpr int agentShown = 5;
 
+    // How a deletion on the open post ended.
+    struct Outcome {
+        enum class Kind {
+            ran,        // the page answered; `deleted` of the asked comments are gone
+            refused,    // did not start and changed nothing (nothing ticked, another job, a sign-in,
+                        // not the scanned page)
+            declined,   // the owner said no
+            failed,     // a page call failed; `reason` is the sentence the status line shows
+            stopped,    // the site stopped it (`stop`, and `blocked` for a block), or the page was
+                        // left before anything was deleted
+        };
+        Kind kind = Kind::refused;
+        int deleted = 0;                 // asked comments the site deleted
+        Replies replies;                 // the replies that went with their threads
+        QSet<QString> goneWithThreads;   // those replies' ids
+        QString stop;                    // the site's reason of its stop, without the count
+        bool blocked = false;            // the site's stop was a block
+        QString reason;
+        bool operator==(const Outcome &) const = default;
+    };
     // Deletes the ticked comments of the open page (the first `pass` of them) after the owner
-    // confirmed; the outcome shows in the status line, lastCount() and the history. An agent's
-    // request is confirmed with a question that says so and shows what it deletes.
-    QCoro::Task<void> removeSelected(Confirm confirm = {}, Asker asker = Asker::owner);
+    // confirmed, and answers how that ended; the status line and the history show it too. An
+    // agent's request is confirmed with a question that says so and shows what it deletes.
+    QCoro::Task<Outcome> removeSelected(Confirm confirm = {}, Asker asker = Asker::owner);
     // Deletes picked stored records post by post (each opened and rescanned first) after one
     // confirmation for the pass; answers how many comments were deleted. A dry run deletes
     // nothing and reports what would be deleted.
@@ -178,16 +196,11 @@ public:
     // Whether everything the last deletion did reached the history; when not, why.
     bool lastRecorded() const { return m_unrecorded.isEmpty(); }
     const QString &lastUnrecorded() const { return m_unrecorded; }
-    // Whether the site stopped the last deletion with a block.
-    bool lastBlocked() const { return m_lastBlocked; }
-    // The replies that went with the threads the last deletion on the open post removed.
-    const Replies &lastReplies() const { return m_lastReplies; }
     // Ids the page reports deleted during a deletion on the open post, as they arrive.
     void noteDeleted(const QStringList &ids, const std::optional<ScanStore::PostKey> &page);
 
 signals:
     void progressChanged();
-    void lastCountChanged();
 
 private:
     // One deletion on the open post while it runs.
@@ -198,6 +211,7 @@ private:
         std::optional<ScanStore::PostKey> post;   // kept: a page change forgets the results
         QList<Comment> asked;                     // as they were when the page calls started
         QSet<QString> gone;                       // asked ids the page deleted
+        Replies withThreads;                      // the replies that went with their threads
     };
     // What the status line says at the end of a deletion, and whether the issue repeats it.
     struct Summary {
@@ -225,9 +239,11 @@ private:
     // After a failed page call on the same page: what the page deleted until it stopped, read
     // from its progress and recorded. True when its deletion ended (the rest is known to stay).
     QCoro::Task<bool> readBack(const OnPage &job);
-    void fail(const OnPage &job, std::exception_ptr error, bool pageEnded);
+    Outcome fail(const OnPage &job, std::exception_ptr error, bool pageEnded);
     void collectGone(OnPage &job, const RemoveResult &result);
-    Summary summarize(const OnPage &job, const RemoveResult &result);
+    // What the page's answer did, and what the status line says of it.
+    Outcome outcomeOf(const OnPage &job, const RemoveResult &result) const;
+    Summary summarize(const OnPage &job, const RemoveResult &result, const Outcome &outcome) const;
     void recordRun(const OnPage &job, const Summary &summary, bool moved);
     void report(Summary summary);
     void end();
@@ -248,10 +264,10 @@ private:
 
     // Stores comments of a post as deleted and brings its row, counts and readers up to date.
     void recordDeleted(const ScanStore::PostKey &post, QStringList fresh);
-    // Clears the marks of the asked comments and counts the replies that went with their threads.
+    // Clears the marks of the asked comments and answers the replies that went with their threads.
     // `deleted`: the asked comments the site deleted.
-    void settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
-                       const QSet<QString> &deleted);
+    Replies settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+                          const QSet<QString> &deleted);
     // Keeps the reason of the first history write of this deletion that failed.
     void noteWritten(bool written);
     // The sentence the status line ends with when the history did not take it all.
@@ -272,11 +288,10 @@ private:
     HistoryState &m_history;
     ScanReport &m_report;
     std::function<Alerts *()> m_alerts;
-    std::function<QCoro::Task<void>(bool, bool)> m_scan;
+    std::function<QCoro::Task<ScanOutcome>(bool, bool)> m_scan;
     std::function<void()> m_takeOverBrowser;
 
     std::optional<Progress> m_progress;
-    int m_lastCount = 0;
     QSet<QString> m_deletedNow;
     // While the page calls run: the ids asked for and the post they belong to. Reports of other
     // ids or another post are not recorded.
@@ -289,10 +304,6 @@ private:
     QHash<QString, QStringList> m_askedReplies;
     // The replies of each asked thread that the scan did not read, by the site's count.
     QHash<QString, Replies> m_unreadOf;
-    Replies m_lastReplies;
-    // The site's reason of the last deletion's stop, without the deleted count.
-    QString m_lastStop;
-    bool m_lastBlocked = false;
     // Why a history write of the running deletion failed; empty while they all landed.
     QString m_unrecorded;
 };

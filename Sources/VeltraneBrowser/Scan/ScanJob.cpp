@@ -75,7 +75,7 @@ ScanJob::ScanJob(const Inputs &in, Hooks hooks, bool full, bool record)
 {
 }
 
-QCoro::Task<void> ScanJob::run()
+QCoro::Task<ScanOutcome> ScanJob::run()
 {
     // Every co_await stands in a statement of its own: g++ 12 mishandles the temporaries of a
     // co_await inside a condition.
@@ -83,27 +83,28 @@ QCoro::Task<void> ScanJob::run()
     const bool collected = co_await collect();
     if (!collected) {
         end();
-        co_return;
+        co_return m_outcome;
     }
     const bool judged = co_await judge();
     if (!judged) {
         end();
-        co_return;
+        co_return m_outcome;
     }
     const bool compared = co_await compare();
     if (!compared) {
         end();
-        co_return;
+        co_return m_outcome;
     }
     const bool asked = co_await askAI();
     if (!asked) {
         end();
-        co_return;
+        co_return m_outcome;
     }
     const bool stored = co_await store();
     if (stored)
         co_await report();
     end();
+    co_return m_outcome;
 }
 
 QCoro::Task<bool> ScanJob::turn()
@@ -147,10 +148,12 @@ void ScanJob::fail(std::exception_ptr error)
     if (!samePage())
         return;
     QString text;
+    bool stopped = false;
     try {
         std::rethrow_exception(error);
     } catch (const Abandoned &) {
         text = stoppedText();
+        stopped = true;
     } catch (const BrowserError &e) {
         text = tr("Scan error: %1").arg(localizedSiteMessage(e.description()));
     } catch (const DecodeError &e) {
@@ -162,6 +165,7 @@ void ScanJob::fail(std::exception_ptr error)
     } catch (...) {
         text = tr("Scan error: %1").arg(QString());
     }
+    m_outcome = stopped ? ScanOutcome::stopped(text) : ScanOutcome::failed(text);
     m_status.set(text, StatusKind::warn);
     m_report.report(text);
     if (m_record && m_key)
@@ -414,6 +418,7 @@ QCoro::Task<bool> ScanJob::store()
         m_page.setScanActivity(a);
     }
     m_page.setHasScanned(true);
+    m_outcome = ScanOutcome::ran(m_result.total, m_facts.flagged, m_added);
     m_page.setRecentOnly(m_caughtUp);
     m_page.setRecentAdded(int(m_added));
     m_page.setScannedURL(m_browser ? std::optional<QString>(m_browser->address()) : std::nullopt);

@@ -12,7 +12,8 @@
 //            history's own thread, and the post's row in the post list
 // A step that ends the scan returns false; every failure leaves through fail(), which says why
 // in the status line and the issue (and logs a failed run of a recorded scan) while the page is
-// still the scanned one. Made and run by the spam model's scan() once its silent guards passed.
+// still the scanned one. Made and run by the spam model's scan() once its silent guards passed;
+// run() answers how the scan ended.
 
 #include "Scan/ChannelPost.h"
 #include "Scan/HistoryState.h"
@@ -20,6 +21,7 @@
 #include "Scan/OpenPage.h"
 #include "Scan/OwnerSettings.h"
 #include "Scan/PostReview.h"
+#include "Scan/ScanOutcome.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
 #include "Store/ScanStore.h"
@@ -81,8 +83,8 @@ public:
     // recorded scan writes its run (or its failure) to the history.
     ScanJob(const Inputs &in, Hooks hooks, bool full, bool record);
 
-    // Runs the steps to the end of the scan; never throws.
-    QCoro::Task<void> run();
+    // Runs the steps to the end of the scan and answers how it ended; never throws.
+    QCoro::Task<ScanOutcome> run();
 
     // The outcome of a call the scan waits for on its own terms (Stop may give up on it).
     template <typename T>
@@ -152,4 +154,6 @@ private:
     QList<ScanStore::AIAnswer> m_answers;
     QString m_aiOptions;
     std::optional<ScanStore::Post> m_post;
+    // Until a step says otherwise, a scan that ends early was left by its page.
+    ScanOutcome m_outcome = ScanOutcome::stopped();
 };

@@ -32,6 +32,7 @@
 #include "Scan/PostReview.h"
 #include "Scan/RemovalJob.h"
 #include "Scan/ScanActivity.h"
+#include "Scan/ScanOutcome.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
 #include "Store/ScanStore.h"
@@ -163,11 +164,12 @@ public:
     PostQueue &queue() const;
 
     // ---- the scan of the open post (SpamModelScan.cpp) ------------------------------------
-    // Collects, judges, asks the AI check, stores and sums up the open post. Returns at once,
-    // changing nothing, while another scan or a deletion runs, during a site sign-in, before the
-    // page's site information arrived, on an unsupported or loading page, or when the model's
-    // page is not the browser's. Never throws: every failure ends in the status line.
-    QCoro::Task<void> scan(bool full, bool record);
+    // Collects, judges, asks the AI check, stores and sums up the open post, and answers how the
+    // scan ended. Refuses at once, changing nothing, while another scan or a deletion runs, during
+    // a site sign-in, before the page's site information arrived, on an unsupported or loading
+    // page, or when the model's page is not the browser's. Never throws: a failure is answered
+    // and shown in the status line.
+    QCoro::Task<ScanOutcome> scan(bool full, bool record);
     // The owner's Stop: the running collection, AI pass and queue are asked to stop; what the page
     // or the service has not answered after stopGraceMs is abandoned.
     void stopScan();

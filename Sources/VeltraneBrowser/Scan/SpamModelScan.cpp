@@ -24,21 +24,24 @@ QCoro::Task<ScanStore::Recorded> SpamModel::recordScan(ScanStore::ScanRecord sca
     co_return co_await written;
 }
 
-QCoro::Task<void> SpamModel::scan(bool full, bool record)
+QCoro::Task<ScanOutcome> SpamModel::scan(bool full, bool record)
 {
-    // Silent guards: nothing changes when the scan cannot start.
+    // Refusals change nothing, not even the status line.
+    using Refusal = ScanOutcome::Refusal;
     if (m_jobs.scanning() || m_jobs.busy())
-        co_return;
+        co_return ScanOutcome::refused(Refusal::busy);
     Browser *browser = m_browser.data();
     if (browser && browser->accounts() && browser->accounts()->isAuthenticating())
-        co_return;
+        co_return ScanOutcome::refused(Refusal::signingIn);
     const std::optional<SiteInfo> &info = m_openPage.info();
-    if (!info || !info->supported)
-        co_return;
+    if (!info)
+        co_return ScanOutcome::refused(Refusal::notReady);
+    if (!info->supported)
+        co_return ScanOutcome::refused(Refusal::unsupported);
     if (!browser || browser->isLoading() || !m_engine)
-        co_return;
+        co_return ScanOutcome::refused(Refusal::notReady);
     if (!m_openPage.pageID() || *m_openPage.pageID() != browser->pageID())
-        co_return;
+        co_return ScanOutcome::refused(Refusal::otherPage);
     ScanJob::Hooks hooks{
         [this] { resetResults(); },
         [this](const std::optional<ScanStore::PostKey> &page) { return recentOptions(page); },
@@ -50,7 +53,8 @@ QCoro::Task<void> SpamModel::scan(bool full, bool record)
     ScanJob job({browser, m_engine, m_store, m_account, alerts(), *m_owner, m_review, m_openPage, m_scanReport,
                  m_history, m_jobs, m_statusLine},
                 std::move(hooks), full, record);
-    co_await job.run();
+    const ScanOutcome outcome = co_await job.run();
+    co_return outcome;
 }
 
 void SpamModel::stopScan()

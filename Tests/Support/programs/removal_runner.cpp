@@ -15,7 +15,6 @@
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
 #include "Store/ScanStore.h"
-#include "JobFlagSpy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +31,14 @@ void say(const QByteArray &line)
     std::fputs(line.constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// Deletes the ticked spam without asking; says how many went once the deletion ended.
+QCoro::Task<void> removeAndSay(RemovalJob &job)
+{
+    const RemovalJob::Outcome done = co_await job.removeSelected(
+        [](QStringList) -> QCoro::Task<bool> { co_return true; });
+    say("ended " + QByteArray::number(done.deleted));
 }
 
 }   // namespace
@@ -73,11 +80,7 @@ int main(int argc, char *argv[])
         return 4;
     say("scanned " + QByteArray::number(model.removalJob().selectedIds().size()));
 
-    JobFlagSpy busy(model.jobs(), &JobState::busy, [&model] {
-        if (!model.jobs().busy())
-            say("ended " + QByteArray::number(model.removalJob().lastCount()));
-    });
     say("deleting");
-    auto removal = model.removalJob().removeSelected([](QStringList) -> QCoro::Task<bool> { co_return true; });
+    auto removal = removeAndSay(model.removalJob());
     return app.exec();
 }
