@@ -12,11 +12,13 @@
 // "Shown" is when the page, after its load event, has produced two animation frames and tells the
 // fixture site so. Goal: within 1.3x of the empty history in time, 1.2x in memory.
 //
-// Then the check of each history for damage that the history's thread makes at the start (the
-// window does not wait for it; the first write does), against a plain read of the same file.
+// Then the check of each history for damage that the history's thread makes at the start, against
+// a plain read of the same file, and the window's wait for a deletion mark it makes as the check
+// starts: held until the check passed, against the same mark written at once (which waits for it).
 
 #include "BigHistory.h"
 #include "Store/HistoryHealth.h"
+#include "Store/StoreThread.h"
 #include "RealisticHistory.h"
 #include "FixtureSite.h"
 #include "ProcessStats.h"
@@ -84,6 +86,28 @@ std::pair<double, double> readAndCheck(const QString &file)
     if (!damage.isEmpty())
         std::fprintf(stderr, "startup_bench: %s\n", qPrintable(damage));
     return {read, check};
+}
+
+// Milliseconds the window waits for a deletion mark made as the check of its file starts, the
+// mark held until the check passed or (`hold` off) written at once.
+double earlyMarkWait(const QString &file, bool hold)
+{
+    ScanStore window(file);
+    StoreThread writer(&window);
+    window.holdUntilChecked = hold;
+    const QList<ScanStore::Post> posts = window.posts(1);
+    if (posts.isEmpty())
+        return -1;
+    const ScanStore::PostKey post{posts.first().site, posts.first().url};
+    const QStringList ids = window.recentIDs(post.url, 2);
+    writer.separate();   // the check starts on the history's thread
+    QElapsedTimer clock;
+    clock.start();
+    const bool marked = window.markRemoving(post, ids, QDateTime::currentDateTime());
+    const double waited = clock.nsecsElapsed() / 1e6;
+    // Written once the check passed; taken back for the next round.
+    writer.run<bool>([post, ids](ScanStore &side) { return side.settleRemoving(post, ids); }).waitForFinished();
+    return marked ? waited : -1;
 }
 
 // Put back before a first start: no history file.
@@ -237,6 +261,17 @@ int main(int argc, char *argv[])
                     "%.0f MiB file, %.2fx the empty history's start), the window not waiting for it\n",
                     qPrintable(labels.at(i)), median(check), median(check) / std::max(0.001, median(read)),
                     QFileInfo(file).size() / 1048576.0, median(check) / baseMs);
+        QList<double> held, direct;
+        for (int round = 0; round < rounds; ++round) {
+            direct << earlyMarkWait(file, false);
+            held << earlyMarkWait(file, true);
+        }
+        if (median(direct) < 0 || median(held) < 0)   // no post to mark
+            continue;
+        std::printf("%s: the window's wait for a deletion mark made as the check starts %.1f ms (held until the "
+                    "check passed) against %.1f ms written at once (%.3fx)\n",
+                    qPrintable(labels.at(i)), median(held), median(direct),
+                    median(held) / std::max(0.001, median(direct)));
     }
     return 0;
 }

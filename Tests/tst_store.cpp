@@ -1,5 +1,6 @@
 // The history file itself: schema, migration of older files, retention, and what happens
 // when the file cannot be opened, is damaged, fails part way, or is shared with another copy.
+#include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "StoreTestData.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +159,8 @@ private slots:
     void orphanedLogIsKeptAside();
     void unfitFileIsNeverWritten_data();
     void unfitFileIsNeverWritten();
+    void windowNeverWaitsForTheCheck_data();
+    void windowNeverWaitsForTheCheck();
     void otherThanAFileIsNeverOpened_data();
     void otherThanAFileIsNeverOpened();
     void historyIsTheOwnersAlone();
@@ -1224,6 +1229,98 @@ void StoreTest::unfitFileIsNeverWritten()
     const Files after = filesAt(path);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable("scans.sqlite" + it.key()));
+}
+
+void StoreTest::windowNeverWaitsForTheCheck_data()
+{
+    QTest::addColumn<bool>("damaged");   // the check finds a damaged page
+    QTest::newRow("sound file") << false;
+    QTest::newRow("damaged file") << true;
+}
+
+// While the check of a file of an earlier run is held on the history's thread, the window opens,
+// reads and makes its deletion marks and other writes without waiting for it, and nothing reaches
+// the file or those beside it. Once the check passed, the marks are in the file, in the order made;
+// a file found damaged never gets them and says why.
+void StoreTest::windowNeverWaitsForTheCheck()
+{
+    QFETCH(bool, damaged);
+    const QString path = file(QStringLiteral("early-%1/scans.sqlite").arg(damaged));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const ScanStore::PostKey post{yt, postA};
+    {
+        ScanStore store(path);
+        QVERIFY(store.remember(yt, postA, vt::test::makePage("c", 400), std::nullopt, QDateTime::currentDateTime()));
+        QVERIFY(store.record({yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 400, 40}));
+    }
+    if (damaged) {
+        const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
+        QVERIFY(leaves.size() >= 3);
+        QVERIFY(garblePage(path, leaves.at(leaves.size() / 2)));
+    }
+    const Files before = filesAt(path);
+
+    ScanStore window(path);
+    StoreThread writer(&window);
+    QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
+    QSignalSpy unfit(&writer, &StoreThread::unfit);
+    QSemaphore entered;
+    QSemaphore gate;
+    std::atomic<bool> released{false};
+    std::atomic<QThread *> checkedOn{nullptr};
+    window.health()->whileChecking = [&] {
+        checkedOn = QThread::currentThread();
+        entered.release();
+        gate.tryAcquire(1, 120000);   // a window that waits for the check is let go in the end
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+
+    QVERIFY(window.isOpen());
+    if (!damaged)   // the damaged page is the check's to find
+        QCOMPARE(window.pendingIDs(postA).size(), 40);
+    QVERIFY(window.markRemoving(post, {"c10", "c20"}, now));
+    QVERIFY(entered.tryAcquire(1, 120000));   // the check is under way, on the history's thread
+    QVERIFY(window.markDeleted(post, {"c10"}, now));
+    QVERIFY(window.settleRemoving(post, {"c10"}));
+    QVERIFY(window.dismiss(yt, postA + "9", now));
+    QVERIFY(window.setWatched(postA, true));
+    QVERIFY2(!released, "a write waited for the check");
+    QVERIFY(checkedOn.load() != QThread::currentThread());
+    // The file is as it was; the log the open made holds nothing.
+    const Files held = filesAt(path);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const bool made = it.key() == "-shm" || it.key() == "-wal";
+        QVERIFY2(held.value(it.key()) == it.value()
+                     || (made
+                         && held.value(it.key()).value_or(QByteArray()).size() <= (it.key() == "-wal" ? 0 : 32768)),
+                 qPrintable("scans.sqlite" + it.key()));
+    }
+
+    released = true;
+    gate.release();
+    if (damaged) {
+        QTRY_COMPARE_WITH_TIMEOUT(unfit.size(), 1, 120000);
+        QVERIFY(!window.isOpen());
+        QVERIFY2(window.openError().contains("damaged"), qPrintable(window.openError()));
+        QVERIFY(!window.markDeleted(post, {"c20"}, now));
+        QCOMPARE(caughtUp.size(), 0);
+        QCOMPARE(filesAt(path), before);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(caughtUp.size(), 1, 120000);
+    QVERIFY2(caughtUp.first().first().toStringList().isEmpty(),
+             qPrintable(caughtUp.first().first().toStringList().join(u'\n')));
+    // From now on the window writes itself, and reads what it wrote before.
+    QVERIFY(window.markDeleted(post, {"c30"}, now));
+    QVERIFY(window.pendingIDs(postA).contains("c20"));
+    QVERIFY(!window.pendingIDs(postA).contains("c10"));
+    QVERIFY(!window.pendingIDs(postA).contains("c30"));
+    QVERIFY(window.dismissed().contains(postA + "9"));
+    QVERIFY(window.post(postA)->watched);
+    QCOMPARE(window.post(postA)->deleted, 2);
+    RawDb db(path);
+    QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c20");
+    QCOMPARE(db.count("comments WHERE deleted_at IS NOT NULL"), 2);
 }
 
 void StoreTest::otherThanAFileIsNeverOpened_data()

@@ -2417,6 +2417,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
 </context>
 <context>
+    <name>SpamModel</name>
+    <message>
+        <source>A change made while the history was being checked could not be saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpamPanel</name>
     <message>
         <source>Checks</source>

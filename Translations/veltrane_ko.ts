@@ -2381,6 +2381,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
 </context>
 <context>
+    <name>SpamModel</name>
+    <message>
+        <source>A change made while the history was being checked could not be saved: %1</source>
+        <translation>기록을 검사하는 동안 한 변경을 저장하지 못했습니다: %1</translation>
+    </message>
+</context>
+<context>
     <name>SpamPanel</name>
     <message>
         <source>Checks</source>

@@ -22,6 +22,15 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
         m_store->isOpen();   // stops the window's connection too
         m_history.check();
     });
+    // What the window wrote while the file was checked is in it now: views read it again.
+    connect(m_storeThread.get(), &StoreThread::caughtUp, this, [this](const QStringList &failures) {
+        if (!failures.isEmpty())
+            m_statusLine.set(tr("A change made while the history was being checked could not be saved: %1")
+                                 .arg(failures.first()),
+                             StatusKind::error);
+        m_history.raiseDeletionsVersion();
+        m_history.raiseRunsVersion();
+    });
     makeRemovalJob();
     m_openPage.setScanActivity(ScanActivity::fresh(m_owner->aiOn()));
     readSettings();

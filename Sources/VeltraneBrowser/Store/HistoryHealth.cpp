@@ -1,5 +1,6 @@
 #include "Store/HistoryHealth.h"
 
+#include "Store/ScanStore.h"
 #include "Store/ScanStoreSql.h"
 
 #include <QFile>
@@ -17,8 +18,10 @@ QString HistoryHealth::reason() const
 void HistoryHealth::markSound()
 {
     std::lock_guard lock(m_mutex);
-    if (m_state.load() == State::unchecked)
+    if (m_state.load() == State::unchecked) {
         m_state.store(State::sound);
+        m_caughtUp = m_held.isEmpty();   // a new file: nothing was held
+    }
     m_done.notify_all();
 }
 
@@ -29,7 +32,56 @@ void HistoryHealth::fail(const QString &reason)
         m_reason = reason;
         m_state.store(State::failed);
     }
+    m_held.clear();   // never written
+    m_caughtUp = false;
     m_done.notify_all();
+}
+
+void HistoryHealth::planCheck(bool keepIndex, qint64 newest, const QString &newerText)
+{
+    std::lock_guard lock(m_mutex);
+    m_keepIndex = keepIndex;
+    m_newest = newest;
+    m_newerText = newerText;
+}
+
+HistoryHealth::Hold HistoryHealth::hold(Write write)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state.load() == State::failed)
+        return Hold::refused;
+    if (m_caughtUp)
+        return Hold::writeNow;
+    m_held.append(std::move(write));
+    return Hold::held;
+}
+
+QStringList HistoryHealth::writeHeld(ScanStore &store)
+{
+    QStringList failures;
+    for (;;) {
+        QList<Write> writes;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_state.load() != State::sound)
+                return failures;
+            if (m_held.isEmpty()) {
+                m_caughtUp = true;
+                return failures;
+            }
+            writes.swap(m_held);
+        }
+        for (const Write &write : std::as_const(writes)) {
+            if (!write(store))
+                failures << store.lastError();
+        }
+    }
+}
+
+bool HistoryHealth::caughtUp() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_caughtUp;
 }
 
 bool HistoryHealth::awaitCheck(const QString &path)
@@ -46,12 +98,22 @@ bool HistoryHealth::awaitCheck(const QString &path)
             break;
         case State::unchecked: {
             m_state.store(State::checking);
+            const bool keepIndex = m_keepIndex;
+            const qint64 newest = m_newest;
+            const QString newerText = m_newerText;
             lock.unlock();
-            const QString damage = check(path);
+            if (whileChecking)
+                whileChecking();
+            qint64 version = 0;
+            QString damage = check(path, keepIndex, &version);
+            if (damage.isEmpty() && version > newest)
+                damage = newerText;
             lock.lock();
             if (m_state.load() == State::checking) {
                 m_reason = damage;
                 m_state.store(damage.isEmpty() ? State::sound : State::failed);
+                if (!damage.isEmpty())
+                    m_held.clear();
             }
             m_done.notify_all();
             break;
@@ -79,11 +141,16 @@ void HistoryHealth::removeOwnSides(const QString &path) const
         QFile::remove(path + QStringLiteral("-shm"));
 }
 
+QByteArray HistoryHealth::readOnlyName(const QString &path, bool keepIndex)
+{
+    return "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro"
+        + (keepIndex ? QByteArrayLiteral("&readonly_shm=1") : QByteArray());
+}
+
 QString HistoryHealth::check(const QString &path, bool keepIndex, qint64 *version)
 {
     sqlite3 *db = nullptr;
-    const QByteArray name = "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro"
-        + (keepIndex ? QByteArrayLiteral("&readonly_shm=1") : QByteArray());
+    const QByteArray name = readOnlyName(path, keepIndex);
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     QStringList found;
     if (rc == SQLITE_OK) {

@@ -289,8 +289,9 @@ void ScanStore::fail(const QString &reason)
 bool ScanStore::open()
 {
     if (m_opened) {
-        if (m_db && m_health->failed())   // another connection found the file unfit
+        if (m_db && m_health->failed()) {   // another connection found the file unfit
             fail(m_health->reason());
+        }
         return m_db != nullptr;
     }
     m_opened = true;
@@ -341,13 +342,11 @@ bool ScanStore::open()
         // newer version's change, and a connection that reads it rewrites its index: it is checked
         // first through a connection that leaves both as they are.
         if (!reader && !fresh && m_health->unchecked() && (m_health->logBefore() || m_health->indexBefore())) {
-            qint64 version = 0;
-            const QString damage = HistoryHealth::check(m_path, lookAt(names[3]) == Entry::file, &version);
-            if (!damage.isEmpty() || version > kSchemaVersion) {
-                fail(damage.isEmpty() ? newerText(m_path) : damage);
+            m_health->planCheck(lookAt(names[3]) == Entry::file, kSchemaVersion, newerText(m_path));
+            if (!m_health->awaitCheck(m_path)) {
+                fail(m_health->reason());
                 return false;
             }
-            m_health->markSound();
         }
     }
     if (!memory) {
@@ -427,6 +426,25 @@ bool ScanStore::open()
     if (purgeAtOpen)
         purgeSome();
     return m_db != nullptr;
+}
+
+std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write)
+{
+    // Inside a batch the write belongs to it.
+    if (!holdUntilChecked || m_depth > 0 || !open())
+        return std::nullopt;
+    switch (m_health->hold(std::move(write))) {
+    case HistoryHealth::Hold::writeNow:
+        return std::nullopt;
+    case HistoryHealth::Hold::held:
+        if (whenHeld)
+            whenHeld();
+        return true;
+    case HistoryHealth::Hold::refused:
+        break;
+    }
+    fail(m_health->reason());
+    return false;
 }
 
 bool ScanStore::isNewHistory(const QString &path)

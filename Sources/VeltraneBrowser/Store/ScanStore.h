@@ -271,6 +271,13 @@ public:
     // it: a damage one of them finds stops them all (HistoryHealth). Set before the first use.
     void shareHealth(std::shared_ptr<HistoryHealth> health);
     std::shared_ptr<HistoryHealth> health() const { return m_health; }
+    // Whether this store's writes never wait for the check of a file of an earlier run (the
+    // window's, beside StoreThread): until the check passed, a write is held in line and returns
+    // true, and the history's thread makes it on its own connection as soon as the check passed;
+    // a file found unfit never gets it. Reads meanwhile do not see it. `whenHeld` is told of each
+    // held write (to have the check started).
+    bool holdUntilChecked = false;
+    std::function<void()> whenHeld;
 
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
@@ -435,6 +442,9 @@ private:
 
     bool open();
     void close();
+    // For a store that holds its writes: none when the write may be made now, otherwise what the
+    // writer returns (held, or refused for an unfit file).
+    std::optional<bool> held(std::function<bool(ScanStore &)> write);
     static int waitForLock(void *turn, int tries);
     // SQLite's commit hook: a commit waits for the file's check and is refused once it is unfit.
     static int commitGate(void *store);

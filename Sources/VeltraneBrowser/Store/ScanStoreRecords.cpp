@@ -71,6 +71,9 @@ bool ScanStore::Record::canPick() const
 bool ScanStore::remember(const QString &site, const QString &post, const QList<Comment> &comments,
                          const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes)
 {
+    if (const std::optional<bool> early = held(
+            [=](ScanStore &s) { return s.remember(site, post, comments, rules, now, hashes); }))
+        return *early;
     if (!open())
         return false;
     // Up to 50 comments a statement (800 parameters, within every SQLite's limit): the kept
@@ -153,6 +156,8 @@ bool ScanStore::remember(const QString &site, const QString &post, const QList<C
 
 bool ScanStore::rememberVerdicts(const QString &site, const QList<Comment> &comments)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.rememberVerdicts(site, comments); }))
+        return *early;
     if (!open())
         return false;
     return transaction([&] {
@@ -168,6 +173,8 @@ bool ScanStore::rememberVerdicts(const QString &site, const QList<Comment> &comm
 
 bool ScanStore::rememberAI(const QString &site, const QList<AIAnswer> &answers, const QString &options)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.rememberAI(site, answers, options); }))
+        return *early;
     if (!open())
         return false;
     return transaction([&] {
@@ -183,11 +190,15 @@ bool ScanStore::rememberAI(const QString &site, const QList<AIAnswer> &answers, 
 
 bool ScanStore::markKept(const QString &site, const QStringList &ids, const QDateTime &now)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markKept(site, ids, now); }))
+        return *early;
     return stamp(QStringLiteral("kept_at"), site, ids, now);
 }
 
 bool ScanStore::markDeleted(const QString &site, const QStringList &ids, const QDateTime &now)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markDeleted(site, ids, now); }))
+        return *early;
     return stamp(QStringLiteral("deleted_at"), site, ids, now);
 }
 
@@ -195,6 +206,8 @@ bool ScanStore::markDeleted(const PostKey &post, const QStringList &ids, const Q
 {
     if (ids.isEmpty())
         return true;
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markDeleted(post, ids, now); }))
+        return *early;
     if (!open())
         return false;
     return transaction(
@@ -216,6 +229,8 @@ bool ScanStore::updateIds(const QString &head, const QVariantList &args, const Q
 
 bool ScanStore::markRemoving(const PostKey &post, const QStringList &ids, const QDateTime &now)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markRemoving(post, ids, now); }))
+        return *early;
     // A file whose upgrade was blocked keeps no such marks this run; the next run adds them.
     if (ids.isEmpty() || (open() && !m_goneColumns))
         return true;
@@ -229,6 +244,8 @@ bool ScanStore::markRemoving(const PostKey &post, const QStringList &ids, const 
 
 bool ScanStore::settleRemoving(const PostKey &post, const QStringList &ids)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.settleRemoving(post, ids); }))
+        return *early;
     if (ids.isEmpty() || (open() && !m_goneColumns))
         return true;
     if (!open())
@@ -250,6 +267,8 @@ QString goneText(ScanStore::Gone why)
 
 bool ScanStore::markGone(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markGone(post, ids, why, now); }))
+        return *early;
     if (ids.isEmpty() || (open() && !m_goneColumns))
         return true;
     if (!open())

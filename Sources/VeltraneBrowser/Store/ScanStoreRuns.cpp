@@ -189,6 +189,8 @@ QHash<QString, QStringList> ScanStore::hits(const QString &post)
 
 bool ScanStore::record(const Post &post)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.record(post); }))
+        return *early;
     if (!open())
         return false;
     return transaction([&] {
@@ -225,12 +227,20 @@ ScanStore::Counts ScanStore::syncCounts(const QString &post)
         counts.total = int(integer(rows.first().at(0)));
         counts.flagged = int(integer(rows.first().at(1)));
     }
-    exec(QStringLiteral("UPDATE posts SET total = ?, flagged = ? WHERE url = ?"), {counts.total, counts.flagged, post});
+    // Until the file's check passed, the history's thread counts them again then.
+    if (!held([post](ScanStore &s) {
+            s.syncCounts(post);
+            return true;
+        }))
+        exec(QStringLiteral("UPDATE posts SET total = ?, flagged = ? WHERE url = ?"),
+             {counts.total, counts.flagged, post});
     return counts;
 }
 
 bool ScanStore::removed(const QString &post, int count)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.removed(post, count); }))
+        return *early;
     if (!open())
         return false;
     // A negative count would raise the counters and lower the deletions; nothing was removed.
@@ -243,6 +253,8 @@ bool ScanStore::removed(const QString &post, int count)
 
 bool ScanStore::setWatched(const QString &url, bool on)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.setWatched(url, on); }))
+        return *early;
     if (!open())
         return false;
     if (!exec(QStringLiteral("UPDATE posts SET watched = ? WHERE url = ?"), {on, url}))
@@ -257,6 +269,8 @@ bool ScanStore::setWatched(const QString &url, bool on)
 bool ScanStore::watch(const QString &site, const QString &url, const QString &title,
                       const std::optional<QString> &thumbnail)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.watch(site, url, title, thumbnail); }))
+        return *early;
     if (!open())
         return false;
     return transaction([&] {
@@ -381,6 +395,8 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
 
 bool ScanStore::addFound(const QList<Found> &found)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.addFound(found); }))
+        return *early;
     if (!open())
         return false;
     const double now = seconds(QDateTime::currentDateTimeUtc());
@@ -412,6 +428,8 @@ QList<ScanStore::Found> ScanStore::found()
 
 bool ScanStore::dismiss(const QString &site, const QString &url, const QDateTime &now)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.dismiss(site, url, now); }))
+        return *early;
     if (!open())
         return false;
     return exec(QStringLiteral("INSERT OR REPLACE INTO dismissed (url, site, at) VALUES (?, ?, ?)"),
@@ -436,6 +454,8 @@ QSet<QString> ScanStore::dismissed(const std::optional<QString> &site)
 
 bool ScanStore::forget(const QString &post)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.forget(post); }))
+        return *early;
     if (!open())
         return false;
     return transaction([&] {
@@ -449,6 +469,8 @@ bool ScanStore::forget(const QString &post)
 
 bool ScanStore::clear(bool keepWatched)
 {
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.clear(keepWatched); }))
+        return *early;
     if (!open())
         return false;
     const bool ok = transaction([&] {

@@ -21,10 +21,15 @@ StoreThread::StoreThread(ScanStore *store, QObject *parent)
     m_store->purgeAtOpen = false;
     m_store->upgradeLater = true;
     m_store->setCheckpoints(false);
+    // The window's writes never wait for the check: held, they start it.
+    m_store->holdUntilChecked = true;
+    m_store->whenHeld = [this] { separate(); };
 }
 
 StoreThread::~StoreThread()
 {
+    m_store->holdUntilChecked = false;
+    m_store->whenHeld = nullptr;
     if (!m_thread)
         return;
     // A part of an upgrade being made gives way and no other starts; the work given still runs.
@@ -83,12 +88,18 @@ bool StoreThread::separate()
         QObject::connect(m_resume, &QTimer::timeout, context, [this] { resumeUpgrade(); });
         },
         Qt::QueuedConnection);
-    // The file of an earlier run is checked whole before anything else: every write waits for it.
+    // The file of an earlier run is checked whole before anything else: every write of this
+    // thread waits for it, and the window's, held meanwhile, are made here first.
     QMetaObject::invokeMethod(
         m_context,
-        [this, health = m_store->health(), path = m_store->path()] {
-        if (!health->awaitCheck(path))
+        [this, side, health = m_store->health(), path = m_store->path()] {
+        if (!health->awaitCheck(path)) {
             QMetaObject::invokeMethod(this, &StoreThread::unfit, Qt::QueuedConnection);
+            return;
+        }
+        const QStringList failures = health->writeHeld(*side);
+        QMetaObject::invokeMethod(
+            this, [this, failures] { emit caughtUp(failures); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.

@@ -9,7 +9,9 @@
 // connection: the work then runs at once on the window's own store.
 //
 // The thread's first work is the check of a file of an earlier run (HistoryHealth): the writes of
-// either connection wait for it, and a file found damaged stops both.
+// this thread's connection wait for it; the window's are held meanwhile and made here first once it
+// passed, so that the window never waits for it; a file found damaged stops both and the held
+// writes are never made.
 //
 // The window's store opens with the quick changes of an upgrade alone; the rest is made here, a
 // part at a time, and each part gives way, rolled back, to a write of the window's connection
@@ -81,6 +83,9 @@ signals:
     void upgraded(bool complete);
     // The check at the start found the file unfit: every connection to it has stopped.
     void unfit();
+    // The check at the start passed and the window's writes held until then are in the file,
+    // but for those whose reasons `failures` gives.
+    void caughtUp(const QStringList &failures);
 
 private:
     void post(std::function<void(ScanStore &)> job);
