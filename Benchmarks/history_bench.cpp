@@ -351,7 +351,7 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
         StatisticsSheet *sheet = nullptr;
         now << longestWait(
             [&] {
-            sheet = new StatisticsSheet(&h.model());
+            sheet = new StatisticsSheet(&h.model().catalog(), &h.model().jobs());
             QObject::connect(sheet, &StatisticsSheet::ready, sheet, &QDialog::open);
             },
             [&] { return sheet && sheet->isVisible(); });
@@ -361,7 +361,7 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
         StatisticsSheet *sheet = nullptr;
         before << longestWait(
             [&] {
-            sheet = new StatisticsSheet(&h.model(),
+            sheet = new StatisticsSheet(&h.model().jobs(),
                                         h.model().catalog().dashboard(DashboardModel::snapshotDays,
                                                                       QDateTime::currentDateTime()));
             sheet->open();

@@ -386,7 +386,7 @@ void DashboardTest::sheetOverEmptyHistory()
 {
     ModelHarness h;
     LanguageScope english(false);
-    StatisticsSheet sheet(&h.model());
+    StatisticsSheet sheet(&h.model().catalog(), &h.model().jobs());
     QTRY_VERIFY_WITH_TIMEOUT(sheet.isReady(), 30000);   // read off the window's thread
     QVERIFY(!sheet.trend());
     QVERIFY(sheet.postRows().isEmpty());
@@ -415,7 +415,7 @@ void DashboardTest::sheetOverSeededHistory()
     QVERIFY(h.store().record(
         ScanStore::Post{"youtube", flaggedOnly, "Flagged, nothing deleted", now, 9, 6, false, 0, {}, {}}));
     LanguageScope language(korean);
-    StatisticsSheet sheet(&h.model());
+    StatisticsSheet sheet(&h.model().catalog(), &h.model().jobs());
     QTRY_VERIFY_WITH_TIMEOUT(sheet.isReady(), 30000);   // read off the window's thread
     // Read over a connection of its own, the snapshot is the window's own read.
     const PostCatalog::DashboardData here = h.model().catalog().dashboard(DashboardModel::snapshotDays,
@@ -461,7 +461,7 @@ void DashboardTest::postRowClosesThenReports()
     ModelHarness h;
     vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
     LanguageScope english(false);
-    StatisticsSheet sheet(&h.model());
+    StatisticsSheet sheet(&h.model().catalog(), &h.model().jobs());
     QTRY_VERIFY_WITH_TIMEOUT(sheet.isReady(), 30000);   // read off the window's thread
     sheet.setAttribute(Qt::WA_DontShowOnScreen);
     sheet.show();
@@ -493,7 +493,7 @@ void DashboardTest::pageTextsShowAsText()
     QVERIFY(h.store().record(ScanStore::Post{"youtube", url, title, now, 3, 3, false, 0, {}, {}}));
     QVERIFY(h.store().markDeleted("youtube", {page[0].id, page[1].id}, now));
     LanguageScope english(false);
-    StatisticsSheet sheet(&h.model());
+    StatisticsSheet sheet(&h.model().catalog(), &h.model().jobs());
     sheet.setAttribute(Qt::WA_DontShowOnScreen);
     sheet.show();
     QTRY_VERIFY_WITH_TIMEOUT(sheet.isReady(), 60000);

@@ -21,6 +21,7 @@
 #include "Settings/SettingsPrompts.h"
 #include "Settings/SettingsTab.h"
 #include "Settings/SettingsWindow.h"
+#include "Shell/ViewParts.h"
 #include "Base/AppSettings.h"
 #include "Base/DataFolder.h"
 #include "Theme/Design.h"
@@ -133,7 +134,7 @@ private slots:
     void exportToFullDisk();
     void clearAsksFirstAndKeepsMonitored();
     void windowTabs();
-    void accountRequestOpensTheAccountTab();
+    void oneSettingsWindowAtATime();
 };
 
 void SettingsPanesTest::tabs()
@@ -220,9 +221,19 @@ void SettingsPanesTest::status()
     h.model().history().setStats(stats);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const SettingsTab t = SettingsTab::Value(tab);
-    QTEST(inLanguage(false, [&] { return SettingsTab::status(t, h.model(), h.account(), english); }), "en");
-    QTEST(inLanguage(true, [&] { return SettingsTab::status(t, h.model(), h.account(), english); }), "ko");
-    QCOMPARE(SettingsTab::statusStrong(t, h.model(), h.account()), strong);
+    QTEST(inLanguage(
+              false,
+              [&] {
+        return SettingsTab::status(t, h.model().ownerSettings(), h.model().history(), h.account(), english);
+              }),
+          "en");
+    QTEST(inLanguage(
+              true,
+              [&] {
+        return SettingsTab::status(t, h.model().ownerSettings(), h.model().history(), h.account(), english);
+              }),
+          "ko");
+    QCOMPARE(SettingsTab::statusStrong(t, h.model().ownerSettings(), h.account()), strong);
 }
 
 // Each kind of settings button on screen in its own colours: a primary one is filled with the
@@ -409,7 +420,7 @@ void SettingsPanesTest::keywordField()
     QCOMPARE(BasicPaneModel::canAdd(input), enabled);
     LanguageScope english(false);
     ModelHarness h({{"vt.keywords", QStringList{"casino"}}});
-    BasicPane pane(&h.model());
+    BasicPane pane(&h.model().ownerSettings());
     pane.keywordField()->setText(input);
     // Return runs the add even while the button is disabled, and always empties the field.
     QTest::keyClick(pane.keywordField(), Qt::Key_Return);
@@ -421,7 +432,7 @@ void SettingsPanesTest::keywordsThroughThePane()
 {
     LanguageScope korean(true);
     ModelHarness h({{"vt.keywords", QStringList{"casino", "telegram"}}, {"vt.noLikesOnly", false}});
-    BasicPane pane(&h.model());
+    BasicPane pane(&h.model().ownerSettings());
     // Removing a chip removes the word from the settings.
     h.model().removeKeyword("casino");
     QCOMPARE(h.stored().value("vt.keywords").toArray().size(), 1);
@@ -461,7 +472,7 @@ void SettingsPanesTest::aiSwitchesWrite()
 {
     LanguageScope english(false);
     ModelHarness h({{"vt.aiOn", true}});
-    AIPane pane(&h.model(), &h.account());
+    AIPane pane(&h.model().ownerSettings(), &h.account());
     QList<QAbstractButton *> switches;
     for (QAbstractButton *b : pane.findChildren<QAbstractButton *>()) {
         if (b->isCheckable())
@@ -517,9 +528,9 @@ void SettingsPanesTest::switches()
     ModelHarness h({{"vt.aiOn", true}});
     std::unique_ptr<QWidget> widget;
     if (pane == "ai")
-        widget = std::make_unique<AIPane>(&h.model(), &h.account());
+        widget = std::make_unique<AIPane>(&h.model().ownerSettings(), &h.account());
     else
-        widget = std::make_unique<BasicPane>(&h.model());
+        widget = std::make_unique<BasicPane>(&h.model().ownerSettings());
     auto find = [&]() -> QAbstractButton * {
         for (QAbstractButton *b : widget->findChildren<QAbstractButton *>())
             if (b->isCheckable() && b->isVisibleTo(widget.get()) && b->accessibleName() == name)
@@ -541,7 +552,7 @@ void SettingsPanesTest::pickerSegmentsWrite()
 {
     LanguageScope korean(true);
     ModelHarness h({{"vt.limit", 2500}});
-    BasicPane pane(&h.model());
+    BasicPane pane(&h.model().ownerSettings());
     ChoicePicker *limit = nullptr;
     for (ChoicePicker *p : pane.findChildren<ChoicePicker *>())
         if (p->accessibleName() == QStringLiteral("수집 개수"))
@@ -585,7 +596,7 @@ void SettingsPanesTest::pickerShowsAndTakesKeys()
     LanguageScope language(korean);
     ModelHarness h({{"vt.limit", 300}});
     ScriptedPrompts prompts;
-    SettingsWindow window(&h.model(), SettingsTab::basic, nullptr, &prompts);
+    SettingsWindow window(ViewParts::settings(h.model()), SettingsTab::basic, nullptr, &prompts);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto picker = [&](const QString &named) -> ChoicePicker * {
@@ -663,19 +674,19 @@ void SettingsPanesTest::historyButtons()
 {
     ModelHarness h;
     SpamModel &m = h.model();
-    QVERIFY(!HistoryPaneModel::canExport(m));
-    QVERIFY(!HistoryPaneModel::canClear(m));
+    QVERIFY(!HistoryPaneModel::canExport(m.history()));
+    QVERIFY(!HistoryPaneModel::canClear(m.history(), m.jobs()));
     ScanStore::Stats stats;
     stats.posts = 1;
     m.history().setStats(stats);
-    QVERIFY(!HistoryPaneModel::canExport(m));
-    QVERIFY(HistoryPaneModel::canClear(m));
+    QVERIFY(!HistoryPaneModel::canExport(m.history()));
+    QVERIFY(HistoryPaneModel::canClear(m.history(), m.jobs()));
     m.jobs().set(JobState::Job::removal, true);
-    QVERIFY(!HistoryPaneModel::canClear(m));
+    QVERIFY(!HistoryPaneModel::canClear(m.history(), m.jobs()));
     m.jobs().set(JobState::Job::removal, false);
     stats.comments = 3;
     m.history().setStats(stats);
-    QVERIFY(HistoryPaneModel::canExport(m));
+    QVERIFY(HistoryPaneModel::canExport(m.history()));
 }
 
 void SettingsPanesTest::exportLines_data()
@@ -702,7 +713,7 @@ void SettingsPanesTest::exportLines()
     ModelHarness h;
     vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
     ScriptedPrompts prompts;
-    HistoryPaneModel pane(&h.model(), &prompts);
+    HistoryPaneModel pane(h.model().store(), &h.model().history(), &h.model().jobs(), &h.model().catalog(), &prompts);
 
     // Cancelling changes nothing.
     pane.exportHistory(nullptr, QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
@@ -776,7 +787,7 @@ void SettingsPanesTest::exportFailureKeepsEarlierFile()
         QSKIP("this file system or container cannot make a folder immutable");
     ScriptedPrompts prompts;
     prompts.path = target;
-    HistoryPaneModel pane(&h.model(), &prompts);
+    HistoryPaneModel pane(h.model().store(), &h.model().history(), &h.model().jobs(), &h.model().catalog(), &prompts);
     pane.exportHistory(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(!pane.exporting(), 60000);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -817,7 +828,8 @@ void SettingsPanesTest::exportShowsProgressAndCancels()
     earlier.close();
     ScriptedPrompts prompts;
     prompts.path = target;
-    HistoryPane pane(&h.model(), &prompts);
+    HistoryPane pane(&h.model().ownerSettings(), h.model().store(), &h.model().history(), &h.model().jobs(),
+                     &h.model().catalog(), &prompts);
     pane.resize(700, 600);
     pane.show();
     auto button = [&](const QString &title) -> QAbstractButton * {
@@ -911,7 +923,8 @@ void SettingsPanesTest::exportRefusesOwnFiles()
     const bool existed = QFileInfo::exists(target);
     const QByteArray before = readAll(target);
 
-    HistoryPane pane(&h.model(), &prompts);
+    HistoryPane pane(&h.model().ownerSettings(), h.model().store(), &h.model().history(), &h.model().jobs(),
+                     &h.model().catalog(), &prompts);
     pane.resize(700, 600);
     pane.show();
     QTRY_VERIFY_WITH_TIMEOUT(buttonTitled(pane, "Export"), 60000);
@@ -963,7 +976,8 @@ void SettingsPanesTest::exportToFullDisk()
     h.model().history().setStats(h.store().stats());
     ScriptedPrompts prompts;
     prompts.path = target;
-    HistoryPane pane(&h.model(), &prompts);
+    HistoryPane pane(&h.model().ownerSettings(), h.model().store(), &h.model().history(), &h.model().jobs(),
+                     &h.model().catalog(), &prompts);
     pane.resize(700, 600);
     pane.show();
     const QString exportTitle = korean ? QStringLiteral("내보내기") : QStringLiteral("Export");
@@ -983,7 +997,7 @@ void SettingsPanesTest::clearAsksFirstAndKeepsMonitored()
     const vt::test::SeededHistory seeded = vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
     h.model().history().setStats(h.store().stats());
     ScriptedPrompts prompts;
-    HistoryPaneModel pane(&h.model(), &prompts);
+    HistoryPaneModel pane(h.model().store(), &h.model().history(), &h.model().jobs(), &h.model().catalog(), &prompts);
 
     prompts.answer = false;
     pane.confirmClear(nullptr);
@@ -1022,7 +1036,7 @@ void SettingsPanesTest::windowTabs()
     ModelHarness h({{"vt.aiOn", true}});
     vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
     ScriptedPrompts prompts;
-    SettingsWindow window(&h.model(), SettingsTab::ai, nullptr, &prompts);
+    SettingsWindow window(ViewParts::settings(h.model()), SettingsTab::ai, nullptr, &prompts);
     QCOMPARE(window.size(), QSize(860, 640));
     QVERIFY(qobject_cast<AIPane *>(window.pane()));
     // "Sign in" in the AI pane moves to the account tab without closing.
@@ -1039,7 +1053,7 @@ void SettingsPanesTest::windowTabs()
     QVERIFY(h.model().history().stats().comments > 0);
     QCOMPARE(window.statusShown(SettingsTab::ai), QStringLiteral("Sign-in needed"));
     QCOMPARE(window.statusShown(SettingsTab::history),
-             SettingsTab::status(SettingsTab::history, h.model(), h.account()));
+             SettingsTab::status(SettingsTab::history, h.model().ownerSettings(), h.model().history(), h.account()));
     // The sidebar follows the model.
     h.model().ownerSettings().set(OwnerSettings::Key::aiOn, false);
     QCOMPARE(window.statusShown(SettingsTab::ai), QStringLiteral("Off"));
@@ -1054,20 +1068,19 @@ void SettingsPanesTest::windowTabs()
     window.done(QDialog::Accepted);
 }
 
-void SettingsPanesTest::accountRequestOpensTheAccountTab()
+void SettingsPanesTest::oneSettingsWindowAtATime()
 {
     ModelHarness h;
     QWidget mainWindow;
     ScriptedPrompts prompts;
-    SettingsOpener opener(&h.model(), &mainWindow, &prompts);
+    SettingsOpener opener(ViewParts::settings(h.model()), &mainWindow, &prompts);
     QVERIFY(!opener.window());
-    h.model().raiseAccountRequest();
-    QVERIFY(opener.window());
+    QVERIFY(opener.open(SettingsTab::account));
     QCOMPARE(opener.window()->tab(), SettingsTab(SettingsTab::account));
     // Asked again while open: the same window moves to the asked tab.
     SettingsWindow *first = opener.window();
     first->setTab(SettingsTab::basic);
-    h.model().raiseAccountRequest();
+    opener.open(SettingsTab::account);
     QCOMPARE(opener.window(), first);
     QCOMPARE(first->tab(), SettingsTab(SettingsTab::account));
     QCOMPARE(opener.open(SettingsTab::ai), first);

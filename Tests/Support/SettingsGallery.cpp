@@ -14,6 +14,7 @@
 #include "Settings/AccountPaneState.h"
 #include "Settings/SettingsPrompts.h"
 #include "Settings/SettingsWindow.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -103,7 +104,7 @@ QImage renderSettingsView(const QString &view, bool korean)
     SilentPrompts prompts;
 
     if (view == QLatin1String("statistics") || view == QLatin1String("statistics-empty")) {
-        StatisticsSheet sheet(&model);
+        StatisticsSheet sheet(&model.catalog(), &model.jobs());
         // Its figures are read off the window's thread; the picture waits for them.
         const QDeadlineTimer until(60000);
         while (!sheet.isReady() && !until.hasExpired())
@@ -122,7 +123,7 @@ QImage renderSettingsView(const QString &view, bool korean)
         tab = SettingsTab::history;
     else if (view.startsWith(QLatin1String("settings-account")))
         tab = SettingsTab::account;
-    SettingsWindow window(&model, tab, nullptr, &prompts);
+    SettingsWindow window(ViewParts::settings(model), tab, nullptr, &prompts);
     if (view == QLatin1String("settings-account-email")) {
         if (auto *pane = qobject_cast<AccountPane *>(window.pane())) {
             pane->state()->setEmail(QStringLiteral("owner@example.com"));

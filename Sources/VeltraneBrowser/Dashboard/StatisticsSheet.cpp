@@ -76,24 +76,24 @@ QWidget *listRow(const QString &picture, const QString &first, QWidget *second, 
 
 }   // namespace
 
-StatisticsSheet::StatisticsSheet(SpamModel *model, QWidget *parent)
+StatisticsSheet::StatisticsSheet(PostCatalog *catalog, JobState *jobs, QWidget *parent)
     : QDialog(parent)
-    , m_model(model)
+    , m_jobs(jobs)
 {
     setWindowTitle(tr("Statistics"));
     setModal(true);
     setFixedWidth(960);
     setMaximumHeight(720);
-    if (!model) {
+    if (!catalog || !jobs) {
         build();
         m_ready = true;
         QMetaObject::invokeMethod(this, &StatisticsSheet::ready, Qt::QueuedConnection);
         return;
     }
-    connect(&model->jobs(), &JobState::changed, this, &StatisticsSheet::followWorking);
+    connect(jobs, &JobState::changed, this, &StatisticsSheet::followWorking);
     // The queries of a long history together would hold the window: they run on a worker.
-    model->catalog().dashboardAside(DashboardModel::snapshotDays, QDateTime::currentDateTime(), this,
-                                    [this](const PostCatalog::DashboardData &data) {
+    catalog->dashboardAside(DashboardModel::snapshotDays, QDateTime::currentDateTime(), this,
+                            [this](const PostCatalog::DashboardData &data) {
         m_data = data;
         build();
         followWorking();
@@ -102,9 +102,9 @@ StatisticsSheet::StatisticsSheet(SpamModel *model, QWidget *parent)
     });
 }
 
-StatisticsSheet::StatisticsSheet(SpamModel *model, const PostCatalog::DashboardData &data, QWidget *parent)
+StatisticsSheet::StatisticsSheet(JobState *jobs, const PostCatalog::DashboardData &data, QWidget *parent)
     : QDialog(parent)
-    , m_model(model)
+    , m_jobs(jobs)
     , m_data(data)
 {
     setWindowTitle(tr("Statistics"));
@@ -113,8 +113,8 @@ StatisticsSheet::StatisticsSheet(SpamModel *model, const PostCatalog::DashboardD
     setMaximumHeight(720);
     build();
     m_ready = true;
-    if (model)
-        connect(&model->jobs(), &JobState::changed, this, &StatisticsSheet::followWorking);
+    if (jobs)
+        connect(jobs, &JobState::changed, this, &StatisticsSheet::followWorking);
     followWorking();
 }
 
@@ -128,7 +128,7 @@ QString StatisticsSheet::emptyHint(const PostCatalog::DashboardData &data)
 
 void StatisticsSheet::followWorking()
 {
-    const bool enabled = !m_model || !m_model->jobs().working();
+    const bool enabled = !m_jobs || !m_jobs->working();
     for (QPushButton *row : std::as_const(m_postRows))
         row->setEnabled(enabled);
 }

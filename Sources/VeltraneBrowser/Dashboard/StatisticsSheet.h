@@ -1,16 +1,18 @@
 #pragma once
 // The statistics sheet: four totals with a per-site split, the daily trend, and the posts with the
 // most deletions, the authors deleted most often and the latest deletions. It reads one snapshot
-// of the history when it is made and never refreshes it. Made over the model, it reads the
-// snapshot off the window's thread and fills itself when the snapshot arrives (ready()).
+// of the history when it is made and never refreshes it. Made over the post list, it reads the
+// snapshot off the window's thread and fills itself when the snapshot arrives (ready()). Its post
+// rows are disabled while a job runs.
 //
-//   auto *sheet = new StatisticsSheet(model, window);
-//   connect(sheet, &StatisticsSheet::postChosen, model, [model](const QString &url) { /* open it */ });
+//   auto *sheet = new StatisticsSheet(&catalog, &jobs, window);
+//   connect(sheet, &StatisticsSheet::postChosen, window, [](const QString &url) { /* open it */ });
 //   connect(sheet, &StatisticsSheet::ready, sheet, &QDialog::open);
 //
 // A post row closes the sheet and then reports the post; Return and Escape close it.
 
-#include "Scan/SpamModel.h"
+#include "Scan/JobState.h"
+#include "Scan/PostCatalog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -21,9 +23,9 @@ class QPushButton;
 class StatisticsSheet : public QDialog {
     Q_OBJECT
 public:
-    explicit StatisticsSheet(SpamModel *model, QWidget *parent = nullptr);
+    StatisticsSheet(PostCatalog *catalog, JobState *jobs, QWidget *parent = nullptr);
     // Over a given snapshot (the gallery, tests).
-    StatisticsSheet(SpamModel *model, const PostCatalog::DashboardData &data, QWidget *parent = nullptr);
+    StatisticsSheet(JobState *jobs, const PostCatalog::DashboardData &data, QWidget *parent = nullptr);
 
     const PostCatalog::DashboardData &data() const { return m_data; }
     // Whether the snapshot has arrived and the sheet shows it.
@@ -43,7 +45,7 @@ private:
     void build();
     void followWorking();
 
-    QPointer<SpamModel> m_model;
+    QPointer<JobState> m_jobs;
     PostCatalog::DashboardData m_data;
     TrendChart *m_trend = nullptr;
     QList<QPushButton *> m_postRows;

@@ -2,8 +2,10 @@
 // The trend section of the statistics sheet: the 7/30/90-day range control, the hovered date,
 // and two bar strips (detected, deleted) on one shared scale. Reads only its snapshot.
 
-#include "Scan/SpamModel.h"
+#include "Store/ScanStore.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QWidget>
 
 #include <optional>

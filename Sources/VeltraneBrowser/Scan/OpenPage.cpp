@@ -33,6 +33,7 @@ OpenPage::OpenPage(Browser *browser, SpamEngine *engine, OwnerSettings &owner, J
     , m_jobs(jobs)
     , m_status(status)
     , m_scan(std::move(scan))
+    , m_scanActivity(ScanActivity::fresh(owner.aiOn()))
 {
     m_pollTimer.setInterval(progressIntervalMs);
     m_pollTimer.setTimerType(Qt::PreciseTimer);
@@ -64,6 +65,16 @@ void OpenPage::setProgress(const std::optional<ScanProgress> &progress)
 void OpenPage::setScanActivity(const ScanActivity &activity)
 {
     update(m_scanActivity, activity, &OpenPage::scanActivityChanged);
+}
+
+void OpenPage::forgetScan()
+{
+    setScanActivity(ScanActivity::fresh(m_owner.aiOn()));
+    setProgress(std::nullopt);
+    m_hasScanned = false;
+    m_recentOnly = false;
+    m_scannedURL.reset();
+    m_scannedPage.reset();
 }
 
 void OpenPage::setOpenedFromPostList(const std::optional<QString> &url)

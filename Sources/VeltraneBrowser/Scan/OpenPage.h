@@ -37,7 +37,7 @@ public:
     using Scan = std::function<QCoro::Task<ScanOutcome>(bool full, bool record)>;
 
     // The browser is only watched; the engine, the settings, the job and the status line must
-    // outlive the page.
+    // outlive the page. Starts with no scan, its stages as the AI setting has them.
     OpenPage(Browser *browser, SpamEngine *engine, OwnerSettings &owner, JobState &jobs, StatusLine &status, Scan scan,
              QObject *parent = nullptr);
 
@@ -55,6 +55,9 @@ public:
     void setRecentOnly(bool on) { m_recentOnly = on; }
     int recentAdded() const { return m_recentAdded; }
     void setRecentAdded(int count) { m_recentAdded = count; }
+
+    // Forgets the last scan of the page: its stages, progress and results.
+    void forgetScan();
 
     // The browser page the results belong to.
     std::optional<QUuid> pageID() const { return m_pageID; }

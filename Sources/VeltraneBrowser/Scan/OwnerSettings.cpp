@@ -2,6 +2,7 @@
 
 #include "Base/AppSettings.h"
 #include "Rules/AIRules.h"
+#include "Rules/SpamRules.h"
 
 #include <algorithm>
 #include <limits>
@@ -331,4 +332,14 @@ bool OwnerSettings::autoScanTimeDue(const QDateTime &now) const
 void OwnerSettings::setLastAutoScan(const QDateTime &at)
 {
     m_file->setValue(kLastAutoScan, at);
+}
+
+void OwnerSettings::addKeywords(const QString &text)
+{
+    set(Key::keywords, SpamRules::addKeywords(keywords(), text));
+}
+
+void OwnerSettings::removeKeyword(const QString &word)
+{
+    set(Key::keywords, SpamRules::removeKeyword(keywords(), word));
 }

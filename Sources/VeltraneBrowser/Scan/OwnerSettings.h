@@ -146,6 +146,10 @@ public:
     // "spam", the optional categories, then "keepPraise" while abuse is asked; joined by ",".
     QString aiOptionsKey() const;
 
+    // The owner's keyword edits: the words of `text` that are new join the list; `word` leaves it.
+    void addKeywords(const QString &text);
+    void removeKeyword(const QString &word);
+
     // Whether the automatic-scan interval has passed at `now` ("vt.lastAutoScan"); a stored
     // time in the future counts as passed, so a clock set back does not stop the scans.
     bool autoScanTimeDue(const QDateTime &now) const;

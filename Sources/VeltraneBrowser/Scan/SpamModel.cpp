@@ -31,8 +31,6 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
         m_history.raiseDeletionsVersion();
         m_history.raiseRunsVersion();
     });
-    makeRemovalJob();
-    m_openPage.setScanActivity(ScanActivity::fresh(m_owner->aiOn()));
     readSettings();
     m_store->keepDays = m_owner->keepDays();
     m_store->storeText = m_owner->storeText();
@@ -41,10 +39,10 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
             startUpkeep();
     });
     connect(&m_review, &PostReview::verdictsStored, this, [this](const QString &url) { m_history.syncPost(url); });
-    connect(m_catalog, &PostCatalog::totalsChanged, this, [this] { m_history.setStats(m_store->stats()); });
+    connect(m_catalog.get(), &PostCatalog::totalsChanged, this, [this] { m_history.setStats(m_store->stats()); });
     // The first fill's totals count a long history: read on the history's thread, and dropped
     // when newer totals were taken meanwhile.
-    connect(m_catalog, &PostCatalog::filled, this, [this] {
+    connect(m_catalog.get(), &PostCatalog::filled, this, [this] {
         const int taken = m_history.statsTaken();
         m_storeThread->run<ScanStore::Stats>(
                          [](ScanStore &store) {
@@ -54,14 +52,14 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
                 m_history.setStats(stats);
         });
     });
-    connect(m_catalog, &PostCatalog::runsChanged, this, [this] { m_history.raiseRunsVersion(); });
-    connect(m_catalog, &PostCatalog::deletionsChanged, this, [this] { m_history.raiseDeletionsVersion(); });
-    connect(m_catalog, &PostCatalog::accountNeeded, this, &SpamModel::raiseAccountRequest);
-    connect(m_catalog, &PostCatalog::browserNeeded, this, &SpamModel::takeOverBrowser);
-    connect(m_queue, &PostQueue::browserNeeded, this, &SpamModel::takeOverBrowser);
+    connect(m_catalog.get(), &PostCatalog::runsChanged, this, [this] { m_history.raiseRunsVersion(); });
+    connect(m_catalog.get(), &PostCatalog::deletionsChanged, this, [this] { m_history.raiseDeletionsVersion(); });
+    connect(m_catalog.get(), &PostCatalog::accountNeeded, this, &SpamModel::raiseAccountRequest);
+    connect(m_catalog.get(), &PostCatalog::browserNeeded, this, &SpamModel::takeOverBrowser);
+    connect(m_queue.get(), &PostQueue::browserNeeded, this, &SpamModel::takeOverBrowser);
     connect(&m_openPage, &OpenPage::pageReplaced, this, &SpamModel::resetResults);
-    connect(&m_openPage, &OpenPage::deletedReported, m_removalJob, &RemovalJob::noteDeleted);
-    connect(&m_history, &HistoryState::postCounted, m_catalog, &PostCatalog::takeCounts);
+    connect(&m_openPage, &OpenPage::deletedReported, m_removalJob.get(), &RemovalJob::noteDeleted);
+    connect(&m_history, &HistoryState::postCounted, m_catalog.get(), &PostCatalog::takeCounts);
 }
 
 SpamModel::~SpamModel() = default;
@@ -102,13 +100,8 @@ std::optional<ChannelPost> SpamModel::currentPost() const
 void SpamModel::resetResults()
 {
     m_review.setComments({});
-    m_openPage.setScanActivity(ScanActivity::fresh(m_owner->aiOn()));
-    m_openPage.setProgress(std::nullopt);
-    m_openPage.setHasScanned(false);
-    m_openPage.setRecentOnly(false);
+    m_openPage.forgetScan();
     m_review.setOnlySpam(false);
-    m_openPage.setScannedURL(std::nullopt);
-    m_openPage.setScannedPage(std::nullopt);
     clearReview();
     m_review.forgetPage();
 }

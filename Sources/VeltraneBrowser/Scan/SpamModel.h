@@ -211,8 +211,6 @@ private:
 
     // Whether the review is the last scan of the browser's page and no job runs.
     bool showsScannedPage() const;
-    // Makes the deletion job over the parts (SpamModelRemoval.cpp).
-    void makeRemovalJob();
     // Wires the settings' effects, then reads them.
     void readSettings();
 
@@ -223,26 +221,33 @@ private:
     ScanStore *m_store = nullptr;
     std::unique_ptr<StoreThread> m_storeThread;   // gone before the store it writes beside
     AppSettings *m_settings = nullptr;
-    // Declared before the parts, which are given them.
-    StatusLine m_statusLine;
-    JobState m_jobs;
-    std::unique_ptr<OwnerSettings> m_owner = std::make_unique<OwnerSettings>(m_settings);
-    PostCatalog *m_catalog = new PostCatalog(*m_store, m_jobs, *m_owner, m_account, m_browser, m_engine, &m_openPage,
-                                             this);
-    PostQueue *m_queue = new PostQueue(
-        *m_catalog, m_openPage, m_jobs, m_statusLine, m_scanReport, m_history, *m_owner, *m_store, m_browser,
-        [this](bool full, bool record) { return scan(full, record); }, this);
-    AutoScanSchedule *m_autoScans = new AutoScanSchedule(
-        *m_owner, m_jobs, *m_catalog, m_browser, [this] { return m_queue->scanChannels(true); }, this);
-    RemovalJob *m_removalJob = nullptr;   // made over the parts above
-
+    Alerts *m_alerts = nullptr;
     int m_accountRequest = 0;
     enum class Upkeep { due, held, started };
     Upkeep m_upkeep = Upkeep::due;
+
+    // The parts, each made whole from the objects above and the parts before it. Members are made
+    // in the order written and undone in the reverse, so a part is never given one that is not made
+    // yet or already gone: keep a new part below the ones it is given.
+    StatusLine m_statusLine;
+    JobState m_jobs;
+    std::unique_ptr<OwnerSettings> m_owner = std::make_unique<OwnerSettings>(m_settings);
     HistoryState m_history{m_store, m_statusLine};
     OpenPage m_openPage{m_browser.data(), m_engine,     *m_owner,
                         m_jobs,           m_statusLine, [this](bool full, bool record) { return scan(full, record); }};
     PostReview m_review{*m_owner, *m_store, [this] { return showsScannedPage(); }};
     ScanReport m_scanReport{*m_owner, m_openPage, m_review, m_history, m_store, m_statusLine};
-    Alerts *m_alerts = nullptr;
+    std::unique_ptr<PostCatalog> m_catalog = std::make_unique<PostCatalog>(*m_store, m_jobs, *m_owner, m_account,
+                                                                           m_browser, m_engine, &m_openPage);
+    std::unique_ptr<PostQueue> m_queue =
+        std::make_unique<PostQueue>(*m_catalog, m_openPage, m_jobs, m_statusLine, m_scanReport, m_history, *m_owner,
+                                    *m_store, m_browser, [this](bool full, bool record) { return scan(full, record); });
+    std::unique_ptr<AutoScanSchedule> m_autoScans =
+        std::make_unique<AutoScanSchedule>(*m_owner, m_jobs, *m_catalog, m_browser,
+                                           [this] { return m_queue->scanChannels(true); });
+    std::unique_ptr<RemovalJob> m_removalJob = std::make_unique<RemovalJob>(
+        RemovalJob::Inputs{m_store, m_engine, m_browser.data(), m_review, m_openPage, *m_catalog, m_jobs, m_statusLine,
+                           m_history, m_scanReport, [this] { return alerts(); },
+                           [this](bool full, bool record) { return scan(full, record); },
+                           [this] { takeOverBrowser(); }});
 };

@@ -86,12 +86,12 @@ void SpamModel::purgeInSteps(qint64 before, int rows)
 
 void SpamModel::addKeywords(const QString &text)
 {
-    m_owner->set(OwnerSettings::Key::keywords, SpamRules::addKeywords(m_owner->keywords(), text));
+    m_owner->addKeywords(text);
 }
 
 void SpamModel::removeKeyword(const QString &word)
 {
-    m_owner->set(OwnerSettings::Key::keywords, SpamRules::removeKeyword(m_owner->keywords(), word));
+    m_owner->removeKeyword(word);
 }
 
 void SpamModel::wordsChanged()

@@ -1,7 +1,7 @@
 #include "Settings/AIPane.h"
 
 #include "Dashboard/ScaledFont.h"
-#include "Scan/SpamModel.h"
+#include "Scan/OwnerSettings.h"
 #include "Service/VeltraneAccount.h"
 #include "Settings/BrandSwitch.h"
 #include "Settings/PaneContent.h"
@@ -26,16 +26,15 @@ QLabel *plainLabel(const QString &text, bool wrap = true)
 
 }   // namespace
 
-AIPane::AIPane(SpamModel *model, VeltraneAccount *account, QWidget *parent)
+AIPane::AIPane(OwnerSettings *settings, VeltraneAccount *account, QWidget *parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_settings(settings)
     , m_account(account)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     using Key = OwnerSettings::Key;
-    SettingBinder::onChange(this, model->ownerSettings(), {Key::aiOn, Key::aiAbuse, Key::aiSexual},
-                            [this] { rebuild(); });
+    SettingBinder::onChange(this, *settings, {Key::aiOn, Key::aiAbuse, Key::aiSexual}, [this] { rebuild(); });
     if (account)
         connect(account, &VeltraneAccount::changed, this, &AIPane::rebuild, Qt::QueuedConnection);
     rebuild();
@@ -63,10 +62,10 @@ QString AIPane::consentNote()
 
 void AIPane::rebuild()
 {
-    if (!m_model)
+    if (!m_settings)
         return;
     QVBoxLayout *column = PaneContent::renew(this, m_layout, m_content);
-    OwnerSettings &settings = m_model->ownerSettings();
+    OwnerSettings &settings = *m_settings;
     using Key = OwnerSettings::Key;
     const bool on = settings.aiOn();
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class SpamModel;
+class OwnerSettings;
 class VeltraneAccount;
 class QVBoxLayout;
 
@@ -14,7 +14,7 @@ class AIPane : public QWidget {
 public:
     enum class Prompt { none, deviceRetry, signIn };
 
-    AIPane(SpamModel *model, VeltraneAccount *account, QWidget *parent = nullptr);
+    AIPane(OwnerSettings *settings, VeltraneAccount *account, QWidget *parent = nullptr);
 
     // Which prompt stands under the main switch.
     static Prompt prompt(bool aiOn, bool signedIn, bool testMode, bool deviceAccounts);
@@ -28,7 +28,7 @@ signals:
 private:
     void rebuild();
 
-    QPointer<SpamModel> m_model;
+    QPointer<OwnerSettings> m_settings;
     QPointer<VeltraneAccount> m_account;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;

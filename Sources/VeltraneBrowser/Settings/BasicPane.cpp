@@ -1,7 +1,7 @@
 #include "Settings/BasicPane.h"
 
 #include "Rules/BuiltinWords.h"
-#include "Scan/SpamModel.h"
+#include "Scan/OwnerSettings.h"
 #include "Settings/BasicPaneModel.h"
 #include "Settings/BrandSwitch.h"
 #include "Settings/ChoicePicker.h"
@@ -18,14 +18,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-BasicPane::BasicPane(SpamModel *model, QWidget *parent)
+BasicPane::BasicPane(OwnerSettings *settings, QWidget *parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_settings(settings)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     using Key = OwnerSettings::Key;
-    SettingBinder::onChange(this, model->ownerSettings(),
+    SettingBinder::onChange(this, *settings,
                             {Key::limit, Key::postLimit, Key::autoScanHours, Key::noLikesOnly, Key::minLikes,
                              Key::builtinWords, Key::keywords},
                             [this] { rebuild(); });
@@ -34,25 +34,24 @@ BasicPane::BasicPane(SpamModel *model, QWidget *parent)
 
 void BasicPane::addKeywords()
 {
-    if (!m_model)
+    if (!m_settings)
         return;
     const QString input = m_field ? m_field->text() : m_input;
     m_input.clear();
     if (m_field)
         m_field->clear();
-    BasicPaneModel::add(*m_model, input);
+    BasicPaneModel::add(*m_settings, input);
 }
 
 void BasicPane::rebuild()
 {
-    if (!m_model)
+    if (!m_settings)
         return;
     const bool hadFocus = m_field && m_field->hasFocus();
     if (m_field)
         m_input = m_field->text();
     QVBoxLayout *column = PaneContent::renew(this, m_layout, m_content);
-    SpamModel *model = m_model;
-    OwnerSettings &settings = model->ownerSettings();
+    OwnerSettings &settings = *m_settings;
     using Key = OwnerSettings::Key;
 
     auto picker = [&](const QString &name, Key key) {
@@ -128,7 +127,7 @@ void BasicPane::rebuild()
     sl->addLayout(input);
     if (!settings.keywords().isEmpty()) {
         auto *chips = new KeywordChips(settings.keywords());
-        connect(chips, &KeywordChips::removeRequested, model, &SpamModel::removeKeyword);
+        connect(chips, &KeywordChips::removeRequested, &settings, &OwnerSettings::removeKeyword);
         sl->addWidget(chips);
     }
     words->add(section);

@@ -5,23 +5,23 @@
 #include <QPointer>
 #include <QWidget>
 
-class SpamModel;
+class OwnerSettings;
 class QLineEdit;
 class QVBoxLayout;
 
 class BasicPane : public QWidget {
     Q_OBJECT
 public:
-    BasicPane(SpamModel *model, QWidget *parent = nullptr);
+    BasicPane(OwnerSettings *settings, QWidget *parent = nullptr);
 
     QLineEdit *keywordField() const { return m_field; }
-    // The add button and Return in the field: the model takes what it can, the field empties.
+    // The add button and Return in the field: the settings take what they can, the field empties.
     void addKeywords();
 
 private:
     void rebuild();
 
-    QPointer<SpamModel> m_model;
+    QPointer<OwnerSettings> m_settings;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
     QLineEdit *m_field = nullptr;

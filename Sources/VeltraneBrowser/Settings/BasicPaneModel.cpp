@@ -1,6 +1,6 @@
 #include "Settings/BasicPaneModel.h"
 
-#include "Scan/SpamModel.h"
+#include "Scan/OwnerSettings.h"
 
 #include <QTextBoundaryFinder>
 
@@ -85,7 +85,7 @@ bool BasicPaneModel::canAdd(const QString &input)
     return perceivedLength(trimKeepingBreaks(input)) >= 2;
 }
 
-void BasicPaneModel::add(SpamModel &model, const QString &input)
+void BasicPaneModel::add(OwnerSettings &settings, const QString &input)
 {
-    model.addKeywords(input);
+    settings.addKeywords(input);
 }

@@ -12,7 +12,7 @@
 #include <QLocale>
 #include <QString>
 
-class SpamModel;
+class OwnerSettings;
 
 class BasicPaneModel {
     Q_DECLARE_TR_FUNCTIONS(BasicPaneModel)
@@ -33,8 +33,8 @@ public:
     // The add button is enabled for 2 or more perceived characters once blanks other than line
     // breaks are trimmed from both ends.
     static bool canAdd(const QString &input);
-    // Adds the field's words (the model splits and checks them); the field is emptied after.
-    static void add(SpamModel &model, const QString &input);
+    // Adds the field's words (the settings split and check them); the field is emptied after.
+    static void add(OwnerSettings &settings, const QString &input);
 
     // Characters as perceived (grapheme clusters).
     static int perceivedLength(const QString &text);

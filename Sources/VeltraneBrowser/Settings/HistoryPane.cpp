@@ -1,6 +1,9 @@
 #include "Settings/HistoryPane.h"
 
-#include "Scan/SpamModel.h"
+#include "Scan/HistoryState.h"
+#include "Scan/JobState.h"
+#include "Scan/OwnerSettings.h"
+#include "Scan/PostCatalog.h"
 #include "Settings/ChoicePicker.h"
 #include "Settings/HistoryPaneModel.h"
 #include "Settings/PaneContent.h"
@@ -17,19 +20,22 @@
 #include <algorithm>
 #include <limits>
 
-HistoryPane::HistoryPane(SpamModel *model, SettingsPrompts *prompts, QWidget *parent)
+HistoryPane::HistoryPane(OwnerSettings *settings, ScanStore *store, HistoryState *history, JobState *jobs,
+                         PostCatalog *catalog, SettingsPrompts *prompts, QWidget *parent)
     : QWidget(parent)
-    , m_model(model)
-    , m_pane(new HistoryPaneModel(model, prompts, this))
+    , m_settings(settings)
+    , m_history(history)
+    , m_jobs(jobs)
+    , m_pane(new HistoryPaneModel(store, history, jobs, catalog, prompts, this))
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    SettingBinder::onChange(this, model->ownerSettings(), {OwnerSettings::Key::keepDays}, [this] { rebuild(); });
+    SettingBinder::onChange(this, *settings, {OwnerSettings::Key::keepDays}, [this] { rebuild(); });
     for (auto signal : {&HistoryState::statsChanged, &HistoryState::noticeChanged})
-        connect(&model->history(), signal, this, &HistoryPane::rebuild, Qt::QueuedConnection);
+        connect(history, signal, this, &HistoryPane::rebuild, Qt::QueuedConnection);
     // Rebuilt when a job starts or ends, not at each of its steps.
-    connect(&model->jobs(), &JobState::changed, this, [this, working = model->jobs().working()]() mutable {
-        if (m_model->jobs().working() == working)
+    connect(jobs, &JobState::changed, this, [this, working = jobs->working()]() mutable {
+        if (m_jobs->working() == working)
             return;
         working = !working;
         QMetaObject::invokeMethod(this, &HistoryPane::rebuild, Qt::QueuedConnection);
@@ -47,14 +53,13 @@ HistoryPane::HistoryPane(SpamModel *model, SettingsPrompts *prompts, QWidget *pa
 
 void HistoryPane::rebuild()
 {
-    if (!m_model)
+    if (!m_settings || !m_history || !m_jobs)
         return;
     QVBoxLayout *column = PaneContent::renew(this, m_layout, m_content);
-    SpamModel *model = m_model;
 
     // A history that is off says so first: why, and what to do.
-    if (!model->history().notice().isEmpty()) {
-        auto *off = new QLabel(QStringLiteral("\u26A0 ") + model->history().notice());
+    if (!m_history->notice().isEmpty()) {
+        auto *off = new QLabel(QStringLiteral("\u26A0 ") + m_history->notice());
         off->setObjectName(QStringLiteral("historyNotice"));
         off->setTextFormat(Qt::PlainText);
         off->setWordWrap(true);
@@ -65,7 +70,7 @@ void HistoryPane::rebuild()
 
     auto *retention = new SettingsCard(tr("Retention"));
     auto *keep = new ChoicePicker(tr("Keep for"), 250);
-    SettingBinder::bindPicker(keep, model->ownerSettings(), OwnerSettings::Key::keepDays);
+    SettingBinder::bindPicker(keep, *m_settings, OwnerSettings::Key::keepDays);
     retention->add(new SettingsRow(QStringLiteral("x-office-calendar"), tr("Keep for"),
                                    tr("Records of comments and posts not seen for longer than this are removed. "
                                       "Monitored posts are kept."),
@@ -91,7 +96,7 @@ void HistoryPane::rebuild()
         row->addWidget(cancel);
     } else {
         auto *exportButton = new SettingsButton(tr("Export"), SettingsButton::Kind::plain);
-        exportButton->setEnabled(HistoryPaneModel::canExport(*model));
+        exportButton->setEnabled(HistoryPaneModel::canExport(*m_history));
         connect(exportButton, &QPushButton::clicked, this, [this] { m_pane->exportHistory(window()); });
         exportControl = exportButton;
     }
@@ -100,7 +105,8 @@ void HistoryPane::rebuild()
                               exportControl));
     data->addDivider(SettingsRow::textInset());
     auto *clear = new SettingsButton(tr("Clear"), SettingsButton::Kind::danger);
-    clear->setEnabled(HistoryPaneModel::canClear(*model) && !m_pane->exporting());   // not under a running export
+    clear->setEnabled(HistoryPaneModel::canClear(*m_history, *m_jobs)
+                      && !m_pane->exporting());   // not under a running export
     connect(clear, &QPushButton::clicked, this, [this] { m_pane->confirmClear(window()); });
     data->add(new SettingsRow(QStringLiteral("edit-delete"), tr("Clear all history"),
                               tr("Removes all stored comments and post records. Monitored posts stay in the list. "

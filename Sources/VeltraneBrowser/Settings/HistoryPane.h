@@ -5,22 +5,30 @@
 #include <QWidget>
 
 class HistoryPaneModel;
+class HistoryState;
+class JobState;
+class OwnerSettings;
+class PostCatalog;
 class QProgressBar;
+class ScanStore;
 class SettingsPrompts;
-class SpamModel;
 class QVBoxLayout;
 
 class HistoryPane : public QWidget {
     Q_OBJECT
 public:
-    HistoryPane(SpamModel *model, SettingsPrompts *prompts, QWidget *parent = nullptr);
+    // Exports from the store and clears through the post list (HistoryPaneModel).
+    HistoryPane(OwnerSettings *settings, ScanStore *store, HistoryState *history, JobState *jobs, PostCatalog *catalog,
+                SettingsPrompts *prompts, QWidget *parent = nullptr);
 
     HistoryPaneModel *paneModel() const { return m_pane; }
 
 private:
     void rebuild();
 
-    QPointer<SpamModel> m_model;
+    QPointer<OwnerSettings> m_settings;
+    QPointer<HistoryState> m_history;
+    QPointer<JobState> m_jobs;
     HistoryPaneModel *m_pane;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;

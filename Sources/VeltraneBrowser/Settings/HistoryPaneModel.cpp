@@ -1,15 +1,22 @@
 #include "Settings/HistoryPaneModel.h"
 
-#include "Scan/SpamModel.h"
+#include "Scan/HistoryState.h"
+#include "Scan/JobState.h"
+#include "Scan/OwnerSettings.h"
+#include "Scan/PostCatalog.h"
 #include "Settings/SettingsPrompts.h"
 #include "Store/ExportJob.h"
 #include "Store/ScanExport.h"
 
 #include <QFileInfo>
 
-HistoryPaneModel::HistoryPaneModel(SpamModel *model, SettingsPrompts *prompts, QObject *parent)
+HistoryPaneModel::HistoryPaneModel(ScanStore *store, HistoryState *history, JobState *jobs, PostCatalog *catalog,
+                                   SettingsPrompts *prompts, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_store(store)
+    , m_history(history)
+    , m_jobs(jobs)
+    , m_catalog(catalog)
     , m_prompts(prompts)
 {
 }
@@ -22,14 +29,14 @@ QList<PaneChoice> HistoryPaneModel::keepDaysChoices()
     return choices;
 }
 
-bool HistoryPaneModel::canExport(const SpamModel &model)
+bool HistoryPaneModel::canExport(const HistoryState &history)
 {
-    return model.history().stats().comments > 0;
+    return history.stats().comments > 0;
 }
 
-bool HistoryPaneModel::canClear(const SpamModel &model)
+bool HistoryPaneModel::canClear(const HistoryState &history, const JobState &jobs)
 {
-    return !model.jobs().working() && (model.history().stats().posts > 0 || model.history().stats().comments > 0);
+    return !jobs.working() && (history.stats().posts > 0 || history.stats().comments > 0);
 }
 
 QString HistoryPaneModel::clearTitle()
@@ -71,13 +78,13 @@ QString HistoryPaneModel::clearFailedMessage(bool working, const QString &reason
 
 void HistoryPaneModel::exportHistory(QWidget *parent, const QDateTime &now)
 {
-    if (!m_model || !m_prompts || exporting())
+    if (!alive() || !m_prompts || exporting())
         return;
     const std::optional<QString> path = m_prompts->saveCsv(parent, tr("Export as CSV"), ScanExport::fileName(now));
-    if (!path || path->isEmpty() || !m_model)
+    if (!path || path->isEmpty() || !alive())
         return;
     // Streams into a temporary file beside the target and replaces it only when complete.
-    auto *job = new ExportJob(m_model->store(), *path, this);
+    auto *job = new ExportJob(m_store, *path, this);
     m_job = job;
     m_done = 0;
     m_total = 0;
@@ -114,17 +121,22 @@ void HistoryPaneModel::cancelExport()
 
 void HistoryPaneModel::confirmClear(QWidget *parent)
 {
-    if (!m_model || !m_prompts)
+    if (!alive() || !m_prompts)
         return;
-    const bool yes = m_prompts->confirm(parent, clearTitle(), clearText(m_model->history().stats().comments),
-                                        tr("Cancel"), tr("Clear"));
-    if (!yes || !m_model)
+    const bool yes = m_prompts->confirm(parent, clearTitle(), clearText(m_history->stats().comments), tr("Cancel"),
+                                        tr("Clear"));
+    if (!yes || !alive())
         return;
-    const bool working = m_model->jobs().working();
-    if (m_model->catalog().clearHistory())
+    const bool working = m_jobs->working();
+    if (m_catalog->clearHistory())
         show(clearedMessage(), false);
     else
-        show(clearFailedMessage(working, m_model->store()->lastError()), true);
+        show(clearFailedMessage(working, m_store->lastError()), true);
+}
+
+bool HistoryPaneModel::alive() const
+{
+    return m_history && m_jobs && m_catalog;
 }
 
 void HistoryPaneModel::show(const QString &message, bool failed)

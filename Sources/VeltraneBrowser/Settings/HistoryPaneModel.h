@@ -1,9 +1,10 @@
 #pragma once
 // What the history pane does: the retention choices, when export and clearing are possible, the
 // export (to a file the owner picks) and the clearing (after the owner confirms), and the one
-// result line they leave, in the run's language. Holds only that line; every other value is the model's.
+// result line they leave, in the run's language. Holds only that line; every other value is the
+// history's, the running job's or the post list's.
 //
-//   HistoryPaneModel pane(model, prompts);
+//   HistoryPaneModel pane(store, &history, &jobs, &catalog, prompts);
 //   pane.exportHistory(parent);   // message(): "Saved to veltrane-history-2026-12-10.csv."
 
 #include "Settings/PaneChoice.h"
@@ -13,18 +14,23 @@
 #include <QPointer>
 
 class ExportJob;
+class HistoryState;
+class JobState;
+class PostCatalog;
+class ScanStore;
 class SettingsPrompts;
-class SpamModel;
 
 class HistoryPaneModel : public QObject {
     Q_OBJECT
 public:
-    HistoryPaneModel(SpamModel *model, SettingsPrompts *prompts, QObject *parent = nullptr);
+    // Exports from the store; clears through the post list.
+    HistoryPaneModel(ScanStore *store, HistoryState *history, JobState *jobs, PostCatalog *catalog,
+                     SettingsPrompts *prompts, QObject *parent = nullptr);
 
     // The retentions offered (SettingBinder writes only these).
     static QList<PaneChoice> keepDaysChoices();
-    static bool canExport(const SpamModel &model);
-    static bool canClear(const SpamModel &model);
+    static bool canExport(const HistoryState &history);
+    static bool canClear(const HistoryState &history, const JobState &jobs);
 
     // The confirmation's title and text for N stored comments.
     static QString clearTitle();
@@ -57,8 +63,13 @@ signals:
 
 private:
     void show(const QString &message, bool failed);
+    // Whether the parts it was given still exist (a question to the owner may outlast them).
+    bool alive() const;
 
-    QPointer<SpamModel> m_model;
+    ScanStore *m_store;
+    QPointer<HistoryState> m_history;
+    QPointer<JobState> m_jobs;
+    QPointer<PostCatalog> m_catalog;
     SettingsPrompts *m_prompts;
     QString m_message;
     bool m_failed = false;

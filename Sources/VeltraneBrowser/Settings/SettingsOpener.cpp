@@ -1,23 +1,20 @@
 #include "Settings/SettingsOpener.h"
 
-#include "Scan/SpamModel.h"
 #include "Settings/SettingsWindow.h"
 
 #include <QWidget>
 
-SettingsOpener::SettingsOpener(SpamModel *model, QWidget *parentWindow, SettingsPrompts *prompts)
+SettingsOpener::SettingsOpener(const SettingsParts &parts, QWidget *parentWindow, SettingsPrompts *prompts)
     : QObject(parentWindow)
-    , m_model(model)
+    , m_parts(parts)
     , m_parent(parentWindow)
     , m_prompts(prompts)
 {
-    if (model)
-        connect(model, &SpamModel::accountRequestChanged, this, [this] { open(SettingsTab::account); });
 }
 
 SettingsWindow *SettingsOpener::open(SettingsTab tab)
 {
-    if (!m_model)
+    if (!m_parts.complete())
         return nullptr;
     if (m_window) {
         m_window->setTab(tab);
@@ -25,7 +22,7 @@ SettingsWindow *SettingsOpener::open(SettingsTab tab)
         m_window->activateWindow();
         return m_window;
     }
-    auto *window = new SettingsWindow(m_model, tab, m_parent, m_prompts);
+    auto *window = new SettingsWindow(m_parts, tab, m_parent, m_prompts);
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_window = window;
     window->open();

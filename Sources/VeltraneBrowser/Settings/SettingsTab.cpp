@@ -1,7 +1,8 @@
 #include "Settings/SettingsTab.h"
 
 #include "Base/Lang.h"
-#include "Scan/SpamModel.h"
+#include "Scan/HistoryState.h"
+#include "Scan/OwnerSettings.h"
 #include "Service/VeltraneAccount.h"
 
 namespace {
@@ -89,10 +90,9 @@ QString SettingsTab::needs()
     return tr("Sign-in needed");
 }
 
-QString SettingsTab::status(SettingsTab tab, const SpamModel &model, const VeltraneAccount &service,
-                            const QLocale &locale)
+QString SettingsTab::status(SettingsTab tab, const OwnerSettings &settings, const HistoryState &historyState,
+                            const VeltraneAccount &service, const QLocale &locale)
 {
-    const OwnerSettings &settings = model.ownerSettings();
     switch (tab) {
     case ai:
         if (!settings.aiOn())
@@ -110,9 +110,9 @@ QString SettingsTab::status(SettingsTab tab, const SpamModel &model, const Veltr
         return line;
     }
     case history: {
-        if (!model.history().notice().isEmpty())
+        if (!historyState.notice().isEmpty())
             return tr("History off · file unreadable");
-        const qint64 m = model.history().stats().comments;
+        const qint64 m = historyState.stats().comments;
         return groupedCount(tr("%n comment(s)", nullptr, int(m)), m, locale) + dot
             + tr("%n day(s) kept", nullptr, settings.keepDays());
     }
@@ -131,9 +131,8 @@ QString SettingsTab::status(SettingsTab tab, const SpamModel &model, const Veltr
     return {};
 }
 
-bool SettingsTab::statusStrong(SettingsTab tab, const SpamModel &model, const VeltraneAccount &service)
+bool SettingsTab::statusStrong(SettingsTab tab, const OwnerSettings &settings, const VeltraneAccount &service)
 {
-    const OwnerSettings &settings = model.ownerSettings();
     return tab == ai && settings.aiOn() && settings.aiConsent() == std::optional<bool>(true)
         && (service.hasToken() || service.testMode());
 }

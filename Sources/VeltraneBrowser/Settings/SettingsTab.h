@@ -13,7 +13,8 @@
 
 #include <optional>
 
-class SpamModel;
+class HistoryState;
+class OwnerSettings;
 class VeltraneAccount;
 
 class SettingsTab {
@@ -40,10 +41,10 @@ public:
 
     // The status line under the tab's name; counts spliced in with the locale's grouping only
     // where the sidebar shows a total (the history's comment count).
-    static QString status(SettingsTab tab, const SpamModel &model, const VeltraneAccount &service,
-                          const QLocale &locale = QLocale());
+    static QString status(SettingsTab tab, const OwnerSettings &settings, const HistoryState &historyState,
+                          const VeltraneAccount &service, const QLocale &locale = QLocale());
     // Whether the status line is drawn in the stronger secondary colour (the AI check running).
-    static bool statusStrong(SettingsTab tab, const SpamModel &model, const VeltraneAccount &service);
+    static bool statusStrong(SettingsTab tab, const OwnerSettings &settings, const VeltraneAccount &service);
 
     // "Sign-in needed".
     static QString needs();

@@ -1,7 +1,6 @@
 #include "Settings/SettingsWindow.h"
 
 #include "Dashboard/ScaledFont.h"
-#include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
 #include "Settings/AIPane.h"
 #include "Settings/AccountPane.h"
@@ -22,9 +21,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SettingsWindow::SettingsWindow(SpamModel *model, SettingsTab tab, QWidget *parent, SettingsPrompts *prompts)
+SettingsWindow::SettingsWindow(const SettingsParts &parts, SettingsTab tab, QWidget *parent, SettingsPrompts *prompts)
     : QDialog(parent)
-    , m_model(model)
+    , m_parts(parts)
     , m_prompts(prompts ? prompts : &DesktopPrompts::shared())
     , m_tab(tab)
 {
@@ -152,16 +151,15 @@ SettingsWindow::SettingsWindow(SpamModel *model, SettingsTab tab, QWidget *paren
     cl->addWidget(footer);
     root->addWidget(content, 1);
 
-    if (model) {
+    if (parts.complete()) {
         for (auto signal : {&HistoryState::statsChanged, &HistoryState::noticeChanged})
-            connect(&model->history(), signal, this, &SettingsWindow::refreshSidebar);
+            connect(parts.history, signal, this, &SettingsWindow::refreshSidebar);
         using Key = OwnerSettings::Key;
-        connect(&model->ownerSettings(), &OwnerSettings::changed, this, [this](Key key) {
+        connect(parts.settings, &OwnerSettings::changed, this, [this](Key key) {
             if (key == Key::aiOn || key == Key::limit || key == Key::keywords || key == Key::keepDays)
                 refreshSidebar();
         });
-        if (model->account())
-            connect(model->account(), &VeltraneAccount::changed, this, &SettingsWindow::refreshSidebar);
+        connect(parts.account, &VeltraneAccount::changed, this, &SettingsWindow::refreshSidebar);
     }
     buildPane();
 }
@@ -174,17 +172,13 @@ void SettingsWindow::setTab(SettingsTab tab)
 
 void SettingsWindow::refreshSidebar()
 {
-    if (!m_model)
+    if (!m_parts.complete())
         return;
     const QList<SettingsTab> tabs = SettingsTab::allCases();
     for (int i = 0; i < tabs.size(); ++i) {
         const SettingsTab t = tabs.at(i);
-        QString status;
-        bool strong = false;
-        if (VeltraneAccount *account = m_model->account()) {
-            status = SettingsTab::status(t, *m_model, *account);
-            strong = SettingsTab::statusStrong(t, *m_model, *account);
-        }
+        const QString status = SettingsTab::status(t, *m_parts.settings, *m_parts.history, *m_parts.account);
+        const bool strong = SettingsTab::statusStrong(t, *m_parts.settings, *m_parts.account);
         // A status longer than the row is cut to one line: at the row's own width (the sidebar
         // less its margins and the row's, and the icon's room when there is one).
         QLabel *line = m_statuses.at(i);
@@ -210,22 +204,23 @@ void SettingsWindow::buildPane()
         m_pane->deleteLater();
         m_pane = nullptr;
     }
-    if (m_model) {
+    if (m_parts.complete()) {
         switch (m_tab) {
         case SettingsTab::ai: {
-            auto *pane = new AIPane(m_model, m_model->account());
+            auto *pane = new AIPane(m_parts.settings, m_parts.account);
             connect(pane, &AIPane::openAccount, this, [this] { setTab(SettingsTab::account); });
             m_pane = pane;
             break;
         }
         case SettingsTab::basic:
-            m_pane = new BasicPane(m_model);
+            m_pane = new BasicPane(m_parts.settings);
             break;
         case SettingsTab::history:
-            m_pane = new HistoryPane(m_model, m_prompts);
+            m_pane = new HistoryPane(m_parts.settings, m_parts.store, m_parts.history, m_parts.jobs, m_parts.catalog,
+                                     m_prompts);
             break;
         case SettingsTab::account:
-            m_pane = new AccountPane(m_model->account());
+            m_pane = new AccountPane(m_parts.account);
             break;
         }
         m_paneHolder->addWidget(m_pane);
@@ -236,12 +231,11 @@ void SettingsWindow::buildPane()
 void SettingsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_refreshed || !m_model)
+    if (m_refreshed || !m_parts.complete())
         return;
     m_refreshed = true;
-    m_model->history().setStats(m_model->store()->stats());
-    if (VeltraneAccount *account = m_model->account())
-        account->refresh(true);
+    m_parts.history->setStats(m_parts.store->stats());
+    m_parts.account->refresh(true);
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent *event)

@@ -1,21 +1,21 @@
 #pragma once
 // The settings window: a sidebar of four tabs, each with its status line, and the pane of the
 // selected tab under its title, with "Done" in the footer. It holds no setting itself: the
-// panes write into the spam model and call its service client.
+// panes write into the parts it is given and call the service client.
 //
-//   auto *settings = new SettingsWindow(model, SettingsTab::account, parentWindow);
+//   auto *settings = new SettingsWindow(parts, SettingsTab::account, parentWindow);
 //   settings->setAttribute(Qt::WA_DeleteOnClose);
 //   settings->open();
 //
 // When first shown it refreshes the history totals and then the service account.
 
+#include "Settings/SettingsParts.h"
 #include "Settings/SettingsTab.h"
 
 #include <QDialog>
 #include <QPointer>
 
 class SettingsPrompts;
-class SpamModel;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -25,7 +25,8 @@ class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
     // No prompts: the desktop's file dialog and message box.
-    SettingsWindow(SpamModel *model, SettingsTab tab, QWidget *parent = nullptr, SettingsPrompts *prompts = nullptr);
+    SettingsWindow(const SettingsParts &parts, SettingsTab tab, QWidget *parent = nullptr,
+                   SettingsPrompts *prompts = nullptr);
 
     SettingsTab tab() const { return m_tab; }
     void setTab(SettingsTab tab);
@@ -45,7 +46,7 @@ private:
     void refreshSidebar();
     void buildPane();
 
-    QPointer<SpamModel> m_model;
+    SettingsParts m_parts;
     SettingsPrompts *m_prompts;
     SettingsTab m_tab;
     bool m_refreshed = false;

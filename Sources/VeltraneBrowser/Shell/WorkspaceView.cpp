@@ -12,6 +12,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Shell/AccountMenu.h"
 #include "Shell/SidebarSites.h"
+#include "Shell/ViewParts.h"
 #include "Shell/AppState.h"
 #include "Shell/BrowserPane.h"
 #include "Shell/CardSplitter.h"
@@ -131,7 +132,9 @@ WorkspaceView::WorkspaceView(AppState *state, AppSettings *settings, QWidget *pa
     QPointer<SpamModel> weakModel(model);
     m_sidebar->working = [weakModel] { return weakModel && weakModel->jobs().working(); };
     // One settings window at a time; it also opens on the account tab at the model's request.
-    m_settingsOpener = new SettingsOpener(model, this);
+    m_settingsOpener = new SettingsOpener(ViewParts::settings(*model), this);
+    connect(model, &SpamModel::accountRequestChanged, m_settingsOpener,
+            [this] { m_settingsOpener->open(SettingsTab::account); });
     m_sidebar->openSettings = [this] { m_settingsOpener->open(SettingsTab::ai); };
     m_sidebar->openAccount = [this] { m_settingsOpener->open(SettingsTab::account); };
     m_sidebar->openDashboard = [this] { openStatistics(); };
@@ -236,7 +239,7 @@ void WorkspaceView::openStatistics()
         m_statistics->activateWindow();
         return;
     }
-    auto *sheet = new StatisticsSheet(m_state->spam(), this);
+    auto *sheet = new StatisticsSheet(&m_state->spam()->catalog(), &m_state->spam()->jobs(), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     // A post row opens that post in the browser.
     Browser *browser = m_state->browser();
