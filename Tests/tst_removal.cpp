@@ -18,6 +18,7 @@
 #include "Scan/JobState.h"
 #include "Scan/OpenPage.h"
 #include "Scan/SpamModel.h"
+#include "Store/ScanExport.h"
 #include "Store/ScanStore.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ const QString kIgStale = InstagramFixture::makeCode(82);
 // Posts of a flagged thread with two replies (ids from 18000000000000<n>01 on), one per way to delete.
 const QString kIgThreads = InstagramFixture::makeCode(83);
 const QString kIgThreadsStored = InstagramFixture::makeCode(84);
+const QString kIgUnread = InstagramFixture::makeCode(85);   // the same, read by a scan cut short
 
 bool korean()
 {
@@ -388,6 +390,9 @@ private slots:
         m_ig->addPost(threads);
         threads.code = kIgThreadsStored;
         threads.comments = igThreads(igMixed, 2);
+        m_ig->addPost(threads);
+        threads.code = kIgUnread;
+        threads.comments = igThreads(igMixed, 5);
         m_ig->addPost(threads);
         m_ig->install(*FixtureSite::shared());
 
@@ -825,30 +830,71 @@ private slots:
         QCOMPARE(newestRun(r->store, post, ScanStore::Run::Kind::Delete).deleted, 3);
     }
 
-    // A scan cut short by its limit reads none of a flagged thread's replies: the owner is still
-    // told how many go with it, by the site's own count, and that the owner's own reply is among
-    // them; the status says that they went with the thread.
-    void unreadRepliesAnnounced()
+    // A scan cut short by its limit reads none of a flagged thread's replies. Before the owner is
+    // asked they are read from the site: the question counts them exactly and names the owner's,
+    // and the history (and so the export) records each of them as gone with its thread.
+    void unreadRepliesRecorded_data()
     {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("thread");
+        QTest::addColumn<int>("replies");
+        QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kUnread) << QString() << 12;
+        QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgUnread) << igId(5, 1) << 2;
+    }
+    void unreadRepliesRecorded()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, thread);
+        QFETCH(int, replies);
         std::unique_ptr<Rig> r(
             new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
         SpamModel &m = *r->model;
         r->alerts.answer = 1;
-        const QUrl url = YouTubeFixture::watchUrl(kUnread);
-        QCOMPARE(scanPost(*r, url).size(), 1);
-        QCOMPARE(m.review().comments().size(), 2);
-        tick(m, 1);
+        const QStringList flagged = scanPost(*r, url);
+        if (thread.isEmpty())
+            thread = flagged.value(0);
+        QVERIFY(flagged.contains(thread));
+        QSet<QString> replyIds;
+        if (url.host() == QLatin1String("www.youtube.com")) {
+            for (const YtComment &c : m_yt->repliesOf(*m_yt->video(kUnread), thread, true))
+                replyIds.insert(c.id);
+        } else {
+            replyIds = {igId(5, 2), igId(5, 3)};
+        }
+        QCOMPARE(replyIds.size(), replies);
+        for (const Comment &c : m.review().comments())
+            QVERIFY2(c.threadId().isEmpty(), qPrintable(c.id));
+        QList<Comment> list = m.review().comments();
+        for (Comment &c : list)
+            c.checked = c.id == thread;
+        m.review().setComments(list);
 
-        await(m.removalJob().removeSelected(), 120000);
+        await(m.removalJob().removeSelected(), 240000);
         QCOMPARE(r->alerts.asked, 1);
-        RemovalJob::Replies replies;
-        replies.count = replies.unflagged = replies.unread = 12;
-        replies.ownerUnread = true;
-        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, replies).text);
-        QCOMPARE(m_yt->deleted(kUnread).size(), 1);
+        const RemovalJob::Replies expected{replies, replies, 1};
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
+        QCOMPARE(m.removalJob().lastReplies(), expected);
         QCOMPARE(m.statusLine().text(),
-                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 12));
-        QCOMPARE(m.removalJob().lastReplies(), replies);
+                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, replies));
+
+        const QString key = postKey(url);
+        QList<ScanStore::Record> ofPost;
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.post == key)
+                ofPost.append(rec);
+        const QString csv = ScanExport::csv(ofPost);
+        QSet<QString> recorded;
+        for (const ScanStore::Record &rec : std::as_const(ofPost)) {
+            if (!replyIds.contains(rec.id))
+                continue;
+            QCOMPARE(rec.gone, QStringLiteral("thread"));
+            QVERIFY(rec.deletedAt);
+            QVERIFY2(csv.contains(rec.id), qPrintable(rec.id));
+            recorded.insert(rec.id);
+        }
+        QCOMPARE(recorded, replyIds);
+        QCOMPARE(deletedIn(r->store, key), replyIds + QSet<QString>{thread});
+        QCOMPARE(r->store.post(key)->deleted, replies + 1);
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded

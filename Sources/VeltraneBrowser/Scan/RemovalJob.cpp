@@ -435,6 +435,18 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
             }
         }
         m_catalog.setRow(post.url, [&](ChannelPost &row) { row.deleted += int(fresh.size() + replies.size()); });
+        // Replies the scan left unread enter the history as they leave.
+        QList<Comment> unstored;
+        for (const QString &id : std::as_const(replies)) {
+            const auto found = m_fetched.constFind(id);
+            if (found != m_fetched.constEnd())
+                unstored.append(*found);
+        }
+        if (!unstored.isEmpty()) {
+            noteWritten(m_store->remember(post.site, post.url, unstored, std::nullopt, now));
+            for (const Comment &c : std::as_const(unstored))
+                m_fetched.remove(c.id);
+        }
         if (!replies.isEmpty())
             noteWritten(m_store->markGone(post, replies, ScanStore::Gone::withThread, now));
     }
@@ -528,8 +540,53 @@ std::optional<RemovalJob::OnPage> RemovalJob::planOnPage() const
     return job;
 }
 
-QCoro::Task<bool> RemovalJob::confirmOnPage(const OnPage &job, Confirm confirm, Asker asker)
+QCoro::Task<void> RemovalJob::readUnread(OnPage &job)
 {
+    QStringList threads;
+    for (const QString &id : job.plan.ids.now) {
+        if (unread(m_review.comments(), {id}).unread > 0)
+            threads.append(id);
+    }
+    if (threads.isEmpty() || !m_engine)
+        co_return;
+    QPointer<RemovalJob> self(this);
+    QList<Comment> read;
+    try {
+        read = co_await m_engine->replies(threads, job.url);
+    } catch (...) {
+        // The site's counts stand in for what could not be read.
+        co_return;
+    }
+    if (!self || !samePage(job.pageID))
+        co_return;
+    QSet<QString> have;
+    for (const Comment &c : m_review.comments())
+        have.insert(c.id);
+    const QSet<QString> chosen(threads.begin(), threads.end());
+    for (Comment &c : read) {
+        if (!chosen.contains(c.threadId()) || have.contains(c.id))
+            continue;
+        have.insert(c.id);
+        c.checked = false;
+        job.fetched.append(c);
+    }
+    const QList<Comment> all = known(job);
+    job.plan.threads = threadsOf(all, job.plan.ids.now);
+    job.plan.replies = count(job.plan.threads);
+    job.plan.replies += unread(all, job.plan.ids.now);
+}
+
+QList<Comment> RemovalJob::known(const OnPage &job) const
+{
+    return job.fetched.isEmpty() ? m_review.comments() : m_review.comments() + job.fetched;
+}
+
+QCoro::Task<bool> RemovalJob::confirmOnPage(OnPage &job, Confirm confirm, Asker asker)
+{
+    QPointer<RemovalJob> self(this);
+    co_await readUnread(job);
+    if (!self)
+        co_return false;
     const QStringList &ids = job.plan.ids.now;
     if (confirm)
         co_return co_await confirm(ids);
@@ -559,12 +616,16 @@ QStringList RemovalJob::startOnPage(OnPage &job)
     m_threads = job.plan.threads;
     m_askedReplies.clear();
     m_unreadOf.clear();
+    m_fetched.clear();
+    for (const Comment &c : job.fetched)
+        m_fetched.insert(c.id, c);
+    const QList<Comment> all = known(job);
     for (const QString &id : ids) {
-        const Replies unreadHere = unread(m_review.comments(), {id});
+        const Replies unreadHere = unread(all, {id});
         if (unreadHere.count > 0)
             m_unreadOf.insert(id, unreadHere);
     }
-    for (const Comment &c : m_review.comments()) {
+    for (const Comment &c : all) {
         const QString thread = c.threadId();
         if (m_asked.contains(c.id) && !thread.isEmpty() && m_asked.contains(thread))
             m_askedReplies[thread].append(c.id);
@@ -770,6 +831,7 @@ void RemovalJob::end()
     m_threads.clear();
     m_askedReplies.clear();
     m_unreadOf.clear();
+    m_fetched.clear();
     m_jobs.end(JobState::Job::removal);
     m_page.setProgress(std::nullopt);
 }

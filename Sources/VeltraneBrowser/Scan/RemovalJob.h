@@ -198,6 +198,7 @@ private:
         std::optional<ScanStore::PostKey> post;   // kept: a page change forgets the results
         QList<Comment> asked;                     // as they were when the page calls started
         QSet<QString> gone;                       // asked ids the page deleted
+        QList<Comment> fetched;                   // replies of the chosen threads the scan left unread
     };
     // What the status line says at the end of a deletion, and whether the issue repeats it.
     struct Summary {
@@ -218,7 +219,12 @@ private:
     // The open post's steps.
     void begin();
     std::optional<OnPage> planOnPage() const;
-    QCoro::Task<bool> confirmOnPage(const OnPage &job, Confirm confirm, Asker asker);
+    QCoro::Task<bool> confirmOnPage(OnPage &job, Confirm confirm, Asker asker);
+    // Reads the replies of the chosen threads that the scan did not, so that the question counts
+    // them exactly and the history records them as they leave; on a failure the site's counts stay.
+    QCoro::Task<void> readUnread(OnPage &job);
+    // The open post's comments and the replies read for the deletion.
+    QList<Comment> known(const OnPage &job) const;
     // Marks the asked comments in the history, starts polling; answers the ids to outline.
     QStringList startOnPage(OnPage &job);
     QCoro::Task<RemoveResult> deleteOnPage(const OnPage &job, QStringList flagIds);
@@ -289,6 +295,8 @@ private:
     QHash<QString, QStringList> m_askedReplies;
     // The replies of each asked thread that the scan did not read, by the site's count.
     QHash<QString, Replies> m_unreadOf;
+    // Replies read for the deletion, not in the history yet: stored as they leave with their thread.
+    QHash<QString, Comment> m_fetched;
     Replies m_lastReplies;
     // The site's reason of the last deletion's stop, without the deleted count.
     QString m_lastStop;
