@@ -76,7 +76,8 @@ const QString kSignInB = QStringLiteral("vRmSignInB1");
 const QString kTimedOut = QStringLiteral("vRmTimeout1");
 const QString kSilent = QStringLiteral("vRmSilent01");   // its page's scripts never answer
 const QString kAskedReply = QStringLiteral("vRmAskRepl1");
-const QString kUnread = QStringLiteral("vRmUnread01");   // a flagged thread of 12 replies, one the owner's
+const QString kUnread = QStringLiteral("vRmUnread01");       // a flagged thread of 12 replies, one the owner's
+const QString kUnreadPage = QStringLiteral("vRmUnread02");   // the same, read from the rendered list
 const QString kIgRefuse = InstagramFixture::makeCode(81);
 const QString kIgStale = InstagramFixture::makeCode(82);
 // Posts of a flagged thread with two replies (ids from 18000000000000<n>01 on), one per way to delete.
@@ -351,14 +352,15 @@ private slots:
         addVideo(kKill, 8, 2);
         addThreadVideo(kKillThreads, 4, 1);
         addThreadVideo(kAskedReply, 2, 2);
-        addThreadVideo(kUnread, 1, 12);
-        {
-            YtComment &mine = m_yt->video(kUnread)->comments[5];
+        for (const QString &id : {kUnread, kUnreadPage}) {
+            addThreadVideo(id, 1, 12);
+            YtComment &mine = m_yt->video(id)->comments[5];
             QVERIFY(!mine.parent.isEmpty());
             mine.owner = true;
             mine.author = QStringLiteral("@owner");
             mine.channelId = YouTubeFixture::ownerChannel();
         }
+        m_yt->video(kUnreadPage)->dataRefused = true;
         addVideo(kLeave, 4, 2);
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
@@ -830,7 +832,8 @@ private slots:
         QCOMPARE(newestRun(r->store, post, ScanStore::Run::Kind::Delete).deleted, 3);
     }
 
-    // A scan cut short by its limit reads none of a flagged thread's replies. Before the owner is
+    // A scan cut short by its limit reads few or none of a flagged thread's replies, from the site's
+    // data or from its rendered list (which shows the thread's reply count). Before the owner is
     // asked they are read from the site: the question counts them exactly and names the owner's,
     // and the history (and so the export) records each of them as gone with its thread.
     void unreadRepliesRecorded_data()
@@ -839,6 +842,7 @@ private slots:
         QTest::addColumn<QString>("thread");
         QTest::addColumn<int>("replies");
         QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kUnread) << QString() << 12;
+        QTest::newRow("YouTube, its rendered list") << YouTubeFixture::watchUrl(kUnreadPage) << QString() << 12;
         QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgUnread) << igId(5, 1) << 2;
     }
     void unreadRepliesRecorded()
@@ -856,14 +860,12 @@ private slots:
         QVERIFY(flagged.contains(thread));
         QSet<QString> replyIds;
         if (url.host() == QLatin1String("www.youtube.com")) {
-            for (const YtComment &c : m_yt->repliesOf(*m_yt->video(kUnread), thread, true))
+            for (const YtComment &c : m_yt->repliesOf(*m_yt->video(url.query().mid(2)), thread, true))
                 replyIds.insert(c.id);
         } else {
             replyIds = {igId(5, 2), igId(5, 3)};
         }
         QCOMPARE(replyIds.size(), replies);
-        for (const Comment &c : m.review().comments())
-            QVERIFY2(c.threadId().isEmpty(), qPrintable(c.id));
         QList<Comment> list = m.review().comments();
         for (Comment &c : list)
             c.checked = c.id == thread;

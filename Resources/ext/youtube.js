@@ -575,6 +575,12 @@ const VtxSite = (() => {
     if (stopped()) return 'stopped';
     return grew ? 'grew' : 'stalled';
   }
+  // A thread's reply count as its "N replies" button says it, read before the replies open.
+  function replyCountOf(thread) {
+    const button = thread.querySelector('#replies #more-replies button') || thread.querySelector('#replies #more-replies');
+    const n = button ? parseCount(button.getAttribute('aria-label') || button.textContent) : null;
+    return n === null ? undefined : n;
+  }
   // Opens all of a thread's replies; false when some did not load.
   async function expandReplies(thread) {
     const more = thread.querySelector('#replies #more-replies button') || thread.querySelector('#replies #more-replies');
@@ -635,11 +641,13 @@ const VtxSite = (() => {
     for (;;) {
       for (const thread of contents.querySelectorAll(':scope > ytd-comment-thread-renderer')) {
         if (thread.dataset.vtxRead) continue;
+        const replyCount = replyCountOf(thread);
         if (!(await expandReplies(thread)) && !partial) partial = MSG.partialReplies;
         thread.dataset.vtxRead = '1';
         for (const n of commentNodes(thread)) {
           const c = readNode(n, now);
           if (!c.id || seen.has(c.id)) continue;
+          if (replyCount !== undefined && !c.id.includes('.')) c.replyCount = replyCount;
           if (result.items.length >= limit) { result.limited = true; break; }
           seen.add(c.id);
           result.items.push(c);
