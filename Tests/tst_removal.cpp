@@ -360,7 +360,9 @@ private slots:
             mine.author = QStringLiteral("@owner");
             mine.channelId = YouTubeFixture::ownerChannel();
         }
+        // Its flagged thread comes first in either order, and the limit ends the scan within its replies.
         m_yt->video(kUnreadPage)->dataRefused = true;
+        m_yt->video(kUnreadPage)->comments[13].likes = 0;
         addVideo(kLeave, 4, 2);
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
