@@ -540,36 +540,48 @@ std::optional<RemovalJob::OnPage> RemovalJob::planOnPage() const
     return job;
 }
 
-QCoro::Task<void> RemovalJob::readUnread(OnPage &job)
+QCoro::Task<QList<Comment>> RemovalJob::readReplies(QStringList ids, QString url)
 {
     QStringList threads;
-    for (const QString &id : job.plan.ids.now) {
+    for (const QString &id : ids) {
         if (unread(m_review.comments(), {id}).unread > 0)
             threads.append(id);
     }
-    if (threads.isEmpty() || !m_engine)
-        co_return;
+    if (threads.isEmpty() || !m_engine || !m_browser)
+        co_return QList<Comment>();
     QPointer<RemovalJob> self(this);
+    const QUuid pageID = m_browser->pageID();
     QList<Comment> read;
     try {
-        read = co_await m_engine->replies(threads, job.url);
+        read = co_await m_engine->replies(threads, url);
     } catch (...) {
         // The site's counts stand in for what could not be read.
-        co_return;
+        co_return QList<Comment>();
     }
-    if (!self || !samePage(job.pageID))
-        co_return;
+    if (!self || !samePage(pageID))
+        co_return QList<Comment>();
     QSet<QString> have;
     for (const Comment &c : m_review.comments())
         have.insert(c.id);
     const QSet<QString> chosen(threads.begin(), threads.end());
+    QList<Comment> out;
     for (Comment &c : read) {
         if (!chosen.contains(c.threadId()) || have.contains(c.id))
             continue;
         have.insert(c.id);
         c.checked = false;
-        job.fetched.append(c);
+        out.append(c);
     }
+    co_return out;
+}
+
+QCoro::Task<void> RemovalJob::readUnread(OnPage &job)
+{
+    QPointer<RemovalJob> self(this);
+    QList<Comment> read = co_await readReplies(job.plan.ids.now, job.url);
+    if (!self || read.isEmpty())
+        co_return;
+    job.fetched = std::move(read);
     const QList<Comment> all = known(job);
     job.plan.threads = threadsOf(all, job.plan.ids.now);
     job.plan.replies = count(job.plan.threads);
@@ -904,10 +916,23 @@ QCoro::Task<bool> RemovalJob::confirmStored(const StoredPlan &plan, Confirm conf
 {
     if (confirm)
         co_return co_await confirm(plan.ids);
-    co_return co_await alerts()->ask(question(int(plan.ids.size()), storedPlanReplies(plan))) == 1;
+    // The open post's threads: the replies its scan did not read are read for the question.
+    QList<Comment> read;
+    const std::optional<QString> scanned = m_page.hasScanned() ? m_page.scannedURL() : std::nullopt;
+    const std::optional<ScanStore::PostKey> open = ScanStore::canonical(scanned.value_or(QString()));
+    if (scanned && open && plan.byPost.contains(open->url)) {
+        QStringList ids;
+        for (const ScanStore::Record &r : plan.byPost.value(open->url))
+            ids.append(r.id);
+        QPointer<RemovalJob> self(this);
+        read = co_await readReplies(ids, *scanned);
+        if (!self)
+            co_return false;
+    }
+    co_return co_await alerts()->ask(question(int(plan.ids.size()), storedPlanReplies(plan, read))) == 1;
 }
 
-RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan) const
+RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read) const
 {
     Replies out;
     StoredPlan rest = plan;
@@ -918,8 +943,9 @@ RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan) const
         QStringList ids;
         for (const ScanStore::Record &r : plan.byPost.value(open->url))
             ids.append(r.id);
-        out += count(threadsOf(m_review.comments(), ids));
-        out += unread(m_review.comments(), ids);
+        const QList<Comment> all = read.isEmpty() ? m_review.comments() : m_review.comments() + read;
+        out += count(threadsOf(all, ids));
+        out += unread(all, ids);
         rest.posts.removeAll(open->url);
     }
     if (m_store)

@@ -223,6 +223,8 @@ private:
     // Reads the replies of the chosen threads that the scan did not, so that the question counts
     // them exactly and the history records them as they leave; on a failure the site's counts stay.
     QCoro::Task<void> readUnread(OnPage &job);
+    // Of the threads of `ids`, the replies the open post's scan did not read, as the page at url has them.
+    QCoro::Task<QList<Comment>> readReplies(QStringList ids, QString url);
     // The open post's comments and the replies read for the deletion.
     QList<Comment> known(const OnPage &job) const;
     // Marks the asked comments in the history, starts polling; answers the ids to outline.
@@ -242,7 +244,8 @@ private:
     QCoro::Task<bool> confirmStored(const StoredPlan &plan, Confirm confirm);
     // The replies that go with the threads of a stored deletion: the open post's scan knows its
     // threads best (replies that name their thread, replies it did not read); the history the rest.
-    Replies storedPlanReplies(const StoredPlan &plan) const;
+    // `read`: replies of the open post read for the question.
+    Replies storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read = {}) const;
     void startStored(qint64 posts);
     QCoro::Task<std::optional<QString>> openPost(QString url);
     QCoro::Task<std::optional<QString>> scanPost();
