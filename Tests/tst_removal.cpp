@@ -18,6 +18,7 @@
 #include "Scan/JobState.h"
 #include "Scan/OpenPage.h"
 #include "Scan/SpamModel.h"
+#include "Store/ScanExport.h"
 #include "Store/ScanStore.h"
 
 #include <QApplication>
@@ -75,12 +76,14 @@ const QString kSignInB = QStringLiteral("vRmSignInB1");
 const QString kTimedOut = QStringLiteral("vRmTimeout1");
 const QString kSilent = QStringLiteral("vRmSilent01");   // its page's scripts never answer
 const QString kAskedReply = QStringLiteral("vRmAskRepl1");
-const QString kUnread = QStringLiteral("vRmUnread01");   // a flagged thread of 12 replies, one the owner's
+const QString kUnread = QStringLiteral("vRmUnread01");       // a flagged thread of 12 replies, one the owner's
+const QString kUnreadPage = QStringLiteral("vRmUnread02");   // the same, read from the rendered list
 const QString kIgRefuse = InstagramFixture::makeCode(81);
 const QString kIgStale = InstagramFixture::makeCode(82);
 // Posts of a flagged thread with two replies (ids from 18000000000000<n>01 on), one per way to delete.
 const QString kIgThreads = InstagramFixture::makeCode(83);
 const QString kIgThreadsStored = InstagramFixture::makeCode(84);
+const QString kIgUnread = InstagramFixture::makeCode(85);   // the same, read by a scan cut short
 
 bool korean()
 {
@@ -349,14 +352,17 @@ private slots:
         addVideo(kKill, 8, 2);
         addThreadVideo(kKillThreads, 4, 1);
         addThreadVideo(kAskedReply, 2, 2);
-        addThreadVideo(kUnread, 1, 12);
-        {
-            YtComment &mine = m_yt->video(kUnread)->comments[5];
+        for (const QString &id : {kUnread, kUnreadPage}) {
+            addThreadVideo(id, 1, 12);
+            YtComment &mine = m_yt->video(id)->comments[5];
             QVERIFY(!mine.parent.isEmpty());
             mine.owner = true;
             mine.author = QStringLiteral("@owner");
             mine.channelId = YouTubeFixture::ownerChannel();
         }
+        // Its flagged thread comes first in either order, and the limit ends the scan within its replies.
+        m_yt->video(kUnreadPage)->dataRefused = true;
+        m_yt->video(kUnreadPage)->comments[13].likes = 0;
         addVideo(kLeave, 4, 2);
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
@@ -388,6 +394,9 @@ private slots:
         m_ig->addPost(threads);
         threads.code = kIgThreadsStored;
         threads.comments = igThreads(igMixed, 2);
+        m_ig->addPost(threads);
+        threads.code = kIgUnread;
+        threads.comments = igThreads(igMixed, 5);
         m_ig->addPost(threads);
         m_ig->install(*FixtureSite::shared());
 
@@ -832,30 +841,71 @@ private slots:
         QCOMPARE(newestRun(r->store, post, ScanStore::Run::Kind::Delete).deleted, 3);
     }
 
-    // A scan cut short by its limit reads none of a flagged thread's replies: the owner is still
-    // told how many go with it, by the site's own count, and that the owner's own reply is among
-    // them; the status says that they went with the thread.
-    void unreadRepliesAnnounced()
+    // A scan cut short by its limit reads few or none of a flagged thread's replies, from the site's
+    // data or from its rendered list (which shows the thread's reply count). Before the owner is
+    // asked they are read from the site: the question counts them exactly and names the owner's,
+    // and the history (and so the export) records each of them as gone with its thread.
+    void unreadRepliesRecorded_data()
     {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("thread");
+        QTest::addColumn<int>("replies");
+        QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kUnread) << QString() << 12;
+        QTest::newRow("YouTube, its rendered list") << YouTubeFixture::watchUrl(kUnreadPage) << QString() << 12;
+        QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgUnread) << igId(5, 1) << 2;
+    }
+    void unreadRepliesRecorded()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, thread);
+        QFETCH(int, replies);
         std::unique_ptr<Rig> r(
             new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
         SpamModel &m = *r->model;
         r->alerts.answer = 1;
-        const QUrl url = YouTubeFixture::watchUrl(kUnread);
-        QCOMPARE(scanPost(*r, url).size(), 1);
-        QCOMPARE(m.review().comments().size(), 2);
-        tick(m, 1);
+        const QStringList flagged = scanPost(*r, url);
+        if (thread.isEmpty())
+            thread = flagged.value(0);
+        QVERIFY(flagged.contains(thread));
+        QSet<QString> replyIds;
+        if (url.host() == QLatin1String("www.youtube.com")) {
+            for (const YtComment &c : m_yt->repliesOf(*m_yt->video(url.query().mid(2)), thread, true))
+                replyIds.insert(c.id);
+        } else {
+            replyIds = {igId(5, 2), igId(5, 3)};
+        }
+        QCOMPARE(replyIds.size(), replies);
+        QList<Comment> list = m.review().comments();
+        for (Comment &c : list)
+            c.checked = c.id == thread;
+        m.review().setComments(list);
 
-        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 120000);
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 240000);
         QCOMPARE(r->alerts.asked, 1);
-        RemovalJob::Replies replies;
-        replies.count = replies.unflagged = replies.unread = 12;
-        replies.ownerUnread = true;
-        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, replies).text);
-        QCOMPARE(m_yt->deleted(kUnread).size(), 1);
+        const RemovalJob::Replies expected{replies, replies, 1};
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
+        QCOMPARE(done.replies, expected);
         QCOMPARE(m.statusLine().text(),
-                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 12));
-        QCOMPARE(done.replies, replies);
+                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, replies));
+
+        const QString key = postKey(url);
+        QList<ScanStore::Record> ofPost;
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.post == key)
+                ofPost.append(rec);
+        const QString csv = ScanExport::csv(ofPost);
+        QSet<QString> recorded;
+        for (const ScanStore::Record &rec : std::as_const(ofPost)) {
+            if (!replyIds.contains(rec.id))
+                continue;
+            QCOMPARE(rec.gone, QStringLiteral("thread"));
+            QVERIFY(rec.deletedAt);
+            QVERIFY2(csv.contains(rec.id), qPrintable(rec.id));
+            recorded.insert(rec.id);
+        }
+        QCOMPARE(recorded, replyIds);
+        QCOMPARE(deletedIn(r->store, key), replyIds + QSet<QString>{thread});
+        QCOMPARE(r->store.post(key)->deleted, replies + 1);
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded

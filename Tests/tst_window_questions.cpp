@@ -577,9 +577,9 @@ private slots:
         QCOMPARE(model->store()->pendingIDs(post).size(), 5);
     }
 
-    // The scan stopped at its limit before any reply of a flagged thread: the box still counts the
-    // thread's replies by the site's own count and says that the owner's own reply is among them.
-    void unreadRepliesInTheBox()
+    // The scan stopped at its limit before any reply of a flagged thread: the replies are read before
+    // the box asks, so that it counts them exactly, the flagged one apart, and the owner's own.
+    void unreadRepliesReadForTheBox()
     {
         Threads t = threadedVideo();
         YtVideo *video = m_yt->video(t.video);
@@ -615,10 +615,7 @@ private slots:
         QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
-        RemovalJob::Replies replies;
-        replies.count = replies.unflagged = replies.unread = 12;
-        replies.ownerUnread = true;
-        const Alerts::Question expected = RemovalJob::question(1, replies);
+        const Alerts::Question expected = RemovalJob::question(1, RemovalJob::Replies{12, 11, 1});
         QCOMPARE(box->informativeText(), expected.text);
         QVERIFY(answerQuestion(box, expected.buttons.at(0)));
         QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working(), kSlow);

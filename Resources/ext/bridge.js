@@ -1,6 +1,7 @@
-// The functions the application calls: window.__vtx.{info, scan, remove, flag, reveal} and
+// The functions the application calls: window.__vtx.{info, scan, remove, replies, flag, reveal} and
 // window.__vtxProgress. Site work is done by the adapter (VtxSite), verdicts by VtxSpam.
-// An adapter gives: info(), collect(opts, ctx), and for deletion and marking refuseRemoval(url),
+// An adapter gives: info(), collect(opts, ctx), replies(threadIds) (optional: the threads' replies
+// as the site has them now), and for deletion and marking refuseRemoval(url),
 // parentOf(id), nodeById(id), findNode(id), removeOne(id, node), blocked() (optional),
 // removeUnseen(id) (optional: deletes a comment the page does not show, or gives null),
 // removePauseMs, shownComments() as [{id, node}], videoRef(url), and its message codes MSG.
@@ -193,10 +194,25 @@
     });
   }
 
+  // Every reply of the given threads of the post at url, judged by the page rules: what leaves
+  // with those threads when they are deleted.
+  async function replies(ids, url) {
+    ids = Array.isArray(ids) ? ids.map(String) : [];
+    return exclusive(async () => {
+      window.__vtxStop = false;
+      const v = VtxSite.videoRef(url), here = VtxSite.videoRef();
+      if (!v || !here || v.id !== here.id || !VtxSite.replies) return [];
+      const raw = await VtxSite.replies(ids);
+      const owners = new Set(raw.filter((r) => r.isOwner && r.authorName).map((r) => r.authorName));
+      return raw.map((r, i) => toComment(r, i, VtxSpam.judge(r, {}, owners)));
+    });
+  }
+
   window.__vtx = {
     info: () => VtxSite.info(),
     scan,
     remove,
+    replies,
     flag: async (ids, url) => {
       const v = VtxSite.videoRef ? VtxSite.videoRef(url) : null;
       const here = VtxSite.videoRef ? VtxSite.videoRef() : null;

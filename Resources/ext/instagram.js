@@ -667,6 +667,38 @@ const VtxSite = (() => {
     return { gone: true };
   }
 
+  // Every reply of the given threads as the site has them now: from the site's data, else those
+  // the page shows.
+  async function replies(ids) {
+    const p = postRef();
+    if (!p) return [];
+    const out = [];
+    const seen = new Set();
+    const put = (c) => { if (c.id && !seen.has(c.id)) { seen.add(c.id); parents.set(c.id, c.parent); out.push(c); } };
+    let m = null;
+    if (loggedIn()) {
+      try { m = await media(p); } catch (e) { if (e instanceof Blocked) throw e; m = null; }
+    }
+    for (const id of ids) {
+      if (stopped()) break;
+      let read = false;
+      if (m) {
+        const list = [];
+        try {
+          await repliesOf(m, { id, preview: [], replies: 1 }, (r) => list.push(r), stopped);
+          read = true;
+        } catch (e) {
+          if (e instanceof Blocked) throw e;
+        }
+        for (const r of list) put(r);
+      }
+      if (read) continue;
+      const now = Date.now();
+      for (const entry of commentNodes()) if (entry.ref.parent === id) put(readNode(entry, now));
+    }
+    return out;
+  }
+
   // Deletion may start only on the post it was asked for, by a signed-in owner.
   function refuseRemoval(url) {
     const p = postRef(), target = postRef(url);
@@ -678,6 +710,6 @@ const VtxSite = (() => {
   const blocked = () => (signInShown() ? { text: MSG.signIn, kind: 'blocked' } : null);
   const shownComments = () => commentNodes().map((c) => ({ id: c.ref.id, node: c.node }));
 
-  return { name: 'instagram', info, collect, refuseRemoval, parentOf, nodeById, findNode, removeOne, removeUnseen, blocked,
+  return { name: 'instagram', info, collect, replies, refuseRemoval, parentOf, nodeById, findNode, removeOne, removeUnseen, blocked,
            removePauseMs: 250, shownComments, videoRef: postRef, MSG };
 })();

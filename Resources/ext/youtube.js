@@ -356,6 +356,8 @@ const VtxSite = (() => {
     }
     const reader = new Reader();
     result.actions = reader.actions;
+    const sources = new Map();
+    result.replySources = sources;
     let page = await api('next', { continuation: token });
     reader.absorb(page);
     let header = findAll(page, 'commentsHeaderRenderer')[0];
@@ -403,6 +405,8 @@ const VtxSite = (() => {
         needThreads.delete(t.comment.id);
         if (known.has(t.comment.id)) knownSeen++;
         const entry = { comment: t.comment, replies: [], tokens: t.tokens.slice() };
+        // Where the thread's replies come from, should a deletion need those the scan left.
+        sources.set(t.comment.id, { inline: t.replies.slice(), tokens: t.tokens.slice() });
         for (const r of t.replies) if (count < limit && add(r)) entry.replies.push(r);
         threads.push(entry);
       }
@@ -571,6 +575,12 @@ const VtxSite = (() => {
     if (stopped()) return 'stopped';
     return grew ? 'grew' : 'stalled';
   }
+  // A thread's reply count as its "N replies" button says it, read before the replies open.
+  function replyCountOf(thread) {
+    const button = thread.querySelector('#replies #more-replies button') || thread.querySelector('#replies #more-replies');
+    const n = button ? parseCount(button.getAttribute('aria-label') || button.textContent) : null;
+    return n === null ? undefined : n;
+  }
   // Opens all of a thread's replies; false when some did not load.
   async function expandReplies(thread) {
     const more = thread.querySelector('#replies #more-replies button') || thread.querySelector('#replies #more-replies');
@@ -631,11 +641,13 @@ const VtxSite = (() => {
     for (;;) {
       for (const thread of contents.querySelectorAll(':scope > ytd-comment-thread-renderer')) {
         if (thread.dataset.vtxRead) continue;
+        const replyCount = replyCountOf(thread);
         if (!(await expandReplies(thread)) && !partial) partial = MSG.partialReplies;
         thread.dataset.vtxRead = '1';
         for (const n of commentNodes(thread)) {
           const c = readNode(n, now);
           if (!c.id || seen.has(c.id)) continue;
+          if (replyCount !== undefined && !c.id.includes('.')) c.replyCount = replyCount;
           if (result.items.length >= limit) { result.limited = true; break; }
           seen.add(c.id);
           result.items.push(c);
@@ -675,6 +687,10 @@ const VtxSite = (() => {
   // The remove actions of the last collection's comments, by comment id, and the video they are of.
   let removeActions = { video: '', map: new Map() };
 
+  // Where the last collection's threads get their replies from (their first replies and the
+  // tokens of the rest), by thread id, and the video they are of.
+  let replySources = { video: '', map: new Map() };
+
   async function collect(opts, ctx) {
     const v = videoRef();
     if (!v) throw new Error(MSG.unsupported);
@@ -699,7 +715,9 @@ const VtxSite = (() => {
     }
     if (videoRef() === null || videoRef().id !== v.id) throw new Error(MSG.pageChanged);
     removeActions = { video: v.id, map: result.actions || new Map() };
+    replySources = { video: v.id, map: result.replySources || new Map() };
     delete result.actions;
+    delete result.replySources;
     result.likesUnknown = result.items.length > 0 && result.items.every((c) => typeof c.likeCount !== 'number');
     return result;
   }
@@ -801,6 +819,47 @@ const VtxSite = (() => {
     return { gone: true };
   }
 
+  // Every reply of the given threads as the site has them now: from the site's data where the
+  // last collection read the thread there, else from the rendered thread, opened in full.
+  async function replies(ids) {
+    const v = videoRef();
+    const out = [];
+    const seen = new Set();
+    const put = (c, thread) => { if (c && c.id && c.id !== thread && !seen.has(c.id)) { seen.add(c.id); out.push(c); } };
+    const now = Date.now();
+    for (const id of ids) {
+      if (stopped()) break;
+      const source = v && replySources.video === v.id ? replySources.map.get(id) : null;
+      if (source) {
+        for (const c of source.inline) put(c, id);
+        const reader = new Reader();
+        const tokens = source.tokens.slice();
+        const used = new Set();
+        while (tokens.length && !stopped()) {
+          const token = tokens.shift();
+          if (used.has(token)) continue;
+          used.add(token);
+          const json = await api('next', { continuation: token });
+          reader.absorb(json);
+          const parsed = reader.items(continuationItems(json), now);
+          for (const x of parsed.threads) { put(x.comment, id); for (const r of x.replies) put(r, id); tokens.push(...x.tokens); }
+          for (const r of parsed.replies) put(r, id);
+          if (parsed.next) tokens.push(parsed.next);
+        }
+        continue;
+      }
+      const node = nodeById(id);
+      const thread = node && node.closest('ytd-comment-thread-renderer');
+      if (!thread) continue;
+      await expandReplies(thread);
+      for (const n of commentNodes(thread)) {
+        const c = readNode(n, now);
+        if (c.id && c.id.startsWith(id + '.')) put(c, id);
+      }
+    }
+    return out;
+  }
+
   // Deletion may start only on the post it was asked for, by a signed-in owner.
   function refuseRemoval(url) {
     const v = videoRef(), target = videoRef(url);
@@ -812,6 +871,6 @@ const VtxSite = (() => {
   const parentOf = (id) => (id.includes('.') ? id.split('.')[0] : null);
   const shownComments = () => commentNodes(document).map((node) => ({ id: idOfNode(node), node }));
 
-  return { name: 'youtube', info, collect, refuseRemoval, parentOf, nodeById, findNode,
+  return { name: 'youtube', info, collect, replies, refuseRemoval, parentOf, nodeById, findNode,
            removeOne: (id, node) => removeOne(node), removeUnseen, removePauseMs: 150, shownComments, videoRef, MSG };
 })();

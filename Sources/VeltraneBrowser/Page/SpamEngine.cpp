@@ -73,6 +73,14 @@ QFuture<DecodedScan> decodeScan(const QString &answer)
     return future;
 }
 
+// Sets the stop flag of the page a call was made on, when it is still the one shown.
+void stopPage(Browser *browser, const QUuid &pageID)
+{
+    if (browser && browser->pageID() == pageID && browser->currentTab())
+        PageCall::fire(browser->currentTab()->page(), QString::fromUtf8("vtx"),
+                       QString::fromUtf8("window.__vtxStop = true"));
+}
+
 QJsonObject idsAndUrl(const QStringList &ids, const QString &url)
 {
     return QJsonObject{{QStringLiteral("ids"), QJsonArray::fromStringList(ids)}, {QStringLiteral("url"), url}};
@@ -352,12 +360,33 @@ QCoro::Task<RemoveResult> SpamEngine::remove(QStringList ids, QString url, bool 
                                longCallTimeout(removeTimeoutMs(ids.size())), kLongAnswerChars, true);
     } catch (...) {
         // Given up on, the page must not go on deleting what nobody will record.
-        if (browser && browser->pageID() == pageID && browser->currentTab())
-            PageCall::fire(browser->currentTab()->page(), QString::fromUtf8("vtx"),
-                           QString::fromUtf8("window.__vtxStop = true"));
+        stopPage(browser, pageID);
         throw;
     }
     co_return RemoveResult::fromJsonBytes(answer, kLongAnswerChars);
+}
+
+int SpamEngine::repliesTimeoutMs(qsizetype threads)
+{
+    // A thread's replies come a page at a time, each request tried three times at most.
+    constexpr qint64 hour = 60LL * 60 * 1000;
+    return int(std::min<qint64>(hour, 60LL * 1000 + qint64(threads) * 30 * 1000));
+}
+
+QCoro::Task<QList<Comment>> SpamEngine::replies(QStringList threads, QString url)
+{
+    QPointer<Browser> browser = m_browser;
+    const QUuid pageID = browser ? browser->pageID() : QUuid();
+    QByteArray answer;
+    try {
+        answer = co_await call(QString::fromUtf8("window.__vtx.replies(ids, url)"), idsAndUrl(threads, url), true,
+                               longCallTimeout(repliesTimeoutMs(threads.size())), kLongAnswerChars, true);
+    } catch (...) {
+        // Given up on, the page stops reading so that the deletion after it need not wait.
+        stopPage(browser, pageID);
+        throw;
+    }
+    co_return Comment::listFromJson(JsonReader::parse(answer, kLongAnswerChars), QStringLiteral("replies"));
 }
 
 QCoro::Task<void> SpamEngine::flag(QStringList ids, QString url)

@@ -11,6 +11,7 @@
 //   std::optional<ScanProgress> p = co_await engine.progress();   // beside a running scan
 //   engine.stop();
 
+#include "Wire/Comment.h"
 #include "Wire/FoundPost.h"
 #include "Page/PageCall.h"
 #include "Wire/Recent.h"
@@ -60,6 +61,10 @@ public:
     // that fails while its page stays sets the page's stop flag, so that the page deletes no
     // more than the comment in hand; progress() then tells what it did.
     QCoro::Task<RemoveResult> remove(QStringList ids, QString url, bool acknowledged = false);
+    // Every reply of the given threads of the post at url, as the site has them now and judged by
+    // the page rules; none when the page is on another post.
+    QCoro::Task<QList<Comment>> replies(QStringList threads, QString url);
+    static int repliesTimeoutMs(qsizetype threads);
     // Fire and forget: the application has taken the first `count` deletions the progress reported.
     void acknowledge(qsizetype count);
     // Marks the given comments on the page; fails when the page does not answer a boolean.

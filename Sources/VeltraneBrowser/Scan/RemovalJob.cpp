@@ -428,6 +428,18 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
             }
         }
         m_catalog.setRow(post.url, [&](ChannelPost &row) { row.deleted += int(fresh.size() + replies.size()); });
+        // Replies the scan left unread enter the history as they leave.
+        QList<Comment> unstored;
+        for (const QString &id : std::as_const(replies)) {
+            const auto found = m_fetched.constFind(id);
+            if (found != m_fetched.constEnd())
+                unstored.append(*found);
+        }
+        if (!unstored.isEmpty()) {
+            noteWritten(m_store->remember(post.site, post.url, unstored, std::nullopt, now));
+            for (const Comment &c : std::as_const(unstored))
+                m_fetched.remove(c.id);
+        }
         if (!replies.isEmpty())
             noteWritten(m_store->markGone(post, replies, ScanStore::Gone::withThread, now));
     }
@@ -524,8 +536,65 @@ std::optional<RemovalJob::OnPage> RemovalJob::planOnPage() const
     return job;
 }
 
-QCoro::Task<bool> RemovalJob::confirmOnPage(const OnPage &job, Confirm confirm, Asker asker)
+QCoro::Task<QList<Comment>> RemovalJob::readReplies(QStringList ids, QString url)
 {
+    QStringList threads;
+    for (const QString &id : ids) {
+        if (unread(m_review.comments(), {id}).unread > 0)
+            threads.append(id);
+    }
+    if (threads.isEmpty() || !m_engine || !m_browser)
+        co_return QList<Comment>();
+    QPointer<RemovalJob> self(this);
+    const QUuid pageID = m_browser->pageID();
+    QList<Comment> read;
+    try {
+        read = co_await m_engine->replies(threads, url);
+    } catch (...) {
+        // The site's counts stand in for what could not be read.
+        co_return QList<Comment>();
+    }
+    if (!self || !samePage(pageID))
+        co_return QList<Comment>();
+    QSet<QString> have;
+    for (const Comment &c : m_review.comments())
+        have.insert(c.id);
+    const QSet<QString> chosen(threads.begin(), threads.end());
+    QList<Comment> out;
+    for (Comment &c : read) {
+        if (!chosen.contains(c.threadId()) || have.contains(c.id))
+            continue;
+        have.insert(c.id);
+        c.checked = false;
+        out.append(c);
+    }
+    co_return out;
+}
+
+QCoro::Task<void> RemovalJob::readUnread(OnPage &job)
+{
+    QPointer<RemovalJob> self(this);
+    QList<Comment> read = co_await readReplies(job.plan.ids.now, job.url);
+    if (!self || read.isEmpty())
+        co_return;
+    job.fetched = std::move(read);
+    const QList<Comment> all = known(job);
+    job.plan.threads = threadsOf(all, job.plan.ids.now);
+    job.plan.replies = count(job.plan.threads);
+    job.plan.replies += unread(all, job.plan.ids.now);
+}
+
+QList<Comment> RemovalJob::known(const OnPage &job) const
+{
+    return job.fetched.isEmpty() ? m_review.comments() : m_review.comments() + job.fetched;
+}
+
+QCoro::Task<bool> RemovalJob::confirmOnPage(OnPage &job, Confirm confirm, Asker asker)
+{
+    QPointer<RemovalJob> self(this);
+    co_await readUnread(job);
+    if (!self)
+        co_return false;
     const QStringList &ids = job.plan.ids.now;
     if (confirm)
         co_return co_await confirm(ids);
@@ -555,12 +624,16 @@ QStringList RemovalJob::startOnPage(OnPage &job)
     m_threads = job.plan.threads;
     m_askedReplies.clear();
     m_unreadOf.clear();
+    m_fetched.clear();
+    for (const Comment &c : job.fetched)
+        m_fetched.insert(c.id, c);
+    const QList<Comment> all = known(job);
     for (const QString &id : ids) {
-        const Replies unreadHere = unread(m_review.comments(), {id});
+        const Replies unreadHere = unread(all, {id});
         if (unreadHere.count > 0)
             m_unreadOf.insert(id, unreadHere);
     }
-    for (const Comment &c : m_review.comments()) {
+    for (const Comment &c : all) {
         const QString thread = c.threadId();
         if (m_asked.contains(c.id) && !thread.isEmpty() && m_asked.contains(thread))
             m_askedReplies[thread].append(c.id);
@@ -776,6 +849,7 @@ void RemovalJob::end()
     m_threads.clear();
     m_askedReplies.clear();
     m_unreadOf.clear();
+    m_fetched.clear();
     m_jobs.end(JobState::Job::removal);
     m_page.setProgress(std::nullopt);
 }
@@ -848,10 +922,23 @@ QCoro::Task<bool> RemovalJob::confirmStored(const StoredPlan &plan, Confirm conf
 {
     if (confirm)
         co_return co_await confirm(plan.ids);
-    co_return co_await alerts()->ask(question(int(plan.ids.size()), storedPlanReplies(plan))) == 1;
+    // The open post's threads: the replies its scan did not read are read for the question.
+    QList<Comment> read;
+    const std::optional<QString> scanned = m_page.hasScanned() ? m_page.scannedURL() : std::nullopt;
+    const std::optional<ScanStore::PostKey> open = ScanStore::canonical(scanned.value_or(QString()));
+    if (scanned && open && plan.byPost.contains(open->url)) {
+        QStringList ids;
+        for (const ScanStore::Record &r : plan.byPost.value(open->url))
+            ids.append(r.id);
+        QPointer<RemovalJob> self(this);
+        read = co_await readReplies(ids, *scanned);
+        if (!self)
+            co_return false;
+    }
+    co_return co_await alerts()->ask(question(int(plan.ids.size()), storedPlanReplies(plan, read))) == 1;
 }
 
-RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan) const
+RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read) const
 {
     Replies out;
     StoredPlan rest = plan;
@@ -862,8 +949,9 @@ RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan) const
         QStringList ids;
         for (const ScanStore::Record &r : plan.byPost.value(open->url))
             ids.append(r.id);
-        out += count(threadsOf(m_review.comments(), ids));
-        out += unread(m_review.comments(), ids);
+        const QList<Comment> all = read.isEmpty() ? m_review.comments() : m_review.comments() + read;
+        out += count(threadsOf(all, ids));
+        out += unread(all, ids);
         rest.posts.removeAll(open->url);
     }
     if (m_store)

@@ -212,6 +212,7 @@ private:
         QList<Comment> asked;                     // as they were when the page calls started
         QSet<QString> gone;                       // asked ids the page deleted
         Replies withThreads;                      // the replies that went with their threads
+        QList<Comment> fetched;                   // replies of the chosen threads the scan left unread
     };
     // What the status line says at the end of a deletion, and whether the issue repeats it.
     struct Summary {
@@ -232,7 +233,14 @@ private:
     // The open post's steps.
     void begin();
     std::optional<OnPage> planOnPage() const;
-    QCoro::Task<bool> confirmOnPage(const OnPage &job, Confirm confirm, Asker asker);
+    QCoro::Task<bool> confirmOnPage(OnPage &job, Confirm confirm, Asker asker);
+    // Reads the replies of the chosen threads that the scan did not, so that the question counts
+    // them exactly and the history records them as they leave; on a failure the site's counts stay.
+    QCoro::Task<void> readUnread(OnPage &job);
+    // Of the threads of `ids`, the replies the open post's scan did not read, as the page at url has them.
+    QCoro::Task<QList<Comment>> readReplies(QStringList ids, QString url);
+    // The open post's comments and the replies read for the deletion.
+    QList<Comment> known(const OnPage &job) const;
     // Marks the asked comments in the history, starts polling; answers the ids to outline.
     QStringList startOnPage(OnPage &job);
     QCoro::Task<RemoveResult> deleteOnPage(const OnPage &job, QStringList flagIds);
@@ -252,7 +260,8 @@ private:
     QCoro::Task<bool> confirmStored(const StoredPlan &plan, Confirm confirm);
     // The replies that go with the threads of a stored deletion: the open post's scan knows its
     // threads best (replies that name their thread, replies it did not read); the history the rest.
-    Replies storedPlanReplies(const StoredPlan &plan) const;
+    // `read`: replies of the open post read for the question.
+    Replies storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read = {}) const;
     void startStored(qint64 posts);
     QCoro::Task<std::optional<QString>> openPost(QString url);
     QCoro::Task<std::optional<QString>> scanPost();
@@ -304,6 +313,8 @@ private:
     QHash<QString, QStringList> m_askedReplies;
     // The replies of each asked thread that the scan did not read, by the site's count.
     QHash<QString, Replies> m_unreadOf;
+    // Replies read for the deletion, not in the history yet: stored as they leave with their thread.
+    QHash<QString, Comment> m_fetched;
     // Why a history write of the running deletion failed; empty while they all landed.
     QString m_unrecorded;
 };
