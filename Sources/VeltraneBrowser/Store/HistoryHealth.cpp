@@ -56,24 +56,25 @@ HistoryHealth::Hold HistoryHealth::hold(Write write)
     return Hold::held;
 }
 
-QStringList HistoryHealth::writeHeld(ScanStore &store)
+HistoryHealth::Made HistoryHealth::writeHeld(ScanStore &store)
 {
-    QStringList failures;
+    Made made;
     for (;;) {
         QList<Write> writes;
         {
             std::lock_guard lock(m_mutex);
             if (m_state.load() != State::sound)
-                return failures;
+                return made;
             if (m_held.isEmpty()) {
                 m_caughtUp = true;
-                return failures;
+                return made;
             }
             writes.swap(m_held);
         }
         for (const Write &write : std::as_const(writes)) {
+            ++made.writes;
             if (!write(store))
-                failures << store.lastError();
+                made.failures << store.lastError();
         }
     }
 }

@@ -53,8 +53,12 @@ public:
     };
     Hold hold(Write write);
     // After the check passed, on the history's thread: makes the writes held, in order, on
-    // `store`; from then on none is held. The reasons of those that failed.
-    QStringList writeHeld(ScanStore &store);
+    // `store`; from then on none is held. How many were made, and the reasons of those that failed.
+    struct Made {
+        int writes = 0;
+        QStringList failures;
+    };
+    Made writeHeld(ScanStore &store);
     // Whether writes are held no more: the file is fit and those held were made.
     bool caughtUp() const;
     // Called on the checking thread as the check starts: lets a test hold it there. Set before.

@@ -97,9 +97,10 @@ bool StoreThread::separate()
             QMetaObject::invokeMethod(this, &StoreThread::unfit, Qt::QueuedConnection);
             return;
         }
-        const QStringList failures = health->writeHeld(*side);
-        QMetaObject::invokeMethod(
-            this, [this, failures] { emit caughtUp(failures); }, Qt::QueuedConnection);
+        const HistoryHealth::Made made = health->writeHeld(*side);
+        if (made.writes > 0)
+            QMetaObject::invokeMethod(
+                this, [this, failures = made.failures] { emit caughtUp(failures); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.

@@ -84,7 +84,7 @@ signals:
     // The check at the start found the file unfit: every connection to it has stopped.
     void unfit();
     // The check at the start passed and the window's writes held until then are in the file,
-    // but for those whose reasons `failures` gives.
+    // but for those whose reasons `failures` gives. Not sent when none was held.
     void caughtUp(const QStringList &failures);
 
 private:
