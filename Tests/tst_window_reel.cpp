@@ -24,6 +24,7 @@
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WindowAlerts.h"
 #include "Shell/WorkspaceView.h"
+#include "ShownWindow.h"
 #include "Store/ScanStore.h"
 #include "TestMain.h"
 #include "Theme/WorkspaceButton.h"
@@ -44,37 +45,8 @@ namespace {
 
 constexpr int kSlow = 240000;
 
-// The window over the real model, with the alerts the application installs.
-struct Window {
-    AppState state;
-    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&state, &AppSettings::shared());
-    WindowAlerts alerts{window.get()};
-
-    Window()
-    {
-        Alerts::setShared(&alerts);
-        window->resize(1440, 900);
-        window->show();
-    }
-    ~Window()
-    {
-        Alerts::setShared(nullptr);
-        window.reset();
-    }
-    SpamModel *model() { return state.spam(); }
-    Browser *browser() { return state.browser(); }
-    WorkspaceView *workspace() { return window->workspace(); }
-    PostDock *dock() { return workspace()->dock(); }
-    SpamPanel *panel() { return workspace()->panel(); }
-
-    PostTile *tile(const QString &url)
-    {
-        for (PostTile *t : dock()->tiles())
-            if (t->post().url == url)
-                return t;
-        return nullptr;
-    }
-
+// The real window, and a way to leave the post.
+struct Window : ShownWindow {
     // Opens another page, so that what comes next has to open the post itself.
     bool leave()
     {
@@ -152,7 +124,7 @@ private slots:
         // Checked alone: the check opens the reel's own page.
         QTest::mouseClick(w.dock()->deselectAllButton(), Qt::LeftButton);
         PostTile *tile = w.tile(key);
-        QTest::mouseClick(tile, Qt::LeftButton, {}, PostTile::tickArea().center());
+        w.clickTick(tile);
         WorkspaceButton *scan = w.dock()->actionsArea()->scanButton();
         QTRY_VERIFY_WITH_TIMEOUT(tile->look().ticked && scan->isVisible() && scan->isEnabled(), kSlow);
         QTest::mouseClick(scan, Qt::LeftButton);
@@ -164,8 +136,7 @@ private slots:
 
         // Its tile.
         QVERIFY(w.leave());
-        tile = w.tile(key);
-        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, tile->height() - 12));
+        w.clickTile(w.tile(key));
         QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading() && QUrl(w.browser()->address()).path() == reelPath, kSlow);
         QTRY_VERIFY2_WITH_TIMEOUT(w.browser()->title().contains(caption), qPrintable(w.browser()->title()), kSlow);
 
