@@ -27,6 +27,7 @@
 #include "ShownWindow.h"
 #include "Store/ScanStore.h"
 #include "TestMain.h"
+#include "Theme/HeaderButton.h"
 #include "Theme/WorkspaceButton.h"
 #include "WindowClicks.h"
 
