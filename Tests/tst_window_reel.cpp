@@ -205,6 +205,8 @@ private slots:
             QCOMPARE(history.value("post").toString(), reel.toString());
             QVERIFY(!history.value("comments").toArray().isEmpty());
         }
+        bridge.closeInput();
+        QVERIFY(bridge.waitFinished(kSlow));
     }
 };
 
