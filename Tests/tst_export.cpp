@@ -52,6 +52,8 @@ private slots:
     void numbersAndDates();
     void fileName();
     void savesEveryRow();
+    void postColumnOpensThePost_data();
+    void postColumnOpensThePost();
     void failedSaveKeepsOldFile();
     void unusableStoreIsAFailure();
     void datesAsQtWritesThem_data();
@@ -191,6 +193,59 @@ void ExportTest::savesEveryRow()
     QCOMPARE(bytes.count("\r\n"), rows + 1);
     // The streamed file equals the text made from the whole list.
     QVERIFY(bytes == ScanExport::csv(store.allComments(rows)).toUtf8());
+}
+
+void ExportTest::postColumnOpensThePost_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("address");   // where it was found; empty when at its key
+    QTest::addColumn<QString>("written");
+    QTest::newRow("reel found under its own page") << "instagram"
+                                                   << "https://www.instagram.com/p/RRR/"
+                                                   << "https://www.instagram.com/reel/RRR/"
+                                                   << "https://www.instagram.com/reel/RRR/";
+    QTest::newRow("post at its key") << "instagram"
+                                     << "https://www.instagram.com/p/PPP/"
+                                     << ""
+                                     << "https://www.instagram.com/p/PPP/";
+    QTest::newRow("video") << "youtube"
+                           << "https://www.youtube.com/watch?v=abc"
+                           << ""
+                           << "https://www.youtube.com/watch?v=abc";
+}
+
+void ExportTest::postColumnOpensThePost()
+{
+    // The "post" column holds the address that opens the post; the columns and their order stay,
+    // and every row of the post carries the same value.
+    QFETCH(QString, site);
+    QFETCH(QString, key);
+    QFETCH(QString, address);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    ScanStore store(dir.filePath("posts.sqlite"));
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(store.remember(site, key, vt::test::makePage("c", 3), std::nullopt, now));
+    ScanStore::Post post;
+    post.site = site;
+    post.url = key;
+    post.title = QStringLiteral("T");
+    post.scannedAt = now;
+    post.total = 3;
+    if (!address.isEmpty())
+        post.address = address;
+    QVERIFY(store.record(post));
+    const QString path = dir.filePath("history.csv");
+    const auto result = ScanExport::save(store, path);
+    QVERIFY2(!result.failed, qPrintable(result.message));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.first(), headerLine);   // fromUtf8 drops the byte order mark
+    for (const QString &line : lines.mid(1))
+        QVERIFY2(line.startsWith(site + QLatin1Char(',') + written + QLatin1Char(',')), qPrintable(line));
 }
 
 void ExportTest::failedSaveKeepsOldFile()

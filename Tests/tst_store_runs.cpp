@@ -329,6 +329,8 @@ void StoreRunsTest::reelKeepsItsAddress()
     QCOMPARE(s.post(reel)->address, reelAddress);
     QCOMPARE(s.post(reel)->total, 5);
     QCOMPARE(s.posts(10).size(), 3);
+    // What the export and the agent read: the posts that have an address, by key.
+    QCOMPARE(s.addresses(), (QHash<QString, QString>{{reel, reelAddress}, {watchedReel, watchedAddress}}));
 }
 
 void StoreRunsTest::statsPerSite()

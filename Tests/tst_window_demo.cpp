@@ -38,6 +38,7 @@
 #include "Shell/WindowAlerts.h"
 #include "Shell/WorkspaceSidebar.h"
 #include "Shell/WorkspaceView.h"
+#include "ShownWindow.h"
 #include "Store/ScanStore.h"
 #include "TestMain.h"
 #include "Theme/HeaderButton.h"
@@ -71,40 +72,8 @@ QString postKey(const QUrl &url)
     return key ? key->url : QString();
 }
 
-// The real window over the real model, with the alerts the application installs.
-struct Window {
-    AppState state;
-    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&state, &AppSettings::shared());
-    WindowAlerts alerts{window.get()};
-
-    Window()
-    {
-        Alerts::setShared(&alerts);
-        window->resize(1440, 900);
-        window->show();
-    }
-    ~Window()
-    {
-        Alerts::setShared(nullptr);
-        window.reset();
-    }
-    SpamModel *model() { return state.spam(); }
-    Browser *browser() { return state.browser(); }
-    WorkspaceView *workspace() { return window->workspace(); }
-    PostDock *dock() { return workspace()->dock(); }
-    SpamPanel *panel() { return workspace()->panel(); }
-
-    PostTile *tile(const QString &url)
-    {
-        for (PostTile *t : dock()->tiles())
-            if (t->post().url == url)
-                return t;
-        return nullptr;
-    }
-    void clickTick(PostTile *t) { QTest::mouseClick(t, Qt::LeftButton, {}, PostTile::tickArea().center()); }
-    // A click on the tile away from its tick: opens the post.
-    void clickTile(PostTile *t) { QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->width() / 2, t->height() - 12)); }
-
+// The real window with the owner's steps of the demo.
+struct Window : ShownWindow {
     // "Sign in to YouTube" under the browser, a name on the stand-in's sign-in page, Next.
     bool signIn()
     {

@@ -8,6 +8,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
+#include "ShownWindow.h"
 #include "TestMain.h"
 #include "WindowClicks.h"
 #include "YouTubeFixture.h"
@@ -81,26 +82,7 @@ std::optional<ScanStore::Record> shownRecord(SpamPanelModel *vm, const QString &
     return std::nullopt;
 }
 
-// The real window over the real model, with the alerts the application installs.
-struct Window {
-    AppState state;
-    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&state, &AppSettings::shared());
-    WindowAlerts alerts{window.get()};
-
-    Window()
-    {
-        Alerts::setShared(&alerts);
-        window->resize(1440, 900);
-        window->show();
-    }
-    ~Window()
-    {
-        Alerts::setShared(nullptr);
-        window.reset();
-    }
-    SpamModel *model() { return state.spam(); }
-    SpamPanel *panel() { return window->workspace()->panel(); }
-};
+using Window = vt::test::ShownWindow;
 
 }   // namespace
 

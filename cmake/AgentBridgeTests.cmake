@@ -3,7 +3,7 @@
 if(TARGET tst_controlclient)
   target_link_libraries(tst_controlclient PRIVATE VeltraneAgentBridge)
 endif()
-foreach(name tst_agentbridge agentbridge_bench)
+foreach(name tst_agentbridge tst_window_reel agentbridge_bench)
   if(TARGET ${name})
     add_dependencies(${name} veltrane-agent)
   endif()

@@ -59,7 +59,8 @@ QJsonObject AgentReplies::post(const ScanStore::Post &post)
 {
     return {
         {QStringLiteral("site"), post.site},
-        {QStringLiteral("url"), post.url},
+        // Where the post opens (a reel's own page); the history takes it as well as the key.
+        {QStringLiteral("url"), post.openAddress()},
         {QStringLiteral("title"), post.title},
         {QStringLiteral("scannedAt"), seconds(post.scannedAt)},
         {QStringLiteral("total"), post.total},
@@ -107,5 +108,7 @@ QJsonObject AgentReplies::history(ScanStore &store, const QString &postUrl)
     QJsonArray comments;
     for (const ScanStore::Record &r : store.comments(postUrl, commentLimit))
         comments.append(record(r));
-    return {{QStringLiteral("post"), postUrl}, {QStringLiteral("runs"), runs}, {QStringLiteral("comments"), comments}};
+    const std::optional<ScanStore::Post> stored = store.post(postUrl);
+    const QString address = stored ? stored->openAddress() : postUrl;
+    return {{QStringLiteral("post"), address}, {QStringLiteral("runs"), runs}, {QStringLiteral("comments"), comments}};
 }

@@ -38,7 +38,8 @@ public:
 
     // {"posts": [...]}: at most postLimit posts, monitored first, newest scan first.
     static QJsonObject posts(ScanStore &store);
-    // {"post": url, "runs": [...], "comments": [...]} for one canonical post address.
+    // {"post": address, "runs": [...], "comments": [...]} for one canonical post address; "post" is
+    // the address the post opens at (a reel's own page where it was found under one).
     static QJsonObject history(ScanStore &store, const QString &post);
 
     static constexpr int postLimit = 200;

@@ -88,7 +88,7 @@ bool DashboardModel::showsLists(const PostCatalog::DashboardData &data)
 
 QString DashboardModel::postTitle(const ScanStore::Post &post)
 {
-    return post.title.isEmpty() ? post.url : post.title;
+    return post.title.isEmpty() ? post.openAddress() : post.title;
 }
 
 QString DashboardModel::postDetail(const ScanStore::Post &post, const QLocale &locale)

@@ -253,7 +253,7 @@ void StatisticsSheet::build()
                                    "QPushButton:hover:enabled { background: palette(alternate-base); }"));
                 listRow(DashboardModel::postTitle(post), DashboardModel::postTitle(post),
                         label(DashboardModel::postDetail(post), true, 0.85), post.deleted, button);
-                const QString url = post.url;
+                const QString url = post.openAddress();
                 connect(button, &QPushButton::clicked, this, [this, url] {
                     accept();
                     emit postChosen(url);

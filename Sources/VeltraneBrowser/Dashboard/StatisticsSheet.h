@@ -36,7 +36,8 @@ public:
     static QString emptyHint(const PostCatalog::DashboardData &data);
 
 signals:
-    // A post row was clicked: the sheet has closed; the post should open and be scanned.
+    // A post row was clicked: the sheet has closed; the post should open (at the address it was
+    // found under) and be scanned.
     void postChosen(const QString &url);
     // The snapshot arrived and the sheet shows it.
     void ready();

@@ -4,7 +4,7 @@
 
 QString PostHeading::title(const ChannelPost &post)
 {
-    return post.title.isEmpty() ? post.url : post.title;
+    return post.title.isEmpty() ? post.openAddress() : post.title;
 }
 
 QString PostHeading::summary(const ChannelPost &post)

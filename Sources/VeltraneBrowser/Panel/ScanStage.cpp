@@ -1,6 +1,7 @@
 #include "Panel/ScanStage.h"
 
 #include "Panel/AIPercent.h"
+#include "Panel/PostHeading.h"
 #include "Theme/Avatar.h"
 #include "Theme/Design.h"
 #include "Panel/ScanStatusText.h"
@@ -26,7 +27,7 @@ constexpr double kLineSpacing = 7;
 
 QString titleOf(const ChannelPost &post)
 {
-    return post.title.isEmpty() ? post.url : post.title;
+    return PostHeading::title(post);
 }
 
 class Canvas : public QWidget {

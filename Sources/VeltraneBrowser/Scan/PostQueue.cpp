@@ -95,10 +95,12 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
     for (const QString &url : std::as_const(urls)) {
         if (m_jobs.stop().queue)
             break;
-        bool listed = false;
-        for (const ChannelPost &row : std::as_const(m_catalog.rows()))
-            listed |= row.url == url;
-        if (!listed)
+        std::optional<QString> address;   // where the row opens (a reel at its own page)
+        for (const ChannelPost &row : std::as_const(m_catalog.rows())) {
+            if (row.url == url && !address)
+                address = row.openAddress();
+        }
+        if (!address)
             continue;
         m_catalog.setRow(url, [](ChannelPost &row) { row.state = ChannelPost::State::scanning; });
         m_page.setHasScanned(false);
@@ -107,7 +109,7 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
         m_status.set(openingText(), StatusKind::plain);
         m_history.setLoggedRun(false);
 
-        bool opened = co_await openPost(url);
+        bool opened = co_await openPost(*address);
         if (!self)
             co_return;
         if (opened) {

@@ -979,7 +979,9 @@ QCoro::Task<std::optional<QString>> RemovalJob::openPost(QString url)
         co_return std::nullopt;
     QPointer<RemovalJob> self(this);
     m_status.set(openingText(), StatusKind::plain);
-    const bool loaded = co_await m_page.load(url, loadBudget);
+    // Opened where it was found (a reel at its own page); the key stays what it is known by.
+    const std::optional<ScanStore::Post> stored = m_store ? m_store->post(url) : std::nullopt;
+    const bool loaded = co_await m_page.load(stored ? stored->openAddress() : url, loadBudget);
     if (!self || !loaded)
         co_return couldNotOpenText();
     const bool ready = co_await m_page.waitForComments(commentsBudget);

@@ -135,7 +135,7 @@ QString PostDockModel::scanned(const QDateTime &date, const QDateTime &now)
 
 QString PostDockModel::name(const ChannelPost &post)
 {
-    return post.title.isEmpty() ? post.url : post.title;
+    return post.title.isEmpty() ? post.openAddress() : post.title;
 }
 
 QString PostDockModel::tickText()

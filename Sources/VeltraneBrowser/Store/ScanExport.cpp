@@ -121,11 +121,11 @@ QString ScanExport::escape(const QString &field)
     return out;
 }
 
-QString ScanExport::line(const ScanStore::Record &r)
+QString ScanExport::line(const ScanStore::Record &r, const Addresses &addresses)
 {
     const QString fields[] = {
         r.site,
-        r.post,
+        addresses.value(r.post, r.post),
         r.id,
         r.author,
         r.text,
@@ -149,11 +149,11 @@ QString ScanExport::line(const ScanStore::Record &r)
     return out;
 }
 
-QString ScanExport::csv(const QList<ScanStore::Record> &records)
+QString ScanExport::csv(const QList<ScanStore::Record> &records, const Addresses &addresses)
 {
     QString out = header() + lineEnd;
     for (const ScanStore::Record &r : records)
-        out += line(r) + lineEnd;
+        out += line(r, addresses) + lineEnd;
     return out;
 }
 
@@ -222,12 +222,13 @@ ScanExport::Result ScanExport::save(ScanStore &store, const QString &path, const
         result.cancelled = true;
         return result;
     }
+    const Addresses addresses = store.addresses();
     QByteArray buffer = (header() + lineEnd).toUtf8();
     bool writeOk = true;
     int writeError = 0;   // errno of a failed write, before later calls change it
     bool stopped = false;
     const bool readOk = store.eachComment([&](const ScanStore::Record &r) {
-        QString text = line(r);
+        QString text = line(r, addresses);
         text += lineEnd;
         buffer += text.toUtf8();
         ++result.rows;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,10 +26,14 @@ public:
     static const QStringList &columns();
     // "veltrane-history-yyyy-MM-dd.csv" with the local date of `now`.
     static QString fileName(const QDateTime &now);
+    // Post key -> the address the post was found under (ScanStore::addresses()).
+    using Addresses = QHash<QString, QString>;
     // The whole file as one text: BOM, header, one line per record, each ended by CR LF.
-    static QString csv(const QList<ScanStore::Record> &records);
-    // One record's line without its line end.
-    static QString line(const ScanStore::Record &record);
+    static QString csv(const QList<ScanStore::Record> &records, const Addresses &addresses = {});
+    // One record's line without its line end. Its "post" is the address that opens the post (a
+    // reel's own page where it was found under one): the columns stay as they are, and a post's
+    // rows still share one value.
+    static QString line(const ScanStore::Record &record, const Addresses &addresses = {});
     // One field as written: an apostrophe before a leading = + - @ tab or CR, then quoted
     // when it holds a comma, double quote, LF or CR.
     static QString escape(const QString &field);

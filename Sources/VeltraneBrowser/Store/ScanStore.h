@@ -185,6 +185,8 @@ public:
         std::optional<QDateTime> fullAt;
         // The address the post was found under when it differs from its key (an Instagram reel).
         std::optional<QString> address;
+        // The address that opens the post; its key stays its identity.
+        QString openAddress() const { return address.value_or(url); }
         bool operator==(const Post &) const = default;
     };
 
@@ -420,6 +422,8 @@ public:
     // sets its flag, and takes it off the dismissed list.
     bool watch(const QString &site, const QString &url, const QString &title, const std::optional<QString> &thumbnail);
     std::optional<Post> post(const QString &url);
+    // Post key -> the address it was found under, for the posts that have one.
+    QHash<QString, QString> addresses();
     QList<Post> posts(int limit);
     // The posts with deletions, most deleted first (then most flagged, most recently scanned).
     QList<Post> topPosts(int limit);

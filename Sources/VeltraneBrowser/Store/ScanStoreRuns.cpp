@@ -295,6 +295,18 @@ std::optional<ScanStore::Post> ScanStore::post(const QString &url)
     return std::nullopt;
 }
 
+QHash<QString, QString> ScanStore::addresses()
+{
+    QHash<QString, QString> out;
+    if (!open())
+        return out;
+    for (const Row &row : run(QStringLiteral("SELECT url, address FROM posts WHERE address IS NOT NULL"))) {
+        if (row.size() >= 2 && isText(row.at(0)) && isText(row.at(1)))
+            out.insert(row.at(0).toString(), row.at(1).toString());
+    }
+    return out;
+}
+
 QList<ScanStore::Post> ScanStore::posts(int limit)
 {
     if (!open())
