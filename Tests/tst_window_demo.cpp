@@ -44,6 +44,7 @@
 #include "Theme/HeaderButton.h"
 #include "Theme/WorkspaceButton.h"
 #include "WindowClicks.h"
+#include "WindowTestMain.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -553,19 +554,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    vt::test::isolateUserFolders();
-    if (qEnvironmentVariableIsEmpty("VT_LANG"))
-        qputenv("VT_LANG", "en");
-    qputenv("VT_REDUCE_MOTION", "1");
-    QApplication app(argc, argv);
-    VeltraneBrowserApp::applyTheme(app);
-    if (!FixtureSite::startShared())
-        return 1;
-    WindowDemoTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+VT_WINDOW_TEST_MAIN(WindowDemoTest)
 
 #include "tst_window_demo.moc"

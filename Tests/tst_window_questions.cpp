@@ -11,6 +11,7 @@
 #include "ShownWindow.h"
 #include "TestMain.h"
 #include "WindowClicks.h"
+#include "WindowTestMain.h"
 #include "YouTubeFixture.h"
 
 #include "Base/AppSettings.h"
@@ -698,19 +699,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    vt::test::isolateUserFolders();
-    if (qEnvironmentVariableIsEmpty("VT_LANG"))
-        qputenv("VT_LANG", "en");
-    qputenv("VT_REDUCE_MOTION", "1");
-    QApplication app(argc, argv);
-    VeltraneBrowserApp::applyTheme(app);
-    if (!FixtureSite::startShared())
-        return 1;
-    WindowQuestionsTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+VT_WINDOW_TEST_MAIN(WindowQuestionsTest)
 
 #include "tst_window_questions.moc"

@@ -980,8 +980,13 @@ QCoro::Task<std::optional<QString>> RemovalJob::openPost(QString url)
     QPointer<RemovalJob> self(this);
     m_status.set(openingText(), StatusKind::plain);
     // Opened where it was found (a reel at its own page); the key stays what it is known by.
-    const std::optional<ScanStore::Post> stored = m_store ? m_store->post(url) : std::nullopt;
-    const bool loaded = co_await m_page.load(stored ? stored->openAddress() : url, loadBudget);
+    // Worked out before the await: a temporary inside a co_await's operands is not safe here.
+    QString address = url;
+    if (m_store) {
+        if (const std::optional<ScanStore::Post> stored = m_store->post(url))
+            address = stored->openAddress();
+    }
+    const bool loaded = co_await m_page.load(address, loadBudget);
     if (!self || !loaded)
         co_return couldNotOpenText();
     const bool ready = co_await m_page.waitForComments(commentsBudget);
