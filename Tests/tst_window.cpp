@@ -757,6 +757,30 @@ private slots:
             QVERIFY2(shown.contains(url), qPrintable(url + " not in " + shown.join(' ')));
             QVERIFY2(ticked.contains(url), qPrintable(url + " not ticked"));
         }
+
+        // Before any check, an Instagram tile counts the post's comments as the site's list of
+        // posts gave them; YouTube's list gives no count, and its tiles show none.
+        const bool korean = Lang::system();
+        for (const QUrl &url : posts) {
+            const QString key = ScanStore::canonical(url.toString())->url;
+            PostTile *tile = nullptr;
+            for (PostTile *t : dock->tiles())
+                if (t->post().url == key)
+                    tile = t;
+            QVERIFY(tile);
+            QString want = korean ? QStringLiteral("검사 전") : QStringLiteral("Not scanned");
+            if (provider == LoginProvider::instagram) {
+                const IgPost *post = demo.instagram().post(url.path().section(u'/', 2, 2));
+                QVERIFY(post);
+                const qsizetype n = demo.instagram().visible(*post).size();
+                want = (korean       ? QStringLiteral("댓글 %1")
+                            : n == 1 ? QStringLiteral("%1 comment")
+                                     : QStringLiteral("%1 comments"))
+                           .arg(n)
+                    + QStringLiteral(" · ") + want;
+            }
+            QCOMPARE(tile->accessibleDescription(), want);
+        }
     }
 
     // The Instagram row and the stand-in site agree: signed out until the browser signs in, then

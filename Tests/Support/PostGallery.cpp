@@ -174,6 +174,11 @@ QImage PostGallery::tiles()
         return p;
     };
     using S = ChannelPost::State;
+    // Found on Instagram, whose list of posts counts each post's comments.
+    ChannelPost found = row(11, S::waiting, std::nullopt, 0, 0, false, false);
+    found.site = QStringLiteral("instagram");
+    found.url = QStringLiteral("https://www.instagram.com/p/Cfound11/");
+    found.siteComments = 47;
     const QList<Sample> samples{
         {"queued", row(1, S::waiting, std::nullopt, 0, 0, false), {.ticked = true, .queueScan = true}},
         {"waiting, deletion", row(2, S::waiting, std::nullopt, 0, 0, false), {.ticked = true}},
@@ -185,6 +190,7 @@ QImage PostGallery::tiles()
         {"hovered", row(8, S::done, lastWeek, 45, 1, false), {.ticked = true, .hovered = true}},
         {"unticked", row(9, S::done, lastWeek, 45, 0, false), {.ticked = false}},
         {"no picture", row(10, S::done, earlier, 7, 0, false, false), {.ticked = true}},
+        {"found, counted by the site", found, {.ticked = true}},
     };
     QStringList thumbs;
     for (const Sample &s : samples)

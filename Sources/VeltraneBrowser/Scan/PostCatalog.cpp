@@ -35,10 +35,12 @@ BrowserError channelFailure(LoginProvider provider)
 }
 
 ChannelPost freshRow(const QString &site, const QString &url, const QString &title,
-                     const std::optional<QString> &thumbnail, const std::optional<QString> &address = std::nullopt)
+                     const std::optional<QString> &thumbnail, const std::optional<QString> &address = std::nullopt,
+                     const std::optional<qint64> &comments = std::nullopt)
 {
     ChannelPost row;
     row.address = address;
+    row.siteComments = comments;
     row.site = site;
     row.url = url;
     row.title = title;
@@ -289,7 +291,7 @@ QList<ChannelPost> PostCatalog::candidates()
         if (!key || known.contains(key->url))
             continue;
         known.insert(key->url);
-        list.append(freshRow(key->site, key->url, found.title, found.thumbnail, found.address));
+        list.append(freshRow(key->site, key->url, found.title, found.thumbnail, found.address, found.comments));
     }
     const std::optional<ScanStore::PostKey> page = currentPage();
     if (m_dismissedPage && (!page || *m_dismissedPage != page->url))
@@ -368,7 +370,8 @@ int PostCatalog::addDiscovered(const QList<FoundPost> &posts)
             ? std::optional(post.url)
             : std::nullopt;
         taken.append(ScanStore::Found{key->site, key->url, post.title,
-                                      ChannelPost::thumbnailOf(key->site, key->url, {post.thumb}), address});
+                                      ChannelPost::thumbnailOf(key->site, key->url, {post.thumb}), address,
+                                      post.comments});
     }
     if (!taken.isEmpty())
         m_store.addFound(taken);

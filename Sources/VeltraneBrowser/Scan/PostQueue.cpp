@@ -319,6 +319,7 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
             row.title = !c.title.isEmpty() ? c.title : isStored ? known->title : QString();
             row.watched = isStored && known->watched;
             row.deleted = isStored ? known->deleted : 0;
+            row.siteComments = c.comments;
             row.thumbnail = ChannelPost::thumbnailOf(raw, c.url, {c.thumb, isStored ? known->thumbnail : std::nullopt});
             if (row.thumbnail)
                 ImageStore::shared().prefetch(*row.thumbnail);
