@@ -278,11 +278,17 @@ private slots:
     }
 
     // The status line of a tile: "Queued" only during a queue scan, never during a deletion of
-    // stored records; counts without grouping and without a singular form.
+    // stored records; counts without grouping and without a singular form. Before its first check
+    // a post the site's list counted shows that count; once checked, the check's own.
     void status_data()
     {
         using S = ChannelPost::State;
         const QDateTime when = QDateTime::currentDateTime().addDays(-2);
+        const auto counted = [](ChannelPost p, qint64 comments) {
+            p.siteComments = comments;
+            return p;
+        };
+        const QString ig = QStringLiteral("https://www.instagram.com/p/Cabc/");
         QTest::addColumn<ChannelPost>("post");
         QTest::addColumn<bool>("touring");
         QTest::addColumn<bool>("removing");
@@ -318,6 +324,23 @@ private slots:
         QTest::newRow("large count") << post(yt('A'), "", S::done, when, 12345, 1200) << false << false << false
                                      << "12345 comments · 1200 flagged"
                                      << "1200 flagged";
+        QTest::newRow("counted by the site, not checked")
+            << counted(post(ig, ""), 47) << false << false << false << "47 comments · Not scanned"
+            << "";
+        QTest::newRow("counted one, monitored") << counted(post(ig, "", S::done, std::nullopt, 0, 0, true), 1) << false
+                                                << false << false << "1 comment · Not scanned · Monitoring"
+                                                << "";
+        QTest::newRow("counted none") << counted(post(ig, ""), 0) << false << false << false
+                                      << "0 comments · Not scanned"
+                                      << "";
+        QTest::newRow("counted, then checked")
+            << counted(post(ig, "", S::done, when, 52, 2), 47) << false << false << false << "52 comments · 2 flagged"
+            << "2 flagged";
+        QTest::newRow("counted, queued") << counted(post(ig, "", S::waiting), 47) << true << false << false << "Queued"
+                                         << "";
+        QTest::newRow("Korean, counted by the site")
+            << counted(post(ig, ""), 47) << false << false << true << "댓글 47 · 검사 전"
+            << "";
         QTest::newRow("Korean, queued") << post(yt('A'), "", S::waiting) << true << false << true << "대기 중"
                                         << "";
         QTest::newRow("Korean, scanning") << post(yt('A'), "", S::scanning) << true << false << true << "검사 중"
