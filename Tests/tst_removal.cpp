@@ -947,7 +947,10 @@ private slots:
         QVERIFY(flagged.contains(thread));
         const QList<ScanStore::Record> picks = storedPicks(r->store, url, {thread});
         QCOMPARE(picks.size(), 1);
-        QVERIFY(!scanPost(*r, YouTubeFixture::watchUrl(kElsewhere)).isEmpty());
+        // Another post is open and scanned when the owner deletes.
+        scanPost(*r, YouTubeFixture::watchUrl(kElsewhere));
+        QVERIFY2(m.openPage().hasScanned() && postKey(m.openPage().scannedURL().value_or(QString())) != postKey(url),
+                 qPrintable(m.statusLine().text()));
 
         QCOMPARE(await(m.removalJob().removeStored(picks), 240000), 0);
         QCOMPARE(r->alerts.asked, 1);

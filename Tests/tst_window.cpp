@@ -770,7 +770,7 @@ private slots:
             QVERIFY(tile);
             QString want = korean ? QStringLiteral("검사 전") : QStringLiteral("Not scanned");
             if (provider == LoginProvider::instagram) {
-                const IgPost *post = demo.instagram().post(url.path().section(u'/', 2, 2));
+                const auto *post = demo.instagram().post(url.path().section(u'/', 2, 2));
                 QVERIFY(post);
                 const qsizetype n = demo.instagram().visible(*post).size();
                 want = (korean       ? QStringLiteral("댓글 %1")
