@@ -190,7 +190,7 @@ QImage PostGallery::tiles()
         {"hovered", row(8, S::done, lastWeek, 45, 1, false), {.ticked = true, .hovered = true}},
         {"unticked", row(9, S::done, lastWeek, 45, 0, false), {.ticked = false}},
         {"no picture", row(10, S::done, earlier, 7, 0, false, false), {.ticked = true}},
-        {"found, counted by the site", found, {.ticked = true}},
+        {"found, counted by the site", found, {.ticked = true, .site = LoginProvider::instagram}},
     };
     QStringList thumbs;
     for (const Sample &s : samples)
