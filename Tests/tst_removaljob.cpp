@@ -114,6 +114,13 @@ private slots:
         QTest::newRow("one comment")
             << 1 << 1 << "Dry run: 1 comment on 1 post would be deleted. Nothing was deleted."
             << "시험 실행: 게시물 1개에서 댓글 1개를 삭제하게 됩니다. 아무것도 삭제하지 않았습니다.";
+        QTest::newRow("comments on one post")
+            << 2 << 1 << "Dry run: 2 comments on 1 post would be deleted. Nothing was deleted."
+            << "시험 실행: 게시물 1개에서 댓글 2개를 삭제하게 됩니다. 아무것도 삭제하지 않았습니다.";
+        QTest::newRow("one left for next time")
+            << 31 << 1
+            << "Dry run: 30 comments on 1 post would be deleted. The other 1 would be left for next time. Nothing was deleted."
+            << "시험 실행: 게시물 1개에서 댓글 30개를 삭제하게 됩니다. 나머지 1개는 다음 차례로 남습니다. 아무것도 삭제하지 않았습니다.";
     }
     void dryRun()
     {
