@@ -86,6 +86,7 @@ const QString kIgThreadsStored = InstagramFixture::makeCode(84);
 const QString kIgUnread = InstagramFixture::makeCode(85);   // the same, read by a scan cut short
 // The same on both sites, deleted from the history while another page is open.
 const QString kStoredUnread = QStringLiteral("vRmUnread03");
+const QString kStoredUnreadPage = QStringLiteral("vRmUnread04");   // read from the rendered list
 const QString kIgStoredUnread = InstagramFixture::makeCode(86);
 const QString kElsewhere = QStringLiteral("vRmElsewhr1");
 
@@ -356,7 +357,7 @@ private slots:
         addVideo(kKill, 8, 2);
         addThreadVideo(kKillThreads, 4, 1);
         addThreadVideo(kAskedReply, 2, 2);
-        for (const QString &id : {kUnread, kUnreadPage, kStoredUnread}) {
+        for (const QString &id : {kUnread, kUnreadPage, kStoredUnread, kStoredUnreadPage}) {
             addThreadVideo(id, 1, 12);
             YtComment &mine = m_yt->video(id)->comments[5];
             QVERIFY(!mine.parent.isEmpty());
@@ -365,8 +366,10 @@ private slots:
             mine.channelId = YouTubeFixture::ownerChannel();
         }
         // Its flagged thread comes first in either order, and the limit ends the scan within its replies.
-        m_yt->video(kUnreadPage)->dataRefused = true;
-        m_yt->video(kUnreadPage)->comments[13].likes = 0;
+        for (const QString &id : {kUnreadPage, kStoredUnreadPage}) {
+            m_yt->video(id)->dataRefused = true;
+            m_yt->video(id)->comments[13].likes = 0;
+        }
         addVideo(kLeave, 4, 2);
         addVideo(kElsewhere, 2, 2);
         addVideo(kDenied, 2, 2);
@@ -928,6 +931,8 @@ private slots:
         QTest::addColumn<bool>("ownerUnread");
         QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kStoredUnread) << QString() << QList<int>{12, 12, 0, 12}
                                  << true;
+        QTest::newRow("YouTube, its rendered list")
+            << YouTubeFixture::watchUrl(kStoredUnreadPage) << QString() << QList<int>{12, 12, 0, 11} << false;
         QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgStoredUnread) << igId(6, 1) << QList<int>{2, 2, 0, 2}
                                    << false;
     }
@@ -956,7 +961,8 @@ private slots:
         QCOMPARE(r->alerts.asked, 1);
         const RemovalJob::Replies expected{replies.at(0), replies.at(1), replies.at(2), replies.at(3), ownerUnread};
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
-        QVERIFY(m_yt->deleted(kStoredUnread).isEmpty() && m_ig->deleted(kIgStoredUnread).isEmpty());
+        QVERIFY(m_yt->deleted(kStoredUnread).isEmpty() && m_yt->deleted(kStoredUnreadPage).isEmpty()
+                && m_ig->deleted(kIgStoredUnread).isEmpty());
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded
