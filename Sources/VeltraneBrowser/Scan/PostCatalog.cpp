@@ -278,14 +278,25 @@ QList<ChannelPost> PostCatalog::candidates()
     QSet<QString> known;
     for (const ChannelPost &p : std::as_const(m_rows))
         known.insert(p.url);
+    const QList<ScanStore::Found> found = m_store.found();
+    // A post monitored before its first check is stored without the count its site's list gave.
+    QHash<QString, qint64> siteCounts;
+    for (const ScanStore::Found &f : found) {
+        if (const std::optional<ScanStore::PostKey> key = ScanStore::canonical(f.url); key && f.comments)
+            siteCounts.insert(key->url, *f.comments);
+    }
     QSet<QString> stored;
     for (const ScanStore::Post &post : m_store.posts(kStoredRows)) {
         stored.insert(post.url);
-        if (!known.contains(post.url))
-            list.append(row(post, ChannelPost::State::done));
+        if (known.contains(post.url))
+            continue;
+        ChannelPost r = row(post, ChannelPost::State::done);
+        if (const auto count = siteCounts.constFind(post.url); !r.scannedAt && count != siteCounts.cend())
+            r.siteComments = *count;
+        list.append(r);
     }
     known.unite(stored);
-    for (const ScanStore::Found &found : m_store.found()) {
+    for (const ScanStore::Found &found : found) {
         // One row per post, also for a found address written in another form.
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(found.url);
         if (!key || known.contains(key->url))
