@@ -5,7 +5,6 @@
 #include "Theme/Avatar.h"
 #include "Theme/Design.h"
 #include "Panel/ScanStatusText.h"
-#include "Scan/SpamModel.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -350,9 +349,11 @@ int ScanStage::paintContent(QPainter *painter, int width, const QList<Item> &ite
     return int(std::ceil(y - (items.isEmpty() ? 0 : kSpacing) + kPad));
 }
 
-ScanStage::ScanStage(SpamModel *model, QWidget *parent)
+ScanStage::ScanStage(PostCatalog *catalog, JobState *jobs, OpenPage *page, QWidget *parent)
     : QScrollArea(parent)
-    , m_model(model)
+    , m_catalog(catalog)
+    , m_jobs(jobs)
+    , m_page(page)
     , m_canvas(new Canvas(this))
     , m_calm(Design::reduceMotion())
 {
@@ -371,17 +372,15 @@ ScanStage::ScanStage(SpamModel *model, QWidget *parent)
     m_timer.setInterval(33);   // at most 30 frames a second
     connect(&m_timer, &QTimer::timeout, m_canvas, qOverload<>(&QWidget::update));
     static_cast<Canvas *>(m_canvas)->paint = [this](QPainter &p) {
-        if (!m_model)
+        if (!complete())
             return;
-        paintContent(&p, m_canvas->width(),
-                     items(m_model->catalog().rows(), m_model->jobs().touring(), m_model->currentPost()),
-                     m_model->openPage().scanActivity(), m_calm, m_clock.elapsed() / 1000.0);
+        paintContent(&p, m_canvas->width(), shownItems(), m_page->scanActivity(), m_calm, m_clock.elapsed() / 1000.0);
     };
-    if (m_model) {
-        connect(&m_model->catalog(), &PostCatalog::rowsChanged, this, &ScanStage::refresh);
-        connect(&m_model->jobs(), &JobState::changed, this, &ScanStage::refresh);
+    if (complete()) {
+        connect(m_catalog, &PostCatalog::rowsChanged, this, &ScanStage::refresh);
+        connect(m_jobs, &JobState::changed, this, &ScanStage::refresh);
         for (auto signal : {&OpenPage::scanActivityChanged, &OpenPage::infoChanged})
-            connect(&m_model->openPage(), signal, this, &ScanStage::refresh);
+            connect(m_page, signal, this, &ScanStage::refresh);
     }
     refresh();
 }
@@ -393,20 +392,25 @@ void ScanStage::setCalm(bool calm)
     m_canvas->update();
 }
 
+QList<ScanStage::Item> ScanStage::shownItems() const
+{
+    return items(m_catalog->rows(), m_jobs->touring(), m_catalog->currentRow());
+}
+
 void ScanStage::refresh()
 {
-    if (!m_model)
+    if (!complete())
         return;
-    const QList<Item> list = items(m_model->catalog().rows(), m_model->jobs().touring(), m_model->currentPost());
+    const QList<Item> list = shownItems();
     const int w = viewport()->width();
-    const int h = paintContent(nullptr, w, list, m_model->openPage().scanActivity(), m_calm, 0);
+    const int h = paintContent(nullptr, w, list, m_page->scanActivity(), m_calm, 0);
     m_canvas->resize(w, std::max(h, viewport()->height()));
-    setAccessibleName(ScanStatusText::scanLine(*m_model));
+    setAccessibleName(ScanStatusText::scanLine(ScanStatusText::of(*m_page, *m_jobs, *m_catalog)));
     // Bring the live card to the middle when the current post changes to another one.
     std::optional<QString> now;
     double top = kPad, height = 0;
     for (const Item &item : list) {
-        const double ih = item.live ? cardHeight(m_model->openPage().scanActivity()) : kQueueRow;
+        const double ih = item.live ? cardHeight(m_page->scanActivity()) : kQueueRow;
         if (item.live) {
             now = item.post.url;
             height = ih;
@@ -424,7 +428,7 @@ void ScanStage::refresh()
 
 void ScanStage::updateTimer()
 {
-    const bool live = !m_calm && isVisible() && m_model && (m_model->jobs().scanning() || m_model->jobs().touring());
+    const bool live = !m_calm && isVisible() && m_jobs && (m_jobs->scanning() || m_jobs->touring());
     if (live && !m_timer.isActive())
         m_timer.start();
     else if (!live)

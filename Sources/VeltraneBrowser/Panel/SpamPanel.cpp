@@ -15,7 +15,6 @@
 #include "Panel/SpamPanelModel.h"
 #include "Browser/Browser.h"
 #include "Panel/PostHeading.h"
-#include "Scan/SpamModel.h"
 #include "Store/ScanStore.h"
 
 #include <QFrame>
@@ -28,9 +27,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
+SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *parent)
     : QWidget(parent)
-    , m_vm(new SpamPanelModel(model, actions, this))
+    , m_vm(new SpamPanelModel(parts, actions, this))
     , m_listModel(new CommentListModel(this))
     , m_delegate(new CommentDelegate(this))
 {
@@ -70,7 +69,7 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setPalette(pal);
-    m_stage = new ScanStage(model, this);
+    m_stage = new ScanStage(parts.catalog, parts.jobs, parts.openPage, this);
     m_main = new QStackedWidget(this);
     m_main->addWidget(m_list);
     m_main->addWidget(m_stage);
@@ -173,8 +172,8 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     });
     if (actions)
         connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
-    if (model && model->browser())
-        connect(model->browser(), &Browser::addressChanged, this, &SpamPanel::syncNotice);
+    if (parts.complete() && parts.browser)
+        connect(parts.browser, &Browser::addressChanged, this, &SpamPanel::syncNotice);
     m_vm->load();
     refresh();
 }
@@ -228,9 +227,9 @@ QString SpamPanel::otherPostNotice() const
 
 void SpamPanel::syncNotice()
 {
-    SpamModel *model = m_vm->model();
-    const QString text = model && model->browser() && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
-        ? otherPostText(model->browser()->address(), m_vm->posts(), m_vm->tab() == PanelTab::spam)
+    const PanelParts &parts = m_vm->parts();
+    const QString text = parts.complete() && parts.browser && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
+        ? otherPostText(parts.browser->address(), m_vm->posts(), m_vm->tab() == PanelTab::spam)
         : QString();
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
@@ -358,7 +357,7 @@ void SpamPanel::reveal()
 {
     PanelActions *actions = m_vm->actions();
     const std::optional<QString> url = actions ? actions->focused() : std::nullopt;
-    if (!url || (m_vm->model() && m_vm->model()->jobs().working()))
+    if (!url || (m_vm->parts().jobs && m_vm->parts().jobs->working()))
         return;
     m_vm->loadUpTo(*url);
     if (m_vm->visible().value(*url).isEmpty())

@@ -4,6 +4,7 @@
 // A thin view over SpamPanelModel.
 
 #include "Panel/CommentListView.h"
+#include "Panel/PanelParts.h"
 #include "Scan/ChannelPost.h"
 
 #include <QList>
@@ -22,13 +23,12 @@ class QPushButton;
 class QStackedWidget;
 class ScanLog;
 class ScanStage;
-class SpamModel;
 class SpamPanelModel;
 
 class SpamPanel : public QWidget {
     Q_OBJECT
 public:
-    SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent = nullptr);
+    SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *parent = nullptr);
 
     SpamPanelModel *viewModel() const { return m_vm; }
     CommentListModel *listModel() const { return m_listModel; }

@@ -7,7 +7,6 @@
 #include "Panel/ScanStatusText.h"
 #include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
-#include "Scan/SpamModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,9 +40,9 @@ struct SpamPanelModel::Aside {
     bool done = false;   // guarded by mutex: the worker has handed over its last slice
 };
 
-SpamPanelModel::SpamPanelModel(SpamModel *model, PanelActions *actions, QObject *parent)
+SpamPanelModel::SpamPanelModel(const PanelParts &parts, PanelActions *actions, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_parts(parts)
     , m_actions(actions)
     , m_cutDelay(Design::reduceMotion() ? 0 : 220)
 {
@@ -58,14 +57,14 @@ SpamPanelModel::SpamPanelModel(SpamModel *model, PanelActions *actions, QObject 
         if (key != m_loadedKey)
             loadFor(key);
     });
-    if (m_model) {
+    if (m_parts.complete()) {
         for (auto signal : {&HistoryState::runsVersionChanged, &HistoryState::deletionsVersionChanged})
-            connect(&m_model->history(), signal, this, &SpamPanelModel::scheduleLoad);
-        connect(&m_model->catalog(), &PostCatalog::rowsChanged, this, &SpamPanelModel::scheduleLoad);
-        connect(&m_model->jobs(), &JobState::changed, this, &SpamPanelModel::scanningMaybeEnded);
-        connect(&m_model->removalJob(), &RemovalJob::progressChanged, this, &SpamPanelModel::scanningMaybeEnded);
+            connect(m_parts.history, signal, this, &SpamPanelModel::scheduleLoad);
+        connect(m_parts.catalog, &PostCatalog::rowsChanged, this, &SpamPanelModel::scheduleLoad);
+        connect(m_parts.jobs, &JobState::changed, this, &SpamPanelModel::scanningMaybeEnded);
+        connect(m_parts.removal, &RemovalJob::progressChanged, this, &SpamPanelModel::scanningMaybeEnded);
         // The panel shows the site selected in the browser.
-        if (Browser *browser = m_model->browser()) {
+        if (Browser *browser = m_parts.browser) {
             m_site = browser->selectedSite().rawValue();
             connect(browser, &Browser::selectedSiteChanged, this,
                     [this, browser] { setSite(browser->selectedSite().rawValue()); });
@@ -77,8 +76,8 @@ SpamPanelModel::SpamPanelModel(SpamModel *model, PanelActions *actions, QObject 
             m_visibleList.reset();
         };
         for (auto signal : {&HistoryState::runsVersionChanged, &HistoryState::deletionsVersionChanged})
-            connect(&m_model->history(), signal, this, forgetPosts);
-        connect(&m_model->catalog(), &PostCatalog::rowsChanged, this, forgetPosts);
+            connect(m_parts.history, signal, this, forgetPosts);
+        connect(m_parts.catalog, &PostCatalog::rowsChanged, this, forgetPosts);
     }
     if (m_actions) {
         connect(m_actions, &PanelActions::postsChanged, this, [this] {
@@ -94,6 +93,26 @@ SpamPanelModel::SpamPanelModel(SpamModel *model, PanelActions *actions, QObject 
 SpamPanelModel::~SpamPanelModel()
 {
     endReading();
+}
+
+bool SpamPanelModel::working() const
+{
+    return m_parts.complete() && m_parts.jobs->working();
+}
+
+bool SpamPanelModel::removing() const
+{
+    return m_parts.complete() && m_parts.removal->progress();
+}
+
+int SpamPanelModel::runsVersion() const
+{
+    return m_parts.complete() ? m_parts.history->runsVersion() : 0;
+}
+
+int SpamPanelModel::deletionsVersion() const
+{
+    return m_parts.complete() ? m_parts.history->deletionsVersion() : 0;
 }
 
 void SpamPanelModel::scheduleLoad()
@@ -255,11 +274,11 @@ QList<ChannelPost> SpamPanelModel::posts() const
     if (!m_posts)
         m_posts = m_actions ? m_actions->posts(m_site) : QList<ChannelPost>();
     QList<ChannelPost> list = *m_posts;
-    if (!m_model)
+    if (!m_parts.complete())
         return list;
     // The live copy of a post while a queue scan runs; of several with one address the first.
     QHash<QString, const ChannelPost *> live;
-    for (const ChannelPost &p : m_model->catalog().rows()) {
+    for (const ChannelPost &p : m_parts.catalog->rows()) {
         if (!live.contains(p.url))
             live.insert(p.url, &p);
     }
@@ -287,18 +306,18 @@ CommentListModel::Terms SpamPanelModel::rowTerms() const
 {
     CommentListModel::Terms terms;
     terms.mode = pickMode(m_tab);
-    if (m_model) {
-        terms.thresholds = m_model->ownerSettings().thresholds();
-        terms.keywords = m_model->ownerSettings().keywords();
+    if (m_parts.complete()) {
+        terms.thresholds = m_parts.settings->thresholds();
+        terms.keywords = m_parts.settings->keywords();
     }
     return terms;
 }
 
 bool SpamPanelModel::scanning() const
 {
-    if (!m_model || m_model->removalJob().progress())
+    if (!m_parts.complete() || m_parts.removal->progress())
         return false;
-    return m_model->jobs().scanning() || m_model->jobs().preparing() || m_model->jobs().touring();
+    return m_parts.jobs->scanning() || m_parts.jobs->preparing() || m_parts.jobs->touring();
 }
 
 double SpamPanelModel::defaultFloor() const
@@ -310,7 +329,7 @@ double SpamPanelModel::defaultFloor() const
     }
     if (m_records.lowestPending)
         lowest = std::min(lowest, AIPercent::of(*m_records.lowestPending));
-    return std::min(double(m_model ? m_model->ownerSettings().threshold() : 80), double(lowest));
+    return std::min(double(m_parts.complete() ? m_parts.settings->threshold() : 80), double(lowest));
 }
 
 std::pair<double, double> SpamPanelModel::band() const
@@ -333,8 +352,7 @@ QString SpamPanelModel::loadKey() const
                      + QString::number(p.deleted) + u'|' + QString::number(at, 'f', 3));
     }
     return m_site + u'|' + m_tab.rawValue() + (postsKnown() ? QStringLiteral("|") : QStringLiteral("|unknown|"))
-        + QString::number(m_model ? m_model->history().runsVersion() : 0) + u'|'
-        + QString::number(m_model ? m_model->history().deletionsVersion() : 0) + u'|' + lines.join(u'\n');
+        + QString::number(runsVersion()) + u'|' + QString::number(deletionsVersion()) + u'|' + lines.join(u'\n');
 }
 
 namespace {
@@ -441,14 +459,14 @@ QString SpamPanelModel::deletedTitle(const QLocale &locale) const
 
 bool SpamPanelModel::deletedEnabled() const
 {
-    if (m_model && m_model->removalJob().progress())
+    if (removing())
         return false;
     return !(deletedCount() == 0 && m_tab != PanelTab::deleted);
 }
 
 bool SpamPanelModel::tabsEnabled() const
 {
-    return !(m_model && m_model->removalJob().progress()) && !scanning();
+    return !removing() && !scanning();
 }
 
 QHash<int, int> SpamPanelModel::tabCounts() const
@@ -466,9 +484,10 @@ QHash<int, int> SpamPanelModel::tabCounts() const
 SpamPanelModel::Bar SpamPanelModel::bar() const
 {
     Bar b;
-    if (const std::optional<RemovalJob::Progress> removal = m_model ? m_model->removalJob().progress() : std::nullopt) {
+    if (const std::optional<RemovalJob::Progress> removal = m_parts.complete() ? m_parts.removal->progress()
+                                                                               : std::nullopt) {
         b.kind = Bar::Kind::progress;
-        const ScanStatusText::State state = ScanStatusText::of(*m_model);
+        const ScanStatusText::State state = ScanStatusText::of(*m_parts.jobs, *m_parts.removal);
         b.line = ScanStatusText::removalLine(state);
         if (removal->total > 1)
             b.fraction = double(removal->done) / double(removal->total);
@@ -477,7 +496,7 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
     // Nothing is offered from the records of the tab or site left, until the new ones land.
     if (scanning() || !shownCurrent())
         return b;
-    const bool working = m_model && m_model->jobs().working();
+    const bool busy = working();
     if (m_tab == PanelTab::spam && m_records.anyShown()) {
         const Offer &o = offer();
         b.kind = Bar::Kind::flagged;
@@ -496,7 +515,7 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
         }
         b.unpicked = m_unpicked;
         b.picks = int(o.records.size()) - o.ticked;
-        b.disabled = working || reading();
+        b.disabled = busy || reading();
         b.blocked = deleteBlocked();
         return b;
     }
@@ -508,7 +527,7 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
         for (const QString &id : m_picked)
             b.unpicked.remove(id);
         b.picks = o.ticked;
-        b.disabled = working;
+        b.disabled = busy;
         b.blocked = deleteBlocked();
     }
     return b;
@@ -516,7 +535,7 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
 
 QString SpamPanelModel::deleteBlocked() const
 {
-    Browser *browser = m_model ? m_model->browser() : nullptr;
+    Browser *browser = m_parts.complete() ? m_parts.browser.data() : nullptr;
     const std::optional<LoginProvider> site = LoginProvider::fromRawValue(m_site);
     if (!browser || !browser->accounts() || !site || browser->accounts()->status(*site) != LoginStatus::signedOut)
         return QString();
@@ -552,10 +571,9 @@ void SpamPanelModel::loadFor(const QString &loadKey)
     m_visibleList.reset();
     endReading();
     m_loadedKey = loadKey;
-    ScanStore *store = m_model ? m_model->store() : nullptr;
+    ScanStore *store = m_parts.complete() ? m_parts.store : nullptr;
     // The runs change only with the history's versions: a switch of tab keeps them.
-    const QString runsKey = m_site + u'|' + QString::number(m_model ? m_model->history().runsVersion() : 0) + u'|'
-        + QString::number(m_model ? m_model->history().deletionsVersion() : 0);
+    const QString runsKey = m_site + u'|' + QString::number(runsVersion()) + u'|' + QString::number(deletionsVersion());
     if (!store || !postsKnown()) {
         // Before the post list's first fill the history is not read here either.
         m_runs.clear();
@@ -695,7 +713,7 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
                                const std::shared_ptr<Aside> &aside, const CommentListModel::Heights &sizing)
 {
     QPointer<SpamPanelModel> self(this);
-    const QString path = m_model->store()->path();
+    const QString path = m_parts.store->path();
     const QString site = m_site;
     const PanelTab tab = m_tab;
     const int sliceRows = m_sliceRows;
@@ -954,7 +972,7 @@ void SpamPanelModel::finish(const PanelRecords &read, const QString &key, int ge
 
 void SpamPanelModel::loadMore()
 {
-    ScanStore *store = m_model ? m_model->store() : nullptr;
+    ScanStore *store = m_parts.complete() ? m_parts.store : nullptr;
     if (!canLoadMore() || !store)
         return;
     QHash<QString, const ChannelPost *> byUrl;
@@ -1020,7 +1038,7 @@ void SpamPanelModel::prepareOffer()
 
 void SpamPanelModel::remove(const QList<ScanStore::Record> &records)
 {
-    if (records.isEmpty() || !m_actions || (m_model && m_model->jobs().working()))
+    if (records.isEmpty() || !m_actions || working())
         return;
     m_actions->removeStored(records);
 }

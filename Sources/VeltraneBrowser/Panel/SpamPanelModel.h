@@ -1,14 +1,14 @@
 #pragma once
-// The review panel's own state over the spam model: the tab, the loaded records of the posts in
+// The review panel's own state over the spam model's parts (PanelParts): the tab, the loaded records of the posts in
 // view, the owner's ticks and unticks, the probability band, and what the header and the bottom
 // bar show. The panel widget only draws this; tests drive it without a window.
 
 #include "Panel/CommentListModel.h"
+#include "Panel/PanelParts.h"
 #include "Panel/PanelRecords.h"
 #include "Panel/PanelTab.h"
 #include "Panel/ScanSession.h"
 #include "Scan/ChannelPost.h"
-#include "Scan/SpamModel.h"
 #include "Store/ScanStore.h"
 
 #include <QHash>
@@ -38,10 +38,10 @@ public:
     static constexpr int firstRows = 60;
     static constexpr int moreRows = 400;
 
-    SpamPanelModel(SpamModel *model, PanelActions *actions, QObject *parent = nullptr);
+    SpamPanelModel(const PanelParts &parts, PanelActions *actions, QObject *parent = nullptr);
     ~SpamPanelModel() override;
 
-    SpamModel *model() const { return m_model; }
+    const PanelParts &parts() const { return m_parts; }
     PanelActions *actions() const { return m_actions; }
 
     // ---- inputs ----
@@ -217,8 +217,13 @@ private:
     void endReading();
     void scheduleLoad();
     void scanningMaybeEnded();
+    // What the parts say; nothing runs and the versions are 0 once they are gone.
+    bool working() const;
+    bool removing() const;
+    int runsVersion() const;
+    int deletionsVersion() const;
 
-    QPointer<SpamModel> m_model;
+    PanelParts m_parts;
     PanelActions *m_actions;
     QString m_site = QStringLiteral("youtube");
     PanelTab m_tab = PanelTab::comments;

@@ -148,7 +148,7 @@ WorkspaceView::WorkspaceView(AppState *state, AppSettings *settings, QWidget *pa
     m_pane = new BrowserPane(browser, m_split);
     m_pane->setMinimumHeight(int(browserMinimum));
     m_split->addWidget(m_pane);
-    m_dock = new PostDock(model, browser, state->desk(), &ImageStore::shared(), m_split);
+    m_dock = new PostDock(ViewParts::dock(*model), browser, state->desk(), &ImageStore::shared(), m_split);
     m_dock->setObjectName(QStringLiteral("dock"));
     // A refused watch request (no service account) opens the account tab through the model's
     // account request.
@@ -176,7 +176,7 @@ WorkspaceView::WorkspaceView(AppState *state, AppSettings *settings, QWidget *pa
         if (weakModel)
             removeStored(weakModel, records);
     });
-    m_panel = new SpamPanel(model, m_actions, this);
+    m_panel = new SpamPanel(ViewParts::panel(*model), m_actions, this);
     m_panel->setObjectName(QStringLiteral("panel"));
     m_panelBorder = new Border(this);
 
