@@ -1,7 +1,12 @@
 #pragma once
-// The review panel's own state over the spam model's parts (PanelParts): the tab, the loaded records of the posts in
-// view, the owner's ticks and unticks, the probability band, and what the header and the bottom
-// bar show. The panel widget only draws this; tests drive it without a window.
+// The review panel's own state over the spam model's parts (PanelParts): the tab, the loaded
+// records of the posts in view, the owner's ticks and unticks, the probability band, and what the
+// header and the bottom bar show. The panel widget only draws this; tests drive it without a window.
+//
+// Its members are split by seam: SpamPanelModel.cpp (the inputs, what is derived from the records,
+// and reading them: the first screen, a part at a time, the loads), SpamPanelModelSlices.cpp (the
+// read on a worker, handed over in slices within a turn's budget) and SpamPanelModelTicks.cpp (the
+// owner's ticks, what the bottom bar offers, handing the picks to the deletion).
 
 #include "Panel/CommentListModel.h"
 #include "Panel/PanelParts.h"
