@@ -41,12 +41,29 @@ SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *pa
     pal.setColor(QPalette::Text, Design::text());
     setPalette(pal);
     setAutoFillBackground(true);
+    // The header and the foot lie on the card's colour.
+    QPalette hp = pal;
+    hp.setColor(QPalette::Window, Design::card());
 
+    buildHeader(hp);
+    buildMain(parts, pal);
+    arrange(buildFoot(hp), pal);
+    buildLogPopup();
+    connectView();
+    if (actions)
+        connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
+    if (parts.complete() && parts.browser)
+        connect(parts.browser, &Browser::addressChanged, this, &SpamPanel::syncNotice);
+    m_vm->load();
+    refresh();
+}
+
+// The header: the Deleted and log buttons.
+void SpamPanel::buildHeader(const QPalette &hp)
+{
     m_header = new QWidget(this);
     m_header->setFixedHeight(56);
     m_header->setAutoFillBackground(true);
-    QPalette hp = pal;
-    hp.setColor(QPalette::Window, Design::card());
     m_header->setPalette(hp);
     m_deleted = new QPushButton(m_header);
     m_deleted->setProperty("look", QStringLiteral("header"));
@@ -58,7 +75,11 @@ SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *pa
     head->addStretch(1);
     head->addWidget(m_deleted);
     head->addWidget(m_log);
+}
 
+// The comment list, the live stage that replaces it during a scan, and the hint of an empty list.
+void SpamPanel::buildMain(const PanelParts &parts, const QPalette &pal)
+{
     m_list = new CommentListView(this);
     m_list->setModel(m_listModel);
     m_list->setItemDelegate(m_delegate);
@@ -84,7 +105,11 @@ SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *pa
     ep.setColor(QPalette::WindowText, Design::muted());
     m_empty->setPalette(ep);
     m_main->addWidget(m_empty);
+}
 
+// Under the list: the delete or progress bar above the tabs.
+QWidget *SpamPanel::buildFoot(const QPalette &hp)
+{
     m_deleteBar = new DeleteBar(this);
     m_progress = new PanelProgressBar(this);
     m_bottom = new QStackedWidget(this);
@@ -100,7 +125,12 @@ SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *pa
     footColumn->setSpacing(0);
     footColumn->addWidget(m_bottom);
     footColumn->addWidget(m_tabs);
+    return foot;
+}
 
+// The column: the header, the line about another post's rows, the list, the foot.
+void SpamPanel::arrange(QWidget *foot, const QPalette &pal)
+{
     auto line = [this] {
         auto *l = new QFrame(this);
         l->setFixedHeight(1);
@@ -131,13 +161,20 @@ SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *pa
     column->addWidget(m_main, 1);
     column->addWidget(line());
     column->addWidget(foot);
+}
 
+void SpamPanel::buildLogPopup()
+{
     m_logPopup = new Popover(this, Qt::Popup);
     m_scanLog = new ScanLog(m_logPopup);
     auto *popupLayout = new QVBoxLayout(m_logPopup);
     popupLayout->setContentsMargins(0, 0, 0, 0);
     popupLayout->addWidget(m_scanLog);
+}
 
+// The owner's clicks, ticks and scrolls to the panel model, and its changes back to the view.
+void SpamPanel::connectView()
+{
     connect(m_deleted, &QPushButton::clicked, m_vm, &SpamPanelModel::toggleDeleted);
     connect(m_log, &QPushButton::clicked, this, &SpamPanel::toggleLog);
     connect(m_tabs, &PanelTabs::tabChosen, m_vm, &SpamPanelModel::setTab);
@@ -170,12 +207,6 @@ SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *pa
     connect(m_vm, &SpamPanelModel::appended, this, [this](const QStringList &urls) {
         m_listModel->append(m_vm->visible(urls), m_vm->others(), m_vm->hits(), &m_vm->heights());
     });
-    if (actions)
-        connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
-    if (parts.complete() && parts.browser)
-        connect(parts.browser, &Browser::addressChanged, this, &SpamPanel::syncNotice);
-    m_vm->load();
-    refresh();
 }
 
 QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged)

@@ -53,6 +53,13 @@ public:
     static QString otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged = false);
 
 private:
+    // The panel in steps, in the order the constructor takes them.
+    void buildHeader(const QPalette &hp);
+    void buildMain(const PanelParts &parts, const QPalette &pal);
+    QWidget *buildFoot(const QPalette &hp);
+    void arrange(QWidget *foot, const QPalette &pal);
+    void buildLogPopup();
+    void connectView();
     void refresh();
     void syncNotice();
     void reveal();

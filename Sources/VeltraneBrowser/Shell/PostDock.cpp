@@ -51,8 +51,20 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
+    column->addWidget(buildHeader());
+    column->addWidget(buildSearch());
+    column->addWidget(buildGrid(), 1);
+    m_actions = new PostDockActions(this);
+    column->addWidget(m_actions);
+    column->addWidget(buildStatusRow());
+    connectControls();
+    followParts();
+    rebuild();
+}
 
-    // The header row.
+// The header row: the caption and count, select-all, deselect-all and the search button.
+QWidget *PostDock::buildHeader()
+{
     auto *header = new QWidget(this);
     header->setFixedHeight(28);
     auto *row = new QHBoxLayout(header);
@@ -74,9 +86,11 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
     row->addWidget(m_deselectAll);
     row->addStretch(1);
     row->addWidget(m_searchButton);
-    column->addWidget(header);
+    return header;
+}
 
-    // The search field.
+QWidget *PostDock::buildSearch()
+{
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(PostDockModel::searchText());
     m_search->setAccessibleName(PostDockModel::searchText());
@@ -88,9 +102,12 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
                                 .arg(Design::surface().name(QColor::HexArgb), Design::text().name(QColor::HexArgb)));
     m_search->setVisible(false);
     m_search->installEventFilter(this);
-    column->addWidget(m_search);
+    return m_search;
+}
 
-    // The grid.
+// The grid of tiles, and over it while empty what to do first.
+QWidget *PostDock::buildGrid()
+{
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -103,8 +120,6 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
     m_scroll->setAutoFillBackground(false);
     m_grid->setAutoFillBackground(false);   // setWidget turned it on
     m_scroll->viewport()->installEventFilter(this);
-    column->addWidget(m_scroll, 1);
-    // Over the empty grid: what to do first.
     m_empty = mutedLabel(m_scroll->viewport(), 12, QFont::Normal);
     m_empty->setObjectName(QStringLiteral("emptyHint"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -112,10 +127,12 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
     m_empty->setContentsMargins(24, 0, 24, 0);
     m_empty->hide();
 
-    m_actions = new PostDockActions(this);
-    column->addWidget(m_actions);
+    return m_scroll;
+}
 
-    // The discovery status.
+// The discovery status.
+QWidget *PostDock::buildStatusRow()
+{
     m_statusRow = new QWidget(this);
     auto *statusLine = new QHBoxLayout(m_statusRow);
     statusLine->setContentsMargins(2, 0, 2, 0);
@@ -126,8 +143,12 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
     m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * 2 + 2);
     statusLine->addWidget(m_statusSpinner, 0, Qt::AlignVCenter);
     statusLine->addWidget(m_status, 1);
-    column->addWidget(m_statusRow);
+    return m_statusRow;
+}
 
+// The header's buttons, the search and the actions area.
+void PostDock::connectControls()
+{
     connect(m_selectAll, &QAbstractButton::clicked, this, [this] {
         if (m_desk)
             m_desk->setAll(true, siteKey());
@@ -159,7 +180,12 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
         if (m_browser)
             m_browser->signIn(m_browser->selectedSite());
     });
+}
 
+// What the dock follows: the post list, the running job, the deletion, the open page, the status
+// line and the history's notice; the browser's address, site and sign-ins; the desk's posts.
+void PostDock::followParts()
+{
     if (m_parts.complete()) {
         connect(m_parts.catalog, &PostCatalog::rowsChanged, this, &PostDock::modelPostsChanged);
         // A queue that starts or ends rebuilds the list, and so does the end of any job.
@@ -199,7 +225,6 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
         for (auto signal : {&PostDesk::postsChanged, &PostDesk::checkedChanged, &PostDesk::focusedChanged})
             connect(m_desk, signal, this, &PostDock::rebuild);
     }
-    rebuild();
 }
 
 QString PostDock::siteKey() const

@@ -76,6 +76,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The dock in steps, in the order the constructor takes them.
+    QWidget *buildHeader();
+    QWidget *buildSearch();
+    QWidget *buildGrid();
+    QWidget *buildStatusRow();
+    void connectControls();
+    void followParts();
     void rebuild();
     void syncHeader();
     void syncActions();
