@@ -72,6 +72,11 @@ protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
+    static void paintQueueRow(QPainter &p, const QRectF &r, const ChannelPost &post);
+    static void paintLiveCard(QPainter &p, const QRectF &card, const ChannelPost &post, const ScanActivity &a,
+                              bool calm, double t);
+    static void paintSample(QPainter &p, const QRectF &lr, const Comment &c, const ScanActivity &a, bool calm,
+                            double t);
     void refresh();
     void updateTimer();
     // Whether the parts are (still) there.
