@@ -299,7 +299,25 @@ void SpamPanel::refresh()
     m_deleted->style()->polish(m_deleted);
     m_log->setEnabled(m_vm->logEnabled());
 
-    // The list is rebuilt only when its records or band change; ticks, focus and cuts update in place.
+    refreshList();
+    if (scanning) {
+        m_main->setCurrentWidget(m_stage);
+    } else if (m_listModel->rowCount() == 0 && !m_vm->reading()) {
+        m_empty->setText(m_vm->postsKnown() ? SpamPanelModel::emptyHint(m_vm->tab(), m_vm->scannedAny()) : QString());
+        m_main->setCurrentWidget(m_empty);
+    } else {
+        m_main->setCurrentWidget(m_list);
+    }
+
+    refreshBar();
+    m_tabs->setTab(m_vm->tab());
+    m_tabs->setCounts(m_vm->tabCounts());
+    m_tabs->setEnabled(m_vm->tabsEnabled());
+}
+
+// The list is rebuilt only when its records or band change; ticks, focus and cuts update in place.
+void SpamPanel::refreshList()
+{
     const auto [lower, upper] = m_vm->band();
     const QString key = QString::number(m_vm->dataVersion()) + u'|' + m_vm->tab().rawValue() + u'|' + m_vm->site()
         + u'|' + (m_vm->tab() == PanelTab::spam ? QString::number(lower) + u'-' + QString::number(upper) : QString());
@@ -345,16 +363,11 @@ void SpamPanel::refresh()
         m_listModel->setFocused(m_vm->actions() ? m_vm->actions()->focused() : std::nullopt);
         m_listModel->setCutting(m_vm->cutting());
     }
+}
 
-    if (scanning) {
-        m_main->setCurrentWidget(m_stage);
-    } else if (m_listModel->rowCount() == 0 && !m_vm->reading()) {
-        m_empty->setText(m_vm->postsKnown() ? SpamPanelModel::emptyHint(m_vm->tab(), m_vm->scannedAny()) : QString());
-        m_main->setCurrentWidget(m_empty);
-    } else {
-        m_main->setCurrentWidget(m_list);
-    }
-
+// The bottom bar: nothing, a deletion's progress, or the delete bar over what is offered.
+void SpamPanel::refreshBar()
+{
     const SpamPanelModel::Bar bar = m_vm->bar();
     switch (bar.kind) {
     case SpamPanelModel::Bar::Kind::none:
@@ -379,9 +392,6 @@ void SpamPanel::refresh()
         break;
     }
     }
-    m_tabs->setTab(m_vm->tab());
-    m_tabs->setCounts(m_vm->tabCounts());
-    m_tabs->setEnabled(m_vm->tabsEnabled());
 }
 
 void SpamPanel::reveal()

@@ -61,6 +61,8 @@ private:
     void buildLogPopup();
     void connectView();
     void refresh();
+    void refreshList();
+    void refreshBar();
     void syncNotice();
     void reveal();
 

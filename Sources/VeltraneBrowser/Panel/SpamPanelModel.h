@@ -215,8 +215,17 @@ private:
     // measuring their rows at the sizing's width.
     void readAside(const QList<ChannelPost> &later, const QStringList &counted, const std::shared_ptr<Aside> &aside,
                    const CommentListModel::Heights &sizing = {});
+    // On the worker: the first screen of the later posts, which it takes from them; the list shows
+    // it before anything else comes. None once the read was ended.
+    static std::optional<PanelRecords> readFirstScreen(ScanStore &reader, QList<ChannelPost> &later, PanelTab tab,
+                                                       const CommentListModel::Heights &sizing,
+                                                       const std::atomic_bool &stop);
     // Takes the worker's read post by post within a turn's budget; once every slice is in, ends the read.
     void takeSlice();
+    // Shows the first screen the worker read, once it is there; the slices follow it.
+    void takeFirstScreen(const std::shared_ptr<Aside> &aside);
+    // Shows the count over every post; the next hand-over follows on a later turn when `next`.
+    void takeSummary(const std::shared_ptr<Aside> &aside, const ScanStore::PendingSummary &summary, bool next);
     // Adds the records of posts read by a slice after those read before.
     void applySlice(PanelRecords &records, const QStringList &urls);
     void endReading();

@@ -88,6 +88,30 @@ QSet<QString> SpamPanelModel::cutOf(const PanelRecords &read) const
     return cut.isEmpty() ? cut : cut - read.shownIds();
 }
 
+std::optional<PanelRecords> SpamPanelModel::readFirstScreen(ScanStore &reader, QList<ChannelPost> &later, PanelTab tab,
+                                                            const CommentListModel::Heights &sizing,
+                                                            const std::atomic_bool &stop)
+{
+    // Posts up to about firstRows rows and firstScreenComments comments, at least one.
+    PanelRecords screen;
+    screen.heights = sizing;
+    qint64 comments = 0;
+    qsizetype taken = 0;
+    for (const ChannelPost &p : std::as_const(later)) {
+        const qint64 size = std::max(0, p.total);
+        if (taken > 0 && (screen.rows >= firstRows || comments + size > firstScreenComments))
+            break;
+        if (stop.load())
+            return std::nullopt;
+        screen.read(reader, p, tab);
+        screen.measure(p);
+        comments += size;
+        ++taken;
+    }
+    later.remove(0, taken);
+    return screen;
+}
+
 void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringList &counted,
                                const std::shared_ptr<Aside> &aside, const CommentListModel::Heights &sizing)
 {
@@ -122,24 +146,9 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
         };
         ScanStore reader(path, ScanStore::Access::readOnly);
         if (aside->waitsFirst) {
-            // The first screen: posts up to about firstRows rows and firstScreenComments
-            // comments, at least one; the list shows it before anything else comes.
-            PanelRecords screen;
-            screen.heights = sizing;
-            qint64 comments = 0;
-            qsizetype taken = 0;
-            for (const ChannelPost &p : std::as_const(later)) {
-                const qint64 size = std::max(0, p.total);
-                if (taken > 0 && (screen.rows >= firstRows || comments + size > firstScreenComments))
-                    break;
-                if (aside->stop.load())
-                    return;
-                screen.read(reader, p, tab);
-                screen.measure(p);
-                comments += size;
-                ++taken;
-            }
-            later.remove(0, taken);
+            std::optional<PanelRecords> screen = readFirstScreen(reader, later, tab, sizing, aside->stop);
+            if (!screen)
+                return;
             {
                 QMutexLocker lock(&aside->mutex);
                 aside->first = std::move(screen);
@@ -213,24 +222,40 @@ void SpamPanelModel::applySlice(PanelRecords &records, const QStringList &urls)
     emit appended(urls);
 }
 
+void SpamPanelModel::takeFirstScreen(const std::shared_ptr<Aside> &aside)
+{
+    std::optional<PanelRecords> first;
+    {
+        QMutexLocker lock(&aside->mutex);
+        first = std::exchange(aside->first, std::nullopt);
+    }
+    if (!first)
+        return;   // the worker's hand-over wakes it again
+    aside->waitsFirst = false;
+    showFirst(*first, aside);
+    freeAside(std::move(*first));
+    if (m_aside == aside && !aside->held)
+        m_slice.start();
+}
+
+void SpamPanelModel::takeSummary(const std::shared_ptr<Aside> &aside, const ScanStore::PendingSummary &summary,
+                                 bool next)
+{
+    // The count over every post, in a turn of its own.
+    aside->counting = false;
+    m_records.summary = summary;
+    emit changed();
+    if (m_aside == aside && next)
+        m_slice.start();
+}
+
 void SpamPanelModel::takeSlice()
 {
     const std::shared_ptr<Aside> aside = m_aside;
     if (!aside || aside->held)
         return;
     if (aside->waitsFirst) {
-        std::optional<PanelRecords> first;
-        {
-            QMutexLocker lock(&aside->mutex);
-            first = std::exchange(aside->first, std::nullopt);
-        }
-        if (!first)
-            return;   // the worker's hand-over wakes it again
-        aside->waitsFirst = false;
-        showFirst(*first, aside);
-        freeAside(std::move(*first));
-        if (m_aside == aside && !aside->held)
-            m_slice.start();
+        takeFirstScreen(aside);
         return;
     }
     std::optional<Aside::Slice> slice;
@@ -246,12 +271,7 @@ void SpamPanelModel::takeSlice()
         done = aside->done;
     }
     if (summary) {
-        // The count over every post, in a turn of its own.
-        aside->counting = false;
-        m_records.summary = summary;
-        emit changed();
-        if (m_aside == aside && (more || done))
-            m_slice.start();
+        takeSummary(aside, *summary, more || done);
         return;
     }
     // Post by post while the turn lasts less than sliceBudgetMs, so that no turn holds much more
