@@ -5,6 +5,8 @@
 
 #include "Scan/ChannelPost.h"
 #include "Scan/ScanOutcome.h"
+#include "Sites/LoginProvider.h"
+#include "Wire/FoundPost.h"
 
 #include <QList>
 #include <QObject>
@@ -68,6 +70,12 @@ private:
     QCoro::Task<bool> openPost(QString url);
     QCoro::Task<bool> waitForComments();
     QCoro::Task<ScanOutcome> scanPost();
+    // The post list with a channel's found and monitored posts added (one row per address, the
+    // listed kept); `urls` gets the addresses to scan, in order.
+    QList<ChannelPost> withChannel(LoginProvider site, const QList<FoundPost> &found, QStringList &urls) const;
+    // Ends a channel scan: the list keeps what was scanned and the stored posts, and the status
+    // line sums it up with the notes of sites that failed or had no posts.
+    void endChannels(const QStringList &notes);
 
     PostCatalog &m_catalog;
     OpenPage &m_page;
