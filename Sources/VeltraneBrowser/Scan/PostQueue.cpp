@@ -148,13 +148,11 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
     }
 }
 
-QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
+QList<ChannelPost> PostQueue::queueOf(const QList<ChannelPost> &posts)
 {
-    if (m_jobs.working() || !m_browser || m_browser->accounts()->isAuthenticating())
-        co_return;
     QList<ChannelPost> queue;
     QSet<QString> taken;
-    for (const ChannelPost &post : std::as_const(posts)) {
+    for (const ChannelPost &post : posts) {
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.url);
         if (!key || taken.contains(key->url))
             continue;
@@ -167,6 +165,35 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
         row.added = 0;
         queue.append(row);
     }
+    return queue;
+}
+
+QList<ChannelPost> PostQueue::withEarlierRows(const QList<ChannelPost> &old) const
+{
+    QList<ChannelPost> rows = m_catalog.rows();
+    QSet<QString> listed;
+    for (ChannelPost &row : rows) {
+        if (unfinished(row)) {
+            for (const ChannelPost &before : old) {
+                if (before.url == row.url) {
+                    row = before;
+                    break;
+                }
+            }
+        }
+        listed.insert(row.url);
+    }
+    for (const ChannelPost &before : old)
+        if (!listed.contains(before.url))
+            rows.append(before);
+    return rows;
+}
+
+QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
+{
+    if (m_jobs.working() || !m_browser || m_browser->accounts()->isAuthenticating())
+        co_return;
+    const QList<ChannelPost> queue = queueOf(posts);
     if (queue.isEmpty())
         co_return;
 
@@ -199,23 +226,7 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     }
     const int queued = int(queue.size());
 
-    QList<ChannelPost> rows = m_catalog.rows();
-    QSet<QString> listed;
-    for (ChannelPost &row : rows) {
-        if (unfinished(row)) {
-            for (const ChannelPost &before : old) {
-                if (before.url == row.url) {
-                    row = before;
-                    break;
-                }
-            }
-        }
-        listed.insert(row.url);
-    }
-    for (const ChannelPost &before : old)
-        if (!listed.contains(before.url))
-            rows.append(before);
-    m_catalog.setRows(rows);
+    m_catalog.setRows(withEarlierRows(old));
     m_history.setStats(m_store.stats());
 
     QString summary = tr("%1/%n post(s) checked", nullptr, queued).arg(done) + tr(" · %n flagged", nullptr, flagged);

@@ -70,6 +70,11 @@ private:
     QCoro::Task<bool> openPost(QString url);
     QCoro::Task<bool> waitForComments();
     QCoro::Task<ScanOutcome> scanPost();
+    // The posts to scan: one row per canonical address, each waiting.
+    static QList<ChannelPost> queueOf(const QList<ChannelPost> &posts);
+    // After a scan of chosen posts: the list's rows, those left unfinished as they were before,
+    // then the earlier rows the queue did not hold.
+    QList<ChannelPost> withEarlierRows(const QList<ChannelPost> &old) const;
     // The post list with a channel's found and monitored posts added (one row per address, the
     // listed kept); `urls` gets the addresses to scan, in order.
     QList<ChannelPost> withChannel(LoginProvider site, const QList<FoundPost> &found, QStringList &urls) const;
