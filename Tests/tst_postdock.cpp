@@ -16,6 +16,7 @@
 #include "Theme/HeaderButton.h"
 #include "Theme/IconButton.h"
 #include "Theme/WorkspaceButton.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -561,11 +562,11 @@ private slots:
         h.model().setAlerts(&alerts);
         QVERIFY(h.store().record(stored(yt('A'), "<img src=x> first", 0)));
         QVERIFY(h.store().record(stored(yt('B'), "second", 1)));
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
         h.model().jobs().set(JobState::Job::scan, working);
         const ChannelPost target = desk.posts().first();
-        const bool done = await(PostDock::removeFromList(&h.model(), &desk, target), 10000);
+        const bool done = await(PostDock::removeFromList(ViewParts::dock(h.model()), &desk, target), 10000);
         QCOMPARE(done, forgotten);
         QCOMPARE(alerts.asked, asked ? 1 : 0);
         if (asked)
@@ -589,9 +590,9 @@ private slots:
             rows << row;
         }
         h.model().catalog().setRows(rows);
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.resize(640, 420);
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -628,15 +629,15 @@ private slots:
             return exposed;
         };
         {
-            PostDesk desk(&h.model());
-            PostDock dock(&h.model(), nullptr, &desk, nullptr);
+            PostDesk desk(ViewParts::desk(h.model()));
+            PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
             QVERIFY(show(dock));
             QCOMPARE(ticks(dock), QStringList({"on", "on", "on"}));
             QTest::mouseClick(dock.tiles().at(1), Qt::LeftButton, {}, PostTile::tickArea().center());
             QTRY_COMPARE_WITH_TIMEOUT(ticks(dock), QStringList({"on", "off", "on"}), 30000);
         }
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         QVERIFY(show(dock));
         QCOMPARE(ticks(dock), QStringList({"on", "off", "on"}));
         QCOMPARE(dock.actionsArea()->scanButton()->text(), QString("Check 2 for spam"));
@@ -656,8 +657,8 @@ private slots:
         ModelHarness h;
         QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
         QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.resize(640, 420);
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -689,8 +690,8 @@ private slots:
         ModelHarness h;
         QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
         QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.appear();
         QCOMPARE(dock.tiles().size(), 2);
         ScanStore::Stats expected = h.store().stats();
@@ -717,8 +718,8 @@ private slots:
         QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
         QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
         QVERIFY(h.store().record(stored(yt('C'), "kimchi pancake", 2)));
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.resize(640, 420);
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));

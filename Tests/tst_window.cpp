@@ -502,7 +502,8 @@ private slots:
         WorkspaceSidebar *sidebar = workspace->sidebar();
         SpamPanel *panel = workspace->panel();
         QVERIFY(panel);
-        QCOMPARE(panel->viewModel()->model(), state->spam());
+        QCOMPARE(panel->viewModel()->parts().catalog, &state->spam()->catalog());
+        QCOMPARE(panel->viewModel()->parts().removal, &state->spam()->removalJob());
         QVERIFY(panel->isVisible());
         QCOMPARE(QRectF(panel->geometry()), workspace->currentGeometry().panel);
         QVERIFY(state->agentError().isEmpty());
@@ -573,7 +574,8 @@ private slots:
         open();
         PostDock *dock = window->workspace()->dock();
         QVERIFY(dock && dock->isVisible());
-        QCOMPARE(state->desk()->model(), state->spam());
+        QCOMPARE(state->desk()->parts().catalog, &state->spam()->catalog());
+        QCOMPARE(state->desk()->parts().queue, &state->spam()->queue());
         QCOMPARE(window->workspace()->panel()->viewModel()->actions()->focused(), state->desk()->focused());
         const QString post = QStringLiteral("https://www.youtube.com/watch?v=dockdockdoc");
         // Its picture is in the image cache already: the tile downloads nothing.

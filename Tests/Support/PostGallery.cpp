@@ -10,6 +10,7 @@
 #include "Shell/PostDockModel.h"
 #include "Shell/PostTile.h"
 #include "Theme/Design.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -128,8 +129,8 @@ QImage PostGallery::dock()
     fillCache(images, thumbs);
     h.model().catalog().setDiscoveryStatus(korean ? QStringLiteral("더 불러올 게시물이 없습니다.")
                                                   : QStringLiteral("No more posts to load."));
-    PostDesk desk(&h.model());
-    PostDock dock(&h.model(), nullptr, &desk, &images);
+    PostDesk desk(ViewParts::desk(h.model()));
+    PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, &images);
     dock.appear();
     desk.toggle(desk.posts().at(3));
     desk.setFocused(watch(1));
@@ -140,8 +141,8 @@ QImage PostGallery::empty()
 {
     // A first run: no history, not signed in to the site.
     ModelHarness h;
-    PostDesk desk(&h.model());
-    PostDock dock(&h.model(), nullptr, &desk, nullptr);
+    PostDesk desk(ViewParts::desk(h.model()));
+    PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
     dock.appear();
     return grabShown(dock, QSize(760, 520));
 }

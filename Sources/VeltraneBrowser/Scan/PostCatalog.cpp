@@ -92,6 +92,14 @@ std::optional<ScanStore::PostKey> PostCatalog::currentPage() const
     return ScanStore::canonical(m_browser->address());
 }
 
+std::optional<ChannelPost> PostCatalog::currentRow() const
+{
+    const std::optional<ScanStore::PostKey> page = currentPage();
+    if (!page)
+        return std::nullopt;
+    return rowOf(page->url);
+}
+
 void PostCatalog::setRows(const QList<ChannelPost> &rows)
 {
     if (m_rows == rows)
