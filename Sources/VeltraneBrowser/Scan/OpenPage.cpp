@@ -127,11 +127,10 @@ QCoro::Task<void> OpenPage::refreshSite(QUuid id, quint64 serial)
         m_autoScanned.reset();
     } else if (key) {
         const QString &url = key->url;
-        const bool asked = m_autoScan && *m_autoScan == url;
         // Choosing posts in the post list opens them without scanning; any other way of opening
         // a post scans it.
         const bool chosenFromList = selectingPosts() && fromList && *fromList == url;
-        if (asked || (m_owner.scanOnOpen() && !chosenFromList && !hasScanned() && m_autoScanned != url)) {
+        if (m_owner.scanOnOpen() && !chosenFromList && !hasScanned() && m_autoScanned != url) {
             startScanOnOpen(url, id);
             co_return;
         }
@@ -146,7 +145,6 @@ QCoro::Task<void> OpenPage::refreshSite(QUuid id, quint64 serial)
 
 void OpenPage::startScanOnOpen(const QString &url, QUuid id)
 {
-    m_autoScan.reset();
     m_autoScanned = url;
     m_status.set(tr("Loading comments…"), StatusKind::plain);
     m_jobs.setPhase(JobState::Phase::preparing);

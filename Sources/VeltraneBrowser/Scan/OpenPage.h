@@ -77,9 +77,6 @@ public:
     void navigationChanged();
     // Drops a pending refresh of the page (and the scan on open it would start).
     void dropRefresh() { ++m_refreshSerial; }
-    // A post to scan as soon as it opens, whatever the scan-on-open setting says.
-    std::optional<QString> autoScan() const { return m_autoScan; }
-    void setAutoScan(const std::optional<QString> &url) { m_autoScan = url; }
     // Set by the post list just before it opens a post while the owner is choosing posts: that
     // post is not scanned on open.
     void setOpenedFromPostList(const std::optional<QString> &url);
@@ -139,7 +136,6 @@ private:
     bool m_selectingPosts = true;
     quint64 m_refreshSerial = 0;
     std::optional<QString> m_openedFromList;
-    std::optional<QString> m_autoScan;
     std::optional<QString> m_autoScanned;
     QTimer m_pollTimer;
     quint64 m_pollSerial = 0;

@@ -260,7 +260,6 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
     m_history.setRunSession(newSession());
     m_history.setSessionAuto(automatic);
     m_jobs.stop().queue = false;
-    m_page.setAutoScan(std::nullopt);
     m_catalog.setRows({});
     QStringList notes;
     QPointer<PostQueue> self(this);
