@@ -57,6 +57,87 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
         && defaultPort(a) == defaultPort(b);
 }
 
+// The request as sent: never from the cache, and each redirect checked (the bearer token must not
+// leave the service's origin).
+QNetworkRequest networkRequest(const VeltraneAccount::Request &r)
+{
+    QNetworkRequest req(r.url);
+    for (const auto &[name, value] : r.headers)
+        req.setRawHeader(name, value);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    req.setMaximumRedirectsAllowed(5);
+    return req;
+}
+
+// What a reply's own signals learn while it arrives.
+struct ReplyGuard {
+    QByteArray body;
+    bool oversized = false;
+    bool offOrigin = false;
+    bool timedOut = false;
+};
+
+// Cuts a reply off as soon as it leaves the origin or grows past the limit.
+std::shared_ptr<ReplyGuard> guard(QNetworkReply *reply, const QUrl &origin)
+{
+    auto g = std::make_shared<ReplyGuard>();
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin, g](const QUrl &to) {
+        if (sameOrigin(to, origin)) {
+            emit reply->redirectAllowed();
+        } else {
+            g->offOrigin = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, g] {
+        bool ok = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && length > VeltraneAccount::kMaxReplyBytes) {
+            g->oversized = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, g] {
+        g->body += reply->readAll();
+        if (g->body.size() > VeltraneAccount::kMaxReplyBytes) {
+            g->oversized = true;
+            g->body.clear();
+            reply->abort();
+        }
+    });
+    return g;
+}
+
+// A finished reply as the caller reads it; throws when no HTTP reply came.
+VeltraneAccount::Reply replyOf(QNetworkReply *reply, ReplyGuard &g)
+{
+    VeltraneAccount::Reply out;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    out.status = status.isValid() ? status.toInt() : 0;
+    if (g.oversized || g.offOrigin) {
+        out.refused = true;
+        return out;
+    }
+    // Errors of the connection or the protocol (a reply broken off, a reset, a time-out) are
+    // transport failures even when a status line arrived; HTTP error statuses are replies.
+    const int error = reply->error();
+    const bool transportError = (error > 0 && error < 200) || error == QNetworkReply::ProtocolFailure
+        || error == QNetworkReply::ProtocolUnknownError;
+    if (g.timedOut || !status.isValid() || transportError)
+        throw APIFailure(0, kUnreachable);
+    g.body += reply->readAll();
+    if (g.body.size() > VeltraneAccount::kMaxReplyBytes) {
+        out.refused = true;
+        return out;
+    }
+    out.body = g.body;
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        out.headers.insert(name.toLower(), value);
+    return out;
+}
+
 QCoro::Task<void> sleepFor(double seconds)
 {
     QTimer timer;
@@ -287,50 +368,9 @@ QCoro::Task<VeltraneAccount::Reply> VeltraneAccount::send(Request r)
         m_net = new QNetworkAccessManager(this);
         m_net->setAutoDeleteReplies(false);
     }
-    QNetworkRequest req(r.url);
-    for (const auto &[name, value] : r.headers)
-        req.setRawHeader(name, value);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // Redirects are checked one by one: the bearer token must not leave the service's origin.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    req.setMaximumRedirectsAllowed(5);
-
-    QNetworkReply *reply = m_net->sendCustomRequest(req, r.method, r.body);
+    QNetworkReply *reply = m_net->sendCustomRequest(networkRequest(r), r.method, r.body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *p) { p->deleteLater(); });
-
-    struct Guard {
-        QByteArray body;
-        bool oversized = false;
-        bool offOrigin = false;
-        bool timedOut = false;
-    };
-    auto g = std::make_shared<Guard>();
-    const QUrl origin = m_server;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin, g](const QUrl &to) {
-        if (sameOrigin(to, origin)) {
-            emit reply->redirectAllowed();
-        } else {
-            g->offOrigin = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, g] {
-        bool ok = false;
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        if (ok && length > kMaxReplyBytes) {
-            g->oversized = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, g] {
-        g->body += reply->readAll();
-        if (g->body.size() > kMaxReplyBytes) {
-            g->oversized = true;
-            g->body.clear();
-            reply->abort();
-        }
-    });
+    const std::shared_ptr<ReplyGuard> g = guard(reply, m_server);
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, [reply, g] {
@@ -342,30 +382,7 @@ QCoro::Task<VeltraneAccount::Reply> VeltraneAccount::send(Request r)
     if (!reply->isFinished())
         co_await reply;
     deadline.stop();
-
-    Reply out;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    out.status = status.isValid() ? status.toInt() : 0;
-    if (g->oversized || g->offOrigin) {
-        out.refused = true;
-        co_return out;
-    }
-    // Errors of the connection or the protocol (a reply broken off, a reset, a time-out) are
-    // transport failures even when a status line arrived; HTTP error statuses are replies.
-    const int error = reply->error();
-    const bool transportError = (error > 0 && error < 200) || error == QNetworkReply::ProtocolFailure
-        || error == QNetworkReply::ProtocolUnknownError;
-    if (g->timedOut || !status.isValid() || transportError)
-        throw APIFailure(0, kUnreachable);
-    g->body += reply->readAll();
-    if (g->body.size() > kMaxReplyBytes) {
-        out.refused = true;
-        co_return out;
-    }
-    out.body = g->body;
-    for (const auto &[name, value] : reply->rawHeaderPairs())
-        out.headers.insert(name.toLower(), value);
-    co_return out;
+    co_return replyOf(reply, *g);
 }
 
 QCoro::Task<QJsonObject> VeltraneAccount::request(const char *method, const char *path, std::optional<QJsonObject> body,
