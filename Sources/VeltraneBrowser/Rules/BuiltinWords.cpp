@@ -717,6 +717,52 @@ bool BuiltinWords::holdsListedLatin(const Key &run) const
     return false;
 }
 
+namespace {
+
+// How a run of letters is read in pieces: letters no word covers, a word in use, a listed word.
+enum Kind : uint8_t { Unknown, Known, Listed };
+
+struct CutPiece {
+    size_t start, end;
+    Kind kind;
+};
+
+// The cheapest cut's pieces, given last to first, in reading order: unknown letters gather into
+// one piece, which takes in a listed word beside it (letters of a name or a longer unknown word
+// around it).
+std::vector<CutPiece> joinedPieces(const std::vector<CutPiece> &backwards, const std::u32string &run)
+{
+    std::vector<CutPiece> chunks;   // unknown letters gathered
+    for (auto p = backwards.rbegin(); p != backwards.rend(); ++p) {
+        if (!chunks.empty() && chunks.back().kind == Unknown && p->kind == Unknown)
+            chunks.back().end = p->end;
+        else
+            chunks.push_back(*p);
+    }
+    // Two letters or fewer beside a listed word read as part of a longer word ('s cunt
+    // horpe'); longer unknown stretches are words of their own (a name, a misspelling).
+    const auto shortUnknown = [&](const CutPiece &q) {
+        return q.kind == Unknown && q.end - q.start <= 2
+            && std::all_of(run.begin() + qsizetype(q.start), run.begin() + qsizetype(q.end),
+                           [](char32_t c) { return c >= U'a' && c <= U'z'; });
+    };
+    std::vector<CutPiece> pieces;
+    for (const CutPiece &p : chunks) {
+        if (!pieces.empty()) {
+            CutPiece &last = pieces.back();
+            if ((p.kind == Listed && shortUnknown(last)) || (last.kind == Listed && shortUnknown(p))) {
+                last.end = p.end;
+                last.kind = Unknown;
+                continue;
+            }
+        }
+        pieces.push_back(p);
+    }
+    return pieces;
+}
+
+}   // namespace
+
 std::vector<BuiltinWords::Key> BuiltinWords::letterWords(const Key &run) const
 {
     // Only a run of Latin letters that holds a listed word is worth cutting.
@@ -737,9 +783,8 @@ std::vector<BuiltinWords::Key> BuiltinWords::letterWords(const Key &run) const
     constexpr int kListed = 101;
     constexpr int kRare = 115;
     constexpr int kLetter = 300;
-    enum Kind : uint8_t { Unknown, Known, Listed };
     std::vector<int> cost(n + 1, std::numeric_limits<int>::max());
-    std::vector<std::pair<size_t, Kind>> from(n + 1, {0, Unknown});
+    std::vector<std::pair<size_t, Kind>> from(n + 1, {0, Kind::Unknown});
     cost[0] = 0;
     const size_t longest = std::max(m_dictionary->longest(), m_longestLatin);
     Key piece;
@@ -770,44 +815,14 @@ std::vector<BuiltinWords::Key> BuiltinWords::letterWords(const Key &run) const
             }
         }
     }
-    // The pieces, last to first; unknown letters gather into one piece, which takes in a
-    // listed word beside it (letters of a name or a longer unknown word around it).
-    struct Piece {
-        size_t start, end;
-        Kind kind;
-    };
-    std::vector<Piece> backwards;
+    // The pieces, last to first.
+    std::vector<CutPiece> backwards;
     for (size_t i = n; i > 0; i = from[i].first)
-        backwards.push_back(Piece{from[i].first, i, from[i].second});
-    std::vector<Piece> chunks;   // unknown letters gathered
-    for (auto p = backwards.rbegin(); p != backwards.rend(); ++p) {
-        if (!chunks.empty() && chunks.back().kind == Unknown && p->kind == Unknown)
-            chunks.back().end = p->end;
-        else
-            chunks.push_back(*p);
-    }
-    // Two letters or fewer beside a listed word read as part of a longer word ('s cunt
-    // horpe'); longer unknown stretches are words of their own (a name, a misspelling).
-    const auto shortUnknown = [&](const Piece &q) {
-        return q.kind == Unknown && q.end - q.start <= 2
-            && std::all_of(run.begin() + qsizetype(q.start), run.begin() + qsizetype(q.end),
-                           [](char32_t c) { return c >= U'a' && c <= U'z'; });
-    };
-    std::vector<Piece> pieces;
-    for (const Piece &p : chunks) {
-        if (!pieces.empty()) {
-            Piece &last = pieces.back();
-            if ((p.kind == Listed && shortUnknown(last)) || (last.kind == Listed && shortUnknown(p))) {
-                last.end = p.end;
-                last.kind = Unknown;
-                continue;
-            }
-        }
-        pieces.push_back(p);
-    }
+        backwards.push_back(CutPiece{from[i].first, i, from[i].second});
+    const std::vector<CutPiece> pieces = joinedPieces(backwards, run);
     std::vector<Key> out;
     out.reserve(pieces.size());
-    for (const Piece &p : pieces)
+    for (const CutPiece &p : pieces)
         out.push_back(run.substr(p.start, p.end - p.start));
     return out;
 }
