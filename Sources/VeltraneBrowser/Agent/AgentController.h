@@ -18,6 +18,7 @@
 
 #include "Agent/AgentReplies.h"
 #include "Agent/ControlFile.h"
+#include "Agent/LocalServer.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -27,9 +28,9 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 class Browser;
-class LocalServer;
 class ScanStore;
 struct SiteInfo;
 class SpamModel;
@@ -48,6 +49,8 @@ public:
 
     // The request handler: a whole body in, the reply object out. Never throws.
     static QCoro::Task<QJsonObject> reply(QPointer<AgentController> controller, QJsonObject body);
+    // The same for the control server: a command that needs no waiting is answered at once.
+    static LocalServer::Answer answer(QPointer<AgentController> controller, QJsonObject body);
     // One command; throws BrowserError with the text of a refusal.
     QCoro::Task<QJsonValue> handle(QString cmd, QJsonObject args);
 
@@ -97,8 +100,13 @@ public:
     static QString modelPendingMessage();      // "This command isn't available yet."
 
 private:
-    using Command = QCoro::Task<QJsonValue> (AgentController::*)(QJsonObject args);
+    // A command answers at once or waits (on the page, the owner or a scan).
+    using Immediate = QJsonValue (AgentController::*)(const QJsonObject &args);
+    using Waiting = QCoro::Task<QJsonValue> (AgentController::*)(QJsonObject args);
+    using Command = std::variant<Immediate, Waiting>;
     static const QList<std::pair<QString, Command>> &commands();
+    // The command named `cmd` once it may run; throws BrowserError with the refusal.
+    Command command(const QString &cmd) const;
 
     // Refuses while a site sign-in runs or a sign-in page is shown.
     void guard() const;
@@ -106,14 +114,14 @@ private:
     QCoro::Task<QJsonValue> snapshot(QJsonObject args);
     QCoro::Task<QJsonValue> inspect(QJsonObject args);
     QCoro::Task<QJsonValue> scroll(QJsonObject args);
-    QCoro::Task<QJsonValue> open(QJsonObject args);
-    QCoro::Task<QJsonValue> comments(QJsonObject args);
+    QJsonValue open(const QJsonObject &args);
+    QJsonValue comments(const QJsonObject &args);
     QCoro::Task<QJsonValue> scan(QJsonObject args);
-    QCoro::Task<QJsonValue> select(QJsonObject args);
+    QJsonValue select(const QJsonObject &args);
     QCoro::Task<QJsonValue> requestDelete(QJsonObject args);
-    QCoro::Task<QJsonValue> stop(QJsonObject args);
-    QCoro::Task<QJsonValue> history(QJsonObject args);
-    QCoro::Task<QJsonValue> reveal(QJsonObject args);
+    QJsonValue stop(const QJsonObject &args);
+    QJsonValue history(const QJsonObject &args);
+    QJsonValue reveal(const QJsonObject &args);
 
     QCoro::Task<QJsonValue> runPageScript(QString method, QJsonObject args);
     static QString pageScript();
