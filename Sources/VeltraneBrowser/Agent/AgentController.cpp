@@ -6,7 +6,6 @@
 #include "Page/PageCall.h"
 #include "Page/SpamEngine.h"
 #include "Rules/SortKey.h"
-#include "Scan/SpamModel.h"
 #include "Sites/AuthPolicy.h"
 #include "Store/ScanStore.h"
 #include "Wire/SiteInfo.h"
@@ -120,11 +119,11 @@ QString AgentController::modelPendingMessage()
     return tr("This command isn't available yet.");
 }
 
-AgentController::AgentController(Browser *browser, SpamModel *model, ScanStore *store, ControlFile file,
+AgentController::AgentController(Browser *browser, AgentParts model, ScanStore *store, ControlFile file,
                                  QObject *parent)
     : QObject(parent)
     , m_browser(browser)
-    , m_model(model)
+    , m_model(std::move(model))
     , m_store(store)
 {
     QPointer<AgentController> self(this);

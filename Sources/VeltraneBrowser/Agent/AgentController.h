@@ -16,6 +16,7 @@
 // Resources/agent-page.js in its own world "vt-agent"; that script never hands back form values,
 // cookies or sign-in fields and caps what it returns.
 
+#include "Agent/AgentParts.h"
 #include "Agent/AgentReplies.h"
 #include "Agent/ControlFile.h"
 #include "Agent/LocalServer.h"
@@ -33,14 +34,13 @@
 class Browser;
 class ScanStore;
 struct SiteInfo;
-class SpamModel;
 
 class AgentController : public QObject {
     Q_OBJECT
 public:
     // Starts the control server at once; when it cannot start, error() says so and the
     // application runs on without agent control. `store` is the model's history.
-    AgentController(Browser *browser, SpamModel *model, ScanStore *store, ControlFile file = ControlFile(),
+    AgentController(Browser *browser, AgentParts model, ScanStore *store, ControlFile file = ControlFile(),
                     QObject *parent = nullptr);
     ~AgentController() override;
 
@@ -129,7 +129,7 @@ private:
     // Adds why the history is off, when it is.
     QJsonObject withHistoryState(QJsonObject reply) const;
 
-    // What the dispatcher reads and asks of the spam model (AgentControllerModel.cpp).
+    // What the dispatcher reads and asks of the spam model's parts (AgentControllerModel.cpp).
     bool modelWorking() const;
     std::optional<SiteInfo> modelInfo() const;
     void modelFillPageState(AgentReplies::PageState &state) const;
@@ -156,7 +156,7 @@ private:
     void modelReveal(const QString &id);
 
     QPointer<Browser> m_browser;
-    QPointer<SpamModel> m_model;
+    AgentParts m_model;
     ScanStore *m_store;
     LocalServer *m_server = nullptr;
     QString m_error;

@@ -2,6 +2,7 @@
 // The parts of the spam model a view is given, taken from the model in one place, so that views
 // name only what they touch.
 
+#include "Agent/AgentParts.h"
 #include "Settings/SettingsParts.h"
 
 class SpamModel;
@@ -11,4 +12,5 @@ public:
     ViewParts() = delete;
 
     static SettingsParts settings(SpamModel &model);
+    static AgentParts agent(SpamModel &model);
 };
