@@ -16,6 +16,7 @@
 #include "Browser/Browser.h"
 #include "ModelHarness.h"
 #include "Scan/SpamModel.h"
+#include "Shell/ViewParts.h"
 #include "Store/ScanStore.h"
 
 #include <QApplication>
@@ -214,7 +215,7 @@ int main(int argc, char **argv)
     Browser browser;
     ModelHarness models;
     ScanStore store(std::nullopt);
-    AgentController agent(&browser, &models.model(), &store);
+    AgentController agent(&browser, ViewParts::agent(models.model()), &store);
     if (!agent.server()) {
         std::fprintf(stderr, "the control server did not start: %s\n", qPrintable(agent.error()));
         return 1;

@@ -18,6 +18,7 @@
 #include "Browser/BrowserError.h"
 #include "ModelHarness.h"
 #include "Scan/SpamModel.h"
+#include "Shell/ViewParts.h"
 #include "Store/ScanStore.h"
 
 #include <QDir>
@@ -144,7 +145,8 @@ private:
                 QVariantMap{{QStringLiteral("vt.scanOnOpen"), false}, {QStringLiteral("vt.aiOn"), false}});
             m_live->useBrowser(&m_web->engine, &m_web->browser);
             m_live->model().setAlerts(&m_alerts);
-            m_liveAgent = std::make_unique<AgentController>(&m_web->browser, &m_live->model(), &m_live->store(),
+            m_liveAgent = std::make_unique<AgentController>(&m_web->browser, ViewParts::agent(m_live->model()),
+                                                            &m_live->store(),
                                                             ControlFile(m_data->path() + QStringLiteral("/live")));
         }
         SpamModel *model = &m_live->model();
@@ -180,7 +182,7 @@ private slots:
         m_yt->addVideo({kPostVideo, QStringLiteral("Agent post"), false, false,
                         YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now)});
         m_web = std::make_unique<vt::test::BridgeHarness>();
-        m_agent = std::make_unique<AgentController>(&m_web->browser, &m_models.model(), &m_store,
+        m_agent = std::make_unique<AgentController>(&m_web->browser, ViewParts::agent(m_models.model()), &m_store,
                                                     ControlFile(m_data->path() + QStringLiteral("/Veltrane")));
         QVERIFY(m_agent->server());
         QVERIFY(m_agent->error().isEmpty());
@@ -611,11 +613,43 @@ private slots:
     {
         vt::test::BridgeHarness fresh;
         ModelHarness models;
-        AgentController agent(&fresh.browser, &models.model(), &m_store,
+        AgentController agent(&fresh.browser, ViewParts::agent(models.model()), &m_store,
                               ControlFile(m_data->path() + QStringLiteral("/other")));
         const QJsonObject reply = await(
             AgentController::reply(&agent, {{QStringLiteral("cmd"), QStringLiteral("snapshot")}}));
         QCOMPARE(error(reply), AgentController::notReadyMessage());
+    }
+
+    // Once the model's parts are gone, every command that needs them refuses with the same text.
+    void modelGone_data()
+    {
+        QTest::addColumn<QString>("cmd");
+        QTest::addColumn<QJsonObject>("args");
+        const QJsonObject none;
+        QTest::newRow("open") << "open" << QJsonObject{{QStringLiteral("url"), QStringLiteral("/watch?v=gone")}};
+        QTest::newRow("comments") << "comments" << none;
+        QTest::newRow("scan") << "scan" << none;
+        QTest::newRow("select") << "select" << QJsonObject{{QStringLiteral("ids"), QJsonArray()}};
+        QTest::newRow("request_delete") << "request_delete"
+                                        << QJsonObject{{QStringLiteral("url"), QStringLiteral("%ADDRESS%")},
+                                                       {QStringLiteral("ids"), QJsonArray()}};
+        QTest::newRow("stop") << "stop" << none;
+        QTest::newRow("reveal") << "reveal" << QJsonObject{{QStringLiteral("id"), QStringLiteral("c1")}};
+    }
+
+    void modelGone()
+    {
+        QFETCH(QString, cmd);
+        QFETCH(QJsonObject, args);
+        if (args.value(QStringLiteral("url")) == QLatin1String("%ADDRESS%"))
+            args.insert(QStringLiteral("url"), m_web->browser.address());
+        auto models = std::make_unique<ModelHarness>();
+        AgentController agent(&m_web->browser, ViewParts::agent(models->model()), &m_store,
+                              ControlFile(m_data->path() + QStringLiteral("/gone")));
+        models.reset();
+        const QJsonObject reply = await(
+            AgentController::reply(&agent, {{QStringLiteral("cmd"), cmd}, {QStringLiteral("args"), args}}));
+        QCOMPARE(error(reply), AgentController::modelPendingMessage());
     }
 
     // During a site sign-in every command but "stop" gets the sign-in text, unknown ones too.
@@ -632,7 +666,7 @@ private slots:
         QFETCH(QString, cmd);
         vt::test::BridgeHarness signingIn;
         ModelHarness models;
-        AgentController agent(&signingIn.browser, &models.model(), &m_store,
+        AgentController agent(&signingIn.browser, ViewParts::agent(models.model()), &m_store,
                               ControlFile(m_data->path() + QStringLiteral("/guard")));
         signingIn.browser.signIn(LoginProvider::youtube);
         QVERIFY(signingIn.browser.accounts()->isAuthenticating());
@@ -725,7 +759,7 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("total")), QJsonValue(3));
 
         // Through the dispatcher: any form of the address finds the canonical post.
-        AgentController agent(&m_web->browser, &m_models.model(), &store,
+        AgentController agent(&m_web->browser, ViewParts::agent(m_models.model()), &store,
                               ControlFile(m_data->path() + QStringLiteral("/history")));
         const QJsonObject reply = await(
             AgentController::reply(&agent,
@@ -915,7 +949,7 @@ private slots:
         QVERIFY(QDir().mkpath(real));
         const QString link = m_data->path() + QStringLiteral("/link");
         QVERIFY(QFile::link(real, link));
-        AgentController agent(&m_web->browser, &m_models.model(), &m_store, ControlFile(link));
+        AgentController agent(&m_web->browser, ViewParts::agent(m_models.model()), &m_store, ControlFile(link));
         QVERIFY(!agent.server());
         QCOMPARE(agent.error(), AgentController::startFailedMessage());
     }

@@ -298,6 +298,92 @@ private slots:
             QVERIFY(!client->closed());
     }
 
+    // A handler answers at once or later and may throw either way; a reply far larger than the
+    // socket takes in one write still arrives whole before the connection closes.
+    void answerForms_data()
+    {
+        QTest::addColumn<bool>("later");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<int>("padding");
+        QTest::newRow("at once") << false << false << 0;
+        QTest::newRow("later") << true << false << 0;
+        QTest::newRow("at once, throws") << false << true << 0;
+        QTest::newRow("later, throws") << true << true << 0;
+        QTest::newRow("at once, 16 MiB") << false << false << (16 << 20);
+        QTest::newRow("later, 16 MiB") << true << false << (16 << 20);
+    }
+
+    void answerForms()
+    {
+        QFETCH(bool, later);
+        QFETCH(bool, throws);
+        QFETCH(int, padding);
+        const QJsonObject body{{QStringLiteral("ok"), true},
+                               {QStringLiteral("result"), QString(padding, QLatin1Char('p'))}};
+        const QString refusal = QStringLiteral("Refused by the handler.");
+        LocalServer server(
+            [&](QJsonObject, QString) -> LocalServer::Answer {
+                if (!later) {
+                    if (throws)
+                        throw BrowserError(refusal);
+                    return body;
+                }
+                return [](bool throws, QJsonObject body, QString refusal) -> QCoro::Task<QJsonObject> {
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                    if (throws)
+                        throw BrowserError(refusal);
+                    co_return body;
+                }(throws, body, refusal);
+            },
+            ControlFile(folder()));
+        server.start();
+        const Reply reply = roundTrip(server, request(server.token(), kStop));
+        QCOMPARE(reply.status, 200);
+        if (throws)
+            QCOMPARE(reply.body, (QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), refusal}}));
+        else
+            QCOMPARE(reply.body, body);
+        QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, kWaitMs);
+    }
+
+    // A server that goes away closes every connection it holds, whatever each was doing, and
+    // answers none.
+    void serverGone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("payloads");   // requests that reached the handler
+        QTest::newRow("nothing sent") << QByteArray() << 0;
+        QTest::newRow("half a header") << QByteArray("POST /cmd HTTP/1.1\r\nX-VT-To") << 0;
+        QTest::newRow("half a body") << QByteArray("%HEAD%{\"cmd\":") << 0;
+        QTest::newRow("in the handler") << QByteArray("%REQUEST%") << 1;
+    }
+
+    void serverGone()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, payloads);
+        auto server = makeServer();
+        m_handlerDelayMs = 600000;
+        server->start();
+        bytes.replace("%HEAD%",
+                      "POST /cmd HTTP/1.1\r\nX-VT-Token: " + server->token().toUtf8()
+                          + "\r\nContent-Length: 15\r\n\r\n");
+        bytes.replace("%REQUEST%", request(server->token(), kStop));
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < 3; ++i) {
+            clients.push_back(std::make_unique<Client>(server->port()));
+            QVERIFY(clients.back()->connected());
+            clients.back()->send(bytes);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(server->openConnections(), 3, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_payloads.size(), 3 * payloads, kWaitMs);
+        server.reset();
+        for (const auto &client : clients) {
+            QVERIFY(client->waitClosed());
+            QVERIFY(client->received().isEmpty());
+        }
+    }
+
     void listensOnLoopbackOnly()
     {
         auto server = makeServer();

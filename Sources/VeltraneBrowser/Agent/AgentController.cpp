@@ -6,7 +6,6 @@
 #include "Page/PageCall.h"
 #include "Page/SpamEngine.h"
 #include "Rules/SortKey.h"
-#include "Scan/SpamModel.h"
 #include "Sites/AuthPolicy.h"
 #include "Store/ScanStore.h"
 #include "Wire/SiteInfo.h"
@@ -120,15 +119,15 @@ QString AgentController::modelPendingMessage()
     return tr("This command isn't available yet.");
 }
 
-AgentController::AgentController(Browser *browser, SpamModel *model, ScanStore *store, ControlFile file,
+AgentController::AgentController(Browser *browser, AgentParts model, ScanStore *store, ControlFile file,
                                  QObject *parent)
     : QObject(parent)
     , m_browser(browser)
-    , m_model(model)
+    , m_model(std::move(model))
     , m_store(store)
 {
     QPointer<AgentController> self(this);
-    m_server = new LocalServer([self](QJsonObject payload, QString) { return reply(self, std::move(payload)); },
+    m_server = new LocalServer([self](QJsonObject payload, QString) { return answer(self, std::move(payload)); },
                                std::move(file), this);
     try {
         m_server->start();
@@ -141,22 +140,65 @@ AgentController::AgentController(Browser *browser, SpamModel *model, ScanStore *
 
 AgentController::~AgentController() = default;
 
-QCoro::Task<QJsonObject> AgentController::reply(QPointer<AgentController> controller, QJsonObject body)
+namespace {
+
+QJsonObject success(const QJsonValue &result)
 {
-    if (!controller)
-        co_return failure(goneMessage());
-    const QJsonValue cmd = body.value(QStringLiteral("cmd"));
-    if (!cmd.isString())
-        co_return failure(noCommandMessage());
-    // Missing or ill-typed arguments are no arguments.
-    const QJsonObject args = body.value(QStringLiteral("args")).toObject();
+    // Filled in on a copy of one made envelope: building the object anew costs more than most
+    // commands do.
+    static const QJsonObject envelope{{QStringLiteral("ok"), true}, {QStringLiteral("result"), QJsonValue()}};
+    QJsonObject reply = envelope;
+    reply[QStringLiteral("result")] = result;
+    return reply;
+}
+
+// The result of a command that has nothing more to say.
+QJsonObject done()
+{
+    static const QJsonObject result{{QStringLiteral("ok"), true}};
+    return result;
+}
+
+// The reply once a waiting command is done; its refusal becomes the failure reply.
+QCoro::Task<QJsonObject> replyWhenDone(QCoro::Task<QJsonValue> result)
+{
     try {
-        const QJsonValue result = co_await controller->handle(cmd.toString(), args);
-        co_return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("result"), result}};
+        co_return success(co_await std::move(result));
     } catch (const BrowserError &e) {
         co_return failure(e.description());
     } catch (const std::exception &e) {
         co_return failure(QString::fromUtf8(e.what()));
+    }
+}
+
+}   // namespace
+
+QCoro::Task<QJsonObject> AgentController::reply(QPointer<AgentController> controller, QJsonObject body)
+{
+    LocalServer::Answer out = answer(std::move(controller), std::move(body));
+    if (auto *later = std::get_if<QCoro::Task<QJsonObject>>(&out))
+        co_return co_await std::move(*later);
+    co_return std::get<QJsonObject>(std::move(out));
+}
+
+LocalServer::Answer AgentController::answer(QPointer<AgentController> controller, QJsonObject body)
+{
+    if (!controller)
+        return failure(goneMessage());
+    const QJsonValue cmd = body.value(QStringLiteral("cmd"));
+    if (!cmd.isString())
+        return failure(noCommandMessage());
+    // Missing or ill-typed arguments are no arguments.
+    QJsonObject args = body.value(QStringLiteral("args")).toObject();
+    try {
+        const Command command = controller->command(cmd.toString());
+        if (const auto *immediate = std::get_if<Immediate>(&command))
+            return success((controller->**immediate)(args));
+        return replyWhenDone((controller->*std::get<Waiting>(command))(std::move(args)));
+    } catch (const BrowserError &e) {
+        return failure(e.description());
+    } catch (const std::exception &e) {
+        return failure(QString::fromUtf8(e.what()));
     }
 }
 
@@ -178,7 +220,7 @@ const QList<std::pair<QString, AgentController::Command>> &AgentController::comm
     return table;
 }
 
-QCoro::Task<QJsonValue> AgentController::handle(QString cmd, QJsonObject args)
+AgentController::Command AgentController::command(const QString &cmd) const
 {
     if (!m_browser)
         throw BrowserError(goneMessage());
@@ -187,9 +229,17 @@ QCoro::Task<QJsonValue> AgentController::handle(QString cmd, QJsonObject args)
         guard();
     for (const auto &[name, command] : commands()) {
         if (name == cmd)
-            co_return co_await (this->*command)(std::move(args));
+            return command;
     }
     throw BrowserError(unknownMessage());
+}
+
+QCoro::Task<QJsonValue> AgentController::handle(QString cmd, QJsonObject args)
+{
+    const Command found = command(cmd);
+    if (const auto *immediate = std::get_if<Immediate>(&found))
+        co_return (this->**immediate)(args);
+    co_return co_await (this->*std::get<Waiting>(found))(std::move(args));
 }
 
 void AgentController::guard() const
@@ -272,18 +322,18 @@ QCoro::Task<QJsonValue> AgentController::scroll(QJsonObject args)
     return runPageScript(QStringLiteral("scroll"), std::move(args));
 }
 
-QCoro::Task<QJsonValue> AgentController::open(QJsonObject args)
+QJsonValue AgentController::open(const QJsonObject &args)
 {
     if (modelWorking())
         throw BrowserError(openRefusedMessage());
     const QUrl url = openTarget(args, m_browser->address());
     m_browser->open(url.toString());
-    co_return QJsonObject{{QStringLiteral("url"), url.toString()}, {QStringLiteral("loading"), true}};
+    return QJsonObject{{QStringLiteral("url"), url.toString()}, {QStringLiteral("loading"), true}};
 }
 
-QCoro::Task<QJsonValue> AgentController::comments(QJsonObject)
+QJsonValue AgentController::comments(const QJsonObject &)
 {
-    co_return pageState();
+    return pageState();
 }
 
 QCoro::Task<QJsonValue> AgentController::scan(QJsonObject args)
@@ -311,10 +361,10 @@ QCoro::Task<QJsonValue> AgentController::scan(QJsonObject args)
     co_return state;
 }
 
-QCoro::Task<QJsonValue> AgentController::select(QJsonObject args)
+QJsonValue AgentController::select(const QJsonObject &args)
 {
     modelSelect(ids(args));
-    co_return pageState();
+    return pageState();
 }
 
 QCoro::Task<QJsonValue> AgentController::requestDelete(QJsonObject args)
@@ -343,22 +393,22 @@ QCoro::Task<QJsonValue> AgentController::requestDelete(QJsonObject args)
     co_return state;
 }
 
-QCoro::Task<QJsonValue> AgentController::stop(QJsonObject)
+QJsonValue AgentController::stop(const QJsonObject &)
 {
     modelStopScan();
-    co_return QJsonObject{{QStringLiteral("ok"), true}};
+    return done();
 }
 
-QCoro::Task<QJsonValue> AgentController::history(QJsonObject args)
+QJsonValue AgentController::history(const QJsonObject &args)
 {
     const QJsonValue post = args.value(QStringLiteral("post"));
     if (post.isString()) {
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.toString());
         if (!key)
             throw BrowserError(postAddressMessage());
-        co_return withHistoryState(AgentReplies::history(*m_store, key->url));
+        return withHistoryState(AgentReplies::history(*m_store, key->url));
     }
-    co_return withHistoryState(AgentReplies::posts(*m_store));
+    return withHistoryState(AgentReplies::posts(*m_store));
 }
 
 QJsonObject AgentController::withHistoryState(QJsonObject reply) const
@@ -369,13 +419,13 @@ QJsonObject AgentController::withHistoryState(QJsonObject reply) const
     return reply;
 }
 
-QCoro::Task<QJsonValue> AgentController::reveal(QJsonObject args)
+QJsonValue AgentController::reveal(const QJsonObject &args)
 {
     const QJsonValue id = args.value(QStringLiteral("id"));
     if (modelWorking() || !id.isString() || !modelHasComment(id.toString()))
         throw BrowserError(notScannedMessage());
     modelReveal(id.toString());
-    co_return QJsonObject{{QStringLiteral("ok"), true}};
+    return done();
 }
 
 QJsonObject AgentController::pageState() const

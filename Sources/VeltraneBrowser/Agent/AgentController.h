@@ -16,8 +16,10 @@
 // Resources/agent-page.js in its own world "vt-agent"; that script never hands back form values,
 // cookies or sign-in fields and caps what it returns.
 
+#include "Agent/AgentParts.h"
 #include "Agent/AgentReplies.h"
 #include "Agent/ControlFile.h"
+#include "Agent/LocalServer.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -27,19 +29,18 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 class Browser;
-class LocalServer;
 class ScanStore;
 struct SiteInfo;
-class SpamModel;
 
 class AgentController : public QObject {
     Q_OBJECT
 public:
     // Starts the control server at once; when it cannot start, error() says so and the
     // application runs on without agent control. `store` is the model's history.
-    AgentController(Browser *browser, SpamModel *model, ScanStore *store, ControlFile file = ControlFile(),
+    AgentController(Browser *browser, AgentParts model, ScanStore *store, ControlFile file = ControlFile(),
                     QObject *parent = nullptr);
     ~AgentController() override;
 
@@ -48,6 +49,8 @@ public:
 
     // The request handler: a whole body in, the reply object out. Never throws.
     static QCoro::Task<QJsonObject> reply(QPointer<AgentController> controller, QJsonObject body);
+    // The same for the control server: a command that needs no waiting is answered at once.
+    static LocalServer::Answer answer(QPointer<AgentController> controller, QJsonObject body);
     // One command; throws BrowserError with the text of a refusal.
     QCoro::Task<QJsonValue> handle(QString cmd, QJsonObject args);
 
@@ -97,8 +100,13 @@ public:
     static QString modelPendingMessage();      // "This command isn't available yet."
 
 private:
-    using Command = QCoro::Task<QJsonValue> (AgentController::*)(QJsonObject args);
+    // A command answers at once or waits (on the page, the owner or a scan).
+    using Immediate = QJsonValue (AgentController::*)(const QJsonObject &args);
+    using Waiting = QCoro::Task<QJsonValue> (AgentController::*)(QJsonObject args);
+    using Command = std::variant<Immediate, Waiting>;
     static const QList<std::pair<QString, Command>> &commands();
+    // The command named `cmd` once it may run; throws BrowserError with the refusal.
+    Command command(const QString &cmd) const;
 
     // Refuses while a site sign-in runs or a sign-in page is shown.
     void guard() const;
@@ -106,14 +114,14 @@ private:
     QCoro::Task<QJsonValue> snapshot(QJsonObject args);
     QCoro::Task<QJsonValue> inspect(QJsonObject args);
     QCoro::Task<QJsonValue> scroll(QJsonObject args);
-    QCoro::Task<QJsonValue> open(QJsonObject args);
-    QCoro::Task<QJsonValue> comments(QJsonObject args);
+    QJsonValue open(const QJsonObject &args);
+    QJsonValue comments(const QJsonObject &args);
     QCoro::Task<QJsonValue> scan(QJsonObject args);
-    QCoro::Task<QJsonValue> select(QJsonObject args);
+    QJsonValue select(const QJsonObject &args);
     QCoro::Task<QJsonValue> requestDelete(QJsonObject args);
-    QCoro::Task<QJsonValue> stop(QJsonObject args);
-    QCoro::Task<QJsonValue> history(QJsonObject args);
-    QCoro::Task<QJsonValue> reveal(QJsonObject args);
+    QJsonValue stop(const QJsonObject &args);
+    QJsonValue history(const QJsonObject &args);
+    QJsonValue reveal(const QJsonObject &args);
 
     QCoro::Task<QJsonValue> runPageScript(QString method, QJsonObject args);
     static QString pageScript();
@@ -121,7 +129,7 @@ private:
     // Adds why the history is off, when it is.
     QJsonObject withHistoryState(QJsonObject reply) const;
 
-    // What the dispatcher reads and asks of the spam model (AgentControllerModel.cpp).
+    // What the dispatcher reads and asks of the spam model's parts (AgentControllerModel.cpp).
     bool modelWorking() const;
     std::optional<SiteInfo> modelInfo() const;
     void modelFillPageState(AgentReplies::PageState &state) const;
@@ -148,7 +156,7 @@ private:
     void modelReveal(const QString &id);
 
     QPointer<Browser> m_browser;
-    QPointer<SpamModel> m_model;
+    AgentParts m_model;
     ScanStore *m_store;
     LocalServer *m_server = nullptr;
     QString m_error;

@@ -1,9 +1,8 @@
-// What the dispatcher reads and asks of the spam model. Every member refuses with
-// modelPendingMessage() once the model is gone.
+// What the dispatcher reads and asks of the spam model's parts. Every member refuses with
+// modelPendingMessage() once a part is gone.
 #include "Agent/AgentController.h"
 
 #include "Browser/BrowserError.h"
-#include "Scan/SpamModel.h"
 #include "Wire/SiteInfo.h"
 
 namespace {
@@ -17,28 +16,28 @@ namespace {
 
 bool AgentController::modelWorking() const
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    return m_model->jobs().working();
+    return m_model.jobs->working();
 }
 
 std::optional<SiteInfo> AgentController::modelInfo() const
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    return m_model->openPage().info();
+    return m_model.openPage->info();
 }
 
 void AgentController::modelFillPageState(AgentReplies::PageState &state) const
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    state.items = m_model->review().comments();
-    state.status = m_model->statusLine().text();
-    state.busy = m_model->jobs().working();
-    state.hasScanned = m_model->openPage().hasScanned();
-    state.recentOnly = m_model->openPage().recentOnly();
-    const QHash<QString, bool> &facts = m_model->scanReport().lastFacts();
+    state.items = m_model.review->comments();
+    state.status = m_model.statusLine->text();
+    state.busy = m_model.jobs->working();
+    state.hasScanned = m_model.openPage->hasScanned();
+    state.recentOnly = m_model.openPage->recentOnly();
+    const QHash<QString, bool> &facts = m_model.scanReport->lastFacts();
     state.lastScan.clear();
     for (auto it = facts.cbegin(); it != facts.cend(); ++it)
         state.lastScan.insert(it.key(), it.value());
@@ -47,24 +46,25 @@ void AgentController::modelFillPageState(AgentReplies::PageState &state) const
 // Stored like the owner's own changes; the arguments were all checked before.
 void AgentController::modelApply(const ScanArguments &arguments)
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
     if (arguments.limit)
-        m_model->ownerSettings().set(OwnerSettings::Key::limit, *arguments.limit);
+        m_model.settings->set(OwnerSettings::Key::limit, *arguments.limit);
     if (arguments.sort)
-        m_model->ownerSettings().set(OwnerSettings::Key::sort, *arguments.sort);
+        m_model.settings->set(OwnerSettings::Key::sort, *arguments.sort);
     if (arguments.noLikesOnly)
-        m_model->ownerSettings().set(OwnerSettings::Key::noLikesOnly, *arguments.noLikesOnly);
+        m_model.settings->set(OwnerSettings::Key::noLikesOnly, *arguments.noLikesOnly);
 }
 
 // model.scan(full: true, record: true): nothing when it ran, else why not
 QCoro::Task<std::optional<QString>> AgentController::modelScan()
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    QPointer<SpamModel> model = m_model;
-    const ScanOutcome outcome = co_await model->scan(true, true);
-    if (!model)
+    // Its own copy: the dispatcher may be gone when the scan ends.
+    const AgentParts model = m_model;
+    const ScanOutcome outcome = co_await model.scan(true, true);
+    if (!model.complete())
         pending();
     if (outcome.hasRun())
         co_return std::nullopt;
@@ -75,51 +75,51 @@ QCoro::Task<std::optional<QString>> AgentController::modelScan()
 
 bool AgentController::modelScanRecorded(QString *why) const
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    *why = m_model->scanReport().unsaved();
-    return m_model->scanReport().recorded();
+    *why = m_model.scanReport->unsaved();
+    return m_model.scanReport->recorded();
 }
 
 bool AgentController::modelRemovalRecorded(QString *why) const
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    *why = m_model->removalJob().lastUnrecorded();
-    return m_model->removalJob().lastRecorded();
+    *why = m_model.removal->lastUnrecorded();
+    return m_model.removal->lastRecorded();
 }
 
 bool AgentController::modelCanRemove() const
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    return m_model->removalJob().canRemove();
+    return m_model.removal->canRemove();
 }
 
 // Its own refusal passes through.
 void AgentController::modelSelect(const QStringList &ids)
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    m_model->review().selectReviewed(ids);
+    m_model.review->selectReviewed(ids);
 }
 
 QStringList AgentController::modelSelectedIds() const
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    return m_model->removalJob().selectedIds();
+    return m_model.removal->selectedIds();
 }
 
 // No confirmation of its own: the model asks the owner in the window. The count is the model's
 // own, so a declined or refused deletion reads 0.
 QCoro::Task<AgentController::Removed> AgentController::modelRemoveSelected()
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    QPointer<SpamModel> model = m_model;
-    const RemovalJob::Outcome outcome = co_await model->removalJob().removeSelected({}, RemovalJob::Asker::agent);
-    if (!model)
+    const AgentParts model = m_model;
+    const RemovalJob::Outcome outcome = co_await model.removal->removeSelected({}, RemovalJob::Asker::agent);
+    if (!model.complete())
         pending();
     const RemovalJob::Replies &replies = outcome.replies;
     co_return Removed{outcome.deleted,
@@ -131,16 +131,16 @@ QCoro::Task<AgentController::Removed> AgentController::modelRemoveSelected()
 // model.stopScan()
 void AgentController::modelStopScan()
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    m_model->stopScan();
+    m_model.stop();
 }
 
 bool AgentController::modelHasComment(const QString &id) const
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    for (const Comment &c : m_model->review().comments()) {
+    for (const Comment &c : m_model.review->comments()) {
         if (c.id == id)
             return true;
     }
@@ -149,7 +149,7 @@ bool AgentController::modelHasComment(const QString &id) const
 
 void AgentController::modelReveal(const QString &id)
 {
-    if (!m_model)
+    if (!m_model.complete())
         pending();
-    m_model->reveal(id);
+    m_model.reveal(id);
 }

@@ -3,7 +3,6 @@
 #include "Agent/LocalServer.h"
 #include "Browser/BrowserError.h"
 
-#include <QTcpSocket>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -20,34 +19,16 @@ QJsonObject failure(const QString &message)
     return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), message}};
 }
 
-// Runs the handler; the connection may be gone when it returns (then nothing is sent).
-QCoro::Task<void> runHandler(QPointer<ControlConnection> connection, LocalServer::Handler handler, QJsonObject payload,
-                             QString path, std::function<void(ControlConnection *, const QJsonObject &)> reply)
-{
-    QJsonObject body;
-    try {
-        body = co_await handler(std::move(payload), std::move(path));
-    } catch (const BrowserError &e) {
-        body = failure(e.description());
-    } catch (const std::exception &e) {
-        body = failure(QString::fromUtf8(e.what()));
-    }
-    if (connection)
-        reply(connection.data(), body);
-}
-
 }   // namespace
 
-ControlConnection::ControlConnection(QTcpSocket *socket, LocalServer *server)
-    : QObject(server)
+ControlConnection::ControlConnection(LocalServer *server)
+    : QTcpSocket(server)
     , m_server(server)
-    , m_socket(socket)
 {
-    socket->setParent(this);
     // Qt reads ahead of us only this far: a client that floods is held back by the kernel.
-    socket->setReadBufferSize(kReadBytes);
-    connect(socket, &QTcpSocket::readyRead, this, &ControlConnection::read);
-    connect(socket, &QTcpSocket::disconnected, this, &ControlConnection::finish);
+    setReadBufferSize(kReadBytes);
+    connect(this, &QTcpSocket::readyRead, this, &ControlConnection::readRequest);
+    connect(this, &QTcpSocket::disconnected, this, &ControlConnection::finish);
 
     // One timer for both limits: a connection is mostly over before either runs out.
     m_phase.setRemainingTime(server->limits.headerMs);
@@ -63,7 +44,13 @@ ControlConnection::ControlConnection(QTcpSocket *socket, LocalServer *server)
     };
 }
 
-ControlConnection::~ControlConnection() = default;
+ControlConnection::~ControlConnection()
+{
+    // Closed while this part still stands: the socket's own destructor would otherwise report
+    // the close to a connection already gone.
+    if (state() != QAbstractSocket::UnconnectedState)
+        abort();
+}
 
 void ControlConnection::arm()
 {
@@ -78,7 +65,7 @@ void ControlConnection::arm()
 void ControlConnection::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_timer.timerId()) {
-        QObject::timerEvent(event);
+        QTcpSocket::timerEvent(event);
         return;
     }
     m_timer.stop();
@@ -88,18 +75,18 @@ void ControlConnection::timerEvent(QTimerEvent *event)
         arm();
 }
 
-void ControlConnection::read()
+void ControlConnection::readRequest()
 {
     if (m_replied || m_handling)
         return;
     // Through a buffer on the stack: the parser copies what it keeps, so nothing is made per read.
     char chunk[kChunkBytes];
-    while (m_socket->bytesAvailable() > 0) {
-        const qint64 n = m_socket->read(chunk, sizeof chunk);
+    while (bytesAvailable() > 0) {
+        const qint64 n = read(chunk, sizeof chunk);
         if (n <= 0)
             break;
-        const auto state = m_parser.feed(QByteArrayView(chunk, n));
-        if (state != RequestParser::State::Head && state != RequestParser::State::Body)
+        const auto parsed = m_parser.feed(QByteArrayView(chunk, n));
+        if (parsed != RequestParser::State::Head && parsed != RequestParser::State::Body)
             break;
     }
     switch (m_parser.state()) {
@@ -130,8 +117,40 @@ void ControlConnection::handle()
         return;
     }
     const RequestParser::Request &request = m_parser.request();
-    runHandler(this, m_server->m_handler, request.payload, request.path,
-               [](ControlConnection *connection, const QJsonObject &body) { connection->send(body, 200); });
+    QJsonObject body;
+    try {
+        std::shared_ptr<const LocalServer::Handler> handler = m_server->m_handler;
+        LocalServer::Answer answer = (*handler)(request.payload, request.path);
+        if (auto *later = std::get_if<QCoro::Task<QJsonObject>>(&answer)) {
+            answerLater(std::move(*later), std::move(handler));
+            return;
+        }
+        // Known at once: answered in this turn, with no coroutine in between.
+        body = std::get<QJsonObject>(std::move(answer));
+    } catch (const BrowserError &e) {
+        body = failure(e.description());
+    } catch (const std::exception &e) {
+        body = failure(QString::fromUtf8(e.what()));
+    }
+    send(body, 200);
+}
+
+QCoro::Task<void> ControlConnection::answerLater(QCoro::Task<QJsonObject> answer,
+                                                 std::shared_ptr<const LocalServer::Handler> handler)
+{
+    Q_UNUSED(handler)   // held until the answer comes
+    // The connection may be gone when the answer comes; then nothing is sent.
+    QPointer<ControlConnection> self(this);
+    QJsonObject body;
+    try {
+        body = co_await std::move(answer);
+    } catch (const BrowserError &e) {
+        body = failure(e.description());
+    } catch (const std::exception &e) {
+        body = failure(QString::fromUtf8(e.what()));
+    }
+    if (self)
+        send(body, 200);
 }
 
 void ControlConnection::send(const QJsonObject &body, int status)
@@ -142,18 +161,21 @@ void ControlConnection::send(const QJsonObject &body, int status)
     m_phase = QDeadlineTimer(QDeadlineTimer::Forever);
     if (m_server)
         m_server->answered(this);
-    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+    if (state() != QAbstractSocket::ConnectedState) {
         finish();
         return;
     }
-    m_socket->write(LocalServer::reply(body, status));
-    // Closes once the reply is written; the overall limit still covers a client that never reads it.
-    m_socket->disconnectFromHost();
+    write(LocalServer::reply(body, status));
+    // Handed to the system now rather than on the next turn of the event loop: a reply that fits
+    // its buffer, as most do, is gone at once and the socket closes right here. A longer one
+    // goes on as the client reads; the overall limit still covers a client that never does.
+    flush();
+    disconnectFromHost();
 }
 
 void ControlConnection::drop()
 {
-    m_socket->abort();
+    abort();
     finish();
 }
 

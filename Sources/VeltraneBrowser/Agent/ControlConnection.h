@@ -1,22 +1,23 @@
 #pragma once
-// One connection of the control server: reads one request through RequestParser under the
-// server's time limits, checks its token when the headers are in, runs the handler and writes one
-// reply. Deletes itself when the socket closes or a limit runs out.
+// One connection of the control server, the socket itself: reads one request through
+// RequestParser under the server's time limits, checks its token when the headers are in, runs
+// the handler and writes one reply. Deletes itself when it closes or a limit runs out.
 
+#include "Agent/LocalServer.h"
 #include "Agent/RequestParser.h"
 
 #include <QBasicTimer>
+#include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
-#include <QObject>
+#include <QJsonObject>
 #include <QPointer>
+#include <QTcpSocket>
 
-class LocalServer;
-class QTcpSocket;
-
-class ControlConnection : public QObject {
+class ControlConnection : public QTcpSocket {
     Q_OBJECT
 public:
-    ControlConnection(QTcpSocket *socket, LocalServer *server);
+    // The time limits run from here; setSocketDescriptor() then takes the accepted connection.
+    explicit ControlConnection(LocalServer *server);
     ~ControlConnection() override;
 
     // Still reading its header block: may be displaced by a newer connection.
@@ -30,13 +31,14 @@ protected:
 private:
     // Sets the one timer to the nearer of the two limits.
     void arm();
-    void read();
+    void readRequest();
     void handle();
+    // Sends the answer when it comes; `handler` is kept until then.
+    QCoro::Task<void> answerLater(QCoro::Task<QJsonObject> answer, std::shared_ptr<const LocalServer::Handler> handler);
     void send(const QJsonObject &body, int status);
     void finish();
 
     QPointer<LocalServer> m_server;
-    QTcpSocket *m_socket;
     RequestParser m_parser;
     QDeadlineTimer m_phase;     // headers, then body; none while the request is answered
     QDeadlineTimer m_overall;   // the connection's whole life

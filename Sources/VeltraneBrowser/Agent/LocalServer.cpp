@@ -2,6 +2,7 @@
 #include "Agent/RequestParser.h"
 
 #include "Agent/ControlConnection.h"
+#include "Agent/ControlListener.h"
 #include "Browser/BrowserError.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,11 @@
 
 LocalServer::LocalServer(Handler handler, ControlFile file, QObject *parent)
     : QObject(parent)
-    , m_handler(std::move(handler))
+    , m_handler(std::make_shared<const Handler>(std::move(handler)))
     , m_file(std::move(file))
     , m_token(makeToken())
-    , m_listener(new QTcpServer(this))
+    , m_listener(new ControlListener([this](qintptr descriptor) { accept(descriptor); }, this))
 {
-    connect(m_listener, &QTcpServer::newConnection, this, &LocalServer::accept);
 }
 
 LocalServer::~LocalServer()
@@ -54,24 +54,27 @@ quint16 LocalServer::port() const
     return m_listener->serverPort();
 }
 
-void LocalServer::accept()
+void LocalServer::accept(qintptr descriptor)
 {
-    while (m_listener->hasPendingConnections()) {
-        QTcpSocket *socket = m_listener->nextPendingConnection();
-        if (m_open.size() >= limits.maxConnections) {
-            // Full: a connection that has not even sent its headers yields to the new one; when
-            // every slot is a request being answered, the new one is refused.
-            const auto waiting = std::find_if(m_open.cbegin(), m_open.cend(),
-                                              [](const ControlConnection *c) { return c->readingHead(); });
-            if (waiting == m_open.cend()) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            (*waiting)->drop();
+    if (m_open.size() >= limits.maxConnections) {
+        // Full: a connection that has not even sent its headers yields to the new one; when
+        // every slot is a request being answered, the new one is refused.
+        const auto waiting = std::find_if(m_open.cbegin(), m_open.cend(),
+                                          [](const ControlConnection *c) { return c->readingHead(); });
+        if (waiting == m_open.cend()) {
+            QTcpSocket refused;
+            if (refused.setSocketDescriptor(descriptor))
+                refused.abort();
+            return;
         }
-        m_open.append(new ControlConnection(socket, this));
+        (*waiting)->drop();
     }
+    auto *connection = new ControlConnection(this);
+    if (!connection->setSocketDescriptor(descriptor)) {
+        connection->deleteLater();
+        return;
+    }
+    m_open.append(connection);
 }
 
 void LocalServer::answered(ControlConnection *connection)

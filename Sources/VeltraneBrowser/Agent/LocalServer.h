@@ -13,7 +13,7 @@
 // lives longer than overallMs. The control file (ControlFile) tells the agent bridge the port and
 // the token; stop() removes it while it still holds this run's token.
 //
-//   LocalServer server([](QJsonObject payload, QString path) -> QCoro::Task<QJsonObject> { ... });
+//   LocalServer server([](QJsonObject payload, QString path) -> LocalServer::Answer { ... });
 //   server.start();   // throws BrowserError
 //   ...
 //   server.stop();
@@ -29,16 +29,20 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <variant>
 
 class ControlConnection;
-class QTcpServer;
+class ControlListener;
 
 class LocalServer : public QObject {
     Q_OBJECT
 public:
     using Request = RequestParser::Request;
+    // The reply object when the handler knows it at once, else the task that gives it.
+    using Answer = std::variant<QJsonObject, QCoro::Task<QJsonObject>>;
     // Runs on the GUI thread; cannot fail: every failure is a field of the returned object.
-    using Handler = std::function<QCoro::Task<QJsonObject>(QJsonObject payload, QString path)>;
+    using Handler = std::function<Answer(QJsonObject payload, QString path)>;
 
     struct Limits {
         int maxConnections = 64;
@@ -86,14 +90,16 @@ signals:
 
 private:
     friend class ControlConnection;
-    void accept();
+    void accept(qintptr descriptor);
     void answered(ControlConnection *connection);
     void closed(ControlConnection *connection);
 
-    Handler m_handler;
+    // Shared with the connections whose answer is still to come: a handler that is a coroutine
+    // keeps its captures in the handler object.
+    std::shared_ptr<const Handler> m_handler;
     ControlFile m_file;
     QString m_token;
-    QTcpServer *m_listener;
+    ControlListener *m_listener;
     // Oldest first.
     QList<ControlConnection *> m_open;
     bool m_stopped = false;

@@ -3,6 +3,8 @@
 #include "Browser/BrowserError.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -54,7 +56,36 @@ QString trimHorizontal(const QString &text)
         ++begin;
     while (end > begin && isHorizontalSpace(text.at(end - 1)))
         --end;
-    return text.mid(begin, end - begin);
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
+}
+
+// A header's value as text, trimmed of horizontal white space. The ASCII space and tab are taken
+// off the bytes first, so a plain value is made text once; the rest of the trimming (spaces
+// beyond ASCII) is done on the text.
+QString headerText(QByteArrayView value)
+{
+    while (!value.isEmpty() && (value.front() == ' ' || value.front() == '\t'))
+        value = value.sliced(1);
+    while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\t'))
+        value.chop(1);
+    return trimHorizontal(QString::fromUtf8(value));
+}
+
+// Where CR LF CR LF starts in `bytes` at or after `from`; -1 when it does not.
+qsizetype findTerminator(QByteArrayView bytes, qsizetype from)
+{
+    const char *const begin = bytes.data();
+    const char *const end = begin + bytes.size();
+    for (const char *at = begin + from; end - at >= kTerminatorSize;) {
+        const void *cr = std::memchr(at, '\r', size_t(end - at - (kTerminatorSize - 1)));
+        if (!cr)
+            return -1;
+        at = static_cast<const char *>(cr);
+        if (std::memcmp(at, kTerminator, kTerminatorSize) == 0)
+            return at - begin;
+        ++at;
+    }
+    return -1;
 }
 
 // A decimal integer with an optional sign, within 1 to max; none otherwise (also on overflow).
@@ -153,41 +184,61 @@ RequestParser::State RequestParser::readHead(QByteArrayView bytes)
 {
     // Never take in more than a header block, its terminator and what follows in this read
     // up to the longest body: the head is bounded before any search.
-    m_buffer.append(bytes.first(std::min(bytes.size(), maxHeaderBytes + kTerminatorSize + maxBodyBytes)));
-    const qsizetype end = m_buffer.indexOf(QByteArrayView(kTerminator, kTerminatorSize), m_searchFrom);
+    bytes = bytes.first(std::min(bytes.size(), maxHeaderBytes + kTerminatorSize + maxBodyBytes));
+    // A request that comes in one read, as most do, is read where it lies: nothing is copied.
+    if (m_buffer.isEmpty()) {
+        const qsizetype end = findTerminator(bytes, 0);
+        if (end >= 0)
+            return takeHead(bytes, end);
+    }
+    m_buffer.append(bytes);
+    const qsizetype end = findTerminator(m_buffer, m_searchFrom);
     if (end < 0) {
         m_searchFrom = std::max<qsizetype>(0, m_buffer.size() - (kTerminatorSize - 1));
         if (m_buffer.size() > maxHeaderBytes && !terminatorStillPossible())
             return fail(badHeaderMessage());
         return m_state;
     }
+    // The body's first bytes move out before the buffer is emptied for the body.
+    const QByteArray held = std::exchange(m_buffer, QByteArray());
+    return takeHead(held, end);
+}
+
+RequestParser::State RequestParser::takeHead(QByteArrayView bytes, qsizetype end)
+{
     if (end > maxHeaderBytes)
         return fail(badHeaderMessage());
-    const QString refusal = parseHead(QByteArrayView(m_buffer.constData(), end));
+    const QString refusal = parseHead(bytes.first(end));
     if (!refusal.isEmpty())
         return fail(refusal);
-    QByteArray rest = m_buffer.mid(end + kTerminatorSize);
     m_buffer = QByteArray();
     if (acceptHead && !acceptHead(m_request)) {
         m_state = State::Denied;
         return m_state;
     }
     m_state = State::Body;
-    return readBody(rest);
+    return readBody(bytes.sliced(end + kTerminatorSize));
 }
 
 RequestParser::State RequestParser::readBody(QByteArrayView bytes)
 {
     const qsizetype missing = m_length - m_buffer.size();
-    m_buffer.append(bytes.first(std::min(bytes.size(), missing)));
-    if (m_buffer.size() < m_length)
-        return m_state;
+    bytes = bytes.first(std::min(bytes.size(), missing));
+    // A whole body in this read is parsed where it lies; a body in pieces is gathered first.
+    QByteArray whole;
+    if (m_buffer.isEmpty() && bytes.size() == m_length) {
+        whole = QByteArray::fromRawData(bytes.data(), bytes.size());
+    } else {
+        m_buffer.append(bytes);
+        if (m_buffer.size() < m_length)
+            return m_state;
+        whole = std::exchange(m_buffer, QByteArray());
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(m_buffer, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(whole, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return fail(badRequestMessage());
     m_request.payload = document.object();
-    m_buffer = QByteArray();
     m_state = State::Done;
     return m_state;
 }
@@ -250,7 +301,7 @@ QString RequestParser::parseHead(QByteArrayView block)
         headers.append({name, line.sliced(colon + 1)});
     }
     const auto is = [](QByteArrayView name, QByteArrayView lower) {
-        return name.compare(lower, Qt::CaseInsensitive) == 0;
+        return name.size() == lower.size() && name.compare(lower, Qt::CaseInsensitive) == 0;
     };
     // Names are compared pairwise while few; a hostile block of thousands goes through a set.
     if (headers.size() <= 32) {
@@ -282,9 +333,7 @@ QString RequestParser::parseHead(QByteArrayView block)
     }
     if (forbidden)
         return notAllowedMessage();
-    const std::optional<QString> lengthText = length
-        ? std::optional<QString>(trimHorizontal(QString::fromUtf8(*length)))
-        : std::nullopt;
+    const std::optional<QString> lengthText = length ? std::optional<QString>(headerText(*length)) : std::nullopt;
     const std::optional<qsizetype> declared = lengthText ? contentLength(*lengthText, maxBodyBytes) : std::nullopt;
     // A well-formed length over the limit is told apart from a malformed one.
     if (!declared && token && lengthText && contentLength(*lengthText, qsizetype(1) << 50))
@@ -293,7 +342,7 @@ QString RequestParser::parseHead(QByteArrayView block)
         return notAllowedMessage();
     m_length = *declared;
     m_request.path = QStringLiteral("/cmd");
-    m_request.token = trimHorizontal(QString::fromUtf8(*token));
+    m_request.token = headerText(*token);
     return QString();
 }
 

@@ -82,6 +82,8 @@ public:
 private:
     State fail(const QString &message);
     State readHead(QByteArrayView bytes);
+    // The header block ends at `end` in `bytes`; what follows it is the body's start.
+    State takeHead(QByteArrayView bytes, qsizetype end);
     State readBody(QByteArrayView bytes);
     // Checks the header block; sets the request's path and token and m_length. Empty when
     // accepted, else the refusal message.

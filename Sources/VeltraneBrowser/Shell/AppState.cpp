@@ -26,7 +26,7 @@ AppState::AppState(QObject *parent)
     m_desk = new PostDesk(ViewParts::desk(*m_spam), this);
     // 5. The agent dispatcher starts its control server itself; when it cannot, it keeps the
     //    reason and the run goes on without agent control.
-    m_agent = new AgentController(m_browser, m_spam, m_spam->store(), ControlFile(), this);
+    m_agent = new AgentController(m_browser, ViewParts::agent(*m_spam), m_spam->store(), ControlFile(), this);
     // 6. A sign-in may start only while the model exists and is idle; every page change reaches
     //    the model's page tracking.
     QPointer<SpamModel> spam(m_spam);

@@ -33,3 +33,18 @@ DockParts ViewParts::dock(SpamModel &model)
             },
             [weak]() -> Alerts * { return weak ? weak->alerts() : nullptr; }};
 }
+
+AgentParts ViewParts::agent(SpamModel &model)
+{
+    // The parts go with the model, so the model is there whenever they all are.
+    return {&model.jobs(),
+            &model.openPage(),
+            &model.review(),
+            &model.statusLine(),
+            &model.scanReport(),
+            &model.ownerSettings(),
+            &model.removalJob(),
+            [&model](bool full, bool record) { return model.scan(full, record); },
+            [&model] { model.stopScan(); },
+            [&model](const QString &id) { model.reveal(id); }};
+}

@@ -2,6 +2,7 @@
 // The parts of the spam model a view is given, taken from the model in one place, so that views
 // name only what they touch.
 
+#include "Agent/AgentParts.h"
 #include "Panel/PanelParts.h"
 #include "Posts/DeskParts.h"
 #include "Settings/SettingsParts.h"
@@ -18,4 +19,5 @@ public:
     static DeskParts desk(SpamModel &model);
     // Stop and the questions go to the model while it lives.
     static DockParts dock(SpamModel &model);
+    static AgentParts agent(SpamModel &model);
 };
