@@ -114,6 +114,8 @@ private slots:
         m_alerts.answer = confirm ? 1 : 0;
         const int asked = m_alerts.asked;
         const int deletedBefore = vm->deletedCount();
+        // As a person would: the button is pressed once the window offers it.
+        QTRY_VERIFY_WITH_TIMEOUT(bar->deleteButton()->isEnabled() && !model->jobs().working(), kSlow);
         bar->deleteButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_alerts.asked, asked + 1, kSlow);
         QCOMPARE(m_alerts.last.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Delete 2")}));
