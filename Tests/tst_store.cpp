@@ -28,6 +28,7 @@
 using vt::test::Files;
 using vt::test::filesAt;
 using vt::test::garblePage;
+using vt::test::leaveInLog;
 using vt::test::pagesOf;
 using vt::test::RawDb;
 
@@ -103,15 +104,6 @@ std::pair<int, int> fullDaily(RawDb &db, const QDateTime &from, const QDateTime 
                              .arg(b, 0, 'f', 3)))};
 }
 
-// Leaves a committed change in the log beside the file, as a program killed before it copied the
-// log back does.
-bool leaveInLog(const QString &path, const char *sql)
-{
-    RawDb db(path);
-    return db.isOpen() && sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK
-        && db.exec("PRAGMA journal_mode = WAL") && db.exec(sql);
-}
-
 ScanStore::ScanRecord scanOf(const QString &prefix)
 {
     ScanStore::ScanRecord scan;
@@ -161,6 +153,8 @@ private slots:
     void unfitFileIsNeverWritten();
     void windowNeverWaitsForTheCheck_data();
     void windowNeverWaitsForTheCheck();
+    void windowOpensOnceALeftLogIsChecked_data();
+    void windowOpensOnceALeftLogIsChecked();
     void otherThanAFileIsNeverOpened_data();
     void otherThanAFileIsNeverOpened();
     void historyIsTheOwnersAlone();
@@ -1321,6 +1315,99 @@ void StoreTest::windowNeverWaitsForTheCheck()
     RawDb db(path);
     QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c20");
     QCOMPARE(db.count("comments WHERE deleted_at IS NOT NULL"), 2);
+}
+
+void StoreTest::windowOpensOnceALeftLogIsChecked_data()
+{
+    QTest::addColumn<QString>("damage");   // what the file or the log left beside it holds
+    QTest::addColumn<QString>("said");     // empty: the file is sound
+    QTest::newRow("a sound change in the log") << ""
+                                               << "";
+    QTest::newRow("a damaged page, a log left beside") << "leaf"
+                                                       << "damaged";
+    QTest::newRow("a newer version's change in the log") << "newer"
+                                                         << "newer version";
+}
+
+// A run killed with its log beside the file: while the history's thread checks it, the window's
+// store opens nothing and reads nothing through the log, without waiting and without an error,
+// and the marks it makes meanwhile are held. Once the check passed, its reads see the log's
+// change and its marks; a file found unfit says so on every connection and stays as it was.
+void StoreTest::windowOpensOnceALeftLogIsChecked()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
+    const QString path = file(QStringLiteral("leftlog-%1/scans.sqlite").arg(damage));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const ScanStore::PostKey post{yt, postA};
+    {
+        ScanStore store(path);
+        QVERIFY(store.remember(yt, postA, vt::test::makePage("c", 400), std::nullopt, QDateTime::currentDateTime()));
+        QVERIFY(store.record({yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 400, 40}));
+    }
+    if (damage == "leaf") {
+        const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
+        QVERIFY(leaves.size() >= 3);
+        QVERIFY(garblePage(path, leaves.at(leaves.size() / 2)));
+    }
+    QVERIFY(leaveInLog(path,
+                       damage == "newer" ? "UPDATE posts SET watched = 1; PRAGMA user_version = 99"
+                                         : "UPDATE posts SET watched = 1"));
+    const Files before = filesAt(path);
+    QVERIFY(before.value("-wal").has_value() && before.value("-shm").has_value());
+
+    ScanStore window(path);
+    StoreThread writer(&window);
+    QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
+    QSignalSpy unfit(&writer, &StoreThread::unfit);
+    QSemaphore entered;
+    QSemaphore gate;
+    std::atomic<bool> released{false};
+    window.health()->whileChecking = [&] {
+        entered.release();
+        gate.tryAcquire(1, 120000);   // a window that waits for the check is let go in the end
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+
+    QVERIFY(!window.isOpen());
+    QVERIFY(window.awaitsCheck());
+    QVERIFY2(window.openError().isEmpty(), qPrintable(window.openError()));
+    QVERIFY(window.posts(10).isEmpty());
+    QVERIFY(window.pendingIDs(postA).isEmpty());
+    QVERIFY(!window.post(postA));
+    QVERIFY(window.markRemoving(post, {"c10"}, now));
+    QVERIFY(entered.tryAcquire(1, 120000));   // the window's open started it on the history's thread
+    QVERIFY(window.markDeleted(post, {"c20"}, now));
+    QVERIFY2(!released, "the window waited for the check");
+    QCOMPARE(filesAt(path), before);
+
+    released = true;
+    gate.release();
+    if (!said.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(unfit.size(), 1, 120000);
+        QVERIFY(!window.isOpen());
+        QVERIFY(!window.awaitsCheck());
+        QVERIFY2(window.openError().contains(said), qPrintable(window.openError()));
+        QVERIFY(!window.markDeleted(post, {"c30"}, now));
+        const QString side =
+            writer.run<QString>([](ScanStore &s) { return s.isOpen() ? QString() : s.openError(); }).result();
+        QVERIFY2(side.contains(said), qPrintable(side));
+        QCOMPARE(caughtUp.size(), 0);
+        QCOMPARE(filesAt(path), before);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(caughtUp.size(), 1, 120000);
+    QVERIFY2(caughtUp.first().first().toStringList().isEmpty(),
+             qPrintable(caughtUp.first().first().toStringList().join(u'\n')));
+    QVERIFY(window.isOpen());
+    QVERIFY(!window.awaitsCheck());
+    QVERIFY(window.post(postA).has_value());
+    QVERIFY(window.post(postA)->watched);
+    QCOMPARE(window.post(postA)->deleted, 1);
+    QCOMPARE(window.posts(10).size(), 1);
+    RawDb db(path);
+    QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c10");
+    QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE deleted_at IS NOT NULL").toString(), "c20");
 }
 
 void StoreTest::otherThanAFileIsNeverOpened_data()

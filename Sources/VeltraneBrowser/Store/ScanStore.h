@@ -278,8 +278,12 @@ public:
     // true, and the history's thread makes it on its own connection as soon as the check passed;
     // a file found unfit never gets it. Reads meanwhile do not see it. `whenHeld` is told of each
     // held write (to have the check started).
+    // Such a store also leaves its file closed while a log an earlier run left beside it is
+    // checked, since reading through that log rewrites its index: reads return nothing and
+    // awaitsCheck() says so; once the check passed it opens at its next use.
     bool holdUntilChecked = false;
     std::function<void()> whenHeld;
+    bool awaitsCheck() const { return m_awaitsCheck; }
 
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
@@ -532,6 +536,7 @@ private:
     Access m_access = Access::readWrite;
     sqlite3 *m_db = nullptr;
     bool m_opened = false;
+    bool m_awaitsCheck = false;   // opens once the history's thread checked the file
     QHash<QString, sqlite3_stmt *> m_statements;
     QString m_openError;
     QString m_lastError;

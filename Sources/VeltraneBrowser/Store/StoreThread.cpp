@@ -54,7 +54,8 @@ bool StoreThread::separate()
     if (m_decided)
         return m_thread != nullptr;
     m_decided = true;
-    if (!m_store->isOpen() || m_store->path() == QStringLiteral(":memory:")) {
+    // A window's store that waits for the check of its file opens once this thread made it.
+    if ((!m_store->isOpen() && !m_store->awaitsCheck()) || m_store->path() == QStringLiteral(":memory:")) {
         // Nothing to share: the window's store does its own checkpoints again.
         m_store->setCheckpoints(true);
         return false;
@@ -98,9 +99,14 @@ bool StoreThread::separate()
             return;
         }
         const HistoryHealth::Made made = health->writeHeld(*side);
-        if (made.writes > 0)
-            QMetaObject::invokeMethod(
-                this, [this, failures = made.failures] { emit caughtUp(failures); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, failures = made.failures, writes = made.writes] {
+            // The window read nothing until now, or not what it wrote meanwhile.
+            if (writes > 0 || m_store->awaitsCheck())
+                emit caughtUp(failures);
+            },
+            Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.
