@@ -143,6 +143,8 @@ private slots:
     void linksAreNeverFollowed();
     void failedBatchRollsBackWhole();
     void failedRunInsertStoresNoItems();
+    void deletionStepIsWhole_data();
+    void deletionStepIsWhole();
     void busyFileIsReportedNotDropped();
     void twoCopiesWriteTogether();
     void killedWriterLeavesLastCommittedScan();
@@ -929,6 +931,55 @@ void StoreTest::failedBatchRollsBackWhole()
     QVERIFY(raw.exec("DROP TRIGGER boom"));
     QVERIFY(store.remember(yt, postA, vt::test::makePage("b", 10), std::nullopt, QDateTime::currentDateTime()));
     QCOMPARE(raw.count("comments"), 15);
+}
+
+void StoreTest::deletionStepIsWhole_data()
+{
+    QTest::addColumn<QString>("refused");   // a statement the file refuses; none: all is written
+    QTest::newRow("all written") << "";
+    QTest::newRow("the thread's deletion") << "BEFORE UPDATE OF deleted_at ON comments WHEN NEW.id = 't1'";
+    QTest::newRow("the unread reply's entry") << "BEFORE INSERT ON comments WHEN NEW.id = 't1.new'";
+    QTest::newRow("the replies' mark") << "BEFORE UPDATE OF gone ON comments";
+}
+
+// One step of a deletion: the thread deleted, its stored reply and a reply read only for the
+// deletion gone with it. A refused statement anywhere leaves none of it, so that a crash or a
+// failure never leaves a reply pending that the site took.
+void StoreTest::deletionStepIsWhole()
+{
+    QFETCH(QString, refused);
+    const QString path = file(QStringLiteral("step-%1.sqlite").arg(QString::number(qHash(refused))));
+    const ScanStore::PostKey post{yt, postA};
+    const QDateTime now = QDateTime::currentDateTime();
+    ScanStore store(path);
+    QList<Comment> page = vt::test::makePage("t", 2);
+    page.append(vt::test::makeComment("t1.old", "A reply read by the scan", "ok", QString()));
+    QVERIFY(store.remember(yt, postA, page, std::nullopt, now));
+    QVERIFY(store.record({yt, postA, QStringLiteral("A post"), now, 3, 1}));
+    const Comment unread = vt::test::makeComment("t1.new", "A reply read for the deletion", "ok", QString());
+    RawDb raw(path);
+    if (!refused.isEmpty())
+        QVERIFY(raw.exec(
+            QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'no room'); END").arg(refused)));
+
+    const bool written = store.markTaken(post, {"t1"}, {unread}, {"t1.old", "t1.new"}, now);
+    QCOMPARE(written, refused.isEmpty());
+    if (!written) {
+        QVERIFY2(store.lastError().contains("no room"), qPrintable(store.lastError()));
+        QCOMPARE(raw.count("comments WHERE deleted_at IS NOT NULL OR gone IS NOT NULL"), 0);
+        QCOMPARE(raw.count("comments WHERE id = 't1.new'"), 0);
+        QCOMPARE(store.post(postA)->deleted, 0);
+        QCOMPARE(store.pendingIDs(postA), QStringList{"t0"});
+        return;
+    }
+    QCOMPARE(raw.value("SELECT group_concat(id, ' ') FROM (SELECT id FROM comments WHERE deleted_at IS NOT NULL "
+                       "ORDER BY id)")
+                 .toString(),
+             "t1 t1.new t1.old");
+    QCOMPARE(raw.value("SELECT group_concat(id, ' ') FROM (SELECT id FROM comments WHERE gone = 'thread' ORDER BY id)")
+                 .toString(),
+             "t1.new t1.old");
+    QCOMPARE(store.post(postA)->deleted, 3);
 }
 
 void StoreTest::failedRunInsertStoresNoItems()

@@ -334,6 +334,11 @@ public:
     // comments the site no longer shows (never counted as deleted).
     enum class Gone { withThread, fromSite };
     bool markGone(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now);
+    // What one step of our deletion took off the post, in one transaction: the comments it deleted
+    // and the replies that went with their threads, those of `unstored` (read for the deletion,
+    // never stored) stored first. A crash leaves all of it or none.
+    bool markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
+                   const QStringList &replies, const QDateTime &now);
     // After a complete scan of a post that saw `seen`: each stored comment of the post it did not
     // see is recorded as deleted where our deletion of it was under way, otherwise as gone from
     // the site. None when the history could not take it.
