@@ -1,0 +1,145 @@
+// Deletion: what is written to the history as the site deletes (each reported id at once, the
+// replies that left with their threads, the run) and the report, which tells a failed write.
+#include "Scan/RemovalJob.h"
+
+#include "Scan/HistoryState.h"
+#include "Scan/PostCatalog.h"
+#include "Scan/PostReview.h"
+#include "Scan/ScanReport.h"
+#include "Scan/StatusLine.h"
+
+void RemovalJob::noteWritten(bool written)
+{
+    if (!written && m_unrecorded.isEmpty())
+        m_unrecorded = m_history.writeError();
+}
+
+QString RemovalJob::unrecordedSentence() const
+{
+    if (m_unrecorded.isEmpty())
+        return QString();
+    // A history that is off was explained once already (and stays in the settings).
+    if (!m_history.notice().isEmpty())
+        return tr(
+            " These deletions were not recorded: history is off for this run (Settings › History says why and what to do).");
+    return tr(" These deletions were not fully recorded in the history: ") + m_unrecorded;
+}
+
+RemovalJob::Replies RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+                                              const QSet<QString> &deleted)
+{
+    // What the site did not delete is pending again.
+    if (post)
+        noteWritten(m_store->settleRemoving(*post, asked));
+    QHash<QString, QList<Comment>> gone;
+    for (auto it = m_threads.constBegin(); it != m_threads.constEnd(); ++it) {
+        for (const Comment &c : it.value()) {
+            if (m_goneWithThread.contains(c.id))
+                gone[it.key()].append(c);
+        }
+    }
+    Replies replies = count(gone);
+    for (auto it = m_unreadOf.constBegin(); it != m_unreadOf.constEnd(); ++it) {
+        if (deleted.contains(it.key()))
+            replies += it.value();
+    }
+    return replies;
+}
+void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh)
+{
+    if (!fresh.isEmpty()) {
+        // Asked replies left the site with their thread: recorded now, not when the page reaches them.
+        for (qsizetype i = 0, n = fresh.size(); i < n; ++i) {
+            for (const QString &reply : m_askedReplies.value(fresh.at(i))) {
+                if (!m_deletedNow.contains(reply) && !fresh.contains(reply)) {
+                    m_deletedNow.insert(reply);
+                    fresh.append(reply);
+                }
+            }
+        }
+        // The site took each deleted thread's replies with it: they left the post with it.
+        QStringList replies;
+        for (const QString &id : fresh) {
+            for (const Comment &c : m_threads.value(id)) {
+                if (!m_asked.contains(c.id) && !m_goneWithThread.contains(c.id)) {
+                    m_goneWithThread.insert(c.id);
+                    replies.append(c.id);
+                }
+            }
+        }
+        m_catalog.setRow(post.url, [&](ChannelPost &row) { row.deleted += int(fresh.size() + replies.size()); });
+        // Replies the scan left unread enter the history as they leave.
+        QList<Comment> unstored;
+        for (const QString &id : std::as_const(replies)) {
+            const auto found = m_fetched.constFind(id);
+            if (found != m_fetched.constEnd())
+                unstored.append(*found);
+        }
+        // Committed at once and whole: what the site deleted is on disk before the next report.
+        noteWritten(m_store->markTaken(post, fresh, unstored, replies, QDateTime::currentDateTime()));
+        for (const Comment &c : std::as_const(unstored))
+            m_fetched.remove(c.id);
+    }
+    m_history.syncPost(post.url);
+    m_history.raiseDeletionsVersion();
+}
+void RemovalJob::recordRun(const OnPage &job, const Summary &summary, bool moved)
+{
+    const qsizetype n = job.gone.size();
+    // What the site deleted is recorded for the scanned post even when the owner has moved on;
+    // only the open page's list and status are left to the new page.
+    if (!moved) {
+        QList<Comment> left = m_review.comments();
+        left.removeIf(
+            [&job, this](const Comment &c) { return job.gone.contains(c.id) || m_goneWithThread.contains(c.id); });
+        m_review.setComments(left);
+        if (n > 0)
+            m_review.setJustKept({});
+    }
+    if (!job.post)
+        return;
+    ScanStore::Run run;
+    run.kind = ScanStore::Run::Kind::Delete;
+    run.site = job.post->site;
+    run.post = job.post->url;
+    run.at = QDateTime::currentDateTime();
+    run.total = int(job.plan.ids.now.size());
+    run.deleted = int(n);
+    run.failed = n == 0;
+    run.note = summary.runNote;
+    QList<ScanStore::Item> items;
+    for (const Comment &c : job.asked) {
+        if (!job.gone.contains(c.id))
+            continue;
+        items.append({c.id, c.state, ScanReport::runItemKind(c), c.reason, c.aiProb, c.hits, false});
+    }
+    noteWritten(m_history.logRun(run, items));
+}
+
+void RemovalJob::report(Summary summary)
+{
+    // What the site deleted and the history did not take must not read as done.
+    if (!m_unrecorded.isEmpty()) {
+        summary.text += unrecordedSentence();
+        summary.kind = StatusKind::warn;
+        summary.toIssue = true;
+    }
+    m_status.set(summary.text, summary.kind);
+    if (summary.toIssue)
+        m_report.report(summary.text);
+}
+void RemovalJob::noteDeleted(const QStringList &ids, const std::optional<ScanStore::PostKey> &page)
+{
+    // Recorded only while a deletion runs, for its own post and the ids it asked for.
+    if (!m_post || !page || *page != *m_post)
+        return;
+    QStringList fresh;
+    for (const QString &id : ids) {
+        if (m_asked.contains(id) && !m_deletedNow.contains(id)) {
+            m_deletedNow.insert(id);
+            fresh.append(id);
+        }
+    }
+    if (!fresh.isEmpty())
+        recordDeleted(*page, fresh);
+}

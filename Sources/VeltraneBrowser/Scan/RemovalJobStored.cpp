@@ -1,0 +1,287 @@
+// Deletion of stored records: one question for the pass, then post by post open, scan, pick
+// and delete as on the open post, and one report at the end.
+#include "Scan/RemovalJob.h"
+#include "Scan/RemovalTexts.h"
+
+#include "Browser/Browser.h"
+#include "Browser/BrowserTab.h"
+#include "Browser/PageLoad.h"
+#include "Scan/HistoryState.h"
+#include "Scan/JobState.h"
+#include "Scan/OpenPage.h"
+#include "Scan/PostReview.h"
+#include "Scan/ScanReport.h"
+#include "Scan/StatusLine.h"
+#include "Sites/AuthPolicy.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+#include <QWebEnginePage>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using vt::removal::text;
+
+QString signInText()
+{
+    return text(QT_TRANSLATE_NOOP("RemovalJob", "You can delete comments on your own posts after signing in."));
+}
+
+QString checkText()
+{
+    return text(
+        QT_TRANSLATE_NOOP("RemovalJob",
+                          "The site asked you to sign in or pass a check. Finish it on the page, then try again."));
+}
+
+QString openingText()
+{
+    return text(QT_TRANSLATE_NOOP("RemovalJob", "Opening the post…"));
+}
+
+QString couldNotOpenText()
+{
+    return text(QT_TRANSLATE_NOOP("RemovalJob", "Couldn't open the post."));
+}
+
+QString dryRunText(qsizetype comments, qsizetype posts, int deferred)
+{
+    // English says "comment" or "comments", "post" or "posts", by count.
+    const char *sentence = comments == 1
+        ? (posts == 1 ? QT_TRANSLATE_NOOP("RemovalJob", "Dry run: %1 comment on %2 post would be deleted.")
+                      : QT_TRANSLATE_NOOP("RemovalJob", "Dry run: %1 comment on %2 posts would be deleted."))
+        : (posts == 1 ? QT_TRANSLATE_NOOP("RemovalJob", "Dry run: %1 comments on %2 post would be deleted.")
+                      : QT_TRANSLATE_NOOP("RemovalJob", "Dry run: %1 comments on %2 posts would be deleted."));
+    QString out = text(sentence).arg(comments).arg(posts);
+    if (deferred >= 1)
+        out += text(QT_TRANSLATE_NOOP("RemovalJob", " The other %1 would be left for next time.")).arg(deferred);
+    return out + text(QT_TRANSLATE_NOOP("RemovalJob", " Nothing was deleted."));
+}
+
+}   // namespace
+
+QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Confirm confirm, bool dryRun)
+{
+    if (m_jobs.working() || records.isEmpty() || authenticating())
+        co_return 0;
+    const StoredPlan plan = planStored(records);
+    if (dryRun) {
+        // Nothing is opened, asked or written: only what this pass would delete is told.
+        m_status.set(dryRunText(plan.ids.size(), plan.posts.size(), plan.records.deferred), StatusKind::plain);
+        co_return 0;
+    }
+    QPointer<RemovalJob> self(this);
+    const bool yes = co_await confirmStored(plan, std::move(confirm));
+    if (!self)
+        co_return 0;
+    if (!yes) {
+        m_status.set(vt::removal::cancelledText(), StatusKind::plain);
+        co_return 0;
+    }
+    // Another job may have started while the question was open.
+    if (m_jobs.working())
+        co_return 0;
+
+    startStored(plan.posts.size());
+    Tour tour;
+    for (qsizetype i = 0; i < plan.posts.size() && !stopAsked() && tour.stopText.isEmpty(); ++i) {
+        const QString &url = plan.posts.at(i);
+        const QList<ScanStore::Record> picks = plan.byPost.value(url);
+        setProgress(Progress{i, plan.posts.size()});
+        std::optional<QString> failure = co_await openPost(url);
+        if (!self)
+            co_return 0;
+        if (!failure)
+            failure = pick(url, picks, tour);
+        if (failure) {
+            failed(url, picks.size(), *failure);
+            continue;
+        }
+        co_await deletePicked(tour);
+        if (!self)
+            co_return 0;
+    }
+    reportStored(plan, tour);
+    endStored();
+    co_return tour.deleted;
+}
+
+QCoro::Task<bool> RemovalJob::confirmStored(const StoredPlan &plan, Confirm confirm)
+{
+    if (confirm)
+        co_return co_await confirm(plan.ids);
+    // The open post's threads: the replies its scan did not read are read for the question.
+    QList<Comment> read;
+    const std::optional<QString> scanned = m_page.hasScanned() ? m_page.scannedURL() : std::nullopt;
+    const std::optional<ScanStore::PostKey> open = ScanStore::canonical(scanned.value_or(QString()));
+    if (scanned && open && plan.byPost.contains(open->url)) {
+        QStringList ids;
+        for (const ScanStore::Record &r : plan.byPost.value(open->url))
+            ids.append(r.id);
+        QPointer<RemovalJob> self(this);
+        read = co_await readReplies(ids, *scanned);
+        if (!self)
+            co_return false;
+    }
+    co_return co_await alerts()->ask(question(int(plan.ids.size()), storedPlanReplies(plan, read))) == 1;
+}
+
+RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read) const
+{
+    Replies out;
+    StoredPlan rest = plan;
+    const std::optional<ScanStore::PostKey> open = m_page.hasScanned()
+        ? ScanStore::canonical(m_page.scannedURL().value_or(QString()))
+        : std::nullopt;
+    if (open && plan.byPost.contains(open->url)) {
+        QStringList ids;
+        for (const ScanStore::Record &r : plan.byPost.value(open->url))
+            ids.append(r.id);
+        const QList<Comment> all = read.isEmpty() ? m_review.comments() : m_review.comments() + read;
+        out += count(threadsOf(all, ids));
+        out += unread(all, ids);
+        rest.posts.removeAll(open->url);
+    }
+    if (m_store)
+        out += storedReplies(*m_store, rest);
+    return out;
+}
+
+void RemovalJob::startStored(qint64 posts)
+{
+    m_report.setIssue(QString());
+    m_unrecorded.clear();
+    m_jobs.start(JobState::Job::deletion);
+    m_history.setRunSession(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    m_history.setSessionAuto(false);
+    if (m_takeOverBrowser)
+        m_takeOverBrowser();
+    setProgress(Progress{0, posts});
+}
+
+QCoro::Task<std::optional<QString>> RemovalJob::openPost(QString url)
+{
+    // A post the open page has scanned already is deleted from as it is.
+    const std::optional<ScanStore::PostKey> here = ScanStore::canonical(m_browser ? m_browser->address() : QString());
+    if (m_page.hasScanned() && here && here->url == url)
+        co_return std::nullopt;
+    QPointer<RemovalJob> self(this);
+    m_status.set(openingText(), StatusKind::plain);
+    // Opened where it was found (a reel at its own page); the key stays what it is known by.
+    // Worked out before the await: a temporary inside a co_await's operands is not safe here.
+    QString address = url;
+    if (m_store) {
+        if (const std::optional<ScanStore::Post> stored = m_store->post(url))
+            address = stored->openAddress();
+    }
+    const bool loaded = co_await m_page.load(address, loadBudget);
+    if (!self || !loaded)
+        co_return couldNotOpenText();
+    const bool ready = co_await m_page.waitForComments(commentsBudget);
+    if (!self || !ready)
+        co_return couldNotOpenText();
+    // Stop: the post is not logged (failed() leaves it out).
+    if (stopAsked())
+        co_return couldNotOpenText();
+    co_return co_await scanPost();
+}
+
+QCoro::Task<std::optional<QString>> RemovalJob::scanPost()
+{
+    QPointer<RemovalJob> self(this);
+    const ScanOutcome scanned = co_await m_scan(true, false);
+    if (!self)
+        co_return std::nullopt;
+    // A refusal has no sentence of its own to record.
+    if (!scanned.hasRun() || stopAsked())
+        co_return scanned.reasonOr(couldNotOpenText());
+    co_return std::nullopt;
+}
+
+std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour)
+{
+    if (m_review.applyPicks(picks, url) < 1)
+        return tr("Not found on the post.");
+    if (!canRemove()) {
+        tour.blocked = true;
+        return signInText();
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> RemovalJob::deletePicked(Tour &tour)
+{
+    QPointer<RemovalJob> self(this);
+    // The site may send the page to a sign-in as it deletes: watched from before, so that a
+    // sign-in page still loading is not missed behind the post's address.
+    const PageLoad watch(m_browser && m_browser->currentTab() ? m_browser->currentTab()->page() : nullptr);
+    const Outcome done = co_await removeSelected([](QStringList) -> QCoro::Task<bool> { co_return true; });
+    if (!self)
+        co_return;
+    tour.deleted += done.deleted;
+    tour.withThreads += done.replies;
+    tour.goneWithThreads += done.goneWithThreads;
+    for (double waited = 0;
+         watch.started() && !watch.ended() && !watch.toSignIn() && !stopAsked() && waited < loadBudget;
+         waited += 0.25) {
+        co_await QCoro::sleepFor(250ms);
+        if (!self)
+            co_return;
+    }
+    if (done.blocked) {
+        // The site's own reason; the run's count is added once in the summary.
+        tour.stopText = done.stop;
+    } else if (watch.toSignIn() || (watch.page() && AuthPolicy::isAuthentication(watch.page()->url()))) {
+        tour.stopText = checkText();
+    }
+}
+
+void RemovalJob::failed(const QString &url, qsizetype count, const QString &note)
+{
+    if (!stopAsked())
+        noteWritten(m_history.logFailedRemoval(url, int(count), note));
+}
+
+void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
+{
+    m_history.setStats(m_store->stats());
+    const qsizetype left = plan.records.now.size() - tour.deleted;
+    const int later = vt::removal::stillLeft(plan.records.later, tour.goneWithThreads,
+                                             [](const ScanStore::Record &r) { return r.id; });
+    Summary out{QString(), StatusKind::warn, false};
+    if (!tour.stopText.isEmpty()) {
+        out.text = tour.stopText + (tour.deleted >= 1 ? vt::removal::deletedSuffix(tour.deleted) : QString());
+        out.toIssue = true;
+    } else if (left == 0) {
+        out.text = vt::removal::deletedText(tour.deleted, later);
+        out.kind = StatusKind::ok;
+    } else {
+        QString reason;
+        if (stopAsked())
+            reason = tr(" Stopped.");
+        else if (!tour.blocked)
+            reason = tr(" They were not found on the post or could not be deleted.");
+        else
+            reason = u' ' + signInText();
+        // A run that deleted nothing, or could not for want of a sign-in, leaves "next time" to
+        // the owner.
+        out.text = tr("%1 deleted; %2 remain.").arg(tour.deleted).arg(left) + reason
+            + (tour.blocked || tour.deleted < 1 ? QString() : vt::removal::deferredTail(later));
+    }
+    if (tour.withThreads.count > 0)
+        out.text += u' ' + tr("%n more went with their threads.", nullptr, tour.withThreads.count);
+    report(out);
+}
+
+void RemovalJob::endStored()
+{
+    m_jobs.end(JobState::Job::deletion);
+    setProgress(std::nullopt);
+    m_page.setProgress(std::nullopt);
+    m_history.setRunSession(std::nullopt);
+    m_history.setSessionAuto(false);
+}

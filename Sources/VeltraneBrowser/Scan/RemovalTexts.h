@@ -1,0 +1,49 @@
+#pragma once
+// Internal to the RemovalJob*.cpp files: the sentences both deletions end with.
+
+#include "Scan/RemovalJob.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+#include <algorithm>
+
+namespace vt::removal {
+
+inline QString text(const char *source)
+{
+    return QCoreApplication::translate("RemovalJob", source);
+}
+
+inline QString cancelledText()
+{
+    return text(QT_TRANSLATE_NOOP("RemovalJob", "Deletion cancelled."));
+}
+
+inline QString deferredTail(int deferred)
+{
+    if (deferred < 1)
+        return QString();
+    return RemovalJob::tr(" Delete the other %n next time.", nullptr, deferred);
+}
+
+// Of the comments left for a later pass, those still on the post: a reply that went with its
+// thread in this pass is no longer there to delete.
+template <typename T, typename Id>
+int stillLeft(const QList<T> &later, const QSet<QString> &goneWithThreads, Id id)
+{
+    return int(
+        std::count_if(later.begin(), later.end(), [&](const T &item) { return !goneWithThreads.contains(id(item)); }));
+}
+
+inline QString deletedText(qsizetype n, int deferred)
+{
+    return text(QT_TRANSLATE_NOOP("RemovalJob", "Deleted %1.")).arg(n) + deferredTail(deferred);
+}
+
+inline QString deletedSuffix(qsizetype n)
+{
+    return text(QT_TRANSLATE_NOOP("RemovalJob", " (%1 deleted)")).arg(n);
+}
+
+}   // namespace vt::removal
