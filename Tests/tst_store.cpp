@@ -104,6 +104,22 @@ std::pair<int, int> fullDaily(RawDb &db, const QDateTime &from, const QDateTime 
                              .arg(b, 0, 'f', 3)))};
 }
 
+// The history an earlier run left: a post of 400 comments, 40 of them pending spam; with
+// `damaged`, a page in the middle of the comments overwritten.
+bool writeEarlierRun(const QString &path, bool damaged)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    {
+        ScanStore store(path);
+        if (!store.remember(yt, postA, vt::test::makePage("c", 400), std::nullopt, QDateTime::currentDateTime())
+            || !store.record({yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 400, 40}))
+            return false;
+    }
+    const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
+    return !damaged || (leaves.size() >= 3 && garblePage(path, leaves.at(leaves.size() / 2)));
+}
+
 ScanStore::ScanRecord scanOf(const QString &prefix)
 {
     ScanStore::ScanRecord scan;
@@ -1291,18 +1307,8 @@ void StoreTest::windowNeverWaitsForTheCheck()
 {
     QFETCH(bool, damaged);
     const QString path = file(QStringLiteral("early-%1/scans.sqlite").arg(damaged));
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     const ScanStore::PostKey post{yt, postA};
-    {
-        ScanStore store(path);
-        QVERIFY(store.remember(yt, postA, vt::test::makePage("c", 400), std::nullopt, QDateTime::currentDateTime()));
-        QVERIFY(store.record({yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 400, 40}));
-    }
-    if (damaged) {
-        const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
-        QVERIFY(leaves.size() >= 3);
-        QVERIFY(garblePage(path, leaves.at(leaves.size() / 2)));
-    }
+    QVERIFY(writeEarlierRun(path, damaged));
     const Files before = filesAt(path);
 
     ScanStore window(path);
@@ -1389,18 +1395,8 @@ void StoreTest::windowOpensOnceALeftLogIsChecked()
     QFETCH(QString, damage);
     QFETCH(QString, said);
     const QString path = file(QStringLiteral("leftlog-%1/scans.sqlite").arg(damage));
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     const ScanStore::PostKey post{yt, postA};
-    {
-        ScanStore store(path);
-        QVERIFY(store.remember(yt, postA, vt::test::makePage("c", 400), std::nullopt, QDateTime::currentDateTime()));
-        QVERIFY(store.record({yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 400, 40}));
-    }
-    if (damage == "leaf") {
-        const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
-        QVERIFY(leaves.size() >= 3);
-        QVERIFY(garblePage(path, leaves.at(leaves.size() / 2)));
-    }
+    QVERIFY(writeEarlierRun(path, damage == "leaf"));
     QVERIFY(leaveInLog(path,
                        damage == "newer" ? "UPDATE posts SET watched = 1; PRAGMA user_version = 99"
                                          : "UPDATE posts SET watched = 1"));
