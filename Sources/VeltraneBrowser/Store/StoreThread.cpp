@@ -103,19 +103,28 @@ bool StoreThread::separate()
             this,
             [this, failures = made.failures, writes = made.writes] {
             // The window read nothing until now, or not what it wrote meanwhile.
-            if (writes > 0 || m_store->awaitsCheck())
+            const bool waited = m_store->awaitsCheck();
+            // A window's store that waited opens now: the rest of an upgrade its open leaves starts.
+            if (waited && m_store->isOpen())
+                startUpgrade();
+            if (writes > 0 || waited)
                 emit caughtUp(failures);
             },
             Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.
-    if (m_store->upgradePending()) {
-        m_upgrading = true;
-        QMetaObject::invokeMethod(
-            m_context, [this] { upgradeStep(); }, Qt::QueuedConnection);
-    }
+    startUpgrade();
     return true;
+}
+
+void StoreThread::startUpgrade()
+{
+    // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.
+    if (m_upgrading || !m_store->upgradePending())
+        return;
+    m_upgrading = true;
+    QMetaObject::invokeMethod(
+        m_context, [this] { upgradeStep(); }, Qt::QueuedConnection);
 }
 
 void StoreThread::post(std::function<void(ScanStore &)> job)

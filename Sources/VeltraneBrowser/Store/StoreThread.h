@@ -90,6 +90,8 @@ signals:
 
 private:
     void post(std::function<void(ScanStore &)> job);
+    // Starts the rest of an upgrade the window's open left, unless under way or none is left.
+    void startUpgrade();
     // On the thread: makes the next part of the upgrade, then the one after, behind other work.
     void upgradeStep();
     // On the thread: makes the part that gave way again once the window's writes have stopped.
