@@ -30,6 +30,7 @@
 #include "Shell/PostDock.h"
 #include "Shell/PostTile.h"
 #include "Store/ExportJob.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,12 +184,12 @@ QList<Wait> firstFill(const QString &pristine, int rounds)
         h.store().keepDays = 365;
         h.store().isOpen();
         h.model().holdUpkeep();
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.resize(900, 300);
         dock.show();
         PanelActions actions(&desk);
-        SpamPanel panel(&h.model(), &actions);
+        SpamPanel panel(ViewParts::panel(h.model()), &actions);
         panel.resize(420, 900);
         panel.show();
         SpamPanelModel *vm = panel.viewModel();
@@ -282,7 +283,7 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
     QFile::remove(pristine);
 
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 900);
     panel.show();
     SpamPanelModel *vm = panel.viewModel();

@@ -13,6 +13,7 @@
 #include "Panel/ScanStage.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,7 +124,7 @@ int main(int argc, char **argv)
 
     // The panel: made, loaded, shown and laid out.
     t.restart();
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     const double loadMs = t.nsecsElapsed() / 1e6;
     const int firstRows = panel.listModel()->rowCount();
     // The rest as the owner scrolls to the end of the list, read all at once here so that the
@@ -232,7 +233,7 @@ int main(int argc, char **argv)
     const double idleCpu = idle(3000);
     h.model().openPage().setScanActivity(activity);
     h.model().jobs().set(JobState::Job::scan, true);
-    ScanStage stage(&h.model());
+    ScanStage stage(&h.model().catalog(), &h.model().jobs(), &h.model().openPage());
     stage.resize(420, 900);
     stage.show();
     const double stageCpu = idle(3000);

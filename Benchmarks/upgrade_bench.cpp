@@ -145,7 +145,8 @@ struct Db {
 
 // A file of `version` holding the source's rows: the version's fixture schema (its rows taken
 // out again), the source's rows copied into the columns it has; version 4 adds the author id
-// to version 3's; version 5 is the source without the panel's order index.
+// to version 3's; version 5 is the source without the panel's order index (it keeps the count
+// columns of version 6, which an upgrade adds without reading the rows).
 bool makeVersion(int version, const QString &source, const QString &target)
 {
     QFile::remove(target);
@@ -153,7 +154,7 @@ bool makeVersion(int version, const QString &source, const QString &target)
         if (!QFile::copy(source, target))
             return false;
         Db file(target);
-        return file.db && exec(file.db, "DROP INDEX comments_post_order");
+        return file.db && exec(file.db, "DROP INDEX comments_post_order; PRAGMA user_version = 5");
     }
     QFile fixture(QStringLiteral(VT_FIXTURES_DIR "/store_v%1.sql").arg(std::min(version, 3)));
     if (!fixture.open(QIODevice::ReadOnly))
@@ -203,7 +204,7 @@ QList<QByteArray> schemaOf(const QString &path)
 // Whether the file is at the newest version with every part of it.
 bool upgraded(sqlite3 *db)
 {
-    return number(db, "PRAGMA user_version") == 5
+    return number(db, "PRAGMA user_version") == 6
         && number(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'comments_post_order'") == 1
         && number(db,
                   "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('comments_post', "

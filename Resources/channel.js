@@ -1,6 +1,7 @@
 // The owner's own channel: step "profile" answers the signed-in owner's Instagram profile
 // address (or null); step "posts" answers the latest posts that the open channel tab or profile
-// shows, as [{url, title, thumb}], at most "limit" of them. Runs as the body of an async
+// shows, as [{url, title, thumb, comments}], at most "limit" of them ("comments": the site's own
+// count of a post's comments, where its list gives one). Runs as the body of an async
 // function (site, step, limit) in its own world; window.__vtChannelStop asks it to stop.
 window.__vtChannelStop = false;
 const stopped = () => window.__vtChannelStop === true;
@@ -246,11 +247,13 @@ async function instagramPosts() {
   }
   const out = [];
   const seen = new Set();
-  const push = (code, reel, caption, thumb) => {
+  const push = (code, reel, caption, thumb, comments) => {
     if (!code || seen.has(code) || out.length >= max) return;
     seen.add(code);
     const title = firstLine(caption);
-    out.push({ url: igPostUrl(code, reel), title: title.length > 100 ? title.slice(0, 99) + '…' : title, thumb: httpsOnly(thumb) });
+    const post = { url: igPostUrl(code, reel), title: title.length > 100 ? title.slice(0, 99) + '…' : title, thumb: httpsOnly(thumb) };
+    if (Number.isSafeInteger(comments) && comments >= 0) post.comments = comments;
+    out.push(post);
   };
   if (/^\d+$/.test(cookie('ds_user_id'))) {
     let pk = profileIdFromPage(name);
@@ -271,7 +274,7 @@ async function instagramPosts() {
           items++;
           const cand = ((it.image_versions2 || {}).candidates || [])[0]
             || (((it.carousel_media || [])[0] || {}).image_versions2 || { candidates: [] }).candidates[0];
-          push(it.code, it.product_type === 'clips', it.caption && it.caption.text, cand && cand.url);
+          push(it.code, it.product_type === 'clips', it.caption && it.caption.text, cand && cand.url, it.comment_count);
         }
         if (!page.more_available || !page.next_max_id || page.next_max_id === cursor) break;
         cursor = String(page.next_max_id);

@@ -166,6 +166,8 @@ private slots:
             QCOMPARE(posts.at(i).url, InstagramFixture::postUrl(p->code, p->reel).toString());
             QCOMPARE(posts.at(i).title, p->caption.section(u'\n', 0, 0));
             QVERIFY(posts.at(i).thumb && posts.at(i).thumb->startsWith(QLatin1String("https://")));
+            // The list's own count of the post's comments.
+            QCOMPARE(posts.at(i).comments, std::optional<qint64>(m_ig->visible(*p).size()));
         }
     }
 
@@ -226,6 +228,7 @@ private slots:
             QCOMPARE(posts.at(i).title, uploads.at(i).title);
             QVERIFY(posts.at(i).thumb
                     && posts.at(i).thumb->startsWith(QStringLiteral("https://i.ytimg.com/vi/") + uploads.at(i).id));
+            QVERIFY(!posts.at(i).comments);   // the channel's list counts no comments
         }
     }
 
@@ -388,6 +391,40 @@ private slots:
         QCOMPARE(posts.size(), count);
         for (const FoundPost &p : posts)
             QVERIFY(!p.thumb);
+    }
+
+    // A post's comment count is taken only when it is one: a whole number of at least 0. Anything
+    // else leaves the post without a count, never with a wrong one, and the post is kept.
+    void commentCounts_data()
+    {
+        QTest::addColumn<QByteArray>("value");   // the "comments" member's JSON, empty: none
+        QTest::addColumn<qint64>("count");       // -1: none
+        QTest::newRow("a count") << QByteArray("47") << qint64(47);
+        QTest::newRow("none yet") << QByteArray("0") << qint64(0);
+        QTest::newRow("written as a fraction-free real") << QByteArray("12.0") << qint64(12);
+        QTest::newRow("absent") << QByteArray() << qint64(-1);
+        QTest::newRow("null") << QByteArray("null") << qint64(-1);
+        QTest::newRow("a text") << QByteArray("\"47\"") << qint64(-1);
+        QTest::newRow("negative") << QByteArray("-3") << qint64(-1);
+        QTest::newRow("a fraction") << QByteArray("4.5") << qint64(-1);
+        QTest::newRow("too large") << QByteArray("1e12") << qint64(-1);
+        QTest::newRow("an object") << QByteArray("{\"count\": 3}") << qint64(-1);
+        QTest::newRow("true") << QByteArray("true") << qint64(-1);
+    }
+    void commentCounts()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(qint64, count);
+        QByteArray json = "[{\"url\": \"https://www.instagram.com/p/Cabc/\", \"title\": \"t\"";
+        if (!value.isEmpty())
+            json += ", \"comments\": " + value;
+        json += "}]";
+        const QJsonDocument doc = QJsonDocument::fromJson(json);
+        QVERIFY(doc.isArray());
+        const QList<FoundPost> posts = SpamEngine::foundPosts(doc.array());
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().url, QStringLiteral("https://www.instagram.com/p/Cabc/"));
+        QCOMPARE(posts.first().comments, count < 0 ? std::nullopt : std::optional<qint64>(count));
     }
 
     // The script's own errors reach the caller as their text; a missing script is a refusal.

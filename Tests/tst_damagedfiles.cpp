@@ -119,7 +119,7 @@ bool makeNewer(const QString &path)
     sqlite3 *db = nullptr;
     const bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
             == SQLITE_OK
-        && sqlite3_exec(db, "CREATE TABLE later (x); DROP INDEX comments_seen; PRAGMA user_version = 6", nullptr,
+        && sqlite3_exec(db, "CREATE TABLE later (x); DROP INDEX comments_seen; PRAGMA user_version = 7", nullptr,
                         nullptr, nullptr)
             == SQLITE_OK;
     sqlite3_close_v2(db);

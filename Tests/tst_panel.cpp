@@ -18,6 +18,7 @@
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Posts/PostDesk.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -143,7 +144,7 @@ void PanelTest::loadsTheTabs()
     const QDateTime now = QDateTime::currentDateTime();
     PanelFixture::gallery(h.store(), now);
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.load();
     const QString u1 = PanelFixture::youtubeUrl(1), u2 = PanelFixture::youtubeUrl(2);
     QCOMPARE(vm.posts().size(), 2);
@@ -200,7 +201,7 @@ void PanelTest::protectedCommentStaysOutAtEveryFloor()
                        now);
     QVERIFY(h.store().problems(url).contains("liked"));
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.setTab(PanelTab::spam);
     vm.load();
     vm.setFloor(floor);
@@ -220,7 +221,7 @@ void PanelTest::bandStartsAtTheLowestPending()
                         {"b", "two", "spam", "AI", AIScore{0.9, 0, 0}, 0.9, "spam"}},
                        QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.setTab(PanelTab::spam);
     vm.load();
     QCOMPARE(vm.defaultFloor(), 63.0);
@@ -244,7 +245,7 @@ void PanelTest::thirtyOnePicksAllHandedOn()
     ModelHarness h;
     PanelFixture::post(h.store(), PanelFixture::youtubeUrl(4), "t", flaggedItems(31), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 800);
     panel.viewModel()->setTab(PanelTab::spam);
     panel.viewModel()->load();
@@ -295,7 +296,7 @@ void PanelTest::unticksSurviveReloads()
     const QString url = PanelFixture::youtubeUrl(5);
     PanelFixture::post(h.store(), url, "t", flaggedItems(5), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.viewModel()->setTab(PanelTab::spam);
     panel.viewModel()->load();
     CommentListModel *list = panel.listModel();
@@ -323,7 +324,7 @@ void PanelTest::commentsTabPicks()
                         {"x", "liked", "skip", "likes"}},
                        QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.load();
     QCOMPARE(vm.bar().kind, SpamPanelModel::Bar::Kind::none);   // nothing ticked yet
     vm.setPicked({"o", "u", "gone-elsewhere"});
@@ -353,7 +354,7 @@ void PanelTest::deletedButton()
     const QDateTime now = QDateTime::currentDateTime();
     PanelFixture::post(h.store(), PanelFixture::youtubeUrl(8), "t", {{"a", "x"}}, now);
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.load();
     QVERIFY(!vm.deletedEnabled());
     QCOMPARE(inLanguage(false, [&] { return vm.deletedTitle(QLocale(QLocale::English)); }), QStringLiteral("Deleted"));
@@ -364,7 +365,7 @@ void PanelTest::deletedButton()
         items.append({QString::number(i), QStringLiteral("t%1").arg(i), "spam", "link", {}, {}, {}, {}, true});
     PanelFixture::post(h2.store(), PanelFixture::youtubeUrl(9), "t", items, now);
     PanelActions actions2(&h2.store());
-    SpamPanelModel vm2(&h2.model(), &actions2);
+    SpamPanelModel vm2(ViewParts::panel(h2.model()), &actions2);
     vm2.setTab(PanelTab::spam);
     vm2.load();
     QVERIFY(vm2.deletedEnabled());
@@ -385,7 +386,7 @@ void PanelTest::cutOfDeletedRows()
     const QDateTime now = QDateTime::currentDateTime();
     PanelFixture::post(h.store(), url, "t", flaggedItems(3), now);
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.setCutDelay(50);
     vm.setTab(PanelTab::spam);
     vm.load();
@@ -413,7 +414,7 @@ void PanelTest::flaggedTabReadsTheRestAside()
     PanelFixture::history(h.store(), 30, 3000, now);
     PanelActions actions(&h.store());
 
-    SpamPanelModel whole(&h.model(), &actions);
+    SpamPanelModel whole(ViewParts::panel(h.model()), &actions);
     whole.setAsideFrom(INT_MAX);   // every post read at once, the reference
     whole.setTab(PanelTab::spam);
     whole.load();
@@ -421,7 +422,7 @@ void PanelTest::flaggedTabReadsTheRestAside()
     const int flagged = whole.tabCounts().value(int(PanelTab::spam));
     QVERIFY(flagged > SpamPanelModel::firstRows);
 
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.setAsideFrom(0);
     vm.setTab(PanelTab::spam);
     QSignalSpy loaded(&vm, &SpamPanelModel::loaded);
@@ -507,13 +508,13 @@ void PanelTest::slicedReadEndsOnEveryPath()
     ModelHarness h;
     PanelFixture::history(h.store(), 30, 3000, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanelModel whole(&h.model(), &actions);
+    SpamPanelModel whole(ViewParts::panel(h.model()), &actions);
     whole.setAsideFrom(INT_MAX);   // every post read at once, the reference
     whole.setTab(PanelTab::spam);
     whole.load();
     const QList<CommentListModel::Row> expected = CommentListModel::rows(whole.posts(), whole.visible());
 
-    auto panel = std::make_unique<SpamPanel>(&h.model(), &actions);
+    auto panel = std::make_unique<SpamPanel>(ViewParts::panel(h.model()), &actions);
     SpamPanelModel *vm = panel->viewModel();
     vm->setAsideFrom(0);
     vm->setSliceRows(10);   // a slice of about one post, so that many land one after another
@@ -569,7 +570,7 @@ void PanelTest::slicedReadEndsOnEveryPath()
         // The worker's later hand-overs find no panel; a new one reads the tab to its end.
         QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount() == 0, 30000);
         QCoreApplication::sendPostedEvents();
-        panel = std::make_unique<SpamPanel>(&h.model(), &actions);
+        panel = std::make_unique<SpamPanel>(ViewParts::panel(h.model()), &actions);
         vm = panel->viewModel();
         vm->setAsideFrom(0);
         vm->setSliceRows(10);
@@ -604,13 +605,13 @@ void PanelTest::sliceStopsBetweenItsPostsAtTheBudget()
     ModelHarness h;
     PanelFixture::history(h.store(), 30, 3000, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanelModel whole(&h.model(), &actions);
+    SpamPanelModel whole(ViewParts::panel(h.model()), &actions);
     whole.setAsideFrom(INT_MAX);
     whole.setTab(PanelTab::spam);
     whole.load();
     const QList<CommentListModel::Row> expected = CommentListModel::rows(whole.posts(), whole.visible());
 
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     SpamPanelModel *vm = panel.viewModel();
     vm->setAsideFrom(0);
     vm->setSliceRows(INT_MAX / 2);   // every later post in one slice
@@ -654,7 +655,7 @@ void PanelTest::switchWhileTheFirstScreenIsRead()
     ModelHarness h;
     PanelFixture::history(h.store(), 30, 3000, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     SpamPanelModel *vm = panel.viewModel();
     QTRY_VERIFY_WITH_TIMEOUT(vm->shownCurrent() && !vm->counting(), 30000);
     vm->setAsideFrom(0);
@@ -686,7 +687,7 @@ void PanelTest::switchWhileTheFirstScreenIsRead()
     QCOMPARE(appended.size(), 0);
     QCOMPARE(vm->tab(), PanelTab(PanelTab::comments));
     // The Comments tab's records, as its read again gives them (as many rows as read before), in the list.
-    SpamPanelModel reference(&h.model(), &actions);
+    SpamPanelModel reference(ViewParts::panel(h.model()), &actions);
     reference.setAsideFrom(INT_MAX);
     reference.load();
     reference.load();
@@ -729,7 +730,7 @@ void PanelTest::countOverEveryPostLandsFromTheWorker()
     ModelHarness h;
     PanelFixture::history(h.store(), 30, 3000, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    auto panel = std::make_unique<SpamPanel>(&h.model(), &actions);
+    auto panel = std::make_unique<SpamPanel>(ViewParts::panel(h.model()), &actions);
     panel->resize(420, 700);
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
@@ -783,7 +784,7 @@ void PanelTest::countOverEveryPostLandsFromTheWorker()
     case CountEnd::panelClosed:
         panel.reset();
         settleWorkers();   // the worker's hand-over finds no panel
-        panel = std::make_unique<SpamPanel>(&h.model(), &actions);
+        panel = std::make_unique<SpamPanel>(ViewParts::panel(h.model()), &actions);
         panel->show();
         vm = panel->viewModel();
         vm->setAsideFrom(0);
@@ -819,7 +820,7 @@ void PanelTest::reloadOfTheFlaggedViewKeepsItsRows()
     ModelHarness h;
     PanelFixture::history(h.store(), 30, 3000, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 700);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -896,7 +897,7 @@ void PanelTest::reloadOfTheFlaggedViewKeepsItsRows()
 
     // The whole view, as a fresh read shows it.
     PanelActions fresh(&h.store());
-    SpamPanelModel whole(&h.model(), &fresh);
+    SpamPanelModel whole(ViewParts::panel(h.model()), &fresh);
     whole.setAsideFrom(INT_MAX);   // every post read at once, the reference
     whole.setTab(PanelTab::spam);
     whole.load();
@@ -922,7 +923,7 @@ void PanelTest::flaggedAfterScan()
         // A fresh history: the panel tells the owner how to fill it; the list goes once there is something.
         ModelHarness fresh;
         PanelActions freshActions(&fresh.store());
-        SpamPanel empty(&fresh.model(), &freshActions);
+        SpamPanel empty(ViewParts::panel(fresh.model()), &freshActions);
         QCOMPARE(empty.emptyHintText(),
                  inLanguage(false, [&] { return SpamPanelModel::emptyHint(PanelTab::comments, false); }));
         PanelFixture::post(fresh.store(), PanelFixture::youtubeUrl(12), "t", {Item{"c1", "nice video"}},
@@ -938,7 +939,7 @@ void PanelTest::flaggedAfterScan()
     ModelHarness h;
     PanelFixture::post(h.store(), PanelFixture::youtubeUrl(11), "t", flaggedItems(1), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     h.model().jobs().set(JobState::Job::scan, true);
     QVERIFY(panel.viewModel()->scanning());
     QVERIFY(!panel.viewModel()->tabsEnabled());
@@ -954,7 +955,7 @@ void PanelTest::progressDuringDeletion()
     ModelHarness h;
     PanelFixture::post(h.store(), PanelFixture::youtubeUrl(12), "t", flaggedItems(2), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     h.model().jobs().set(JobState::Job::removal, true);
     h.model().removalJob().setProgress(RemovalJob::Progress{1, 3});
     QCOMPARE(panel.progressBar()->line(), QStringLiteral("Deleting · post 2/3"));
@@ -973,7 +974,7 @@ void PanelTest::nothingWhileWorking()
     ModelHarness h;
     PanelFixture::post(h.store(), PanelFixture::youtubeUrl(13), "t", flaggedItems(2), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.setTab(PanelTab::spam);
     vm.load();
     QSignalSpy handed(&actions, &PanelActions::removeRequested);
@@ -992,7 +993,7 @@ void PanelTest::log()
     ModelHarness h;
     PanelFixture::gallery(h.store(), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.load();
     const QList<ScanSession> sessions = vm.sessions();
     QCOMPARE(sessions.size(), 3);
@@ -1014,7 +1015,7 @@ void PanelTest::logFollowsTheHistory()
     const QDateTime now = QDateTime::currentDateTime();
     PanelFixture::gallery(h.store(), now);
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.load();
     QCOMPARE(vm.sessions().size(), 3);
     const auto logOne = [&](const QString &session) {
@@ -1039,7 +1040,7 @@ void PanelTest::logFollowsTheHistory()
 void PanelTest::stageAnimatesOnlyWhileShownAndScanning()
 {
     ModelHarness h;
-    ScanStage stage(&h.model());
+    ScanStage stage(&h.model().catalog(), &h.model().jobs(), &h.model().openPage());
     stage.resize(420, 600);
     h.model().jobs().set(JobState::Job::scan, true);
     QVERIFY(!stage.animating());   // hidden
@@ -1062,7 +1063,7 @@ void PanelTest::listClicks()
     const QString url = PanelFixture::youtubeUrl(14);
     PanelFixture::post(h.store(), url, "t", flaggedItems(3), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 800);
     panel.viewModel()->setTab(PanelTab::spam);
     panel.viewModel()->load();
@@ -1135,7 +1136,7 @@ void PanelTest::lazyListShowsTheSameRows()
         QVERIFY(h.store().markDeleted(ScanStore::PostKey{p.site, p.url}, gone, now));
     }
     PanelActions fresh(&h.store());
-    SpamPanel panel(&h.model(), &fresh);
+    SpamPanel panel(ViewParts::panel(h.model()), &fresh);
     panel.viewModel()->setTab(*PanelTab::fromRawValue(tab));
     panel.viewModel()->load();
     panel.resize(420, 700);
@@ -1230,7 +1231,7 @@ void PanelTest::runningSummaryEqualsARecount()
             gone.append(r.id);
         h.store().markDeleted(QStringLiteral("youtube"), gone, QDateTime::currentDateTime());
     });
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.viewModel()->setCutDelay(0);
     panel.viewModel()->setTab(*PanelTab::fromRawValue(tab));
     panel.viewModel()->load();
@@ -1292,10 +1293,10 @@ void PanelTest::listedPostsAreNotScanned()
     row.url = PanelFixture::youtubeUrl(1);
     row.state = ChannelPost::State::waiting;
     h.model().catalog().setRows({row});
-    PostDesk desk(&h.model());
+    PostDesk desk(ViewParts::desk(h.model()));
     desk.refresh();
     PanelActions actions(&desk);
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.load();
     QCOMPARE(vm.posts().size(), 1);
     QVERIFY(!vm.scannedAny());

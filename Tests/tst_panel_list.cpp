@@ -14,6 +14,7 @@
 #include "Panel/RowShape.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -166,7 +167,7 @@ void PanelListTest::heightsMeasuredAsideAreTheWindows()
     }
 
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 700);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -247,7 +248,7 @@ void PanelListTest::placeSurvivesARelayout()
     ModelHarness h;
     PanelFixture::history(h.store(), 10, 3000, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 800);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -317,7 +318,7 @@ void PanelListTest::longListShowsItsRowsOnceLanded()
     ModelHarness h;
     PanelFixture::history(h.store(), 30, 9000, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 700);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -172,6 +172,27 @@ private slots:
         QCOMPARE(urls(b.catalog.candidates()).last(), QStringLiteral("https://www.youtube.com/watch?v=ddddddddddd"));
     }
 
+    // The site's count a found post came with stays on its row once the owner monitors it, until
+    // a check counts the comments itself.
+    void siteCountKeptWhenMonitored()
+    {
+        Bench b;
+        const QString reel = QStringLiteral("https://www.instagram.com/p/CcOoUnT1/");
+        ScanStore::Found post{"instagram", reel, "reel", {}};
+        post.comments = 47;
+        QVERIFY(b.store.addFound({post}));
+        QCOMPARE(b.catalog.candidates().last().siteComments, std::optional<qint64>(47));
+        QVERIFY(b.store.watch("instagram", reel, "reel", std::nullopt));
+        ChannelPost watched = b.catalog.candidates().last();
+        QCOMPARE(watched.url, reel);
+        QVERIFY(watched.watched);
+        QCOMPARE(watched.siteComments, std::optional<qint64>(47));
+        QVERIFY(b.store.record(stored("instagram", reel, 5)));
+        watched = b.catalog.candidates().last();
+        QVERIFY(watched.scannedAt);
+        QCOMPARE(watched.siteComments, std::nullopt);
+    }
+
     // Without a browser a load of posts is refused before it says anything; the status changes
     // only when set to another text; a stop reaches only a running discovery.
     void discoveryStatus_data()

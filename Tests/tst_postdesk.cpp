@@ -10,6 +10,7 @@
 #include "WebTestMain.h"
 
 #include "Posts/PostDesk.h"
+#include "Shell/ViewParts.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -106,7 +107,7 @@ private slots:
     {
         ModelHarness h;
         seedFive(h.store());
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         QCOMPARE(desk.posts(), QList<ChannelPost>());
         desk.refresh();
         QCOMPARE(urls(desk.posts()), QStringList({yt('A'), ig('A'), yt('B'), ig('B'), yt('C')}));
@@ -128,7 +129,7 @@ private slots:
     {
         ModelHarness h;
         seedFive(h.store());
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
         // However long this takes on a busy machine, the first second's numbers are replaced.
         QTest::qWait(300);
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(h.store().record(stored(yt('A'), 0)));
         QVERIFY(h.store().record(stored(yt('B'), 1)));
         QVERIFY(h.store().addFound({found(yt('D')), found(yt('E'))}));
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
         QCOMPARE(urls(desk.posts()), (QStringList{yt('A'), yt('B'), yt('D'), yt('E')}));
         const QString what = step.section(u' ', 0, 0), url = step.section(u' ', 1);
@@ -234,7 +235,7 @@ private slots:
         QFETCH(bool, allYouTube);
         ModelHarness h;
         seedFive(h.store());
-        auto desk = std::make_unique<PostDesk>(&h.model());
+        auto desk = std::make_unique<PostDesk>(ViewParts::desk(h.model()));
         for (const QString &step : std::as_const(steps)) {
             const QString verb = step.section(u' ', 0, 0);
             const QString arg = step.section(u' ', 1);
@@ -245,7 +246,7 @@ private slots:
             else if (verb == "all" || verb == "none")
                 desk->setAll(verb == "all", arg);
             else if (verb == "restart")   // the next run, over the same settings and history
-                desk = std::make_unique<PostDesk>(&h.model());
+                desk = std::make_unique<PostDesk>(ViewParts::desk(h.model()));
             else if (verb == "find")
                 QVERIFY(h.store().addFound({found(arg)}));
             else if (verb == "forget")
@@ -263,7 +264,7 @@ private slots:
     {
         ModelHarness h;
         QVERIFY(h.store().record(stored(yt('A'), 0)));
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
         QVERIFY(desk.isAllChecked("youtube"));
         QVERIFY(!desk.isAllChecked("instagram"));
@@ -295,7 +296,7 @@ private slots:
         QVERIFY(h.store().record(stored(yt('M'), 1, false)));   // monitored, never scanned
         QVERIFY(h.store().record(stored(yt('B'), 2)));
         QVERIFY(h.store().record(stored(ig('A'), 3)));
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
         QList<LoginProvider> asked;
         desk.loadPosts = [&](LoginProvider site) -> QCoro::Task<int> {
@@ -333,7 +334,7 @@ private slots:
         ModelHarness h;
         h.useBrowser(&web().engine, &web().browser);
         seedFive(h.store());
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
         if (untick == "all")
             desk.setAll(false, "youtube");
@@ -372,7 +373,7 @@ private slots:
         QVERIFY(h.store().record(stored(yt('A'), 0)));
         QVERIFY(h.store().record(stored(yt('B'), 1)));
         QVERIFY(w.open(QUrl(yt('A'))));
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
         QSignalSpy focus(&desk, &PostDesk::focusedChanged);
         QList<QUrl> started;

@@ -16,6 +16,7 @@
 #include "Theme/HeaderButton.h"
 #include "Theme/IconButton.h"
 #include "Theme/WorkspaceButton.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -278,11 +279,17 @@ private slots:
     }
 
     // The status line of a tile: "Queued" only during a queue scan, never during a deletion of
-    // stored records; counts without grouping and without a singular form.
+    // stored records; counts without grouping and without a singular form. Before its first check
+    // a post the site's list counted shows that count; once checked, the check's own.
     void status_data()
     {
         using S = ChannelPost::State;
         const QDateTime when = QDateTime::currentDateTime().addDays(-2);
+        const auto counted = [](ChannelPost p, qint64 comments) {
+            p.siteComments = comments;
+            return p;
+        };
+        const QString ig = QStringLiteral("https://www.instagram.com/p/Cabc/");
         QTest::addColumn<ChannelPost>("post");
         QTest::addColumn<bool>("touring");
         QTest::addColumn<bool>("removing");
@@ -318,6 +325,23 @@ private slots:
         QTest::newRow("large count") << post(yt('A'), "", S::done, when, 12345, 1200) << false << false << false
                                      << "12345 comments · 1200 flagged"
                                      << "1200 flagged";
+        QTest::newRow("counted by the site, not checked")
+            << counted(post(ig, ""), 47) << false << false << false << "47 comments · Not scanned"
+            << "";
+        QTest::newRow("counted one, monitored") << counted(post(ig, "", S::done, std::nullopt, 0, 0, true), 1) << false
+                                                << false << false << "1 comment · Not scanned · Monitoring"
+                                                << "";
+        QTest::newRow("counted none") << counted(post(ig, ""), 0) << false << false << false
+                                      << "0 comments · Not scanned"
+                                      << "";
+        QTest::newRow("counted, then checked")
+            << counted(post(ig, "", S::done, when, 52, 2), 47) << false << false << false << "52 comments · 2 flagged"
+            << "2 flagged";
+        QTest::newRow("counted, queued") << counted(post(ig, "", S::waiting), 47) << true << false << false << "Queued"
+                                         << "";
+        QTest::newRow("Korean, counted by the site")
+            << counted(post(ig, ""), 47) << false << false << true << "댓글 47 · 검사 전"
+            << "";
         QTest::newRow("Korean, queued") << post(yt('A'), "", S::waiting) << true << false << true << "대기 중"
                                         << "";
         QTest::newRow("Korean, scanning") << post(yt('A'), "", S::scanning) << true << false << true << "검사 중"
@@ -538,11 +562,11 @@ private slots:
         h.model().setAlerts(&alerts);
         QVERIFY(h.store().record(stored(yt('A'), "<img src=x> first", 0)));
         QVERIFY(h.store().record(stored(yt('B'), "second", 1)));
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
         h.model().jobs().set(JobState::Job::scan, working);
         const ChannelPost target = desk.posts().first();
-        const bool done = await(PostDock::removeFromList(&h.model(), &desk, target), 10000);
+        const bool done = await(PostDock::removeFromList(ViewParts::dock(h.model()), &desk, target), 10000);
         QCOMPARE(done, forgotten);
         QCOMPARE(alerts.asked, asked ? 1 : 0);
         if (asked)
@@ -566,9 +590,9 @@ private slots:
             rows << row;
         }
         h.model().catalog().setRows(rows);
-        PostDesk desk(&h.model());
+        PostDesk desk(ViewParts::desk(h.model()));
         desk.refresh();
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.resize(640, 420);
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -605,15 +629,15 @@ private slots:
             return exposed;
         };
         {
-            PostDesk desk(&h.model());
-            PostDock dock(&h.model(), nullptr, &desk, nullptr);
+            PostDesk desk(ViewParts::desk(h.model()));
+            PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
             QVERIFY(show(dock));
             QCOMPARE(ticks(dock), QStringList({"on", "on", "on"}));
             QTest::mouseClick(dock.tiles().at(1), Qt::LeftButton, {}, PostTile::tickArea().center());
             QTRY_COMPARE_WITH_TIMEOUT(ticks(dock), QStringList({"on", "off", "on"}), 30000);
         }
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         QVERIFY(show(dock));
         QCOMPARE(ticks(dock), QStringList({"on", "off", "on"}));
         QCOMPARE(dock.actionsArea()->scanButton()->text(), QString("Check 2 for spam"));
@@ -633,8 +657,8 @@ private slots:
         ModelHarness h;
         QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
         QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.resize(640, 420);
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -666,8 +690,8 @@ private slots:
         ModelHarness h;
         QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
         QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.appear();
         QCOMPARE(dock.tiles().size(), 2);
         ScanStore::Stats expected = h.store().stats();
@@ -694,8 +718,8 @@ private slots:
         QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
         QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
         QVERIFY(h.store().record(stored(yt('C'), "kimchi pancake", 2)));
-        PostDesk desk(&h.model());
-        PostDock dock(&h.model(), nullptr, &desk, nullptr);
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
         dock.resize(640, 420);
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));

@@ -84,6 +84,11 @@ const QString kIgStale = InstagramFixture::makeCode(82);
 const QString kIgThreads = InstagramFixture::makeCode(83);
 const QString kIgThreadsStored = InstagramFixture::makeCode(84);
 const QString kIgUnread = InstagramFixture::makeCode(85);   // the same, read by a scan cut short
+// The same on both sites, deleted from the history while another page is open.
+const QString kStoredUnread = QStringLiteral("vRmUnread03");
+const QString kStoredUnreadPage = QStringLiteral("vRmUnread04");   // read from the rendered list
+const QString kIgStoredUnread = InstagramFixture::makeCode(86);
+const QString kElsewhere = QStringLiteral("vRmElsewhr1");
 
 bool korean()
 {
@@ -352,7 +357,7 @@ private slots:
         addVideo(kKill, 8, 2);
         addThreadVideo(kKillThreads, 4, 1);
         addThreadVideo(kAskedReply, 2, 2);
-        for (const QString &id : {kUnread, kUnreadPage}) {
+        for (const QString &id : {kUnread, kUnreadPage, kStoredUnread, kStoredUnreadPage}) {
             addThreadVideo(id, 1, 12);
             YtComment &mine = m_yt->video(id)->comments[5];
             QVERIFY(!mine.parent.isEmpty());
@@ -361,9 +366,12 @@ private slots:
             mine.channelId = YouTubeFixture::ownerChannel();
         }
         // Its flagged thread comes first in either order, and the limit ends the scan within its replies.
-        m_yt->video(kUnreadPage)->dataRefused = true;
-        m_yt->video(kUnreadPage)->comments[13].likes = 0;
+        for (const QString &id : {kUnreadPage, kStoredUnreadPage}) {
+            m_yt->video(id)->dataRefused = true;
+            m_yt->video(id)->comments[13].likes = 0;
+        }
         addVideo(kLeave, 4, 2);
+        addVideo(kElsewhere, 2, 2);
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
         addVideo(kUnmarked, 4, 2);
@@ -397,6 +405,9 @@ private slots:
         m_ig->addPost(threads);
         threads.code = kIgUnread;
         threads.comments = igThreads(igMixed, 5);
+        m_ig->addPost(threads);
+        threads.code = kIgStoredUnread;
+        threads.comments = igThreads(igMixed, 6);
         m_ig->addPost(threads);
         m_ig->install(*FixtureSite::shared());
 
@@ -911,6 +922,52 @@ private slots:
         QCOMPARE(owners, expected.owner);
         QCOMPARE(deletedIn(r->store, key), replyIds + QSet<QString>{thread});
         QCOMPARE(r->store.post(key)->deleted, replies + 1);
+    }
+
+    // The same thread picked from the history while another post is open: the scan kept the site's
+    // count of the thread's replies, so the first question counts the replies it did not collect
+    // with those it did, before the post is opened, and names the owner's where the site showed
+    // them or the scan collected them.
+    void storedCountsUncollectedReplies_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("thread");
+        QTest::addColumn<QList<int>>("replies");   // count, unflagged, owner, not collected
+        QTest::addColumn<bool>("ownerUnread");
+        QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kStoredUnread) << QString() << QList<int>{12, 12, 0, 12}
+                                 << true;
+        QTest::newRow("YouTube, its rendered list")
+            << YouTubeFixture::watchUrl(kStoredUnreadPage) << QString() << QList<int>{12, 12, 0, 11} << false;
+        QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgStoredUnread) << igId(6, 1) << QList<int>{2, 2, 0, 2}
+                                   << false;
+    }
+    void storedCountsUncollectedReplies()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, thread);
+        QFETCH(QList<int>, replies);
+        QFETCH(bool, ownerUnread);
+        std::unique_ptr<Rig> r(
+            new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
+        SpamModel &m = *r->model;
+        r->alerts.answer = 0;   // the first question is the one looked at: declined, nothing goes
+        const QStringList flagged = scanPost(*r, url);
+        if (thread.isEmpty())
+            thread = flagged.value(0);
+        QVERIFY(flagged.contains(thread));
+        const QList<ScanStore::Record> picks = storedPicks(r->store, url, {thread});
+        QCOMPARE(picks.size(), 1);
+        // Another post is open and scanned when the owner deletes.
+        scanPost(*r, YouTubeFixture::watchUrl(kElsewhere));
+        QVERIFY2(m.openPage().hasScanned() && postKey(m.openPage().scannedURL().value_or(QString())) != postKey(url),
+                 qPrintable(m.statusLine().text()));
+
+        QCOMPARE(await(m.removalJob().removeStored(picks), 240000), 0);
+        QCOMPARE(r->alerts.asked, 1);
+        const RemovalJob::Replies expected{replies.at(0), replies.at(1), replies.at(2), replies.at(3), ownerUnread};
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
+        QVERIFY(m_yt->deleted(kStoredUnread).isEmpty() && m_yt->deleted(kStoredUnreadPage).isEmpty()
+                && m_ig->deleted(kIgStoredUnread).isEmpty());
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded

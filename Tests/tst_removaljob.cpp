@@ -114,6 +114,13 @@ private slots:
         QTest::newRow("one comment")
             << 1 << 1 << "Dry run: 1 comment on 1 post would be deleted. Nothing was deleted."
             << "시험 실행: 게시물 1개에서 댓글 1개를 삭제하게 됩니다. 아무것도 삭제하지 않았습니다.";
+        QTest::newRow("comments on one post")
+            << 2 << 1 << "Dry run: 2 comments on 1 post would be deleted. Nothing was deleted."
+            << "시험 실행: 게시물 1개에서 댓글 2개를 삭제하게 됩니다. 아무것도 삭제하지 않았습니다.";
+        QTest::newRow("one left for next time")
+            << 31 << 1
+            << "Dry run: 30 comments on 1 post would be deleted. The other 1 would be left for next time. Nothing was deleted."
+            << "시험 실행: 게시물 1개에서 댓글 30개를 삭제하게 됩니다. 나머지 1개는 다음 차례로 남습니다. 아무것도 삭제하지 않았습니다.";
     }
     void dryRun()
     {
@@ -289,25 +296,50 @@ private slots:
     }
 
     // The replies a stored deletion's question counts come from the history: the stored replies
-    // of each picked thread, not the picks themselves, with the unflagged and the owner's apart.
+    // of each picked thread, not the picks themselves, with the unflagged and the owner's apart;
+    // and the replies a scan did not collect, by the site's count of the thread's replies at that
+    // scan (unflagged, the owner's named where the site showed one), also where the replies name
+    // their thread instead of starting with its id.
     void storedReplies_data()
     {
+        const QStringList collected{"A spam", "A.1 ok", "A.2 spam owner", "A.3 spam",
+                                    "B spam", "B.1 ok", "B.2 skip",       "C spam"};
+        // Threads whose replies were cut by the collection limit.
+        const QStringList cut{"D spam replies=12 ownerReplied",
+                              "D.1 ok",
+                              "D.2 spam",
+                              "E spam replies=3",
+                              "e1 ok parent=E owner",
+                              "F spam replies=0",
+                              "G spam replies=1 ownerReplied",
+                              "G.1 ok owner"};
+        QTest::addColumn<QStringList>("comments");
         QTest::addColumn<QStringList>("picked");
         QTest::addColumn<RemovalJob::Replies>("replies");
-        QTest::newRow("a thread") << QStringList{"A"} << RemovalJob::Replies{3, 1, 1};
-        QTest::newRow("a picked reply is not counted") << QStringList{"A", "A.3"} << RemovalJob::Replies{2, 1, 1};
-        QTest::newRow("a reply alone takes nothing") << QStringList{"B.1"} << RemovalJob::Replies{};
-        QTest::newRow("two threads") << QStringList{"A", "B"} << RemovalJob::Replies{5, 3, 1};
+        QTest::newRow("a thread") << collected << QStringList{"A"} << RemovalJob::Replies{3, 1, 1};
+        QTest::newRow("a picked reply is not counted")
+            << collected << QStringList{"A", "A.3"} << RemovalJob::Replies{2, 1, 1};
+        QTest::newRow("a reply alone takes nothing") << collected << QStringList{"B.1"} << RemovalJob::Replies{};
+        QTest::newRow("two threads") << collected << QStringList{"A", "B"} << RemovalJob::Replies{5, 3, 1};
+        QTest::newRow("a thread cut by the limit, the owner's not collected")
+            << cut << QStringList{"D"} << RemovalJob::Replies{12, 11, 0, 10, true};
+        QTest::newRow("a cut thread with a picked reply")
+            << cut << QStringList{"D", "D.2"} << RemovalJob::Replies{11, 11, 0, 10, true};
+        QTest::newRow("replies that name their thread")
+            << cut << QStringList{"E"} << RemovalJob::Replies{3, 3, 1, 2, false};
+        QTest::newRow("no replies by the site's count") << cut << QStringList{"F"} << RemovalJob::Replies{};
+        QTest::newRow("the owner's reply collected") << cut << QStringList{"G"} << RemovalJob::Replies{1, 1, 1};
+        QTest::newRow("every cut thread")
+            << cut << QStringList{"D", "E", "F", "G"} << RemovalJob::Replies{16, 15, 2, 12, true};
     }
     void storedReplies()
     {
+        QFETCH(QStringList, comments);
         QFETCH(QStringList, picked);
         QFETCH(RemovalJob::Replies, replies);
         QTemporaryDir dir;
         ScanStore store(dir.filePath(QStringLiteral("scans.sqlite")));
-        const QList<Comment> comments = pageComments(
-            {"A spam", "A.1 ok", "A.2 spam owner", "A.3 spam", "B spam", "B.1 ok", "B.2 skip", "C spam"});
-        QVERIFY(store.remember(QStringLiteral("youtube"), kPostA, comments, QStringLiteral("rules"),
+        QVERIFY(store.remember(QStringLiteral("youtube"), kPostA, pageComments(comments), QStringLiteral("rules"),
                                QDateTime::currentDateTime()));
         QList<ScanStore::Record> picks;
         for (const ScanStore::Record &r : store.comments(kPostA, 100)) {

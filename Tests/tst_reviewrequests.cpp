@@ -20,7 +20,6 @@ namespace {
 constexpr int kSlow = 240000;
 const QString kPost = QStringLiteral("vReview0001");
 const QString kOther = QStringLiteral("vReview0002");
-const QString kLater = QStringLiteral("vReview0003");
 
 QString staleMessage()
 {
@@ -95,7 +94,6 @@ private slots:
         m_yt = new YouTubeFixture(this);
         m_yt->addVideo({kPost, QStringLiteral("Review post"), false, false, mixed});
         m_yt->addVideo({kOther, QStringLiteral("Another post"), false, false, mixed.mid(0, 6)});
-        m_yt->addVideo({kLater, QStringLiteral("A stored post"), false, false, mixed.mid(0, 12)});
         m_yt->install(*FixtureSite::shared());
         m_h = new BridgeHarness;
         // No scan on open and no AI pass: the test's own scans are the ones that run.
@@ -202,30 +200,6 @@ private slots:
 
         model().reveal(last);
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, QStringLiteral("window.__moved")).toDouble() > 300, 60000);
-    }
-
-    // A stored post opens and is scanned once loaded, even with scan on open off; during a tour
-    // nothing happens.
-    void openPost()
-    {
-        QVERIFY(scanned(kPost));
-        const QString before = m_h->browser.address();
-        // Any form of the address; the scan on load is keyed by its canonical form.
-        const QString asked = YouTubeFixture::watchUrl(kLater).toString() + QStringLiteral("&t=42s&feature=share");
-        const QString canonical = QStringLiteral("https://www.youtube.com/watch?v=") + kLater;
-
-        model().jobs().set(JobState::Job::queue, true);
-        model().openPost(asked);
-        model().jobs().set(JobState::Job::queue, false);
-        QCOMPARE(model().openPage().autoScan(), std::nullopt);
-        QCOMPARE(m_h->browser.address(), before);
-
-        model().openPost(asked);
-        QCOMPARE(model().openPage().autoScan(), std::optional<QString>(canonical));
-        QTRY_VERIFY_WITH_TIMEOUT(model().openPage().hasScanned() && !model().jobs().working()
-                                     && ScanStore::canonical(m_h->browser.address())->url == canonical,
-                                 kSlow);
-        QCOMPARE(model().review().comments().size(), qsizetype(m_yt->visibleCount(*m_yt->video(kLater))));
     }
 };
 

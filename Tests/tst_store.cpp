@@ -215,7 +215,7 @@ void StoreTest::newFileHasSchemaAndVersion()
                           "comments_spam_first", "runs_at", "runs_post", "runs_site"}));
     QCOMPARE(names(db, QStringLiteral("trigger")),
              QStringList({"comment_totals_delete", "comment_totals_insert", "comment_totals_update"}));
-    QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toLongLong(), 5);
+    QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toLongLong(), 6);
     QCOMPARE(db.count(QStringLiteral("runs")), 0);
     // Changes go to a write-ahead log, so that a reader never holds up the window's writes.
     QCOMPARE(db.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
@@ -226,7 +226,8 @@ void StoreTest::newFileHasSchemaAndVersion()
     QCOMPARE(columns.join(','),
              QStringLiteral("site,id,post,hash,options,spam,abuse,sexual,seen_at,author,text,"
                             "published_at,like_count,state,kind,reason,ai_prob,first_seen_at,"
-                            "deleted_at,avatar,rules,kept_at,gone,gone_at,removing_at,owner,author_id"));
+                            "deleted_at,avatar,rules,kept_at,gone,gone_at,removing_at,owner,author_id,"
+                            "reply_count,owner_replied,thread"));
 }
 
 namespace {
@@ -262,7 +263,7 @@ void StoreTest::newFileIsWrittenOnceThroughTheLog()
     const qint64 page = db.value(QStringLiteral("PRAGMA page_size")).toLongLong();
     QCOMPARE(QFileInfo(path).size(), page);   // the header alone
     QCOMPARE(logCommits(path), 1);
-    QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toLongLong(), 5);
+    QCOMPARE(db.value(QStringLiteral("PRAGMA user_version")).toLongLong(), 6);
     QCOMPARE(db.count(QStringLiteral("sqlite_master WHERE name = 'comments_pending_text'")), 1);
     QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
 }
@@ -321,7 +322,7 @@ void StoreTest::migratesFirstVersion()
         QVERIFY(!store.post(postA)->fullAt);
     }
     RawDb db(path);
-    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 5);
+    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
     QCOMPARE(db.count("runs"), 4);
     // Opening again changes nothing.
     const auto before = db.rows("SELECT * FROM runs ORDER BY id");
@@ -342,7 +343,7 @@ void StoreTest::regroupsSecondVersion()
         QVERIFY(store.isOpen());
     }
     RawDb db(path);
-    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 5);
+    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
     QHash<qint64, QString> session;
     QHash<qint64, QString> note;
     for (const auto &row : db.rows("SELECT id, session, note FROM runs")) {
@@ -392,7 +393,7 @@ void StoreTest::migratesThirdVersion()
         QCOMPARE(flagged, 5);   // e1 has no first sighting
     }
     RawDb db(path);
-    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 5);
+    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
     QCOMPARE(db.rows("SELECT site, comments, deleted FROM comment_totals ORDER BY site"),
              (QList<QVariantList>{{QStringLiteral("instagram"), qint64(2), qint64(0)},
                                   {QStringLiteral("youtube"), qint64(7), qint64(2)}}));
@@ -443,7 +444,7 @@ void StoreTest::migratesFourthVersion()
         QCOMPARE(store.offenders(yt, {"Ann"}), (QHash<QString, int>{{"Ann", 2}}));
     }
     RawDb db(path);
-    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 5);
+    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
     // Nothing of the old file was lost or changed: every old row reads as it was, without an id.
     QCOMPARE(db.rows(QStringLiteral("SELECT ") + oldColumns
                      + QStringLiteral(" FROM comments WHERE id != 'n1' ORDER BY site, id")),
@@ -462,7 +463,7 @@ void StoreTest::migratesFourthVersion()
         QCOMPARE(again.stats().comments, 10);
     }
     QCOMPARE(db.rows("SELECT * FROM comments ORDER BY site, id"), after);
-    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 5);
+    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
 }
 
 void StoreTest::totalsFollowEveryChange_data()
@@ -556,10 +557,10 @@ void StoreTest::missingTotalsAreMadeAgain_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<qint64>("version");   // the file's version afterwards
-    QTest::newRow("table") << "DROP TABLE comment_totals" << qint64(5);
-    QTest::newRow("trigger") << "DROP TRIGGER comment_totals_delete" << qint64(5);
-    QTest::newRow("index") << "DROP INDEX comments_spam_first" << qint64(5);
-    QTest::newRow("wrong totals") << "UPDATE comment_totals SET comments = 99; PRAGMA user_version = 2" << qint64(5);
+    QTest::newRow("table") << "DROP TABLE comment_totals" << qint64(6);
+    QTest::newRow("trigger") << "DROP TRIGGER comment_totals_delete" << qint64(6);
+    QTest::newRow("index") << "DROP INDEX comments_spam_first" << qint64(6);
+    QTest::newRow("wrong totals") << "UPDATE comment_totals SET comments = 99; PRAGMA user_version = 2" << qint64(6);
 }
 
 void StoreTest::missingTotalsAreMadeAgain()
@@ -617,7 +618,7 @@ void StoreTest::blockedUpgradeStillCounts()
     later.keepDays = 365 * 100;
     QCOMPARE(later.stats(), (ScanStore::Stats{3, 1, 10, 4, 3}));
     RawDb raw(path);
-    QCOMPARE(raw.value("PRAGMA user_version").toLongLong(), 5);
+    QCOMPARE(raw.value("PRAGMA user_version").toLongLong(), 6);
     QVERIFY(names(raw, QStringLiteral("index")).contains(QStringLiteral("comments_post_order")));
 }
 
@@ -698,7 +699,7 @@ void StoreTest::migratesFifthVersion()
         QCOMPARE(store.topAuthors(5).size(), 3);
     }
     RawDb db(path);
-    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 5);
+    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
     QCOMPARE(db.count("sqlite_master WHERE type = 'index' AND name IN ('comments_seen', 'runs_at', "
                       "'comments_picked_author_avatar', 'comments_pending_text')"),
              4);
@@ -852,7 +853,7 @@ void StoreTest::damagedFileIsLeftAlone()
 
 void StoreTest::newerFileIsLeftAlone_data()
 {
-    QTest::addColumn<QString>("schema");   // what the newer copy left, at user_version 6
+    QTest::addColumn<QString>("schema");   // what the newer copy left, at user_version 7
     QTest::addColumn<bool>("readOnly");
     QTest::newRow("tables and columns it no longer has")
         << "CREATE TABLE posts (url TEXT PRIMARY KEY, site TEXT, "
@@ -874,7 +875,7 @@ void StoreTest::newerFileIsLeftAlone()
     {
         RawDb db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         QVERIFY(db.exec(schema.isEmpty() ? QStringLiteral("CREATE TABLE later (x)") : schema));
-        QVERIFY(db.exec("PRAGMA user_version = 6"));
+        QVERIFY(db.exec("PRAGMA user_version = 7"));
     }
     const QByteArray before = fileHash(path);
 
@@ -1248,7 +1249,7 @@ void StoreTest::unfitFileIsNeverWritten()
     if (damage == "leafAndLog")
         QVERIFY(leaveInLog(path, "INSERT INTO found (url, site, title, found_at) VALUES ('u', 'youtube', 't', 1)"));
     if (damage == "newerInLog")
-        QVERIFY(leaveInLog(path, "CREATE TABLE later (x); PRAGMA user_version = 6"));
+        QVERIFY(leaveInLog(path, "CREATE TABLE later (x); PRAGMA user_version = 7"));
     const bool later = damage == "windowFinds" || damage == "threadFinds";
     Files before = filesAt(path);
 

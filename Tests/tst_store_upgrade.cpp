@@ -190,6 +190,8 @@ private slots:
     void cutShortUpgradeIsFinishedAtTheNextOpen();
     void expiryGivesWayToTheWindow();
     void upgradedOnceALeftLogIsChecked();
+    void olderFileKeepsEveryRow_data();
+    void olderFileKeepsEveryRow();
 
 private:
     QTemporaryDir m_dir;
@@ -430,6 +432,107 @@ void StoreUpgradeTest::expiryGivesWayToTheWindow()
     QCOMPARE(db.count("comments"), 0);
     QCOMPARE(db.value("SELECT watched FROM posts").toLongLong(), 1);   // the write stayed
     QCOMPARE(db.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+// Every table's columns, and its rows in them in one order; with `columns`, in those columns.
+struct Tables {
+    QHash<QString, QStringList> columns;
+    QHash<QString, QList<QVariantList>> rows;
+};
+Tables tablesOf(const QString &path, const QHash<QString, QStringList> &columns = {})
+{
+    RawDb db(path, SQLITE_OPEN_READONLY);
+    Tables out;
+    for (const QVariantList &table : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                             "'sqlite%'")) {
+        const QString name = table.first().toString();
+        QStringList names = columns.value(name);
+        if (!columns.contains(name)) {
+            for (const QVariantList &c : db.rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(name)))
+                names << QLatin1Char('"') + c.first().toString() + QLatin1Char('"');
+        }
+        QStringList order;
+        for (int c = 1; c <= names.size(); ++c)
+            order << QString::number(c);
+        out.columns.insert(name, names);
+        out.rows.insert(name,
+                        db.rows(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
+                                    .arg(names.join(", "), name, order.join(", "))));
+    }
+    return out;
+}
+
+// A file of an earlier version opened by this one: every row of every table stays as it was in
+// the columns it had, the site's counts come in as columns without a value, the file is at the
+// newest version, and a count written then is read back.
+void StoreUpgradeTest::olderFileKeepsEveryRow_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("beside");   // the upgrade's parts made by the history's own thread
+    QTest::newRow("version 5") << 5 << false;
+    QTest::newRow("version 5, beside the window") << 5 << true;
+    QTest::newRow("version 4") << 4 << false;
+    QTest::newRow("version 2") << 2 << false;
+}
+
+void StoreUpgradeTest::olderFileKeepsEveryRow()
+{
+    QFETCH(int, version);
+    QFETCH(bool, beside);
+    const QString path = file(QStringLiteral("counts-%1-%2.sqlite").arg(version).arg(beside));
+    QVERIFY(makeOld(path, version));
+    {
+        RawDb db(path);
+        QVERIFY(db.exec("INSERT INTO found (url, site, title, thumbnail, found_at) VALUES "
+                        "('https://www.instagram.com/p/Cold1/', 'instagram', 'Found before', NULL, 1700000000.0)"));
+    }
+    const Tables before = tablesOf(path);
+    {
+        ScanStore store(path);
+        store.keepDays = 365 * 100;
+        store.purgeAtOpen = false;
+        std::unique_ptr<StoreThread> writer;
+        if (beside) {
+            writer = std::make_unique<StoreThread>(&store);
+            QSignalSpy upgraded(writer.get(), &StoreThread::upgraded);
+            QVERIFY(store.isOpen());
+            QVERIFY(writer->separate());
+            if (writer->upgrading()) {
+                QVERIFY(upgraded.wait(60000));
+                QCOMPARE(upgraded.first().first().toBool(), true);
+            }
+        }
+        QVERIFY(store.isOpen());
+        const QList<ScanStore::Found> found = store.found();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().comments, std::nullopt);
+        ScanStore::Found counted{QStringLiteral("instagram"),
+                                 QStringLiteral("https://www.instagram.com/p/Cnew1/"),
+                                 QStringLiteral("Found now"),
+                                 std::nullopt,
+                                 std::nullopt,
+                                 47};
+        QVERIFY(store.addFound({counted}));
+        QCOMPARE(store.found().value(1), counted);
+    }
+    RawDb db(path, SQLITE_OPEN_READONLY);
+    QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
+    QCOMPARE(db.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    for (const char *column : {"reply_count", "owner_replied", "thread"})
+        QCOMPARE(db.count(QStringLiteral("pragma_table_info('comments') WHERE name = '%1'").arg(column)), 1);
+    QCOMPARE(db.count("comments WHERE reply_count IS NOT NULL OR owner_replied IS NOT NULL OR thread IS NOT NULL"), 0);
+    // Every row as it was, in the columns the file had (the totals of a file before version 3 are
+    // counted again).
+    const Tables after = tablesOf(path, before.columns);
+    for (auto it = before.rows.constBegin(); it != before.rows.constEnd(); ++it) {
+        if (it.key() == QLatin1String("comment_totals") && version < 3)
+            continue;
+        QList<QVariantList> now = after.rows.value(it.key());
+        if (it.key() == QLatin1String("found"))
+            now.removeIf([](const QVariantList &row) { return row.value(0) == "https://www.instagram.com/p/Cnew1/"; });
+        QVERIFY2(now == *it, qPrintable(it.key()));
+    }
+    QVERIFY(!before.rows.value("comments").isEmpty());
 }
 
 int main(int argc, char **argv)

@@ -502,7 +502,8 @@ private slots:
         WorkspaceSidebar *sidebar = workspace->sidebar();
         SpamPanel *panel = workspace->panel();
         QVERIFY(panel);
-        QCOMPARE(panel->viewModel()->model(), state->spam());
+        QCOMPARE(panel->viewModel()->parts().catalog, &state->spam()->catalog());
+        QCOMPARE(panel->viewModel()->parts().removal, &state->spam()->removalJob());
         QVERIFY(panel->isVisible());
         QCOMPARE(QRectF(panel->geometry()), workspace->currentGeometry().panel);
         QVERIFY(state->agentError().isEmpty());
@@ -573,7 +574,8 @@ private slots:
         open();
         PostDock *dock = window->workspace()->dock();
         QVERIFY(dock && dock->isVisible());
-        QCOMPARE(state->desk()->model(), state->spam());
+        QCOMPARE(state->desk()->parts().catalog, &state->spam()->catalog());
+        QCOMPARE(state->desk()->parts().queue, &state->spam()->queue());
         QCOMPARE(window->workspace()->panel()->viewModel()->actions()->focused(), state->desk()->focused());
         const QString post = QStringLiteral("https://www.youtube.com/watch?v=dockdockdoc");
         // Its picture is in the image cache already: the tile downloads nothing.
@@ -756,6 +758,30 @@ private slots:
         for (const QString &url : std::as_const(expected)) {
             QVERIFY2(shown.contains(url), qPrintable(url + " not in " + shown.join(' ')));
             QVERIFY2(ticked.contains(url), qPrintable(url + " not ticked"));
+        }
+
+        // Before any check, an Instagram tile counts the post's comments as the site's list of
+        // posts gave them; YouTube's list gives no count, and its tiles show none.
+        const bool korean = Lang::system();
+        for (const QUrl &url : posts) {
+            const QString key = ScanStore::canonical(url.toString())->url;
+            PostTile *tile = nullptr;
+            for (PostTile *t : dock->tiles())
+                if (t->post().url == key)
+                    tile = t;
+            QVERIFY(tile);
+            QString want = korean ? QStringLiteral("검사 전") : QStringLiteral("Not scanned");
+            if (provider == LoginProvider::instagram) {
+                const auto *post = demo.instagram().post(url.path().section(u'/', 2, 2));
+                QVERIFY(post);
+                const qsizetype n = demo.instagram().visible(*post).size();
+                want = (korean       ? QStringLiteral("댓글 %1")
+                            : n == 1 ? QStringLiteral("%1 comment")
+                                     : QStringLiteral("%1 comments"))
+                           .arg(n)
+                    + QStringLiteral(" · ") + want;
+            }
+            QCOMPARE(tile->accessibleDescription(), want);
         }
     }
 

@@ -576,10 +576,23 @@ private slots:
         QCOMPARE(model->store()->pendingIDs(post).size(), 5);
     }
 
-    // The scan stopped at its limit before any reply of a flagged thread: the replies are read before
-    // the box asks, so that it counts them exactly, the flagged one apart, and the owner's own.
+    // The scan stopped at its limit before any reply of a flagged thread. On the open post the
+    // replies are read before the box asks, so that it counts them exactly, the flagged one apart,
+    // and the owner's own. Deleted from another page, the box counts them by the site's count at
+    // the scan, none of them flagged, and says that the owner's own are among them.
+    void unreadRepliesReadForTheBox_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::addColumn<QList<int>>("replies");   // count, unflagged, owner, not collected
+        QTest::addColumn<bool>("ownerUnread");
+        QTest::newRow("on the open post") << false << QList<int>{12, 11, 1, 0} << false;
+        QTest::newRow("from another page") << true << QList<int>{12, 12, 0, 12} << true;
+    }
     void unreadRepliesReadForTheBox()
     {
+        QFETCH(bool, leave);
+        QFETCH(QList<int>, replies);
+        QFETCH(bool, ownerUnread);
         const Threads t = longThreadVideo();
         const QUrl url = YouTubeFixture::watchUrl(t.video);
         const QString post = postKey(url);
@@ -591,6 +604,12 @@ private slots:
         QVERIFY(scannedInWindow(w));
         for (const Comment &c : model->review().comments())
             QVERIFY2(c.threadId().isEmpty(), qPrintable(c.id));
+        if (leave) {
+            w.browser()->open(QStringLiteral("https://www.youtube.com/"));
+            QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading() && QUrl(w.browser()->address()).path() == "/"
+                                         && !model->openPage().hasScanned(),
+                                     kSlow);
+        }
 
         DeleteBar *bar = w.panel()->deleteBar();
         const auto ours = [&](const ScanStore::Record &r) { return r.post == post && r.id == t.withReplies.id; };
@@ -606,8 +625,13 @@ private slots:
         QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
-        const Alerts::Question expected = RemovalJob::question(1, RemovalJob::Replies{12, 11, 1});
+        const Alerts::Question expected = RemovalJob::question(1,
+                                                               RemovalJob::Replies{replies.at(0), replies.at(1),
+                                                                                   replies.at(2), replies.at(3),
+                                                                                   ownerUnread});
         QCOMPARE(box->informativeText(), expected.text);
+        QVERIFY2(box->informativeText().contains(byLanguage(QStringLiteral("답글 12개"), QStringLiteral("12 more"))),
+                 qPrintable(box->informativeText()));
         QVERIFY(answerQuestion(box, expected.buttons.at(0)));
         QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working(), kSlow);
         QVERIFY(m_yt->deleted(t.video).isEmpty());

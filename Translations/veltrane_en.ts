@@ -1580,26 +1580,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Dry run: %1 comment on %2 post would be deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dry run: %1 comment on %2 posts would be deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dry run: %1 comments on %2 post would be deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dry run: %1 comments on %2 posts would be deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> The other %1 would be left for next time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> Nothing was deleted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1745,6 +1725,34 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>The site shows that your own replies are among those.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dry run: %1 on %2 would be deleted.</source>
+        <comment>a number of comments, then a number of posts</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <comment>comments a dry run would delete</comment>
+        <translation>
+            <numerusform>%n comment</numerusform>
+            <numerusform>%n comments</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n post(s)</source>
+        <comment>posts a dry run would delete from</comment>
+        <translation>
+            <numerusform>%n post</numerusform>
+            <numerusform>%n posts</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> The other %n would be left for next time.</source>
+        <translation>
+            <numerusform> The other %n would be left for next time.</numerusform>
+            <numerusform> The other %n would be left for next time.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

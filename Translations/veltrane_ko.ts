@@ -1566,26 +1566,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>게시물을 열지 못했습니다.</translation>
     </message>
     <message>
-        <source>Dry run: %1 comment on %2 post would be deleted.</source>
-        <translation>시험 실행: 게시물 %2개에서 댓글 %1개를 삭제하게 됩니다.</translation>
-    </message>
-    <message>
-        <source>Dry run: %1 comment on %2 posts would be deleted.</source>
-        <translation>시험 실행: 게시물 %2개에서 댓글 %1개를 삭제하게 됩니다.</translation>
-    </message>
-    <message>
-        <source>Dry run: %1 comments on %2 post would be deleted.</source>
-        <translation>시험 실행: 게시물 %2개에서 댓글 %1개를 삭제하게 됩니다.</translation>
-    </message>
-    <message>
-        <source>Dry run: %1 comments on %2 posts would be deleted.</source>
-        <translation>시험 실행: 게시물 %2개에서 댓글 %1개를 삭제하게 됩니다.</translation>
-    </message>
-    <message>
-        <source> The other %1 would be left for next time.</source>
-        <translation> 나머지 %1개는 다음 차례로 남습니다.</translation>
-    </message>
-    <message>
         <source> Nothing was deleted.</source>
         <translation> 아무것도 삭제하지 않았습니다.</translation>
     </message>
@@ -1722,6 +1702,31 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>The site shows that your own replies are among those.</source>
         <translation>사이트에 따르면 그중에는 내가 쓴 답글도 있습니다.</translation>
+    </message>
+    <message>
+        <source>Dry run: %1 on %2 would be deleted.</source>
+        <comment>a number of comments, then a number of posts</comment>
+        <translation>시험 실행: %2에서 %1를 삭제하게 됩니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n comment(s)</source>
+        <comment>comments a dry run would delete</comment>
+        <translation>
+            <numerusform>댓글 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n post(s)</source>
+        <comment>posts a dry run would delete from</comment>
+        <translation>
+            <numerusform>게시물 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> The other %n would be left for next time.</source>
+        <translation>
+            <numerusform> 나머지 %n개는 다음 차례로 남습니다.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

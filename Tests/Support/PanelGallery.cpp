@@ -16,6 +16,7 @@
 #include "Panel/ScanStatusText.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -78,7 +79,7 @@ QImage PanelGallery::render(const QString &view)
         // A first run: nothing scanned yet.
         ModelHarness h;
         PanelActions actions(&h.store());
-        SpamPanel panel(&h.model(), &actions);
+        SpamPanel panel(ViewParts::panel(h.model()), &actions);
         return grabShown(panel, QSize(kWidth, 900));
     }
     return QImage();
@@ -90,7 +91,7 @@ QImage PanelGallery::panel()
     PanelFixture::gallery(h.store(), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
     actions.setFocused(PanelFixture::youtubeUrl(1));
-    SpamPanel panel(&h.model(), &actions);
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.viewModel()->setTab(PanelTab::spam);
     panel.viewModel()->load();
     return grabShown(panel, QSize(kWidth, 900));
@@ -101,7 +102,7 @@ QImage PanelGallery::rows()
     ModelHarness h;
     PanelFixture::gallery(h.store(), QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    SpamPanelModel vm(&h.model(), &actions);
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
     vm.load();
     CommentListModel model;
     CommentListModel::Content c;

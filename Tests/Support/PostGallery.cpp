@@ -10,6 +10,7 @@
 #include "Shell/PostDockModel.h"
 #include "Shell/PostTile.h"
 #include "Theme/Design.h"
+#include "Shell/ViewParts.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -128,8 +129,8 @@ QImage PostGallery::dock()
     fillCache(images, thumbs);
     h.model().catalog().setDiscoveryStatus(korean ? QStringLiteral("더 불러올 게시물이 없습니다.")
                                                   : QStringLiteral("No more posts to load."));
-    PostDesk desk(&h.model());
-    PostDock dock(&h.model(), nullptr, &desk, &images);
+    PostDesk desk(ViewParts::desk(h.model()));
+    PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, &images);
     dock.appear();
     desk.toggle(desk.posts().at(3));
     desk.setFocused(watch(1));
@@ -140,8 +141,8 @@ QImage PostGallery::empty()
 {
     // A first run: no history, not signed in to the site.
     ModelHarness h;
-    PostDesk desk(&h.model());
-    PostDock dock(&h.model(), nullptr, &desk, nullptr);
+    PostDesk desk(ViewParts::desk(h.model()));
+    PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
     dock.appear();
     return grabShown(dock, QSize(760, 520));
 }
@@ -174,6 +175,11 @@ QImage PostGallery::tiles()
         return p;
     };
     using S = ChannelPost::State;
+    // Found on Instagram, whose list of posts counts each post's comments.
+    ChannelPost found = row(11, S::waiting, std::nullopt, 0, 0, false, false);
+    found.site = QStringLiteral("instagram");
+    found.url = QStringLiteral("https://www.instagram.com/p/Cfound11/");
+    found.siteComments = 47;
     const QList<Sample> samples{
         {"queued", row(1, S::waiting, std::nullopt, 0, 0, false), {.ticked = true, .queueScan = true}},
         {"waiting, deletion", row(2, S::waiting, std::nullopt, 0, 0, false), {.ticked = true}},
@@ -185,6 +191,7 @@ QImage PostGallery::tiles()
         {"hovered", row(8, S::done, lastWeek, 45, 1, false), {.ticked = true, .hovered = true}},
         {"unticked", row(9, S::done, lastWeek, 45, 0, false), {.ticked = false}},
         {"no picture", row(10, S::done, earlier, 7, 0, false, false), {.ticked = true}},
+        {"found, counted by the site", found, {.ticked = true, .site = LoginProvider::instagram}},
     };
     QStringList thumbs;
     for (const Sample &s : samples)

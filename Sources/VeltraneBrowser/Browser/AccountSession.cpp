@@ -424,6 +424,42 @@ QCoro::Task<> AccountSession::signOut(LoginProvider provider)
     ++m_probeGeneration;
     m_cookieTimer.stop();
 
+    const bool closed = co_await blankViews(provider);
+    if (!self)
+        co_return;
+    if (!closed) {
+        setClearing(std::nullopt);
+        setMessage(tr("Couldn't close the web view, so you were not signed out. Please try again."));
+        co_return;
+    }
+    const QStringList left = co_await clearStorage(provider);
+    if (!self)
+        co_return;
+    if (!left.isEmpty()) {
+        setClearing(std::nullopt);
+        setMessage(uncleared(provider, left));
+        refreshCookies();
+        co_return;
+    }
+    co_await removeCookies(provider);
+    if (!self)
+        co_return;
+    if (hasLiveSession(provider)) {
+        setClearing(std::nullopt);
+        setMessage(incompleteRemovalText(provider));
+        refreshCookies();
+        co_return;
+    }
+    setStatus(LoginStatus::signedOut, provider);
+    setClearing(std::nullopt);
+    setMessage(removalText(provider));
+    if (onSessionChanged)
+        onSessionChanged(provider, provider.home());
+}
+
+QCoro::Task<bool> AccountSession::blankViews(LoginProvider provider)
+{
+    QPointer<AccountSession> self(this);
     QList<QPointer<BrowserPage>> views;
     for (const QPointer<BrowserPage> &view : std::as_const(m_attachedViews)) {
         if (!view || view->url().isEmpty())
@@ -456,22 +492,22 @@ QCoro::Task<> AccountSession::signOut(LoginProvider provider)
         while (!closed() && !*strayed && !ceiling.hasExpired()) {
             co_await QCoro::sleepFor(10ms);
             if (!self)
-                co_return;
+                co_return false;
         }
     }
     for (const QMetaObject::Connection &watch : std::as_const(watches))
         disconnect(watch);
-    if (*strayed || !closed()) {
-        setClearing(std::nullopt);
-        setMessage(tr("Couldn't close the web view, so you were not signed out. Please try again."));
-        co_return;
-    }
+    co_return !*strayed && closed();
+}
 
-    // Page storage: a blank document of each of the site's origins, made without any request,
-    // clears what that origin stored. A round ends once every origin answered, its page failed
-    // to load or its web process ended; an origin that did not confirm is tried once more on a
-    // new page; what still has not is reported, and the sign-in is left in place so that the
-    // owner can sign out again.
+// Page storage: a blank document of each of the site's origins, made without any request,
+// clears what that origin stored. A round ends once every origin answered, its page failed
+// to load or its web process ended; an origin that did not confirm is tried once more on a
+// new page; what still has not is reported, and the sign-in is left in place so that the
+// owner can sign out again.
+QCoro::Task<QStringList> AccountSession::clearStorage(LoginProvider provider)
+{
+    QPointer<AccountSession> self(this);
     QStringList left = storageHosts(provider);
     for (int round = 0; round < 2 && !left.isEmpty(); ++round) {
         const QStringList tried = left;
@@ -530,7 +566,7 @@ QCoro::Task<> AccountSession::signOut(LoginProvider provider)
         while (cleared->size() + refused->size() < tried.size() && !ceiling.hasExpired()) {
             co_await QCoro::sleepFor(10ms);
             if (!self)
-                co_return;
+                co_return {};
         }
         for (const auto &poll : std::as_const(polls))
             *poll = nullptr;
@@ -541,15 +577,14 @@ QCoro::Task<> AccountSession::signOut(LoginProvider provider)
             if (!cleared->contains(host))
                 left << host;
     }
-    if (!left.isEmpty()) {
-        setClearing(std::nullopt);
-        setMessage(uncleared(provider, left));
-        refreshCookies();
-        co_return;
-    }
+    co_return left;
+}
 
-    // Cookies of the site's domains, then look again: the removal is done only when the store
-    // reports them gone.
+// Cookies of the site's domains, then look again: the removal is done only when the store
+// reports them gone.
+QCoro::Task<> AccountSession::removeCookies(LoginProvider provider)
+{
+    QPointer<AccountSession> self(this);
     auto owned = [this, provider] {
         QList<QNetworkCookie> out;
         for (const QNetworkCookie &cookie : std::as_const(m_cookies))
@@ -567,15 +602,4 @@ QCoro::Task<> AccountSession::signOut(LoginProvider provider)
                 co_return;
         }
     }
-    if (hasLiveSession(provider)) {
-        setClearing(std::nullopt);
-        setMessage(incompleteRemovalText(provider));
-        refreshCookies();
-        co_return;
-    }
-    setStatus(LoginStatus::signedOut, provider);
-    setClearing(std::nullopt);
-    setMessage(removalText(provider));
-    if (onSessionChanged)
-        onSessionChanged(provider, provider.home());
 }

@@ -105,6 +105,13 @@ signals:
     void probed(LoginProvider provider, const QVariantMap &reply);
 
 private:
+    // The steps of a sign-out. Each view of the site goes blank: false when one did not (it
+    // started loading something else, or stayed past the ceiling).
+    QCoro::Task<bool> blankViews(LoginProvider provider);
+    // Clears the page storage of the site's origins; answers those that did not confirm it.
+    QCoro::Task<QStringList> clearStorage(LoginProvider provider);
+    // Deletes the site's cookies and waits, up to the ceiling, until the store reports them gone.
+    QCoro::Task<> removeCookies(LoginProvider provider);
     void setStatus(LoginStatus status, LoginProvider provider);
     void setMessage(const QString &text);
     void setActiveProvider(const std::optional<LoginProvider> &provider);

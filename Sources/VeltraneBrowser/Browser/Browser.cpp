@@ -404,53 +404,7 @@ BrowserTab *Browser::makeTab()
 
     connect(page, &BrowserPage::loadStateChanged, this,
             [this, tab, page, isCurrent](const QWebEngineLoadingInfo &info) {
-        switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            tab->asked.reset();
-            tab->clearError();
-            if (isCurrent()) {
-                setError(QString());
-                sync(true, info.url());
-            }
-            break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-            // The page before ended while the load asked for reported nothing: the engine will not
-            // report it any more (it failed, showing its own error text in the old page).
-            if (tab->asked && info.url() != *tab->asked) {
-                const QUrl asked = *tab->asked;
-                tab->asked.reset();
-                navigationFailed({asked, unreportedCode, QString(), false}, page);
-                break;
-            }
-            tab->asked.reset();
-            if (tab->errorURL == info.url()) {
-                tab->clearError();
-                if (isCurrent())
-                    setError(QString());
-            }
-            page->runJavaScript(mediaScript(m_isMuted, m_blocksAutoplay), QWebEngineScript::MainWorld);
-            tab->failedURL.reset();
-            if (isCurrent())
-                sync(false);
-            break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            tab->asked.reset();
-            // An HTTP error status still shows the server's page.
-            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-                tab->failedURL.reset();
-                if (isCurrent())
-                    sync(false);
-                break;
-            }
-            navigationFailed({info.url(), info.errorCode(), info.errorString(), info.errorCode() == abortedCode}, page);
-            if (info.errorCode() == abortedCode && isCurrent())
-                sync(false);
-            break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            if (isCurrent())
-                sync(false);
-            break;
-        }
+        followLoad(tab, page, info, isCurrent);
     });
     auto observe = [this, isCurrent] {
         if (isCurrent())
@@ -479,6 +433,60 @@ BrowserTab *Browser::makeTab()
     });
     connect(page, &BrowserPage::dialogRequested, this, &Browser::pageDialog);
     return tab;
+}
+
+// A tab's load, as the engine reports it: the tab's error and asked address, and the browser's
+// state when the tab is the current one.
+void Browser::followLoad(BrowserTab *tab, BrowserPage *page, const QWebEngineLoadingInfo &info,
+                         const std::function<bool()> &isCurrent)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        tab->asked.reset();
+        tab->clearError();
+        if (isCurrent()) {
+            setError(QString());
+            sync(true, info.url());
+        }
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        // The page before ended while the load asked for reported nothing: the engine will not
+        // report it any more (it failed, showing its own error text in the old page).
+        if (tab->asked && info.url() != *tab->asked) {
+            const QUrl asked = *tab->asked;
+            tab->asked.reset();
+            navigationFailed({asked, unreportedCode, QString(), false}, page);
+            break;
+        }
+        tab->asked.reset();
+        if (tab->errorURL == info.url()) {
+            tab->clearError();
+            if (isCurrent())
+                setError(QString());
+        }
+        page->runJavaScript(mediaScript(m_isMuted, m_blocksAutoplay), QWebEngineScript::MainWorld);
+        tab->failedURL.reset();
+        if (isCurrent())
+            sync(false);
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        tab->asked.reset();
+        // An HTTP error status still shows the server's page.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            tab->failedURL.reset();
+            if (isCurrent())
+                sync(false);
+            break;
+        }
+        navigationFailed({info.url(), info.errorCode(), info.errorString(), info.errorCode() == abortedCode}, page);
+        if (info.errorCode() == abortedCode && isCurrent())
+            sync(false);
+        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        if (isCurrent())
+            sync(false);
+        break;
+    }
 }
 
 void Browser::activate(LoginProvider site)

@@ -21,6 +21,7 @@
 #include <optional>
 
 class AppSettings;
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 
 class Browser : public QObject {
@@ -108,6 +109,8 @@ signals:
     void pageDialog(BrowserPage::DialogKind kind, const QString &message);
 
 private:
+    void followLoad(BrowserTab *tab, BrowserPage *page, const QWebEngineLoadingInfo &info,
+                    const std::function<bool()> &isCurrent);
     BrowserTab *makeTab();
     BrowserTab *tabOf(const BrowserPage *page) const;
     void activate(LoginProvider site);

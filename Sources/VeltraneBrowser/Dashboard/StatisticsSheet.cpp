@@ -138,7 +138,61 @@ void StatisticsSheet::build()
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    root->addWidget(buildHeader());
+    root->addWidget(hairline());
+    // Return closes the sheet as Escape does.
+    auto *ret = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    connect(ret, &QShortcut::activated, this, &QDialog::accept);
+    auto *enter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
+    connect(enter, &QShortcut::activated, this, &QDialog::accept);
 
+    auto *sections = new QWidget;
+    auto *sl = new QVBoxLayout(sections);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(0);
+    sl->addWidget(buildTotals());
+    if (const QString hint = emptyHint(m_data); !hint.isEmpty()) {
+        sl->addWidget(hairline());
+        auto *line = label(hint, true);
+        line->setObjectName(QStringLiteral("emptyHint"));
+        line->setWordWrap(true);
+        line->setAlignment(Qt::AlignCenter);
+        line->setContentsMargins(28, 28, 28, 32);
+        sl->addWidget(line);
+    }
+    if (DashboardModel::showsTrend(m_data)) {
+        sl->addWidget(hairline());
+        auto *holder = new QWidget;
+        auto *l = new QVBoxLayout(holder);
+        l->setContentsMargins(28, 18, 28, 18);
+        m_trend = new TrendChart(m_data.daily);
+        l->addWidget(m_trend);
+        sl->addWidget(holder);
+    }
+    if (DashboardModel::showsLists(m_data)) {
+        sl->addWidget(hairline());
+        sl->addWidget(buildLists());
+    }
+
+    // Shown directly when it fits, else in a scroll view.
+    const int room = 720 - 57;
+    if (sections->sizeHint().height() <= room) {
+        root->addWidget(sections);
+    } else {
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->verticalScrollBar()->setStyleSheet(Design::scrollBarStyle());
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(sections);
+        root->addWidget(scroll, 1);
+        resize(960, 720);
+        setMinimumHeight(720);
+    }
+}
+
+QWidget *StatisticsSheet::buildHeader()
+{
     auto *header = new QWidget;
     header->setFixedHeight(56);
     header->setAutoFillBackground(true);
@@ -155,20 +209,11 @@ void StatisticsSheet::build()
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     hl->addWidget(close);
-    root->addWidget(header);
-    root->addWidget(hairline());
-    // Return closes the sheet as Escape does.
-    auto *ret = new QShortcut(QKeySequence(Qt::Key_Return), this);
-    connect(ret, &QShortcut::activated, this, &QDialog::accept);
-    auto *enter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-    connect(enter, &QShortcut::activated, this, &QDialog::accept);
+    return header;
+}
 
-    auto *sections = new QWidget;
-    auto *sl = new QVBoxLayout(sections);
-    sl->setContentsMargins(0, 0, 0, 0);
-    sl->setSpacing(0);
-
-    // Totals.
+QWidget *StatisticsSheet::buildTotals() const
+{
     auto *tiles = new QWidget;
     auto *tl = new QHBoxLayout(tiles);
     tl->setContentsMargins(28, 22, 28, 22);
@@ -202,101 +247,68 @@ void StatisticsSheet::build()
         tl->addWidget(tile, 0, Qt::AlignTop);
     }
     tl->addStretch(1);
-    sl->addWidget(tiles);
-    if (const QString hint = emptyHint(m_data); !hint.isEmpty()) {
-        sl->addWidget(hairline());
-        auto *line = label(hint, true);
-        line->setObjectName(QStringLiteral("emptyHint"));
-        line->setWordWrap(true);
-        line->setAlignment(Qt::AlignCenter);
-        line->setContentsMargins(28, 28, 28, 32);
-        sl->addWidget(line);
-    }
+    return tiles;
+}
 
-    if (DashboardModel::showsTrend(m_data)) {
-        sl->addWidget(hairline());
-        auto *holder = new QWidget;
-        auto *l = new QVBoxLayout(holder);
-        l->setContentsMargins(28, 18, 28, 18);
-        m_trend = new TrendChart(m_data.daily);
-        l->addWidget(m_trend);
-        sl->addWidget(holder);
+QWidget *StatisticsSheet::buildLists()
+{
+    auto *lists = new QWidget;
+    auto *ll = new QHBoxLayout(lists);
+    ll->setContentsMargins(28, 18, 28, 20);
+    ll->setSpacing(40);
+    auto column = [&](int index) {
+        auto *c = new QWidget;
+        auto *cl = new QVBoxLayout(c);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(0);
+        auto *title = label(DashboardModel::listTitle(index), true, 0.85, QFont::Medium);
+        title->setContentsMargins(0, 0, 0, 8);
+        cl->addWidget(title);
+        ll->addWidget(c, 1, Qt::AlignTop);
+        return cl;
+    };
+    if (!m_data.topPosts.isEmpty())
+        addPostRows(column(0));
+    if (!m_data.topAuthors.isEmpty()) {
+        QVBoxLayout *cl = column(1);
+        for (const ScanStore::Author &author : m_data.topAuthors) {
+            const QString site = DashboardModel::authorSite(author);
+            cl->addWidget(listRow(author.name.startsWith(QLatin1Char('@')) ? author.name.mid(1) : author.name,
+                                  author.name, site.isEmpty() ? nullptr : label(site, true, 0.85), author.deleted));
+        }
     }
-
-    if (DashboardModel::showsLists(m_data)) {
-        sl->addWidget(hairline());
-        auto *lists = new QWidget;
-        auto *ll = new QHBoxLayout(lists);
-        ll->setContentsMargins(28, 18, 28, 20);
-        ll->setSpacing(40);
-        auto column = [&](int index) {
-            auto *c = new QWidget;
-            auto *cl = new QVBoxLayout(c);
-            cl->setContentsMargins(0, 0, 0, 0);
-            cl->setSpacing(0);
-            auto *title = label(DashboardModel::listTitle(index), true, 0.85, QFont::Medium);
-            title->setContentsMargins(0, 0, 0, 8);
-            cl->addWidget(title);
-            ll->addWidget(c, 1, Qt::AlignTop);
-            return cl;
-        };
-        if (!m_data.topPosts.isEmpty()) {
-            QVBoxLayout *cl = column(0);
-            for (const ScanStore::Post &post : m_data.topPosts) {
-                auto *button = new QPushButton;
-                button->setFlat(true);
-                button->setAutoDefault(false);
-                button->setToolTip(tr("Open and scan"));
-                button->setCursor(Qt::PointingHandCursor);
-                button->setStyleSheet(
-                    QStringLiteral("QPushButton { border: none; border-radius: 8px; text-align: left; }"
-                                   "QPushButton:hover:enabled { background: palette(alternate-base); }"));
-                listRow(DashboardModel::postTitle(post), DashboardModel::postTitle(post),
-                        label(DashboardModel::postDetail(post), true, 0.85), post.deleted, button);
-                const QString url = post.openAddress();
-                connect(button, &QPushButton::clicked, this, [this, url] {
-                    accept();
-                    emit postChosen(url);
-                });
-                m_postRows.append(button);
-                cl->addWidget(button);
-            }
+    if (const QList<ScanStore::Record> recent = DashboardModel::recentShown(m_data); !recent.isEmpty()) {
+        QVBoxLayout *cl = column(2);
+        for (const ScanStore::Record &record : recent) {
+            const QString first = DashboardModel::recentAuthor(record);
+            auto *second = label(DashboardModel::recentText(record), true, 0.85);
+            second->setText(second->fontMetrics().elidedText(second->text(), Qt::ElideRight, 200));
+            QWidget *row = listRow(first, first, second, 0, nullptr, DashboardModel::recentTime(record));
+            row->setToolTip(PlainText::toolTip(DashboardModel::recentTooltip(record, m_data)));
+            cl->addWidget(row);
         }
-        if (!m_data.topAuthors.isEmpty()) {
-            QVBoxLayout *cl = column(1);
-            for (const ScanStore::Author &author : m_data.topAuthors) {
-                const QString site = DashboardModel::authorSite(author);
-                cl->addWidget(listRow(author.name.startsWith(QLatin1Char('@')) ? author.name.mid(1) : author.name,
-                                      author.name, site.isEmpty() ? nullptr : label(site, true, 0.85), author.deleted));
-            }
-        }
-        if (const QList<ScanStore::Record> recent = DashboardModel::recentShown(m_data); !recent.isEmpty()) {
-            QVBoxLayout *cl = column(2);
-            for (const ScanStore::Record &record : recent) {
-                const QString first = DashboardModel::recentAuthor(record);
-                auto *second = label(DashboardModel::recentText(record), true, 0.85);
-                second->setText(second->fontMetrics().elidedText(second->text(), Qt::ElideRight, 200));
-                QWidget *row = listRow(first, first, second, 0, nullptr, DashboardModel::recentTime(record));
-                row->setToolTip(PlainText::toolTip(DashboardModel::recentTooltip(record, m_data)));
-                cl->addWidget(row);
-            }
-        }
-        sl->addWidget(lists);
     }
+    return lists;
+}
 
-    // Shown directly when it fits, else in a scroll view.
-    const int room = 720 - 57;
-    if (sections->sizeHint().height() <= room) {
-        root->addWidget(sections);
-    } else {
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->verticalScrollBar()->setStyleSheet(Design::scrollBarStyle());
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidget(sections);
-        root->addWidget(scroll, 1);
-        resize(960, 720);
-        setMinimumHeight(720);
+void StatisticsSheet::addPostRows(QVBoxLayout *column)
+{
+    for (const ScanStore::Post &post : m_data.topPosts) {
+        auto *button = new QPushButton;
+        button->setFlat(true);
+        button->setAutoDefault(false);
+        button->setToolTip(tr("Open and scan"));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 8px; text-align: left; }"
+                                             "QPushButton:hover:enabled { background: palette(alternate-base); }"));
+        listRow(DashboardModel::postTitle(post), DashboardModel::postTitle(post),
+                label(DashboardModel::postDetail(post), true, 0.85), post.deleted, button);
+        const QString url = post.openAddress();
+        connect(button, &QPushButton::clicked, this, [this, url] {
+            accept();
+            emit postChosen(url);
+        });
+        m_postRows.append(button);
+        column->addWidget(button);
     }
 }

@@ -19,6 +19,7 @@
 
 class TrendChart;
 class QPushButton;
+class QVBoxLayout;
 
 class StatisticsSheet : public QDialog {
     Q_OBJECT
@@ -43,7 +44,13 @@ signals:
     void ready();
 
 private:
+    // The sheet in steps: the header, the totals, the lists of posts, authors and deletions.
     void build();
+    QWidget *buildHeader();
+    QWidget *buildTotals() const;
+    QWidget *buildLists();
+    // The posts with the most deletions, each a row that opens it.
+    void addPostRows(QVBoxLayout *column);
     void followWorking();
 
     QPointer<JobState> m_jobs;

@@ -97,91 +97,105 @@ void TrendChart::rebuild()
     m_views.clear();
     const QList<ScanStore::DayCount> slice = DashboardModel::slice(m_daily, m_days);
     const QList<QDateTime> ticks = DashboardModel::ticks(slice, m_days);
-    const int n = int(slice.size());
     for (const DashboardModel::Strip strip : kStrips) {
-        const bool dated = strip == DashboardModel::Strip::deleted;
-        const int top = DashboardModel::ceiling(slice, strip);
         auto *row = new QWidget;
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         rl->setSpacing(0);
-        auto *valueColumn = new QWidget;
-        valueColumn->setFixedWidth(226);
-        auto *vl = new QVBoxLayout(valueColumn);
-        vl->setContentsMargins(0, 0, 0, 0);
-        vl->setSpacing(4);
-        auto *title = new QLabel(DashboardModel::stripTitle(strip));
-        title->setForegroundRole(QPalette::PlaceholderText);
-        auto *value = new QLabel;
-        QFont vf = value->font();
-        vf = ScaledFont::of(vf, 1.7);
-        value->setFont(vf);
-        vl->addWidget(title);
-        vl->addWidget(value);
-        vl->addStretch(1);
-        rl->addWidget(valueColumn, 0, Qt::AlignTop);
-
-        auto *set = new QBarSet(DashboardModel::stripTitle(strip));
-        for (const ScanStore::DayCount &d : slice)
-            set->append(strip == DashboardModel::Strip::flagged ? d.flagged : d.deleted);
-        auto *series = new QBarSeries;
-        series->append(set);
-        auto *chart = new QChart;
-        chart->addSeries(series);
-        chart->legend()->hide();
-        chart->setBackgroundVisible(false);
-        chart->setMargins(QMargins(0, 0, 0, 0));
-        chart->layout()->setContentsMargins(0, 0, 0, 0);
-        auto *x = new QCategoryAxis;
-        x->setRange(-0.5, n - 0.5);
-        x->setGridLineVisible(false);
-        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        if (dated) {
-            // Labels at the tick days, oldest first as the axis wants them.
-            for (auto it = ticks.crbegin(); it != ticks.crend(); ++it) {
-                for (int i = 0; i < n; ++i) {
-                    if (slice.at(i).day.addSecs(43200) == *it)
-                        x->append(DashboardModel::tickText(*it), i);
-                }
-            }
-        } else {
-            x->setLabelsVisible(false);
-        }
-        x->setLineVisible(false);
-        QFont small = x->labelsFont();
-        small = ScaledFont::of(small, 0.75);
-        x->setLabelsFont(small);
-        auto *y = new QValueAxis;
-        y->setRange(0, top);
-        y->setTickCount(2);
-        y->setLabelFormat(QStringLiteral("%d"));
-        y->setLabelsFont(small);
-        y->setLineVisible(false);
-        y->setGridLineColor(palette().color(QPalette::Mid));
-        y->setLabelsColor(palette().color(QPalette::PlaceholderText));
-        x->setLabelsColor(palette().color(QPalette::PlaceholderText));
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignRight);
-        series->attachAxis(x);
-        series->attachAxis(y);
-        // A fixed bar width, as a share of one day's band.
-        const double band = DashboardModel::chartWidth / std::max(n, 1);
-        series->setBarWidth(std::min(1.0, DashboardModel::barWidth(m_days) / band));
-        auto *view = new QChartView(chart);
-        view->setRenderHint(QPainter::Antialiasing);
-        view->setFixedHeight(dated ? 82 + 18 : 64);
-        view->setMouseTracking(true);
-        view->viewport()->setMouseTracking(true);
-        view->viewport()->installEventFilter(this);
-        view->setFrameShape(QFrame::NoFrame);
-        view->setStyleSheet(QStringLiteral("background: transparent;"));
-        view->setAccessibleName(DashboardModel::stripTitle(strip));
+        QLabel *value = nullptr;
+        rl->addWidget(buildValueColumn(strip, value), 0, Qt::AlignTop);
+        QChartView *view = buildStripView(strip, slice, ticks);
         rl->addWidget(view, 1);
         m_values.append(value);
         m_views.append(view);
         m_strips->addWidget(row);
     }
     restyle();
+}
+
+// A strip's title over its total (set by restyle()).
+QWidget *TrendChart::buildValueColumn(DashboardModel::Strip strip, QLabel *&value)
+{
+    auto *valueColumn = new QWidget;
+    valueColumn->setFixedWidth(226);
+    auto *vl = new QVBoxLayout(valueColumn);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->setSpacing(4);
+    auto *title = new QLabel(DashboardModel::stripTitle(strip));
+    title->setForegroundRole(QPalette::PlaceholderText);
+    value = new QLabel;
+    QFont vf = value->font();
+    vf = ScaledFont::of(vf, 1.7);
+    value->setFont(vf);
+    vl->addWidget(title);
+    vl->addWidget(value);
+    vl->addStretch(1);
+    return valueColumn;
+}
+
+// A strip's bars by day; the deletions' strip has the dates under it.
+QChartView *TrendChart::buildStripView(DashboardModel::Strip strip, const QList<ScanStore::DayCount> &slice,
+                                       const QList<QDateTime> &ticks)
+{
+    const bool dated = strip == DashboardModel::Strip::deleted;
+    const int top = DashboardModel::ceiling(slice, strip);
+    const int n = int(slice.size());
+    auto *set = new QBarSet(DashboardModel::stripTitle(strip));
+    for (const ScanStore::DayCount &d : slice)
+        set->append(strip == DashboardModel::Strip::flagged ? d.flagged : d.deleted);
+    auto *series = new QBarSeries;
+    series->append(set);
+    auto *chart = new QChart;
+    chart->addSeries(series);
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    auto *x = new QCategoryAxis;
+    x->setRange(-0.5, n - 0.5);
+    x->setGridLineVisible(false);
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    if (dated) {
+        // Labels at the tick days, oldest first as the axis wants them.
+        for (auto it = ticks.crbegin(); it != ticks.crend(); ++it) {
+            for (int i = 0; i < n; ++i) {
+                if (slice.at(i).day.addSecs(43200) == *it)
+                    x->append(DashboardModel::tickText(*it), i);
+            }
+        }
+    } else {
+        x->setLabelsVisible(false);
+    }
+    x->setLineVisible(false);
+    QFont small = x->labelsFont();
+    small = ScaledFont::of(small, 0.75);
+    x->setLabelsFont(small);
+    auto *y = new QValueAxis;
+    y->setRange(0, top);
+    y->setTickCount(2);
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setLabelsFont(small);
+    y->setLineVisible(false);
+    y->setGridLineColor(palette().color(QPalette::Mid));
+    y->setLabelsColor(palette().color(QPalette::PlaceholderText));
+    x->setLabelsColor(palette().color(QPalette::PlaceholderText));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignRight);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    // A fixed bar width, as a share of one day's band.
+    const double band = DashboardModel::chartWidth / std::max(n, 1);
+    series->setBarWidth(std::min(1.0, DashboardModel::barWidth(m_days) / band));
+    auto *view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFixedHeight(dated ? 82 + 18 : 64);
+    view->setMouseTracking(true);
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    view->setAccessibleName(DashboardModel::stripTitle(strip));
+    return view;
 }
 
 void TrendChart::restyle()

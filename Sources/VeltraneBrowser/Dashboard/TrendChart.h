@@ -2,6 +2,7 @@
 // The trend section of the statistics sheet: the 7/30/90-day range control, the hovered date,
 // and two bar strips (detected, deleted) on one shared scale. Reads only its snapshot.
 
+#include "Dashboard/DashboardModel.h"
 #include "Store/ScanStore.h"
 
 #include <QDateTime>
@@ -35,6 +36,9 @@ protected:
 
 private:
     void rebuild();
+    QWidget *buildValueColumn(DashboardModel::Strip strip, QLabel *&value);
+    QChartView *buildStripView(DashboardModel::Strip strip, const QList<ScanStore::DayCount> &slice,
+                               const QList<QDateTime> &ticks);
     void restyle();
 
     QList<ScanStore::DayCount> m_daily;

@@ -111,7 +111,8 @@ public:
     // Fire and forget: ask a running post listing to stop.
     void stopReadingPosts();
     // The posts of a channel-script answer: an array of objects with a string "url" (others
-    // skipped), "title" when a string, "thumb" when a string; anything else gives none.
+    // skipped), "title" when a string, "thumb" when a string, "comments" when a whole number of
+    // at least 0; anything else gives none.
     static QList<FoundPost> foundPosts(const QJsonValue &answer);
     static QString channelMessage();
     // Test seam: read the channel script from this file instead of the resources ("" restores it).

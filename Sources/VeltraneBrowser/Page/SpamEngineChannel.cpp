@@ -15,6 +15,9 @@
 #include <QStringDecoder>
 #include <QWebEnginePage>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 QString &channelScriptFile()
@@ -33,6 +36,18 @@ QJsonObject channelArguments(const QString &step, const QString &site, qint64 li
     return QJsonObject{{QStringLiteral("site"), site},
                        {QStringLiteral("step"), step},
                        {QStringLiteral("limit"), limit}};
+}
+
+// A count only when the value is one: a whole number from 0 up to what a count can hold. A
+// string, a fraction or a negative number gives none rather than a wrong number.
+std::optional<qint64> commentCount(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double n = value.toDouble();
+    if (!(n >= 0 && n <= double(std::numeric_limits<int>::max())) || n != std::floor(n))
+        return std::nullopt;
+    return qint64(n);
 }
 
 }   // namespace
@@ -124,6 +139,7 @@ QList<FoundPost> SpamEngine::foundPosts(const QJsonValue &answer)
         const QJsonValue thumb = o.value(QStringLiteral("thumb"));
         if (thumb.isString())
             post.thumb = thumb.toString();
+        post.comments = commentCount(o.value(QStringLiteral("comments")));
         out << post;
     }
     return out;

@@ -224,143 +224,167 @@ void CommentDelegate::paintRow(QPainter &p, const QRectF &rect, const CommentLis
     switch (r.kind) {
     case CommentListModel::Kind::end:
         break;
-    case CommentListModel::Kind::caption: {
-        const QFont font = Design::font(11, QFont::DemiBold);
-        p.setFont(font);
-        p.setPen(Design::muted());
-        const double tw = QFontMetricsF(font).horizontalAdvance(r.caption);
-        const double h = QFontMetricsF(font).height();
-        p.drawText(QRectF(kSide, 0, tw + 1, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, r.caption);
-        p.fillRect(QRectF(kSide + tw + 10, h / 2, std::max(0.0, w - 2 * kSide - tw - 10), 1), Design::border());
+    case CommentListModel::Kind::caption:
+        paintCaption(p, r.caption, w);
         break;
-    }
-    case CommentListModel::Kind::heading: {
-        const ChannelPost &post = model.postOf(row);
-        const double h = rect.height() - 14;
-        p.fillRect(QRectF(0, 0, w, h), model.highlighted(row) ? Design::card() : Design::panel());
-        p.fillRect(QRectF(0, h - 1, w, 1), Design::border());
-        const QRectF thumb(kSide, 10, 36, 36);
-        p.fillPath(Design::rounded(thumb, 8), Design::elevated());
-        p.setPen(Design::muted());
-        p.setFont(Design::font(13, QFont::Bold));
-        p.drawText(thumb, Qt::AlignCenter, post.site.left(1).toUpper());
-        const double textX = kSide + 36 + 12;
-        const double textW = std::max(40.0, w - textX - kSide);
-        QTextLayout tl(PostHeading::title(post), Design::font(13, QFont::DemiBold));
-        const double th = layout(tl, textW, 0, 2).height;
-        p.setPen(Design::text());
-        tl.draw(&p, QPointF(textX, 10));
-        p.setPen(Design::muted());
-        const QFont sf = Design::font(11);
-        p.setFont(sf);
-        const QString summary = QFontMetricsF(sf).elidedText(PostHeading::summary(post), Qt::ElideRight, textW);
-        p.drawText(QRectF(textX, 10 + th + 4, textW, QFontMetricsF(sf).height()), Qt::AlignLeft | Qt::TextSingleLine,
-                   summary);
+    case CommentListModel::Kind::heading:
+        paintHeading(p, model.postOf(row), model.highlighted(row), w, rect.height());
         break;
-    }
-    case CommentListModel::Kind::comment: {
-        const ScanStore::Record &rec = r.record;
-        const Geometry g = geometry(model, row, int(w));
-        const bool flagged = rec.isPendingSpam();
-        const bool dimmed = rec.deletedAt.has_value();
-        const std::optional<int> tintPct = StoredCommentRow::tintPercent(rec);
-        const std::optional<QColor> tint = tintPct ? std::optional<QColor>(Design::risk(*tintPct)) : std::nullopt;
-        const double opacity = model.cut(row) ? 0.35 : 1.0;
-        p.setOpacity(opacity);
-        // Avatar: the author's initial on a round badge.
-        Avatar::paint(p, g.avatar, rec.author);
-        const QString author = StoredCommentRow::author(rec.author);
-        // Head line: name, date, tick box.
-        const QFont nameFont = Design::font(11, QFont::DemiBold);
-        const QFontMetricsF nfm(nameFont);
-        const QString meta = StoredCommentRow::meta(rec);
-        const QFont metaFont = Design::font(10);
-        const double metaW = meta.isEmpty() ? 0 : QFontMetricsF(metaFont).horizontalAdvance(meta) + 6;
-        const QString name = nfm.elidedText(author, Qt::ElideRight, std::max(10.0, g.name.width() - metaW));
-        const double nameW = nfm.horizontalAdvance(name);
-        p.setFont(nameFont);
-        p.setPen(dimmed ? Design::muted() : Design::text());
-        p.drawText(QRectF(g.name.left(), 0, nameW + 1, kHead), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   name);
-        if (!meta.isEmpty()) {
-            p.setFont(metaFont);
-            p.setPen(Design::muted());
-            p.drawText(QRectF(g.name.left() + nameW + 6, 0, metaW, kHead),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, meta);
-        }
-        if (!g.tick.isEmpty()) {
-            const bool on = model.ticked(row);
-            const QRectF box = g.tick.adjusted(1, 1, -1, -1);
-            p.setPen(on ? Qt::NoPen : QPen(Design::muted(), 1.2));
-            p.setBrush(on ? Design::text() : Qt::NoBrush);
-            p.drawPath(Design::rounded(box, 4));
-            if (on) {
-                QPen pen(Design::panel(), 2);
-                pen.setCapStyle(Qt::RoundCap);
-                pen.setJoinStyle(Qt::RoundJoin);
-                p.setPen(pen);
-                p.setBrush(Qt::NoBrush);
-                QPainterPath tick;
-                tick.moveTo(box.left() + 4, box.center().y());
-                tick.lineTo(box.left() + 7, box.bottom() - 4.5);
-                tick.lineTo(box.right() - 3.5, box.top() + 4.5);
-                p.drawPath(tick);
-            }
-        }
-        // Bubble.
-        const QPainterPath bubble = Design::bubble(g.bubble);
-        p.fillPath(bubble, flagged ? Design::surface() : Design::card());
-        if (flagged) {
-            p.setPen(QPen(tint ? Design::faded(*tint, 0.75) : Design::strongBorder(), 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(Design::bubble(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5)));
-        }
-        QTextLayout tl(StoredCommentRow::body(rec), Design::font(13));
-        tl.setFormats(marks(rec, model.ranges(row)));
-        layout(tl, g.text.width(), kLineGap);
-        p.setPen(flagged ? Design::text() : dimmed ? Design::muted() : Design::secondary());
-        tl.draw(&p, g.text.topLeft());
-        if (model.cut(row)) {
-            p.setOpacity(1);
-            const QRectF strike(g.bubble.left() - 4, g.bubble.center().y() - 1, g.bubble.width() + 8, 2);
-            p.fillPath(Design::rounded(strike, 1), Design::brand());
-            p.setOpacity(opacity);
-        }
-        // Footer: the verdict pill and the unfolded details.
-        const Verdict &v = model.verdict(row);
-        if (StoredCommentRow::showsPill(rec, v))
-            VerdictPill::paint(p, g.pill, v, false, tint);
-        if (!g.details.isEmpty()) {
-            const auto d = StoredCommentRow::details(rec, v);
-            double y = g.details.top() + 2;
-            bool first = true;
-            if (!d.help.isEmpty()) {
-                QTextLayout hl(d.help, Design::font(11));
-                const double hh = layout(hl, g.details.width(), 0).height;
-                p.setPen(Design::secondary());
-                hl.draw(&p, QPointF(g.details.left(), y));
-                y += hh;
-                first = false;
-            }
-            const QFont df = Design::font(10);
-            const double lh = QFontMetricsF(df).height();
-            p.setFont(df);
-            for (const auto &[label, value] : d.lines) {
-                if (!first)
-                    y += 6;
-                first = false;
-                const QRectF line(g.details.left(), y, g.details.width(), lh);
-                p.setPen(Design::muted());
-                p.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
-                p.setPen(Design::secondary());
-                p.drawText(line, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, value);
-                y += lh;
-            }
-        }
+    case CommentListModel::Kind::comment:
+        paintComment(p, model, row, w);
         break;
-    }
     }
     p.restore();
+}
+
+// A caption over the rows that follow, with a line to the row's end.
+void CommentDelegate::paintCaption(QPainter &p, const QString &caption, double w)
+{
+    const QFont font = Design::font(11, QFont::DemiBold);
+    p.setFont(font);
+    p.setPen(Design::muted());
+    const double tw = QFontMetricsF(font).horizontalAdvance(caption);
+    const double h = QFontMetricsF(font).height();
+    p.drawText(QRectF(kSide, 0, tw + 1, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    p.fillRect(QRectF(kSide + tw + 10, h / 2, std::max(0.0, w - 2 * kSide - tw - 10), 1), Design::border());
+}
+
+// A post's heading: its site's letter, title and summary.
+void CommentDelegate::paintHeading(QPainter &p, const ChannelPost &post, bool highlighted, double w, double height)
+{
+    const double h = height - 14;
+    p.fillRect(QRectF(0, 0, w, h), highlighted ? Design::card() : Design::panel());
+    p.fillRect(QRectF(0, h - 1, w, 1), Design::border());
+    const QRectF thumb(kSide, 10, 36, 36);
+    p.fillPath(Design::rounded(thumb, 8), Design::elevated());
+    p.setPen(Design::muted());
+    p.setFont(Design::font(13, QFont::Bold));
+    p.drawText(thumb, Qt::AlignCenter, post.site.left(1).toUpper());
+    const double textX = kSide + 36 + 12;
+    const double textW = std::max(40.0, w - textX - kSide);
+    QTextLayout tl(PostHeading::title(post), Design::font(13, QFont::DemiBold));
+    const double th = layout(tl, textW, 0, 2).height;
+    p.setPen(Design::text());
+    tl.draw(&p, QPointF(textX, 10));
+    p.setPen(Design::muted());
+    const QFont sf = Design::font(11);
+    p.setFont(sf);
+    const QString summary = QFontMetricsF(sf).elidedText(PostHeading::summary(post), Qt::ElideRight, textW);
+    p.drawText(QRectF(textX, 10 + th + 4, textW, QFontMetricsF(sf).height()), Qt::AlignLeft | Qt::TextSingleLine,
+               summary);
+}
+
+// A comment: the author's picture, the head line, the bubble and its footer.
+void CommentDelegate::paintComment(QPainter &p, const CommentListModel &model, int row, double w)
+{
+    const ScanStore::Record &rec = model.row(row).record;
+    const Geometry g = geometry(model, row, int(w));
+    const bool flagged = rec.isPendingSpam();
+    const bool dimmed = rec.deletedAt.has_value();
+    const std::optional<int> tintPct = StoredCommentRow::tintPercent(rec);
+    const std::optional<QColor> tint = tintPct ? std::optional<QColor>(Design::risk(*tintPct)) : std::nullopt;
+    const double opacity = model.cut(row) ? 0.35 : 1.0;
+    p.setOpacity(opacity);
+    // Avatar: the author's initial on a round badge.
+    Avatar::paint(p, g.avatar, rec.author);
+    paintHeadLine(p, model, row, g);
+    // Bubble.
+    const QPainterPath bubble = Design::bubble(g.bubble);
+    p.fillPath(bubble, flagged ? Design::surface() : Design::card());
+    if (flagged) {
+        p.setPen(QPen(tint ? Design::faded(*tint, 0.75) : Design::strongBorder(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Design::bubble(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5)));
+    }
+    QTextLayout tl(StoredCommentRow::body(rec), Design::font(13));
+    tl.setFormats(marks(rec, model.ranges(row)));
+    layout(tl, g.text.width(), kLineGap);
+    p.setPen(flagged ? Design::text() : dimmed ? Design::muted() : Design::secondary());
+    tl.draw(&p, g.text.topLeft());
+    if (model.cut(row)) {
+        p.setOpacity(1);
+        const QRectF strike(g.bubble.left() - 4, g.bubble.center().y() - 1, g.bubble.width() + 8, 2);
+        p.fillPath(Design::rounded(strike, 1), Design::brand());
+        p.setOpacity(opacity);
+    }
+    // Footer: the verdict pill and the unfolded details.
+    const Verdict &v = model.verdict(row);
+    if (StoredCommentRow::showsPill(rec, v))
+        VerdictPill::paint(p, g.pill, v, false, tint);
+    if (!g.details.isEmpty())
+        paintDetails(p, StoredCommentRow::details(rec, v), g.details);
+}
+
+// The head line: the author's name, the date and the tick box.
+void CommentDelegate::paintHeadLine(QPainter &p, const CommentListModel &model, int row, const Geometry &g)
+{
+    const ScanStore::Record &rec = model.row(row).record;
+    const bool dimmed = rec.deletedAt.has_value();
+    const QString author = StoredCommentRow::author(rec.author);
+    const QFont nameFont = Design::font(11, QFont::DemiBold);
+    const QFontMetricsF nfm(nameFont);
+    const QString meta = StoredCommentRow::meta(rec);
+    const QFont metaFont = Design::font(10);
+    const double metaW = meta.isEmpty() ? 0 : QFontMetricsF(metaFont).horizontalAdvance(meta) + 6;
+    const QString name = nfm.elidedText(author, Qt::ElideRight, std::max(10.0, g.name.width() - metaW));
+    const double nameW = nfm.horizontalAdvance(name);
+    p.setFont(nameFont);
+    p.setPen(dimmed ? Design::muted() : Design::text());
+    p.drawText(QRectF(g.name.left(), 0, nameW + 1, kHead), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    if (!meta.isEmpty()) {
+        p.setFont(metaFont);
+        p.setPen(Design::muted());
+        p.drawText(QRectF(g.name.left() + nameW + 6, 0, metaW, kHead),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, meta);
+    }
+    if (!g.tick.isEmpty()) {
+        const bool on = model.ticked(row);
+        const QRectF box = g.tick.adjusted(1, 1, -1, -1);
+        p.setPen(on ? Qt::NoPen : QPen(Design::muted(), 1.2));
+        p.setBrush(on ? Design::text() : Qt::NoBrush);
+        p.drawPath(Design::rounded(box, 4));
+        if (on) {
+            QPen pen(Design::panel(), 2);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            QPainterPath tick;
+            tick.moveTo(box.left() + 4, box.center().y());
+            tick.lineTo(box.left() + 7, box.bottom() - 4.5);
+            tick.lineTo(box.right() - 3.5, box.top() + 4.5);
+            p.drawPath(tick);
+        }
+    }
+}
+
+// The unfolded details: the help line, then a label and value per line.
+void CommentDelegate::paintDetails(QPainter &p, const StoredCommentRow::Details &d, const QRectF &area)
+{
+    double y = area.top() + 2;
+    bool first = true;
+    if (!d.help.isEmpty()) {
+        QTextLayout hl(d.help, Design::font(11));
+        const double hh = layout(hl, area.width(), 0).height;
+        p.setPen(Design::secondary());
+        hl.draw(&p, QPointF(area.left(), y));
+        y += hh;
+        first = false;
+    }
+    const QFont df = Design::font(10);
+    const double lh = QFontMetricsF(df).height();
+    p.setFont(df);
+    for (const auto &[label, value] : d.lines) {
+        if (!first)
+            y += 6;
+        first = false;
+        const QRectF line(area.left(), y, area.width(), lh);
+        p.setPen(Design::muted());
+        p.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
+        p.setPen(Design::secondary());
+        p.drawText(line, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, value);
+        y += lh;
+    }
 }
 
 bool CommentDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,

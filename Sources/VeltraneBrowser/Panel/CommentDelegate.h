@@ -4,10 +4,14 @@
 // the model; texts are laid out as plain text. A row is measured from its shape alone, so that
 // a worker measures the rows it reads exactly as the window's thread does.
 
+#include "Panel/StoredCommentRow.h"
+
 #include <QRectF>
+#include <QString>
 #include <QStyledItemDelegate>
 
 class CommentListModel;
+struct ChannelPost;
 struct RowShape;
 
 class CommentDelegate : public QStyledItemDelegate {
@@ -50,4 +54,10 @@ public:
 
 private:
     static int viewWidth(const QStyleOptionViewItem &option);
+    // The kinds of row, each at the row's origin.
+    static void paintCaption(QPainter &p, const QString &caption, double w);
+    static void paintHeading(QPainter &p, const ChannelPost &post, bool highlighted, double w, double height);
+    static void paintComment(QPainter &p, const CommentListModel &model, int row, double w);
+    static void paintHeadLine(QPainter &p, const CommentListModel &model, int row, const Geometry &g);
+    static void paintDetails(QPainter &p, const StoredCommentRow::Details &d, const QRectF &area);
 };

@@ -5,7 +5,6 @@
 #include "Theme/Avatar.h"
 #include "Theme/Design.h"
 #include "Panel/ScanStatusText.h"
-#include "Scan/SpamModel.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -190,169 +189,180 @@ int ScanStage::paintContent(QPainter *painter, int width, const QList<Item> &ite
     const double w = width - 2 * kPad;
     for (const Item &item : items) {
         if (!item.live) {
-            if (painter) {
-                QPainter &p = *painter;
-                const QRectF r(kPad, y, w, kQueueRow);
-                p.save();
-                p.setOpacity(item.post.state == ChannelPost::State::waiting ? 0.45 : 0.85);
-                p.fillPath(Design::rounded(r, 12), Design::card());
-                drawThumb(p, QRectF(r.left() + 12, r.center().y() - 14, 28, 28), item.post);
-                const Mark mark = queueMark(item.post);
-                const QFont mf = Design::font(11, mark.semibold ? QFont::DemiBold : QFont::Normal);
-                const double markW = QFontMetricsF(mf).horizontalAdvance(mark.text) + (mark.check ? 20 : 0);
-                const QFont tf = Design::font(12, QFont::Medium);
-                const double titleW = std::max(10.0, r.width() - 12 - 28 - 10 - 8 - markW - 12);
-                p.setFont(tf);
-                p.setPen(Design::secondary());
-                p.drawText(QRectF(r.left() + 50, r.top(), titleW, r.height()),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                           QFontMetricsF(tf).elidedText(titleOf(item.post), Qt::ElideRight, titleW));
-                p.setFont(mf);
-                p.setPen(mark.color);
-                const QRectF mr(r.right() - 12 - markW, r.top(), markW, r.height());
-                p.drawText(mr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, mark.text);
-                if (mark.check) {
-                    const QRectF c(mr.right() - 14, r.center().y() - 7, 14, 14);
-                    p.setPen(Qt::NoPen);
-                    p.setBrush(Design::secondary());
-                    p.drawEllipse(c);
-                    p.setPen(QPen(Design::card(), 1.6));
-                    p.drawPolyline(QPolygonF({c.topLeft() + QPointF(3.5, 7), c.topLeft() + QPointF(6, 9.5),
-                                              c.topLeft() + QPointF(10.5, 4.5)}));
-                }
-                p.restore();
-            }
+            if (painter)
+                paintQueueRow(*painter, QRectF(kPad, y, w, kQueueRow), item.post);
             y += kQueueRow + kSpacing;
             continue;
         }
         const double h = cardHeight(a);
-        if (painter) {
-            QPainter &p = *painter;
-            p.save();
-            const QRectF card(kPad, y, w, h);
-            const QPainterPath shape = Design::rounded(card, 16);
-            for (int i = 4; i >= 1; --i) {
-                QColor shadow(Qt::black);
-                shadow.setAlphaF(0.35 / 6);
-                p.fillPath(Design::rounded(card.translated(0, 6).adjusted(-i * 2, -i * 2, i * 2, i * 2), 16 + i * 2),
-                           shadow);
-            }
-            p.fillPath(shape, Design::surface());
-            p.setPen(QPen(Design::strongBorder(), 1));
-            p.drawPath(Design::rounded(card.adjusted(0.5, 0.5, -0.5, -0.5), 15.5));
-            const QRectF inner = card.adjusted(14, 14, -14, -14);
-            drawThumb(p, QRectF(inner.topLeft(), QSizeF(44, 44)), item.post);
-            const double colX = inner.left() + 56;
-            const double colW = inner.right() - colX;
-            const QFont tf = Design::font(13, QFont::DemiBold);
-            p.setFont(tf);
-            p.setPen(Design::text());
-            p.drawText(QRectF(colX, inner.top(), colW, 18), Qt::AlignLeft | Qt::TextSingleLine,
-                       QFontMetricsF(tf).elidedText(titleOf(item.post), Qt::ElideRight, colW));
-            // Stage line: pulse, label, counts.
-            const double ly = inner.top() + 24;
-            p.setPen(Qt::NoPen);
-            p.setBrush(Design::faded(Design::accent(), pulseOpacity(t, calm)));
-            p.drawEllipse(QRectF(colX, ly + 4, 7, 7));
-            const QFont sf = Design::font(11, QFont::DemiBold);
-            const QString label = stageLabel(a);
-            p.setFont(sf);
-            p.setPen(Design::text());
-            p.drawText(QRectF(colX + 14, ly, colW, 15), Qt::AlignLeft | Qt::TextSingleLine, label);
-            const QString counts = countsText(a);
-            if (!counts.isEmpty()) {
-                p.setFont(Design::font(11));
-                p.setPen(Design::secondary());
-                p.drawText(QRectF(colX + 14 + QFontMetricsF(sf).horizontalAdvance(label) + 7, ly, colW, 15),
-                           Qt::AlignLeft | Qt::TextSingleLine, counts);
-            }
-            // Samples, bottom-aligned once there are any, cut at the top.
-            const QRectF area(inner.left(), inner.top() + 44 + 12, inner.width(), h - 14 - 44 - 12 - 14);
-            p.setClipRect(area);
-            if (a.samples.isEmpty()) {
-                const double op[3] = {0.75, 0.55, 0.35};
-                for (int i = 0; i < 3; ++i)
-                    p.fillPath(Design::rounded(QRectF(area.left(), area.top() + i * (40 + kLineSpacing), area.width(),
-                                                      40),
-                                               10),
-                               Design::faded(Design::card(), op[i]));
-            } else {
-                const int n = int(a.samples.size());
-                double sy = area.bottom() - (n * kLine + (n - 1) * kLineSpacing);
-                for (int i = 0; i < n; ++i, sy += kLine + kLineSpacing) {
-                    const Comment &c = a.samples.at(i);
-                    const QRectF lr(area.left(), sy, area.width(), kLine);
-                    if (lr.bottom() < area.top())
-                        continue;
-                    p.save();
-                    p.setOpacity(sampleOpacity(i, n));
-                    const bool flagged = c.verdict() == Comment::Verdict::spam;
-                    const QColor risk = Design::risk(badgePercent(c));
-                    p.fillPath(Design::rounded(lr, 10), Design::card());
-                    if (flagged) {
-                        p.setPen(QPen(Design::faded(risk, 0.8), 1));
-                        p.setBrush(Qt::NoBrush);
-                        p.drawPath(Design::rounded(lr.adjusted(0.5, 0.5, -0.5, -0.5), 9.5));
-                    }
-                    Avatar::paint(p, QRectF(lr.left() + 10, lr.center().y() - 12, 24, 24), c.authorName);
-                    double trailW = 0;
-                    const Trailing trail = trailing(c, a.inspecting.contains(c.id));
-                    if (trail == Trailing::badge) {
-                        const QString bt = badgeText(c);
-                        const QFont bf = Design::font(11, QFont::Bold);
-                        trailW = QFontMetricsF(bf).horizontalAdvance(bt) + 16;
-                        const QRectF br(lr.right() - 10 - trailW, lr.center().y() - 11, trailW, 22);
-                        p.fillPath(Design::rounded(br, 11), Design::faded(risk, 0.34));
-                        p.setPen(QPen(Design::faded(risk, 0.85), 1));
-                        p.setBrush(Qt::NoBrush);
-                        p.drawPath(Design::rounded(br.adjusted(0.5, 0.5, -0.5, -0.5), 10.5));
-                        p.setFont(bf);
-                        p.setPen(Design::text());
-                        p.drawText(br, Qt::AlignCenter, bt);
-                    } else if (trail == Trailing::dots) {
-                        trailW = 18;
-                        p.setPen(Qt::NoPen);
-                        for (int d = 0; d < 3; ++d) {
-                            p.setBrush(Design::faded(Design::accent(), dotOpacity(d, t, calm)));
-                            p.drawEllipse(QRectF(lr.right() - 10 - trailW + d * 7, lr.center().y() - 2, 4, 4));
-                        }
-                    }
-                    const double tx = lr.left() + 10 + 24 + 9;
-                    const double tw = std::max(10.0, lr.right() - 10 - trailW - 6 - tx);
-                    const QFont af = Design::font(10, QFont::DemiBold);
-                    p.setFont(af);
-                    p.setPen(Design::muted());
-                    const QString author = c.authorName.isEmpty() ? tr("(no name)") : c.authorName;
-                    p.drawText(QRectF(tx, lr.top() + 7, tw, 13), Qt::AlignLeft | Qt::TextSingleLine,
-                               QFontMetricsF(af).elidedText(author, Qt::ElideRight, tw));
-                    const QFont cf = Design::font(12);
-                    p.setFont(cf);
-                    p.setPen(flagged ? Design::text() : Design::secondary());
-                    p.drawText(QRectF(tx, lr.top() + 22, tw, 24), Qt::AlignLeft | Qt::TextSingleLine,
-                               QFontMetricsF(cf).elidedText(c.text.simplified(), Qt::ElideRight, tw));
-                    p.restore();
-                }
-            }
-            if (!calm) {
-                // The sweeping beam: a band sliding down every 2.4 s.
-                const double progress = std::fmod(t, 2.4) / 2.4;
-                const double top = area.top() + progress * (area.height() + 90) - 90;
-                QLinearGradient g(0, top, 0, top + 90);
-                g.setColorAt(0, QColor(255, 255, 255, 0));
-                g.setColorAt(1, QColor(255, 255, 255, int(0.09 * 255)));
-                p.fillRect(QRectF(area.left(), top, area.width(), 90), g);
-                p.fillRect(QRectF(area.left(), top + 89, area.width(), 1), QColor(255, 255, 255, int(0.5 * 255)));
-            }
-            p.restore();
-        }
+        if (painter)
+            paintLiveCard(*painter, QRectF(kPad, y, w, h), item.post, a, calm, t);
         y += h + kSpacing;
     }
     return int(std::ceil(y - (items.isEmpty() ? 0 : kSpacing) + kPad));
 }
 
-ScanStage::ScanStage(SpamModel *model, QWidget *parent)
+// A post of the queue other than the live one: its picture, title and mark.
+void ScanStage::paintQueueRow(QPainter &p, const QRectF &r, const ChannelPost &post)
+{
+    p.save();
+    p.setOpacity(post.state == ChannelPost::State::waiting ? 0.45 : 0.85);
+    p.fillPath(Design::rounded(r, 12), Design::card());
+    drawThumb(p, QRectF(r.left() + 12, r.center().y() - 14, 28, 28), post);
+    const Mark mark = queueMark(post);
+    const QFont mf = Design::font(11, mark.semibold ? QFont::DemiBold : QFont::Normal);
+    const double markW = QFontMetricsF(mf).horizontalAdvance(mark.text) + (mark.check ? 20 : 0);
+    const QFont tf = Design::font(12, QFont::Medium);
+    const double titleW = std::max(10.0, r.width() - 12 - 28 - 10 - 8 - markW - 12);
+    p.setFont(tf);
+    p.setPen(Design::secondary());
+    p.drawText(QRectF(r.left() + 50, r.top(), titleW, r.height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetricsF(tf).elidedText(titleOf(post), Qt::ElideRight, titleW));
+    p.setFont(mf);
+    p.setPen(mark.color);
+    const QRectF mr(r.right() - 12 - markW, r.top(), markW, r.height());
+    p.drawText(mr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, mark.text);
+    if (mark.check) {
+        const QRectF c(mr.right() - 14, r.center().y() - 7, 14, 14);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Design::secondary());
+        p.drawEllipse(c);
+        p.setPen(QPen(Design::card(), 1.6));
+        p.drawPolyline(QPolygonF(
+            {c.topLeft() + QPointF(3.5, 7), c.topLeft() + QPointF(6, 9.5), c.topLeft() + QPointF(10.5, 4.5)}));
+    }
+    p.restore();
+}
+
+// The live card: the post, its stage line, and the comments coming in under a sweeping beam.
+void ScanStage::paintLiveCard(QPainter &p, const QRectF &card, const ChannelPost &post, const ScanActivity &a,
+                              bool calm, double t)
+{
+    p.save();
+    const QPainterPath shape = Design::rounded(card, 16);
+    for (int i = 4; i >= 1; --i) {
+        QColor shadow(Qt::black);
+        shadow.setAlphaF(0.35 / 6);
+        p.fillPath(Design::rounded(card.translated(0, 6).adjusted(-i * 2, -i * 2, i * 2, i * 2), 16 + i * 2), shadow);
+    }
+    p.fillPath(shape, Design::surface());
+    p.setPen(QPen(Design::strongBorder(), 1));
+    p.drawPath(Design::rounded(card.adjusted(0.5, 0.5, -0.5, -0.5), 15.5));
+    const QRectF inner = card.adjusted(14, 14, -14, -14);
+    drawThumb(p, QRectF(inner.topLeft(), QSizeF(44, 44)), post);
+    const double colX = inner.left() + 56;
+    const double colW = inner.right() - colX;
+    const QFont tf = Design::font(13, QFont::DemiBold);
+    p.setFont(tf);
+    p.setPen(Design::text());
+    p.drawText(QRectF(colX, inner.top(), colW, 18), Qt::AlignLeft | Qt::TextSingleLine,
+               QFontMetricsF(tf).elidedText(titleOf(post), Qt::ElideRight, colW));
+    // Stage line: pulse, label, counts.
+    const double ly = inner.top() + 24;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Design::faded(Design::accent(), pulseOpacity(t, calm)));
+    p.drawEllipse(QRectF(colX, ly + 4, 7, 7));
+    const QFont sf = Design::font(11, QFont::DemiBold);
+    const QString label = stageLabel(a);
+    p.setFont(sf);
+    p.setPen(Design::text());
+    p.drawText(QRectF(colX + 14, ly, colW, 15), Qt::AlignLeft | Qt::TextSingleLine, label);
+    const QString counts = countsText(a);
+    if (!counts.isEmpty()) {
+        p.setFont(Design::font(11));
+        p.setPen(Design::secondary());
+        p.drawText(QRectF(colX + 14 + QFontMetricsF(sf).horizontalAdvance(label) + 7, ly, colW, 15),
+                   Qt::AlignLeft | Qt::TextSingleLine, counts);
+    }
+    // Samples, bottom-aligned once there are any, cut at the top.
+    const QRectF area(inner.left(), inner.top() + 44 + 12, inner.width(), card.height() - 14 - 44 - 12 - 14);
+    p.setClipRect(area);
+    if (a.samples.isEmpty()) {
+        const double op[3] = {0.75, 0.55, 0.35};
+        for (int i = 0; i < 3; ++i)
+            p.fillPath(Design::rounded(QRectF(area.left(), area.top() + i * (40 + kLineSpacing), area.width(), 40), 10),
+                       Design::faded(Design::card(), op[i]));
+    } else {
+        const int n = int(a.samples.size());
+        double sy = area.bottom() - (n * kLine + (n - 1) * kLineSpacing);
+        for (int i = 0; i < n; ++i, sy += kLine + kLineSpacing) {
+            const QRectF lr(area.left(), sy, area.width(), kLine);
+            if (lr.bottom() < area.top())
+                continue;
+            p.save();
+            p.setOpacity(sampleOpacity(i, n));
+            paintSample(p, lr, a.samples.at(i), a, calm, t);
+            p.restore();
+        }
+    }
+    if (!calm) {
+        // The sweeping beam: a band sliding down every 2.4 s.
+        const double progress = std::fmod(t, 2.4) / 2.4;
+        const double top = area.top() + progress * (area.height() + 90) - 90;
+        QLinearGradient g(0, top, 0, top + 90);
+        g.setColorAt(0, QColor(255, 255, 255, 0));
+        g.setColorAt(1, QColor(255, 255, 255, int(0.09 * 255)));
+        p.fillRect(QRectF(area.left(), top, area.width(), 90), g);
+        p.fillRect(QRectF(area.left(), top + 89, area.width(), 1), QColor(255, 255, 255, int(0.5 * 255)));
+    }
+    p.restore();
+}
+
+// One comment coming in: its author's picture, name and text, and its badge or the dots of a check.
+void ScanStage::paintSample(QPainter &p, const QRectF &lr, const Comment &c, const ScanActivity &a, bool calm, double t)
+{
+    const bool flagged = c.verdict() == Comment::Verdict::spam;
+    const QColor risk = Design::risk(badgePercent(c));
+    p.fillPath(Design::rounded(lr, 10), Design::card());
+    if (flagged) {
+        p.setPen(QPen(Design::faded(risk, 0.8), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Design::rounded(lr.adjusted(0.5, 0.5, -0.5, -0.5), 9.5));
+    }
+    Avatar::paint(p, QRectF(lr.left() + 10, lr.center().y() - 12, 24, 24), c.authorName);
+    double trailW = 0;
+    const Trailing trail = trailing(c, a.inspecting.contains(c.id));
+    if (trail == Trailing::badge) {
+        const QString bt = badgeText(c);
+        const QFont bf = Design::font(11, QFont::Bold);
+        trailW = QFontMetricsF(bf).horizontalAdvance(bt) + 16;
+        const QRectF br(lr.right() - 10 - trailW, lr.center().y() - 11, trailW, 22);
+        p.fillPath(Design::rounded(br, 11), Design::faded(risk, 0.34));
+        p.setPen(QPen(Design::faded(risk, 0.85), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Design::rounded(br.adjusted(0.5, 0.5, -0.5, -0.5), 10.5));
+        p.setFont(bf);
+        p.setPen(Design::text());
+        p.drawText(br, Qt::AlignCenter, bt);
+    } else if (trail == Trailing::dots) {
+        trailW = 18;
+        p.setPen(Qt::NoPen);
+        for (int d = 0; d < 3; ++d) {
+            p.setBrush(Design::faded(Design::accent(), dotOpacity(d, t, calm)));
+            p.drawEllipse(QRectF(lr.right() - 10 - trailW + d * 7, lr.center().y() - 2, 4, 4));
+        }
+    }
+    const double tx = lr.left() + 10 + 24 + 9;
+    const double tw = std::max(10.0, lr.right() - 10 - trailW - 6 - tx);
+    const QFont af = Design::font(10, QFont::DemiBold);
+    p.setFont(af);
+    p.setPen(Design::muted());
+    const QString author = c.authorName.isEmpty() ? tr("(no name)") : c.authorName;
+    p.drawText(QRectF(tx, lr.top() + 7, tw, 13), Qt::AlignLeft | Qt::TextSingleLine,
+               QFontMetricsF(af).elidedText(author, Qt::ElideRight, tw));
+    const QFont cf = Design::font(12);
+    p.setFont(cf);
+    p.setPen(flagged ? Design::text() : Design::secondary());
+    p.drawText(QRectF(tx, lr.top() + 22, tw, 24), Qt::AlignLeft | Qt::TextSingleLine,
+               QFontMetricsF(cf).elidedText(c.text.simplified(), Qt::ElideRight, tw));
+}
+
+ScanStage::ScanStage(PostCatalog *catalog, JobState *jobs, OpenPage *page, QWidget *parent)
     : QScrollArea(parent)
-    , m_model(model)
+    , m_catalog(catalog)
+    , m_jobs(jobs)
+    , m_page(page)
     , m_canvas(new Canvas(this))
     , m_calm(Design::reduceMotion())
 {
@@ -371,17 +381,15 @@ ScanStage::ScanStage(SpamModel *model, QWidget *parent)
     m_timer.setInterval(33);   // at most 30 frames a second
     connect(&m_timer, &QTimer::timeout, m_canvas, qOverload<>(&QWidget::update));
     static_cast<Canvas *>(m_canvas)->paint = [this](QPainter &p) {
-        if (!m_model)
+        if (!complete())
             return;
-        paintContent(&p, m_canvas->width(),
-                     items(m_model->catalog().rows(), m_model->jobs().touring(), m_model->currentPost()),
-                     m_model->openPage().scanActivity(), m_calm, m_clock.elapsed() / 1000.0);
+        paintContent(&p, m_canvas->width(), shownItems(), m_page->scanActivity(), m_calm, m_clock.elapsed() / 1000.0);
     };
-    if (m_model) {
-        connect(&m_model->catalog(), &PostCatalog::rowsChanged, this, &ScanStage::refresh);
-        connect(&m_model->jobs(), &JobState::changed, this, &ScanStage::refresh);
+    if (complete()) {
+        connect(m_catalog, &PostCatalog::rowsChanged, this, &ScanStage::refresh);
+        connect(m_jobs, &JobState::changed, this, &ScanStage::refresh);
         for (auto signal : {&OpenPage::scanActivityChanged, &OpenPage::infoChanged})
-            connect(&m_model->openPage(), signal, this, &ScanStage::refresh);
+            connect(m_page, signal, this, &ScanStage::refresh);
     }
     refresh();
 }
@@ -393,20 +401,25 @@ void ScanStage::setCalm(bool calm)
     m_canvas->update();
 }
 
+QList<ScanStage::Item> ScanStage::shownItems() const
+{
+    return items(m_catalog->rows(), m_jobs->touring(), m_catalog->currentRow());
+}
+
 void ScanStage::refresh()
 {
-    if (!m_model)
+    if (!complete())
         return;
-    const QList<Item> list = items(m_model->catalog().rows(), m_model->jobs().touring(), m_model->currentPost());
+    const QList<Item> list = shownItems();
     const int w = viewport()->width();
-    const int h = paintContent(nullptr, w, list, m_model->openPage().scanActivity(), m_calm, 0);
+    const int h = paintContent(nullptr, w, list, m_page->scanActivity(), m_calm, 0);
     m_canvas->resize(w, std::max(h, viewport()->height()));
-    setAccessibleName(ScanStatusText::scanLine(*m_model));
+    setAccessibleName(ScanStatusText::scanLine(ScanStatusText::of(*m_page, *m_jobs, *m_catalog)));
     // Bring the live card to the middle when the current post changes to another one.
     std::optional<QString> now;
     double top = kPad, height = 0;
     for (const Item &item : list) {
-        const double ih = item.live ? cardHeight(m_model->openPage().scanActivity()) : kQueueRow;
+        const double ih = item.live ? cardHeight(m_page->scanActivity()) : kQueueRow;
         if (item.live) {
             now = item.post.url;
             height = ih;
@@ -424,7 +437,7 @@ void ScanStage::refresh()
 
 void ScanStage::updateTimer()
 {
-    const bool live = !m_calm && isVisible() && m_model && (m_model->jobs().scanning() || m_model->jobs().touring());
+    const bool live = !m_calm && isVisible() && m_jobs && (m_jobs->scanning() || m_jobs->touring());
     if (live && !m_timer.isActive())
         m_timer.start();
     else if (!live)

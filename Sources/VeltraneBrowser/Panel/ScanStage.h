@@ -1,11 +1,13 @@
 #pragma once
 // The live stage that replaces the comment list while a scan runs: the post being scanned as a
 // card with its stage, counts and the comments coming in, and during a queue one row per other
-// post. Reads the spam model only; its motion runs at most 30 times a second, only while shown,
+// post. Reads the post list, the running job and the open page's scan only; its motion runs at most 30 times a second, only while shown,
 // and not at all when reduced motion is asked for.
 
 #include "Scan/ChannelPost.h"
-#include "Scan/SpamModel.h"
+#include "Scan/JobState.h"
+#include "Scan/OpenPage.h"
+#include "Scan/PostCatalog.h"
 #include "Scan/ScanActivity.h"
 #include "Wire/Comment.h"
 
@@ -56,7 +58,8 @@ public:
     static double dotOpacity(int index, double seconds, bool calm);
 
     // ---- the view ----------------------------------------------------------------------
-    explicit ScanStage(SpamModel *model, QWidget *parent = nullptr);
+    // The live card is the post list's row of the browser's page.
+    ScanStage(PostCatalog *catalog, JobState *jobs, OpenPage *page, QWidget *parent = nullptr);
     void setCalm(bool calm);
     bool animating() const { return m_timer.isActive(); }
     // Paints the stage's content at a width into a painter, for the view and for pictures.
@@ -69,10 +72,20 @@ protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
+    static void paintQueueRow(QPainter &p, const QRectF &r, const ChannelPost &post);
+    static void paintLiveCard(QPainter &p, const QRectF &card, const ChannelPost &post, const ScanActivity &a,
+                              bool calm, double t);
+    static void paintSample(QPainter &p, const QRectF &lr, const Comment &c, const ScanActivity &a, bool calm,
+                            double t);
     void refresh();
     void updateTimer();
+    // Whether the parts are (still) there.
+    bool complete() const { return m_catalog && m_jobs && m_page; }
+    QList<Item> shownItems() const;
 
-    QPointer<SpamModel> m_model;
+    QPointer<PostCatalog> m_catalog;
+    QPointer<JobState> m_jobs;
+    QPointer<OpenPage> m_page;
     QWidget *m_canvas;
     QTimer m_timer;
     QElapsedTimer m_clock;

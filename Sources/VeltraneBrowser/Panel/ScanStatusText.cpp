@@ -1,6 +1,9 @@
 #include "Panel/ScanStatusText.h"
 
-#include "Scan/SpamModel.h"
+#include "Scan/JobState.h"
+#include "Scan/OpenPage.h"
+#include "Scan/PostCatalog.h"
+#include "Scan/RemovalJob.h"
 
 namespace {
 
@@ -32,15 +35,22 @@ qint64 position(const QList<ChannelPost> &posts)
 
 }   // namespace
 
-ScanStatusText::State ScanStatusText::of(const SpamModel &model)
+ScanStatusText::State ScanStatusText::of(const OpenPage &page, const JobState &jobs, const PostCatalog &catalog)
 {
     State s;
-    s.activity = model.openPage().scanActivity();
-    s.touring = model.jobs().touring();
-    s.posts = model.catalog().rows();
-    s.busy = model.jobs().busy();
-    if (const std::optional<RemovalJob::Progress> &removal = model.removalJob().progress())
-        s.removal = std::make_pair(removal->done, removal->total);
+    s.activity = page.scanActivity();
+    s.touring = jobs.touring();
+    s.posts = catalog.rows();
+    s.busy = jobs.busy();
+    return s;
+}
+
+ScanStatusText::State ScanStatusText::of(const JobState &jobs, const RemovalJob &removal)
+{
+    State s;
+    s.busy = jobs.busy();
+    if (const std::optional<RemovalJob::Progress> &progress = removal.progress())
+        s.removal = std::make_pair(progress->done, progress->total);
     return s;
 }
 
@@ -104,19 +114,4 @@ QString ScanStatusText::removalLine(const State &s)
         parts.append(tr("post %1").arg(at));
     }
     return parts.join(QStringLiteral(" · "));
-}
-
-QString ScanStatusText::scanLine(const SpamModel &model)
-{
-    return scanLine(of(model));
-}
-
-std::optional<double> ScanStatusText::scanFraction(const SpamModel &model)
-{
-    return scanFraction(of(model));
-}
-
-QString ScanStatusText::removalLine(const SpamModel &model)
-{
-    return removalLine(of(model));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The one-line status of a running scan or deletion and its progress fraction, read from the
-// spam model's published state. Shown by the panel, its live stage and the post list.
+// state the spam model's parts publish. Shown by the panel, its live stage and the post list.
 
 #include "Scan/ScanActivity.h"
 
@@ -11,7 +11,10 @@
 
 #include <optional>
 
-class SpamModel;
+class JobState;
+class OpenPage;
+class PostCatalog;
+class RemovalJob;
 struct ChannelPost;
 
 class ScanStatusText {
@@ -19,7 +22,7 @@ class ScanStatusText {
 public:
     ScanStatusText() = delete;
 
-    // What the texts read of the model, so that they can be checked without one.
+    // What the texts read of the model's parts, so that they can be checked without them.
     struct State {
         ScanActivity activity;
         bool touring = false;
@@ -27,7 +30,10 @@ public:
         bool busy = false;
         std::optional<std::pair<qint64, qint64>> removal;   // done, total
     };
-    static State of(const SpamModel &model);
+    // A scan's: the open page's activity, the running job and the post list's rows.
+    static State of(const OpenPage &page, const JobState &jobs, const PostCatalog &catalog);
+    // A deletion's: the running job and the deletion's progress.
+    static State of(const JobState &jobs, const RemovalJob &removal);
 
     // Texts in the run's language.
     static QString stageText(const ScanActivity &activity);
@@ -35,9 +41,4 @@ public:
     static QString scanLine(const State &state);
     static std::optional<double> scanFraction(const State &state);
     static QString removalLine(const State &state);
-
-    // The same over the model.
-    static QString scanLine(const SpamModel &model);
-    static std::optional<double> scanFraction(const SpamModel &model);
-    static QString removalLine(const SpamModel &model);
 };

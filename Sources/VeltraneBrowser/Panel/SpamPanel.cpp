@@ -15,7 +15,6 @@
 #include "Panel/SpamPanelModel.h"
 #include "Browser/Browser.h"
 #include "Panel/PostHeading.h"
-#include "Scan/SpamModel.h"
 #include "Store/ScanStore.h"
 
 #include <QFrame>
@@ -28,9 +27,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
+SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *parent)
     : QWidget(parent)
-    , m_vm(new SpamPanelModel(model, actions, this))
+    , m_vm(new SpamPanelModel(parts, actions, this))
     , m_listModel(new CommentListModel(this))
     , m_delegate(new CommentDelegate(this))
 {
@@ -42,12 +41,29 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     pal.setColor(QPalette::Text, Design::text());
     setPalette(pal);
     setAutoFillBackground(true);
+    // The header and the foot lie on the card's colour.
+    QPalette hp = pal;
+    hp.setColor(QPalette::Window, Design::card());
 
+    buildHeader(hp);
+    buildMain(parts, pal);
+    arrange(buildFoot(hp), pal);
+    buildLogPopup();
+    connectView();
+    if (actions)
+        connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
+    if (parts.complete() && parts.browser)
+        connect(parts.browser, &Browser::addressChanged, this, &SpamPanel::syncNotice);
+    m_vm->load();
+    refresh();
+}
+
+// The header: the Deleted and log buttons.
+void SpamPanel::buildHeader(const QPalette &hp)
+{
     m_header = new QWidget(this);
     m_header->setFixedHeight(56);
     m_header->setAutoFillBackground(true);
-    QPalette hp = pal;
-    hp.setColor(QPalette::Window, Design::card());
     m_header->setPalette(hp);
     m_deleted = new QPushButton(m_header);
     m_deleted->setProperty("look", QStringLiteral("header"));
@@ -59,7 +75,11 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     head->addStretch(1);
     head->addWidget(m_deleted);
     head->addWidget(m_log);
+}
 
+// The comment list, the live stage that replaces it during a scan, and the hint of an empty list.
+void SpamPanel::buildMain(const PanelParts &parts, const QPalette &pal)
+{
     m_list = new CommentListView(this);
     m_list->setModel(m_listModel);
     m_list->setItemDelegate(m_delegate);
@@ -70,7 +90,7 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setPalette(pal);
-    m_stage = new ScanStage(model, this);
+    m_stage = new ScanStage(parts.catalog, parts.jobs, parts.openPage, this);
     m_main = new QStackedWidget(this);
     m_main->addWidget(m_list);
     m_main->addWidget(m_stage);
@@ -85,7 +105,11 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     ep.setColor(QPalette::WindowText, Design::muted());
     m_empty->setPalette(ep);
     m_main->addWidget(m_empty);
+}
 
+// Under the list: the delete or progress bar above the tabs.
+QWidget *SpamPanel::buildFoot(const QPalette &hp)
+{
     m_deleteBar = new DeleteBar(this);
     m_progress = new PanelProgressBar(this);
     m_bottom = new QStackedWidget(this);
@@ -101,7 +125,12 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     footColumn->setSpacing(0);
     footColumn->addWidget(m_bottom);
     footColumn->addWidget(m_tabs);
+    return foot;
+}
 
+// The column: the header, the line about another post's rows, the list, the foot.
+void SpamPanel::arrange(QWidget *foot, const QPalette &pal)
+{
     auto line = [this] {
         auto *l = new QFrame(this);
         l->setFixedHeight(1);
@@ -132,13 +161,20 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     column->addWidget(m_main, 1);
     column->addWidget(line());
     column->addWidget(foot);
+}
 
+void SpamPanel::buildLogPopup()
+{
     m_logPopup = new Popover(this, Qt::Popup);
     m_scanLog = new ScanLog(m_logPopup);
     auto *popupLayout = new QVBoxLayout(m_logPopup);
     popupLayout->setContentsMargins(0, 0, 0, 0);
     popupLayout->addWidget(m_scanLog);
+}
 
+// The owner's clicks, ticks and scrolls to the panel model, and its changes back to the view.
+void SpamPanel::connectView()
+{
     connect(m_deleted, &QPushButton::clicked, m_vm, &SpamPanelModel::toggleDeleted);
     connect(m_log, &QPushButton::clicked, this, &SpamPanel::toggleLog);
     connect(m_tabs, &PanelTabs::tabChosen, m_vm, &SpamPanelModel::setTab);
@@ -171,12 +207,6 @@ SpamPanel::SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent)
     connect(m_vm, &SpamPanelModel::appended, this, [this](const QStringList &urls) {
         m_listModel->append(m_vm->visible(urls), m_vm->others(), m_vm->hits(), &m_vm->heights());
     });
-    if (actions)
-        connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
-    if (model && model->browser())
-        connect(model->browser(), &Browser::addressChanged, this, &SpamPanel::syncNotice);
-    m_vm->load();
-    refresh();
 }
 
 QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged)
@@ -228,9 +258,9 @@ QString SpamPanel::otherPostNotice() const
 
 void SpamPanel::syncNotice()
 {
-    SpamModel *model = m_vm->model();
-    const QString text = model && model->browser() && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
-        ? otherPostText(model->browser()->address(), m_vm->posts(), m_vm->tab() == PanelTab::spam)
+    const PanelParts &parts = m_vm->parts();
+    const QString text = parts.complete() && parts.browser && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
+        ? otherPostText(parts.browser->address(), m_vm->posts(), m_vm->tab() == PanelTab::spam)
         : QString();
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
@@ -269,7 +299,25 @@ void SpamPanel::refresh()
     m_deleted->style()->polish(m_deleted);
     m_log->setEnabled(m_vm->logEnabled());
 
-    // The list is rebuilt only when its records or band change; ticks, focus and cuts update in place.
+    refreshList();
+    if (scanning) {
+        m_main->setCurrentWidget(m_stage);
+    } else if (m_listModel->rowCount() == 0 && !m_vm->reading()) {
+        m_empty->setText(m_vm->postsKnown() ? SpamPanelModel::emptyHint(m_vm->tab(), m_vm->scannedAny()) : QString());
+        m_main->setCurrentWidget(m_empty);
+    } else {
+        m_main->setCurrentWidget(m_list);
+    }
+
+    refreshBar();
+    m_tabs->setTab(m_vm->tab());
+    m_tabs->setCounts(m_vm->tabCounts());
+    m_tabs->setEnabled(m_vm->tabsEnabled());
+}
+
+// The list is rebuilt only when its records or band change; ticks, focus and cuts update in place.
+void SpamPanel::refreshList()
+{
     const auto [lower, upper] = m_vm->band();
     const QString key = QString::number(m_vm->dataVersion()) + u'|' + m_vm->tab().rawValue() + u'|' + m_vm->site()
         + u'|' + (m_vm->tab() == PanelTab::spam ? QString::number(lower) + u'-' + QString::number(upper) : QString());
@@ -315,16 +363,11 @@ void SpamPanel::refresh()
         m_listModel->setFocused(m_vm->actions() ? m_vm->actions()->focused() : std::nullopt);
         m_listModel->setCutting(m_vm->cutting());
     }
+}
 
-    if (scanning) {
-        m_main->setCurrentWidget(m_stage);
-    } else if (m_listModel->rowCount() == 0 && !m_vm->reading()) {
-        m_empty->setText(m_vm->postsKnown() ? SpamPanelModel::emptyHint(m_vm->tab(), m_vm->scannedAny()) : QString());
-        m_main->setCurrentWidget(m_empty);
-    } else {
-        m_main->setCurrentWidget(m_list);
-    }
-
+// The bottom bar: nothing, a deletion's progress, or the delete bar over what is offered.
+void SpamPanel::refreshBar()
+{
     const SpamPanelModel::Bar bar = m_vm->bar();
     switch (bar.kind) {
     case SpamPanelModel::Bar::Kind::none:
@@ -349,16 +392,13 @@ void SpamPanel::refresh()
         break;
     }
     }
-    m_tabs->setTab(m_vm->tab());
-    m_tabs->setCounts(m_vm->tabCounts());
-    m_tabs->setEnabled(m_vm->tabsEnabled());
 }
 
 void SpamPanel::reveal()
 {
     PanelActions *actions = m_vm->actions();
     const std::optional<QString> url = actions ? actions->focused() : std::nullopt;
-    if (!url || (m_vm->model() && m_vm->model()->jobs().working()))
+    if (!url || (m_vm->parts().jobs && m_vm->parts().jobs->working()))
         return;
     m_vm->loadUpTo(*url);
     if (m_vm->visible().value(*url).isEmpty())

@@ -4,6 +4,7 @@
 // A thin view over SpamPanelModel.
 
 #include "Panel/CommentListView.h"
+#include "Panel/PanelParts.h"
 #include "Scan/ChannelPost.h"
 
 #include <QList>
@@ -22,13 +23,12 @@ class QPushButton;
 class QStackedWidget;
 class ScanLog;
 class ScanStage;
-class SpamModel;
 class SpamPanelModel;
 
 class SpamPanel : public QWidget {
     Q_OBJECT
 public:
-    SpamPanel(SpamModel *model, PanelActions *actions, QWidget *parent = nullptr);
+    SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *parent = nullptr);
 
     SpamPanelModel *viewModel() const { return m_vm; }
     CommentListModel *listModel() const { return m_listModel; }
@@ -53,7 +53,16 @@ public:
     static QString otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged = false);
 
 private:
+    // The panel in steps, in the order the constructor takes them.
+    void buildHeader(const QPalette &hp);
+    void buildMain(const PanelParts &parts, const QPalette &pal);
+    QWidget *buildFoot(const QPalette &hp);
+    void arrange(QWidget *foot, const QPalette &pal);
+    void buildLogPopup();
+    void connectView();
     void refresh();
+    void refreshList();
+    void refreshBar();
     void syncNotice();
     void reveal();
 

@@ -1,14 +1,19 @@
 #pragma once
-// The review panel's own state over the spam model: the tab, the loaded records of the posts in
-// view, the owner's ticks and unticks, the probability band, and what the header and the bottom
-// bar show. The panel widget only draws this; tests drive it without a window.
+// The review panel's own state over the spam model's parts (PanelParts): the tab, the loaded
+// records of the posts in view, the owner's ticks and unticks, the probability band, and what the
+// header and the bottom bar show. The panel widget only draws this; tests drive it without a window.
+//
+// Its members are split by seam: SpamPanelModel.cpp (the inputs, what is derived from the records,
+// and reading them: the first screen, a part at a time, the loads), SpamPanelModelSlices.cpp (the
+// read on a worker, handed over in slices within a turn's budget) and SpamPanelModelTicks.cpp (the
+// owner's ticks, what the bottom bar offers, handing the picks to the deletion).
 
 #include "Panel/CommentListModel.h"
+#include "Panel/PanelParts.h"
 #include "Panel/PanelRecords.h"
 #include "Panel/PanelTab.h"
 #include "Panel/ScanSession.h"
 #include "Scan/ChannelPost.h"
-#include "Scan/SpamModel.h"
 #include "Store/ScanStore.h"
 
 #include <QHash>
@@ -38,10 +43,10 @@ public:
     static constexpr int firstRows = 60;
     static constexpr int moreRows = 400;
 
-    SpamPanelModel(SpamModel *model, PanelActions *actions, QObject *parent = nullptr);
+    SpamPanelModel(const PanelParts &parts, PanelActions *actions, QObject *parent = nullptr);
     ~SpamPanelModel() override;
 
-    SpamModel *model() const { return m_model; }
+    const PanelParts &parts() const { return m_parts; }
     PanelActions *actions() const { return m_actions; }
 
     // ---- inputs ----
@@ -210,15 +215,29 @@ private:
     // measuring their rows at the sizing's width.
     void readAside(const QList<ChannelPost> &later, const QStringList &counted, const std::shared_ptr<Aside> &aside,
                    const CommentListModel::Heights &sizing = {});
+    // On the worker: the first screen of the later posts, which it takes from them; the list shows
+    // it before anything else comes. None once the read was ended.
+    static std::optional<PanelRecords> readFirstScreen(ScanStore &reader, QList<ChannelPost> &later, PanelTab tab,
+                                                       const CommentListModel::Heights &sizing,
+                                                       const std::atomic_bool &stop);
     // Takes the worker's read post by post within a turn's budget; once every slice is in, ends the read.
     void takeSlice();
+    // Shows the first screen the worker read, once it is there; the slices follow it.
+    void takeFirstScreen(const std::shared_ptr<Aside> &aside);
+    // Shows the count over every post; the next hand-over follows on a later turn when `next`.
+    void takeSummary(const std::shared_ptr<Aside> &aside, const ScanStore::PendingSummary &summary, bool next);
     // Adds the records of posts read by a slice after those read before.
     void applySlice(PanelRecords &records, const QStringList &urls);
     void endReading();
     void scheduleLoad();
     void scanningMaybeEnded();
+    // What the parts say; nothing runs and the versions are 0 once they are gone.
+    bool working() const;
+    bool removing() const;
+    int runsVersion() const;
+    int deletionsVersion() const;
 
-    QPointer<SpamModel> m_model;
+    PanelParts m_parts;
     PanelActions *m_actions;
     QString m_site = QStringLiteral("youtube");
     PanelTab m_tab = PanelTab::comments;

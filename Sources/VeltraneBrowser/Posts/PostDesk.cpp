@@ -2,7 +2,6 @@
 
 #include "Base/AppSettings.h"
 #include "Browser/Browser.h"
-#include "Scan/SpamModel.h"
 
 namespace {
 
@@ -62,9 +61,9 @@ QList<ChannelPost> inPlace(const QList<ChannelPost> &listed, const QList<Channel
 
 }   // namespace
 
-PostDesk::PostDesk(SpamModel *model, QObject *parent)
+PostDesk::PostDesk(const DeskParts &parts, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_parts(parts)
     , m_allChecked({QStringLiteral("youtube"), QStringLiteral("instagram")})
 {
     m_settling.setSingleShot(true);
@@ -72,7 +71,7 @@ PostDesk::PostDesk(SpamModel *model, QObject *parent)
     m_settling.setInterval(settleMs);
     connect(&m_settling, &QTimer::timeout, this, [this] { setArrivals({}); });
     // A run after one that kept ticks starts from them, not from select-all.
-    AppSettings *settings = m_model ? m_model->settings() : nullptr;
+    AppSettings *settings = m_parts.complete() ? m_parts.settings : nullptr;
     if (settings && settings->contains(ticksKey) && settings->contains(allTicksKey)) {
         m_checked = setOf(settings->stringList(ticksKey));
         m_allChecked = setOf(settings->stringList(allTicksKey));
@@ -81,7 +80,7 @@ PostDesk::PostDesk(SpamModel *model, QObject *parent)
 
 void PostDesk::keepTicks()
 {
-    AppSettings *settings = m_model ? m_model->settings() : nullptr;
+    AppSettings *settings = m_parts.complete() ? m_parts.settings : nullptr;
     // Nothing is kept before the list was filled: the ticks read at start still wait for it.
     if (!settings || !m_filled)
         return;
@@ -153,12 +152,12 @@ bool PostDesk::isAllChecked(const QString &site) const
 
 void PostDesk::refresh()
 {
-    if (!m_model)
+    if (!m_parts.complete())
         return;
     QSet<QString> old;
     for (const ChannelPost &p : std::as_const(m_posts))
         old.insert(p.url);
-    const QList<ChannelPost> fresh = inPlace(m_posts, m_model->catalog().candidates());
+    const QList<ChannelPost> fresh = inPlace(m_posts, m_parts.catalog->candidates());
 
     QSet<QString> listed;
     for (const ChannelPost &p : fresh)
@@ -221,25 +220,25 @@ void PostDesk::show(const ChannelPost &post, Browser *browser)
     setFocused(post.url);
     ++m_picks;
     emit picksChanged();
-    if (!m_model)
+    if (!m_parts.complete())
         return;
-    const std::optional<ScanStore::PostKey> page = m_model->catalog().currentPage();
+    const std::optional<ScanStore::PostKey> page = m_parts.catalog->currentPage();
     if (page && page->url == post.url)
         return;
-    Browser *target = browser ? browser : m_model->browser();
+    Browser *target = browser ? browser : m_parts.browser.data();
     if (!target)
         return;
     // While the owner is choosing posts, opening one from the list does not scan it.
-    m_model->openPage().setOpenedFromPostList(post.url);
+    m_parts.openPage->setOpenedFromPostList(post.url);
     target->open(post.openAddress());
 }
 
 QCoro::Task<void> PostDesk::loadMore(LoginProvider provider)
 {
-    if (!m_model)
+    if (!m_parts.complete())
         co_return;
     QPointer<PostDesk> self(this);
-    const int added = loadPosts ? co_await loadPosts(provider) : co_await m_model->catalog().loadMore(provider);
+    const int added = loadPosts ? co_await loadPosts(provider) : co_await m_parts.catalog->loadMore(provider);
     if (!self)
         co_return;
     const QString site = provider.rawValue();
@@ -264,9 +263,9 @@ QCoro::Task<void> PostDesk::loadMore(LoginProvider provider)
 void PostDesk::start(const QString &site)
 {
     const QList<ChannelPost> q = queue(site);
-    if (q.isEmpty() || !m_model || m_model->jobs().working())
+    if (q.isEmpty() || !m_parts.complete() || m_parts.jobs->working())
         return;
-    m_model->openPage().setSelectingPosts(false);
-    // The scan runs on by itself; progress and results show through the model.
-    m_model->queue().scanSelected(q);
+    m_parts.openPage->setSelectingPosts(false);
+    // The scan runs on by itself; progress and results show through the model's parts.
+    m_parts.queue->scanSelected(q);
 }

@@ -1,18 +1,19 @@
 #pragma once
-// The post list's own state over the spam model: the listed posts of both sites (always the
-// model's scan candidates, in their one order, which is also the scan order), the ticked posts,
+// The post list's own state over the spam model's parts (DeskParts): the listed posts of both
+// sites (always the post list's scan candidates, in their one order, which is also the scan order), the ticked posts,
 // the post opened last from the list, how often a post was opened from it, and the arrival
 // numbers of newly listed posts (per site, from 0, in list order), which are emptied about one
 // second after a refresh brought them.
 //
 // Every site starts in select-all mode: while a site is in it, each refresh ticks all its listed
 // posts. Ticking or unticking a single post, or loading more posts of the site, ends the mode.
-// The ticks and the modes are kept in the model's settings, and the next run starts from them.
+// The ticks and the modes are kept in the settings, and the next run starts from them.
 //
-//   PostDesk desk(&model);
-//   desk.refresh();                       // after the model's list changed
+//   PostDesk desk(parts);
+//   desk.refresh();                       // after the post list changed
 //   desk.start(QStringLiteral("youtube")); // scans the ticked YouTube posts one after another
 
+#include "Posts/DeskParts.h"
 #include "Scan/ChannelPost.h"
 #include "Sites/LoginProvider.h"
 
@@ -29,7 +30,6 @@
 #include <optional>
 
 class Browser;
-class SpamModel;
 
 class PostDesk : public QObject {
     Q_OBJECT
@@ -42,10 +42,9 @@ public:
     // How long arrival numbers stay after the refresh that brought them.
     static constexpr int settleMs = 1000;
 
-    // The model must outlive the desk.
-    explicit PostDesk(SpamModel *model, QObject *parent = nullptr);
+    explicit PostDesk(const DeskParts &parts, QObject *parent = nullptr);
 
-    SpamModel *model() const { return m_model; }
+    const DeskParts &parts() const { return m_parts; }
 
     const QList<ChannelPost> &posts() const { return m_posts; }
     const QSet<QString> &checked() const { return m_checked; }
@@ -65,21 +64,21 @@ public:
     // False for a site without listed posts; otherwise whether all of them are ticked.
     bool isAllChecked(const QString &site) const;
 
-    // Reloads the list from the model's candidates, keeps the ticks of posts still listed, ticks
+    // Reloads the list from the post list's candidates, keeps the ticks of posts still listed, ticks
     // the posts of sites in select-all mode and numbers the newly listed posts.
     void refresh();
     // Ticks (on) or unticks all listed posts of a site and turns its select-all mode on or off.
     void setAll(bool on, const QString &site);
     // Flips the tick of one post; its site leaves select-all mode.
     void toggle(const ChannelPost &post);
-    // Focuses a post and opens it in the browser (the model's when none is given), unless it is
+    // Focuses a post and opens it in the browser (the parts' when none is given), unless it is
     // the page already open.
     void show(const ChannelPost &post, Browser *browser = nullptr);
-    // Asks the model for more posts of a site; when some came, the site's ticks become exactly
+    // Asks the post list for more posts of a site; when some came, the site's ticks become exactly
     // its posts that were never scanned.
     QCoro::Task<void> loadMore(LoginProvider provider);
     // Starts the queue scan of the site's ticked posts in list order; nothing when none is
-    // ticked or the model is working. Returns at once.
+    // ticked or a job runs. Returns at once.
     void start(const QString &site);
 
     // What loadMore asks for more posts of a site: the post list's loadMore unless replaced
@@ -99,7 +98,7 @@ private:
     void keepTicks();
     void setArrivals(const QHash<QString, int> &arrivals);
 
-    QPointer<SpamModel> m_model;
+    DeskParts m_parts;
     QList<ChannelPost> m_posts;
     bool m_filled = false;
     QSet<QString> m_checked;

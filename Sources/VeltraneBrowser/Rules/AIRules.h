@@ -16,7 +16,7 @@ class AIRules {
 public:
     AIRules() = delete;
 
-    // A probability placed against the threshold; made by SpamModel::place.
+    // A probability placed against the threshold; made by SpamRules::place.
     struct Placement {
         bool flagged = false;   // judged spam
         bool checked = false;   // pre-selected for deletion; always equal to flagged

@@ -1,5 +1,5 @@
 #pragma once
-// The order in which the open page's comments are listed ("vt.sort"). SpamModel::applySort sorts
+// The order in which the open page's comments are listed ("vt.sort"). PostReview::applySort sorts
 // with sortInPlace; missing values (no time, likes or AI probability) always come last, ties keep
 // page order.
 

@@ -91,21 +91,7 @@ AIPass::AIPass(const Inputs &in, QUuid pageID, std::optional<ScanStore::PostKey>
 
 QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostReview::Reuse before)
 {
-    {
-        ScanActivity a = m_openPage.scanActivity();
-        a.stage = ScanActivity::Stage::ai;
-        m_openPage.setScanActivity(a);
-    }
-    const PostReview::Reuse own = m_review.reuseAI(known);
-    m_reused = before.reused + own.reused;
-    m_found = before.found + own.found;
-    m_unsure = before.unsure + own.unsure;
-
-    QList<Comment> toAsk;
-    for (const Comment &c : m_review.comments()) {
-        if (c.verdict() == Comment::Verdict::ok && !c.aiProb)
-            toAsk.append(c);
-    }
+    const QList<Comment> toAsk = reuseEarlier(known, before);
     if (toAsk.isEmpty() && m_reused <= 0) {
         ScanActivity a = m_openPage.scanActivity();
         a.aiState = ScanActivity::AIState::skipped;
@@ -113,12 +99,7 @@ QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostRev
         co_return QString();
     }
     m_optionsKey = m_owner.aiOptionsKey();
-    const QList<Comment> &comments = m_review.comments();
-    m_position.reserve(comments.size());
-    for (qsizetype i = 0; i < comments.size(); ++i) {
-        if (!m_position.contains(comments.at(i).id))
-            m_position.insert(comments.at(i).id, i);
-    }
+    indexComments();
     if (m_reused >= 1)
         m_reuseNote = tr(" %1 unchanged since the last scan reused their earlier AI result.").arg(m_reused);
     m_total = int(toAsk.size());
@@ -136,25 +117,7 @@ QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostRev
             earlier = tr(" Earlier AI results flag %1.").arg(m_found);
         co_return earlier + m_reuseNote;
     }
-
-    for (qsizetype i = 0; i < toAsk.size(); i += batchSize)
-        m_batches.append(toAsk.mid(i, batchSize));
-
-    m_jobs.stop().ai = false;
-    m_jobs.setPhase(JobState::Phase::ai);
-    {
-        ScanActivity a = m_openPage.scanActivity();
-        a.aiState = ScanActivity::AIState::running;
-        a.aiTotal = m_reused + m_total;
-        m_openPage.setScanActivity(a);
-    }
-    m_openPage.setProgress(checkProgress(0, m_total));
-    m_status.set(tr("AI check… %1/%2").arg(0).arg(m_total), StatusKind::plain);
-
-    // The service is asked for spam and the optional categories; answers are judged on the same.
-    m_kinds = QStringList{kSpam} + m_owner.aiOptions();
-    m_keepPraise = m_owner.aiKeepPraise();
-
+    startAsking(toAsk);
     fill();
     bool handledOne = false;
     while (m_inFlight > 0) {
@@ -198,7 +161,67 @@ QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostRev
     // Whatever is still out belongs to a page that left or a stop given up on.
     m_arrivals->dropped = true;
 
-    // Clean-up and the closing sentence.
+    finish();
+    co_return closing();
+}
+
+// Takes the earlier answers the store holds for unchanged comments; answers the comments still to ask.
+QList<Comment> AIPass::reuseEarlier(const QHash<QString, ScanStore::Known> &known, const PostReview::Reuse &before)
+{
+    {
+        ScanActivity a = m_openPage.scanActivity();
+        a.stage = ScanActivity::Stage::ai;
+        m_openPage.setScanActivity(a);
+    }
+    const PostReview::Reuse own = m_review.reuseAI(known);
+    m_reused = before.reused + own.reused;
+    m_found = before.found + own.found;
+    m_unsure = before.unsure + own.unsure;
+
+    QList<Comment> toAsk;
+    for (const Comment &c : m_review.comments()) {
+        if (c.verdict() == Comment::Verdict::ok && !c.aiProb)
+            toAsk.append(c);
+    }
+    return toAsk;
+}
+
+// Where each comment is in the review, by its id (the first of several with one id).
+void AIPass::indexComments()
+{
+    const QList<Comment> &comments = m_review.comments();
+    m_position.reserve(comments.size());
+    for (qsizetype i = 0; i < comments.size(); ++i) {
+        if (!m_position.contains(comments.at(i).id))
+            m_position.insert(comments.at(i).id, i);
+    }
+}
+
+// Splits the comments into batches and shows the check as running.
+void AIPass::startAsking(const QList<Comment> &toAsk)
+{
+    for (qsizetype i = 0; i < toAsk.size(); i += batchSize)
+        m_batches.append(toAsk.mid(i, batchSize));
+
+    m_jobs.stop().ai = false;
+    m_jobs.setPhase(JobState::Phase::ai);
+    {
+        ScanActivity a = m_openPage.scanActivity();
+        a.aiState = ScanActivity::AIState::running;
+        a.aiTotal = m_reused + m_total;
+        m_openPage.setScanActivity(a);
+    }
+    m_openPage.setProgress(checkProgress(0, m_total));
+    m_status.set(tr("AI check… %1/%2").arg(0).arg(m_total), StatusKind::plain);
+
+    // The service is asked for spam and the optional categories; answers are judged on the same.
+    m_kinds = QStringList{kSpam} + m_owner.aiOptions();
+    m_keepPraise = m_owner.aiKeepPraise();
+}
+
+// Clean-up: the activity's final state.
+void AIPass::finish()
+{
     m_jobs.leavePhase(JobState::Phase::ai);
     {
         ScanActivity a = m_openPage.scanActivity();
@@ -212,7 +235,6 @@ QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostRev
             a.aiState = ScanActivity::AIState::partial;
         m_openPage.setScanActivity(a);
     }
-    co_return closing();
 }
 
 void AIPass::fill()

@@ -64,6 +64,11 @@ public:
     struct Arrivals;
 
 private:
+    // The steps of run() around the wait for the service's answers.
+    QList<Comment> reuseEarlier(const QHash<QString, ScanStore::Known> &known, const PostReview::Reuse &before);
+    void indexComments();
+    void startAsking(const QList<Comment> &toAsk);
+    void finish();
     // Sends batches while fewer than the limit are out and no failure or stop came.
     void fill();
     // Applies one batch's answer: stores the scores, places them, updates the activity and line.

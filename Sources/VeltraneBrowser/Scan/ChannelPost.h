@@ -25,6 +25,7 @@ struct ChannelPost {
     std::optional<QString> thumbnail;     // address of the post's image
     int added = 0;                        // new comments found by the last scan
     std::optional<QString> address;       // where the post was found, when not at its key (a reel)
+    std::optional<qint64> siteComments;   // the site's own count of its comments when it was found
 
     // Rows are identified by url; equal only when every field is equal.
     QString id() const { return url; }

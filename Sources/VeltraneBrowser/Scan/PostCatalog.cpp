@@ -35,10 +35,12 @@ BrowserError channelFailure(LoginProvider provider)
 }
 
 ChannelPost freshRow(const QString &site, const QString &url, const QString &title,
-                     const std::optional<QString> &thumbnail, const std::optional<QString> &address = std::nullopt)
+                     const std::optional<QString> &thumbnail, const std::optional<QString> &address = std::nullopt,
+                     const std::optional<qint64> &comments = std::nullopt)
 {
     ChannelPost row;
     row.address = address;
+    row.siteComments = comments;
     row.site = site;
     row.url = url;
     row.title = title;
@@ -88,6 +90,14 @@ std::optional<ScanStore::PostKey> PostCatalog::currentPage() const
     if (!m_browser)
         return std::nullopt;
     return ScanStore::canonical(m_browser->address());
+}
+
+std::optional<ChannelPost> PostCatalog::currentRow() const
+{
+    const std::optional<ScanStore::PostKey> page = currentPage();
+    if (!page)
+        return std::nullopt;
+    return rowOf(page->url);
 }
 
 void PostCatalog::setRows(const QList<ChannelPost> &rows)
@@ -276,20 +286,31 @@ QList<ChannelPost> PostCatalog::candidates()
     QSet<QString> known;
     for (const ChannelPost &p : std::as_const(m_rows))
         known.insert(p.url);
+    const QList<ScanStore::Found> found = m_store.found();
+    // A post monitored before its first check is stored without the count its site's list gave.
+    QHash<QString, qint64> siteCounts;
+    for (const ScanStore::Found &f : found) {
+        if (const std::optional<ScanStore::PostKey> key = ScanStore::canonical(f.url); key && f.comments)
+            siteCounts.insert(key->url, *f.comments);
+    }
     QSet<QString> stored;
     for (const ScanStore::Post &post : m_store.posts(kStoredRows)) {
         stored.insert(post.url);
-        if (!known.contains(post.url))
-            list.append(row(post, ChannelPost::State::done));
+        if (known.contains(post.url))
+            continue;
+        ChannelPost r = row(post, ChannelPost::State::done);
+        if (const auto count = siteCounts.constFind(post.url); !r.scannedAt && count != siteCounts.cend())
+            r.siteComments = *count;
+        list.append(r);
     }
     known.unite(stored);
-    for (const ScanStore::Found &found : m_store.found()) {
+    for (const ScanStore::Found &found : found) {
         // One row per post, also for a found address written in another form.
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(found.url);
         if (!key || known.contains(key->url))
             continue;
         known.insert(key->url);
-        list.append(freshRow(key->site, key->url, found.title, found.thumbnail, found.address));
+        list.append(freshRow(key->site, key->url, found.title, found.thumbnail, found.address, found.comments));
     }
     const std::optional<ScanStore::PostKey> page = currentPage();
     if (m_dismissedPage && (!page || *m_dismissedPage != page->url))
@@ -385,7 +406,8 @@ int PostCatalog::addDiscovered(const QList<FoundPost> &posts)
             ? std::optional(post.url)
             : std::nullopt;
         taken.append(ScanStore::Found{key->site, key->url, post.title,
-                                      ChannelPost::thumbnailOf(key->site, key->url, {post.thumb}), address});
+                                      ChannelPost::thumbnailOf(key->site, key->url, {post.thumb}), address,
+                                      post.comments});
     }
     if (!taken.isEmpty())
         m_store.addFound(taken);

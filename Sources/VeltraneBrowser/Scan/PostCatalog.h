@@ -54,6 +54,8 @@ public:
     void listPost(const ScanStore::Post &post, int added);
     // The canonical key of the browser's address; none without a browser or off a post.
     std::optional<ScanStore::PostKey> currentPage() const;
+    // The row of the browser's page, when listed.
+    std::optional<ChannelPost> currentRow() const;
 
     // The list row of a stored post; a post stored only as monitored (time 0) has no scan time.
     static ChannelPost row(const ScanStore::Post &post, ChannelPost::State state);

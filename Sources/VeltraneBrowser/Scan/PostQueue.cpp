@@ -148,13 +148,11 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
     }
 }
 
-QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
+QList<ChannelPost> PostQueue::queueOf(const QList<ChannelPost> &posts)
 {
-    if (m_jobs.working() || !m_browser || m_browser->accounts()->isAuthenticating())
-        co_return;
     QList<ChannelPost> queue;
     QSet<QString> taken;
-    for (const ChannelPost &post : std::as_const(posts)) {
+    for (const ChannelPost &post : posts) {
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.url);
         if (!key || taken.contains(key->url))
             continue;
@@ -167,6 +165,35 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
         row.added = 0;
         queue.append(row);
     }
+    return queue;
+}
+
+QList<ChannelPost> PostQueue::withEarlierRows(const QList<ChannelPost> &old) const
+{
+    QList<ChannelPost> rows = m_catalog.rows();
+    QSet<QString> listed;
+    for (ChannelPost &row : rows) {
+        if (unfinished(row)) {
+            for (const ChannelPost &before : old) {
+                if (before.url == row.url) {
+                    row = before;
+                    break;
+                }
+            }
+        }
+        listed.insert(row.url);
+    }
+    for (const ChannelPost &before : old)
+        if (!listed.contains(before.url))
+            rows.append(before);
+    return rows;
+}
+
+QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
+{
+    if (m_jobs.working() || !m_browser || m_browser->accounts()->isAuthenticating())
+        co_return;
+    const QList<ChannelPost> queue = queueOf(posts);
     if (queue.isEmpty())
         co_return;
 
@@ -199,23 +226,7 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     }
     const int queued = int(queue.size());
 
-    QList<ChannelPost> rows = m_catalog.rows();
-    QSet<QString> listed;
-    for (ChannelPost &row : rows) {
-        if (unfinished(row)) {
-            for (const ChannelPost &before : old) {
-                if (before.url == row.url) {
-                    row = before;
-                    break;
-                }
-            }
-        }
-        listed.insert(row.url);
-    }
-    for (const ChannelPost &before : old)
-        if (!listed.contains(before.url))
-            rows.append(before);
-    m_catalog.setRows(rows);
+    m_catalog.setRows(withEarlierRows(old));
     m_history.setStats(m_store.stats());
 
     QString summary = tr("%1/%n post(s) checked", nullptr, queued).arg(done) + tr(" · %n flagged", nullptr, flagged);
@@ -258,7 +269,6 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
         if (m_jobs.stop().queue)
             continue;
         const QString name = site.displayName();
-        const QString raw = site.rawValue();
         m_status.set(tr("Finding your latest %1 posts…").arg(name), StatusKind::plain);
         QList<FoundPost> found;
         std::optional<QString> failure;
@@ -282,54 +292,66 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
         if (found.isEmpty() && !m_jobs.stop().queue)
             notes.append(name + tr(": no posts found."));
 
-        // The found posts, then the monitored ones; one candidate per address (a Shorts and a
-        // watch address of one video are one post once made canonical).
-        const QList<ScanStore::Post> stored = m_store.posts(kStoredRows);
-        QHash<QString, ScanStore::Post> storedByUrl;
-        for (const ScanStore::Post &p : stored)
-            storedByUrl.insert(p.url, p);
-        QList<FoundPost> candidates;
-        QSet<QString> seen;
-        for (const FoundPost &post : std::as_const(found)) {
-            if (seen.contains(post.url))
-                continue;
-            seen.insert(post.url);
-            candidates.append(post);
-        }
-        for (const ScanStore::Post &p : stored) {
-            if (!p.watched || p.site != raw || seen.contains(p.url))
-                continue;
-            seen.insert(p.url);
-            candidates.append(FoundPost{p.url, p.title, p.thumbnail});
-        }
-        QSet<QString> listed;
-        for (const ChannelPost &row : std::as_const(m_catalog.rows()))
-            listed.insert(row.url);
-        QList<ChannelPost> rows = m_catalog.rows();
         QStringList urls;
-        for (const FoundPost &c : std::as_const(candidates)) {
-            urls.append(c.url);
-            if (listed.contains(c.url))
-                continue;
-            const auto known = storedByUrl.constFind(c.url);
-            const bool isStored = known != storedByUrl.constEnd();
-            ChannelPost row;
-            row.site = raw;
-            row.url = c.url;
-            row.title = !c.title.isEmpty() ? c.title : isStored ? known->title : QString();
-            row.watched = isStored && known->watched;
-            row.deleted = isStored ? known->deleted : 0;
-            row.thumbnail = ChannelPost::thumbnailOf(raw, c.url, {c.thumb, isStored ? known->thumbnail : std::nullopt});
-            if (row.thumbnail)
-                ImageStore::shared().prefetch(*row.thumbnail);
-            rows.append(row);
-        }
-        m_catalog.setRows(rows);
+        m_catalog.setRows(withChannel(site, found, urls));
         co_await scanPosts(urls);
         if (!self)
             co_return;
     }
 
+    endChannels(notes);
+}
+
+QList<ChannelPost> PostQueue::withChannel(LoginProvider site, const QList<FoundPost> &found, QStringList &urls) const
+{
+    const QString raw = site.rawValue();
+    // The found posts, then the monitored ones; one candidate per address (a Shorts and a
+    // watch address of one video are one post once made canonical).
+    const QList<ScanStore::Post> stored = m_store.posts(kStoredRows);
+    QHash<QString, ScanStore::Post> storedByUrl;
+    for (const ScanStore::Post &p : stored)
+        storedByUrl.insert(p.url, p);
+    QList<FoundPost> candidates;
+    QSet<QString> seen;
+    for (const FoundPost &post : std::as_const(found)) {
+        if (seen.contains(post.url))
+            continue;
+        seen.insert(post.url);
+        candidates.append(post);
+    }
+    for (const ScanStore::Post &p : stored) {
+        if (!p.watched || p.site != raw || seen.contains(p.url))
+            continue;
+        seen.insert(p.url);
+        candidates.append(FoundPost{p.url, p.title, p.thumbnail});
+    }
+    QSet<QString> listed;
+    for (const ChannelPost &row : std::as_const(m_catalog.rows()))
+        listed.insert(row.url);
+    QList<ChannelPost> rows = m_catalog.rows();
+    for (const FoundPost &c : std::as_const(candidates)) {
+        urls.append(c.url);
+        if (listed.contains(c.url))
+            continue;
+        const auto known = storedByUrl.constFind(c.url);
+        const bool isStored = known != storedByUrl.constEnd();
+        ChannelPost row;
+        row.site = raw;
+        row.url = c.url;
+        row.title = !c.title.isEmpty() ? c.title : isStored ? known->title : QString();
+        row.watched = isStored && known->watched;
+        row.deleted = isStored ? known->deleted : 0;
+        row.siteComments = c.comments;
+        row.thumbnail = ChannelPost::thumbnailOf(raw, c.url, {c.thumb, isStored ? known->thumbnail : std::nullopt});
+        if (row.thumbnail)
+            ImageStore::shared().prefetch(*row.thumbnail);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void PostQueue::endChannels(const QStringList &notes)
+{
     QList<ChannelPost> rows;
     int scanned = 0;
     int flagged = 0;

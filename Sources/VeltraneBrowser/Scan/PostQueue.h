@@ -5,6 +5,8 @@
 
 #include "Scan/ChannelPost.h"
 #include "Scan/ScanOutcome.h"
+#include "Sites/LoginProvider.h"
+#include "Wire/FoundPost.h"
 
 #include <QList>
 #include <QObject>
@@ -68,6 +70,17 @@ private:
     QCoro::Task<bool> openPost(QString url);
     QCoro::Task<bool> waitForComments();
     QCoro::Task<ScanOutcome> scanPost();
+    // The posts to scan: one row per canonical address, each waiting.
+    static QList<ChannelPost> queueOf(const QList<ChannelPost> &posts);
+    // After a scan of chosen posts: the list's rows, those left unfinished as they were before,
+    // then the earlier rows the queue did not hold.
+    QList<ChannelPost> withEarlierRows(const QList<ChannelPost> &old) const;
+    // The post list with a channel's found and monitored posts added (one row per address, the
+    // listed kept); `urls` gets the addresses to scan, in order.
+    QList<ChannelPost> withChannel(LoginProvider site, const QList<FoundPost> &found, QStringList &urls) const;
+    // Ends a channel scan: the list keeps what was scanned and the stored posts, and the status
+    // line sums it up with the notes of sites that failed or had no posts.
+    void endChannels(const QStringList &notes);
 
     PostCatalog &m_catalog;
     OpenPage &m_page;

@@ -10,6 +10,9 @@
 #include "Scan/OpenPage.h"
 #include "Scan/PostReview.h"
 
+#include <algorithm>
+#include <climits>
+
 RemovalJob::RemovalJob(Inputs inputs, QObject *parent)
     : QObject(parent)
     , m_store(inputs.store)
@@ -216,15 +219,28 @@ RemovalJob::Replies RemovalJob::storedReplies(ScanStore &store, const StoredPlan
     const QSet<QString> picked(plan.ids.begin(), plan.ids.end());
     for (const QString &url : plan.posts) {
         const QList<ScanStore::Record> picks = plan.byPost.value(url);
-        QStringList threads;
+        QStringList ids;
         for (const ScanStore::Record &r : picks)
-            threads.append(r.id);
-        for (const ScanStore::Record &r : store.threadReplies(picks.first().site, url, threads)) {
-            if (picked.contains(r.id))
+            ids.append(r.id);
+        const QHash<QString, ScanStore::Thread> threads = store.threads(picks.first().site, url, ids);
+        for (const ScanStore::Thread &thread : threads) {
+            bool ownerCollected = false;
+            for (const ScanStore::Record &r : thread.replies) {
+                ownerCollected = ownerCollected || r.owner;
+                if (picked.contains(r.id))
+                    continue;
+                ++replies.count;
+                replies.unflagged += r.verdict() == Comment::Verdict::spam ? 0 : 1;
+                replies.owner += r.owner ? 1 : 0;
+            }
+            // The replies the scan did not collect, by the site's own count at that scan.
+            if (!thread.siteReplies)
                 continue;
-            ++replies.count;
-            replies.unflagged += r.verdict() == Comment::Verdict::spam ? 0 : 1;
-            replies.owner += r.owner ? 1 : 0;
+            const int missing = int(std::clamp<qint64>(*thread.siteReplies - thread.replies.size(), 0, INT_MAX));
+            replies.count += missing;
+            replies.unflagged += missing;
+            replies.unread += missing;
+            replies.ownerUnread = replies.ownerUnread || (missing > 0 && thread.ownerReplied && !ownerCollected);
         }
     }
     return replies;

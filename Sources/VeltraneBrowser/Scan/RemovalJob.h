@@ -146,7 +146,8 @@ public:
         QStringList ids;
     };
     static StoredPlan planStored(const QList<ScanStore::Record> &records);
-    // The replies the site deletes with the picked threads, as the history knows them.
+    // The replies the site deletes with the picked threads, as the history knows them: those a
+    // scan collected, and the rest of each thread's replies by the site's count at that scan.
     static Replies storedReplies(ScanStore &store, const StoredPlan &plan);
 
     // Whether the open page lets the owner delete: a supported page of a site that allows it, and

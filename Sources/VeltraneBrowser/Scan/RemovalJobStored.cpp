@@ -50,15 +50,12 @@ QString couldNotOpenText()
 
 QString dryRunText(qsizetype comments, qsizetype posts, int deferred)
 {
-    // English says "comment" or "comments", "post" or "posts", by count.
-    const char *sentence = comments == 1
-        ? (posts == 1 ? QT_TRANSLATE_NOOP("RemovalJob", "Dry run: %1 comment on %2 post would be deleted.")
-                      : QT_TRANSLATE_NOOP("RemovalJob", "Dry run: %1 comment on %2 posts would be deleted."))
-        : (posts == 1 ? QT_TRANSLATE_NOOP("RemovalJob", "Dry run: %1 comments on %2 post would be deleted.")
-                      : QT_TRANSLATE_NOOP("RemovalJob", "Dry run: %1 comments on %2 posts would be deleted."));
-    QString out = text(sentence).arg(comments).arg(posts);
+    // Each count with its noun in the form its number takes.
+    QString out = RemovalJob::tr("Dry run: %1 on %2 would be deleted.", "a number of comments, then a number of posts")
+                      .arg(RemovalJob::tr("%n comment(s)", "comments a dry run would delete", int(comments)),
+                           RemovalJob::tr("%n post(s)", "posts a dry run would delete from", int(posts)));
     if (deferred >= 1)
-        out += text(QT_TRANSLATE_NOOP("RemovalJob", " The other %1 would be left for next time.")).arg(deferred);
+        out += RemovalJob::tr(" The other %n would be left for next time.", nullptr, deferred);
     return out + text(QT_TRANSLATE_NOOP("RemovalJob", " Nothing was deleted."));
 }
 

@@ -88,14 +88,6 @@ void SpamModel::raiseAccountRequest()
     emit accountRequestChanged();
 }
 
-std::optional<ChannelPost> SpamModel::currentPost() const
-{
-    const std::optional<ScanStore::PostKey> page = m_catalog->currentPage();
-    if (!page)
-        return std::nullopt;
-    return m_catalog->rowOf(page->url);
-}
-
 // ---- results ------------------------------------------------------------------------------
 
 void SpamModel::resetResults()

@@ -14,7 +14,7 @@
 // The model's own members are split by concern over several files: SpamModel.cpp (making and
 // wiring the parts, reset), SpamModelSettings.cpp (the effects of the settings), SpamModelRules.cpp
 // (incremental options), SpamModelScan.cpp (starting a scan and Stop), SpamModelAI.cpp (starting
-// an AI pass), SpamModelReview.cpp (revealing a comment, opening a stored post), SpamModelPosts.cpp
+// an AI pass), SpamModelReview.cpp (revealing a comment), SpamModelPosts.cpp
 // and SpamModelRemoval.cpp (the model's side of the post list and of deletion).
 
 #include "Base/Alerts.h"
@@ -136,9 +136,6 @@ public:
     // Re-judges the open page after the owner's words changed and stores the new verdicts.
     void wordsChanged();
 
-    // The post list's row of the browser's page (PostCatalog::currentPage).
-    std::optional<ChannelPost> currentPost() const;
-
     // ---- results of the open page -------------------------------------------------------
     // Forgets the open page's results, review marks and AI bookkeeping.
     void resetResults();
@@ -194,11 +191,9 @@ public:
     // The deletions on the open post and of stored records, with their progress and outcome.
     RemovalJob &removalJob() const;
 
-    // ---- acting on the open page for the agent and the statistics (SpamModelReview.cpp) -----
+    // ---- acting on the open page for the agent (SpamModelReview.cpp) -------------------------
     // Scrolls the page to a comment; no answer.
     void reveal(const QString &id);
-    // Opens a stored post and scans it once it has loaded.
-    void openPost(const QString &url);
 
 signals:
     void accountRequestChanged();

@@ -1,9 +1,7 @@
-// What the agent and the statistics sheet do on the open page: scroll to one comment, open a
-// stored post for a scan.
+// What the agent does on the open page: scroll to one comment.
 
 #include "Scan/SpamModel.h"
 
-#include "Browser/AccountSession.h"
 #include "Page/SpamEngine.h"
 
 void SpamModel::reveal(const QString &id)
@@ -14,19 +12,6 @@ void SpamModel::reveal(const QString &id)
     if (browserPage != m_openPage.pageID())
         return;
     m_engine->reveal(id);
-}
-
-void SpamModel::openPost(const QString &url)
-{
-    if (m_jobs.scanning() || m_jobs.busy() || m_jobs.touring() || m_jobs.findingPosts())
-        return;
-    if (m_browser && m_browser->accounts()->isAuthenticating())
-        return;
-    // Page tracking compares the canonical address of the page that opens.
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url);
-    m_openPage.setAutoScan(key ? key->url : url);
-    if (m_browser)
-        m_browser->open(url);
 }
 
 bool SpamModel::showsScannedPage() const

@@ -65,11 +65,19 @@ void AIPane::rebuild()
     if (!m_settings)
         return;
     QVBoxLayout *column = PaneContent::renew(this, m_layout, m_content);
-    OwnerSettings &settings = *m_settings;
-    using Key = OwnerSettings::Key;
-    const bool on = settings.aiOn();
+    const bool on = m_settings->aiOn();
+    column->addWidget(buildMainCard(*m_settings, on));
+    column->addWidget(buildKinds(*m_settings, on));
+    auto *note = plainLabel(consentNote());
+    note->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(note);
+    m_layout->addWidget(m_content);
+}
 
-    // Main card.
+// The main card: the check's switch, and under it what the account still needs, when it does.
+QWidget *AIPane::buildMainCard(OwnerSettings &settings, bool on)
+{
+    using Key = OwnerSettings::Key;
     auto *main = new QFrame;
     SettingsCard::makeSurface(main);
     auto *mainLayout = new QVBoxLayout(main);
@@ -95,34 +103,43 @@ void AIPane::rebuild()
 
     const Prompt p = prompt(on, m_account && m_account->hasToken(), m_account && m_account->testMode(),
                             m_account && m_account->deviceAccounts());
-    if (p != Prompt::none) {
-        auto *promptRow = new QWidget;
-        auto *pr = new QHBoxLayout(promptRow);
-        pr->setContentsMargins(20, 12, 20, 12);
-        pr->setSpacing(10);
-        auto *warn = plainLabel(QStringLiteral("\u26A0"), false);
-        warn->setStyleSheet(QStringLiteral("color: #c77d0a;"));
-        pr->addWidget(warn);
-        if (p == Prompt::deviceRetry) {
-            pr->addWidget(plainLabel(tr("Couldn't get your number. Check the internet connection.")), 1);
-            auto *retry = new SettingsButton(tr("Try again"), SettingsButton::Kind::primary);
-            QPointer<VeltraneAccount> account = m_account;
-            connect(retry, &QPushButton::clicked, this, [account] {
-                if (account)
-                    account->refresh(true);
-            });
-            pr->addWidget(retry);
-        } else {
-            pr->addWidget(plainLabel(tr("Sign in to run the AI check.")), 1);
-            auto *signIn = new SettingsButton(tr("Sign in"), SettingsButton::Kind::primary);
-            connect(signIn, &QPushButton::clicked, this, &AIPane::openAccount);
-            pr->addWidget(signIn);
-        }
-        mainLayout->addWidget(promptRow);
-    }
-    column->addWidget(main);
+    if (p != Prompt::none)
+        mainLayout->addWidget(buildPromptRow(p));
+    return main;
+}
 
-    // Kinds card: dimmed and fixed while the check is off; the switches keep their values.
+// What the account needs for the check: a sign-in, or another try at the device's number.
+QWidget *AIPane::buildPromptRow(Prompt p)
+{
+    auto *promptRow = new QWidget;
+    auto *pr = new QHBoxLayout(promptRow);
+    pr->setContentsMargins(20, 12, 20, 12);
+    pr->setSpacing(10);
+    auto *warn = plainLabel(QStringLiteral("\u26A0"), false);
+    warn->setStyleSheet(QStringLiteral("color: #c77d0a;"));
+    pr->addWidget(warn);
+    if (p == Prompt::deviceRetry) {
+        pr->addWidget(plainLabel(tr("Couldn't get your number. Check the internet connection.")), 1);
+        auto *retry = new SettingsButton(tr("Try again"), SettingsButton::Kind::primary);
+        QPointer<VeltraneAccount> account = m_account;
+        connect(retry, &QPushButton::clicked, this, [account] {
+            if (account)
+                account->refresh(true);
+        });
+        pr->addWidget(retry);
+    } else {
+        pr->addWidget(plainLabel(tr("Sign in to run the AI check.")), 1);
+        auto *signIn = new SettingsButton(tr("Sign in"), SettingsButton::Kind::primary);
+        connect(signIn, &QPushButton::clicked, this, &AIPane::openAccount);
+        pr->addWidget(signIn);
+    }
+    return promptRow;
+}
+
+// The kinds card: dimmed and fixed while the check is off; the switches keep their values.
+QWidget *AIPane::buildKinds(OwnerSettings &settings, bool on)
+{
+    using Key = OwnerSettings::Key;
     auto *kinds = new SettingsCard(tr("What to look for"));
     auto *always = plainLabel(tr("Always"), false);
     always->setForegroundRole(QPalette::PlaceholderText);
@@ -139,10 +156,5 @@ void AIPane::rebuild()
     kinds->add(new SettingsRow(QStringLiteral("view-hidden"), tr("Sexual content"),
                                tr("Sexual remarks and explicit content"), sexual));
     kinds->setEnabled(on);
-    column->addWidget(kinds);
-
-    auto *note = plainLabel(consentNote());
-    note->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(note);
-    m_layout->addWidget(m_content);
+    return kinds;
 }

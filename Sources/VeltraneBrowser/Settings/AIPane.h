@@ -27,6 +27,9 @@ signals:
 
 private:
     void rebuild();
+    QWidget *buildMainCard(OwnerSettings &settings, bool on);
+    QWidget *buildPromptRow(Prompt p);
+    QWidget *buildKinds(OwnerSettings &settings, bool on);
 
     QPointer<OwnerSettings> m_settings;
     QPointer<VeltraneAccount> m_account;

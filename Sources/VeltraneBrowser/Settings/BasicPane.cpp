@@ -51,9 +51,17 @@ void BasicPane::rebuild()
     if (m_field)
         m_input = m_field->text();
     QVBoxLayout *column = PaneContent::renew(this, m_layout, m_content);
-    OwnerSettings &settings = *m_settings;
-    using Key = OwnerSettings::Key;
+    column->addWidget(buildCollecting(*m_settings));
+    column->addWidget(buildWords(*m_settings));
+    m_layout->addWidget(m_content);
+    if (hadFocus)
+        m_field->setFocus();
+}
 
+// How many comments and posts a scan collects, the automatic scan and the comments with likes.
+QWidget *BasicPane::buildCollecting(OwnerSettings &settings)
+{
+    using Key = OwnerSettings::Key;
     auto picker = [&](const QString &name, Key key) {
         auto *p = new ChoicePicker(name, 250);
         SettingBinder::bindPicker(p, settings, key);
@@ -76,6 +84,15 @@ void BasicPane::rebuild()
            "window is on screen. Nothing is deleted."),
         picker(tr("Automatic scan"), Key::autoScanHours)));
     collecting->addDivider(SettingsRow::textInset());
+    collecting->add(new SettingsRow(QStringLiteral("emblem-favorite"), tr("Skip comments with likes"),
+                                    BasicPaneModel::likesSubtitle(settings.minLikes()), buildLikes(settings)));
+    return collecting;
+}
+
+// The likes that make a comment skipped, and whether such comments are skipped.
+QWidget *BasicPane::buildLikes(OwnerSettings &settings)
+{
+    using Key = OwnerSettings::Key;
     auto *likes = new QWidget;
     auto *ll = new QHBoxLayout(likes);
     ll->setContentsMargins(0, 0, 0, 0);
@@ -90,16 +107,26 @@ void BasicPane::rebuild()
     auto *likesSwitch = new BrandSwitch(tr("Skip comments with likes"), false);
     SettingBinder::bindSwitch(likesSwitch, settings, Key::noLikesOnly);
     ll->addWidget(likesSwitch);
-    collecting->add(new SettingsRow(QStringLiteral("emblem-favorite"), tr("Skip comments with likes"),
-                                    BasicPaneModel::likesSubtitle(settings.minLikes()), likes));
-    column->addWidget(collecting);
+    return likes;
+}
 
+// The built-in words and the owner's own.
+QWidget *BasicPane::buildWords(OwnerSettings &settings)
+{
+    using Key = OwnerSettings::Key;
     auto *words = new SettingsCard(tr("Word list"));
     auto *builtin = new BrandSwitch(tr("Built-in words"), false);
     SettingBinder::bindSwitch(builtin, settings, Key::builtinWords);
     words->add(new SettingsRow(QStringLiteral("accessories-dictionary"), tr("Built-in words"),
                                BasicPaneModel::builtinSubtitle(BuiltinWords::shared().counts()), builtin));
     words->addDivider(0);
+    words->add(buildKeywords(settings));
+    return words;
+}
+
+// The owner's words: how they count, the field that adds to them and the list of them.
+QWidget *BasicPane::buildKeywords(OwnerSettings &settings)
+{
     auto *section = new QWidget;
     auto *sl = new QVBoxLayout(section);
     sl->setContentsMargins(18, 18, 18, 18);
@@ -130,9 +157,5 @@ void BasicPane::rebuild()
         connect(chips, &KeywordChips::removeRequested, &settings, &OwnerSettings::removeKeyword);
         sl->addWidget(chips);
     }
-    words->add(section);
-    column->addWidget(words);
-    m_layout->addWidget(m_content);
-    if (hadFocus)
-        m_field->setFocus();
+    return section;
 }

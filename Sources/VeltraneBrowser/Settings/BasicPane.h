@@ -19,7 +19,12 @@ public:
     void addKeywords();
 
 private:
+    // The pane in steps: a card per part, and the rows of their own.
     void rebuild();
+    QWidget *buildCollecting(OwnerSettings &settings);
+    QWidget *buildLikes(OwnerSettings &settings);
+    QWidget *buildWords(OwnerSettings &settings);
+    QWidget *buildKeywords(OwnerSettings &settings);
 
     QPointer<OwnerSettings> m_settings;
     QVBoxLayout *m_layout;

@@ -33,7 +33,30 @@ SettingsWindow::SettingsWindow(const SettingsParts &parts, SettingsTab tab, QWid
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    root->addWidget(buildSidebar());
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    root->addWidget(line);
+    root->addWidget(buildContent(), 1);
 
+    if (parts.complete()) {
+        for (auto signal : {&HistoryState::statsChanged, &HistoryState::noticeChanged})
+            connect(parts.history, signal, this, &SettingsWindow::refreshSidebar);
+        using Key = OwnerSettings::Key;
+        connect(parts.settings, &OwnerSettings::changed, this, [this](Key key) {
+            if (key == Key::aiOn || key == Key::limit || key == Key::keywords || key == Key::keepDays)
+                refreshSidebar();
+        });
+        connect(parts.account, &VeltraneAccount::changed, this, &SettingsWindow::refreshSidebar);
+    }
+    buildPane();
+}
+
+// The sidebar: the name and a row per tab with its status.
+QWidget *SettingsWindow::buildSidebar()
+{
     auto *sidebar = new QWidget;
     sidebar->setFixedWidth(216);
     sidebar->setAutoFillBackground(true);
@@ -54,54 +77,56 @@ SettingsWindow::SettingsWindow(const SettingsParts &parts, SettingsTab tab, QWid
     head->addWidget(brand);
     head->addWidget(prefs);
     sl->addLayout(head);
-    for (const SettingsTab t : SettingsTab::allCases()) {
-        auto *row = new QPushButton;
-        row->setCheckable(true);
-        row->setAutoDefault(false);
-        row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        row->setFixedHeight(56);
-        row->setStyleSheet(QStringLiteral(
-            "QPushButton { border: 1px solid transparent; border-radius: 12px; background: transparent; }"
-            "QPushButton:checked { background: palette(base); border-color: palette(mid); }"));
-        auto *rl = new QHBoxLayout(row);
-        rl->setContentsMargins(14, 8, 14, 8);
-        rl->setSpacing(12);
-        const QIcon icon = QIcon::fromTheme(t.iconName());
-        if (!icon.isNull()) {
-            auto *glyph = new QLabel;
-            glyph->setPixmap(icon.pixmap(18, 18));
-            glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-            rl->addWidget(glyph);
-        }
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        auto *name = new QLabel(t.label());
-        name->setTextFormat(Qt::PlainText);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *status = new QLabel;
-        status->setTextFormat(Qt::PlainText);
-        status->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QFont sf = status->font();
-        sf = ScaledFont::of(sf, 0.85);
-        status->setFont(sf);
-        texts->addWidget(name);
-        texts->addWidget(status);
-        rl->addLayout(texts, 1);
-        connect(row, &QPushButton::clicked, this, [this, t] { setTab(t); });
-        m_rows.append(row);
-        m_names.append(name);
-        m_statuses.append(status);
-        sl->addWidget(row);
-    }
+    for (const SettingsTab t : SettingsTab::allCases())
+        sl->addWidget(buildTabRow(t));
     sl->addStretch(1);
-    root->addWidget(sidebar);
+    return sidebar;
+}
 
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    root->addWidget(line);
+QAbstractButton *SettingsWindow::buildTabRow(SettingsTab t)
+{
+    auto *row = new QPushButton;
+    row->setCheckable(true);
+    row->setAutoDefault(false);
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->setFixedHeight(56);
+    row->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid transparent; border-radius: 12px; background: transparent; }"
+                       "QPushButton:checked { background: palette(base); border-color: palette(mid); }"));
+    auto *rl = new QHBoxLayout(row);
+    rl->setContentsMargins(14, 8, 14, 8);
+    rl->setSpacing(12);
+    const QIcon icon = QIcon::fromTheme(t.iconName());
+    if (!icon.isNull()) {
+        auto *glyph = new QLabel;
+        glyph->setPixmap(icon.pixmap(18, 18));
+        glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rl->addWidget(glyph);
+    }
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto *name = new QLabel(t.label());
+    name->setTextFormat(Qt::PlainText);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *status = new QLabel;
+    status->setTextFormat(Qt::PlainText);
+    status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont sf = status->font();
+    sf = ScaledFont::of(sf, 0.85);
+    status->setFont(sf);
+    texts->addWidget(name);
+    texts->addWidget(status);
+    rl->addLayout(texts, 1);
+    connect(row, &QPushButton::clicked, this, [this, t] { setTab(t); });
+    m_rows.append(row);
+    m_names.append(name);
+    m_statuses.append(status);
+    return row;
+}
 
+// The pane's side: its title and subtitle over the pane in a scroll view, and the footer.
+QWidget *SettingsWindow::buildContent()
+{
     auto *content = new QWidget;
     auto *cl = new QVBoxLayout(content);
     cl->setContentsMargins(0, 0, 0, 0);
@@ -149,19 +174,7 @@ SettingsWindow::SettingsWindow(const SettingsParts &parts, SettingsTab tab, QWid
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     fl->addWidget(done);
     cl->addWidget(footer);
-    root->addWidget(content, 1);
-
-    if (parts.complete()) {
-        for (auto signal : {&HistoryState::statsChanged, &HistoryState::noticeChanged})
-            connect(parts.history, signal, this, &SettingsWindow::refreshSidebar);
-        using Key = OwnerSettings::Key;
-        connect(parts.settings, &OwnerSettings::changed, this, [this](Key key) {
-            if (key == Key::aiOn || key == Key::limit || key == Key::keywords || key == Key::keepDays)
-                refreshSidebar();
-        });
-        connect(parts.account, &VeltraneAccount::changed, this, &SettingsWindow::refreshSidebar);
-    }
-    buildPane();
+    return content;
 }
 
 void SettingsWindow::setTab(SettingsTab tab)

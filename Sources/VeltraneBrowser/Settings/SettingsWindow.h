@@ -43,6 +43,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QWidget *buildSidebar();
+    QAbstractButton *buildTabRow(SettingsTab t);
+    QWidget *buildContent();
     void refreshSidebar();
     void buildPane();
 

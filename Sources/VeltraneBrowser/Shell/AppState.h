@@ -6,7 +6,7 @@
 //   1. the browser over the persistent profile, with the settings store for its media toggles;
 //   2. the page bridge bound to that browser;
 //   3. the spam model over the bridge and the browser, with its own service client and history;
-//   4. the post list model over the spam model;
+//   4. the post list model over the spam model's parts;
 //   5. the agent command dispatcher with its control server (it may fail to start: the run goes
 //      on without agent control and agentError() says why);
 //   6. the browser's hooks: canStartLogin (only while the model is idle) and onNavigate (the

@@ -120,7 +120,30 @@ BrowserPane::BrowserPane(Browser *browser, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(buildToolbar());
+    layout->addWidget(new Hairline(this));
+    layout->addWidget(buildBanner());
+    m_view = new WebViewHost(this);
+    layout->addWidget(m_view, 1);
+    m_shield = new Shield(this);
+    m_shield->hide();
+    m_view->installEventFilter(this);   // the shield follows the view's frame
 
+    m_enterAddress = new QAction(tr("Enter address"), this);
+    m_enterAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_enterAddress->setShortcutContext(Qt::WindowShortcut);
+    connect(m_enterAddress, &QAction::triggered, this, [this] {
+        m_field->setFocus(Qt::ShortcutFocusReason);
+        m_field->selectAll();
+    });
+    addAction(m_enterAddress);
+
+    followBrowser();
+}
+
+// The toolbar: back, forward and reload, the address field, the sound and autoplay buttons.
+QWidget *BrowserPane::buildToolbar()
+{
     m_toolbar = new Toolbar(this);
     m_toolbar->setFixedHeight(56);
     auto *bar = new QHBoxLayout(m_toolbar);
@@ -135,7 +158,25 @@ BrowserPane::BrowserPane(Browser *browser, QWidget *parent)
     bar->addWidget(m_buttons[0]);
     bar->addWidget(m_buttons[1]);
     bar->addWidget(m_buttons[2]);
+    bar->addSpacing(5);
+    bar->addWidget(buildField(), 1);
+    auto *divider = new QWidget(m_toolbar);
+    divider->setFixedSize(1, 18);
+    divider->setAutoFillBackground(true);
+    QPalette dp = divider->palette();
+    dp.setColor(QPalette::Window, Design::border());
+    divider->setPalette(dp);
+    bar->addSpacing(4);
+    bar->addWidget(divider);
+    bar->addSpacing(4);
+    bar->addWidget(m_buttons[3]);
+    bar->addWidget(m_buttons[4]);
+    return m_toolbar;
+}
 
+// The address field with the load spinner, in its frame.
+QWidget *BrowserPane::buildField()
+{
     auto *frame = new FieldFrame(m_toolbar);
     m_fieldFrame = frame;
     frame->setFixedHeight(34);
@@ -156,22 +197,12 @@ BrowserPane::BrowserPane(Browser *browser, QWidget *parent)
     fieldRow->addWidget(m_field, 1);
     m_spinner = new Spinner(14, 9, 1.6, &Design::muted, frame);
     fieldRow->addWidget(m_spinner);
-    bar->addSpacing(5);
-    bar->addWidget(frame, 1);
-    auto *divider = new QWidget(m_toolbar);
-    divider->setFixedSize(1, 18);
-    divider->setAutoFillBackground(true);
-    QPalette dp = divider->palette();
-    dp.setColor(QPalette::Window, Design::border());
-    divider->setPalette(dp);
-    bar->addSpacing(4);
-    bar->addWidget(divider);
-    bar->addSpacing(4);
-    bar->addWidget(m_buttons[3]);
-    bar->addWidget(m_buttons[4]);
-    layout->addWidget(m_toolbar);
-    layout->addWidget(new Hairline(this));
+    return frame;
+}
 
+// The banner of a page's error, with Try again.
+QWidget *BrowserPane::buildBanner()
+{
     m_banner = new QWidget(this);
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 12, 12, 12);
@@ -202,23 +233,12 @@ BrowserPane::BrowserPane(Browser *browser, QWidget *parent)
                                .arg(Design::warn().name()));
     connect(m_retry, &QPushButton::clicked, m_browser, &Browser::retry);
     bannerRow->addWidget(m_retry);
-    layout->addWidget(m_banner);
+    return m_banner;
+}
 
-    m_view = new WebViewHost(this);
-    layout->addWidget(m_view, 1);
-    m_shield = new Shield(this);
-    m_shield->hide();
-    m_view->installEventFilter(this);   // the shield follows the view's frame
-
-    m_enterAddress = new QAction(tr("Enter address"), this);
-    m_enterAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    m_enterAddress->setShortcutContext(Qt::WindowShortcut);
-    connect(m_enterAddress, &QAction::triggered, this, [this] {
-        m_field->setFocus(Qt::ShortcutFocusReason);
-        m_field->selectAll();
-    });
-    addAction(m_enterAddress);
-
+// The field follows the browser's address, the buttons its state, the view its tab.
+void BrowserPane::followBrowser()
+{
     showAddress();
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
         m_browser->open(m_field->text());

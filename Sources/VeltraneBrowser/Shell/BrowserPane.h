@@ -61,6 +61,10 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    QWidget *buildToolbar();
+    QWidget *buildField();
+    QWidget *buildBanner();
+    void followBrowser();
     void sync();
     void showAddress();
     void showTab();

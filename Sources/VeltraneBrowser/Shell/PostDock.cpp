@@ -4,7 +4,7 @@
 #include "Browser/Browser.h"
 #include "Panel/ScanStatusText.h"
 #include "Posts/PostDesk.h"
-#include "Scan/SpamModel.h"
+#include "Base/Alerts.h"
 #include "Shell/PostDockActions.h"
 #include "Shell/PostDockModel.h"
 #include "Shell/PostTile.h"
@@ -41,9 +41,9 @@ QLabel *mutedLabel(QWidget *parent, double size, QFont::Weight weight)
 
 }   // namespace
 
-PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStore *images, QWidget *parent)
+PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, ImageStore *images, QWidget *parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_parts(parts)
     , m_browser(browser)
     , m_desk(desk)
     , m_images(images)
@@ -51,8 +51,20 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
+    column->addWidget(buildHeader());
+    column->addWidget(buildSearch());
+    column->addWidget(buildGrid(), 1);
+    m_actions = new PostDockActions(this);
+    column->addWidget(m_actions);
+    column->addWidget(buildStatusRow());
+    connectControls();
+    followParts();
+    rebuild();
+}
 
-    // The header row.
+// The header row: the caption and count, select-all, deselect-all and the search button.
+QWidget *PostDock::buildHeader()
+{
     auto *header = new QWidget(this);
     header->setFixedHeight(28);
     auto *row = new QHBoxLayout(header);
@@ -74,9 +86,11 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
     row->addWidget(m_deselectAll);
     row->addStretch(1);
     row->addWidget(m_searchButton);
-    column->addWidget(header);
+    return header;
+}
 
-    // The search field.
+QWidget *PostDock::buildSearch()
+{
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(PostDockModel::searchText());
     m_search->setAccessibleName(PostDockModel::searchText());
@@ -88,9 +102,12 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
                                 .arg(Design::surface().name(QColor::HexArgb), Design::text().name(QColor::HexArgb)));
     m_search->setVisible(false);
     m_search->installEventFilter(this);
-    column->addWidget(m_search);
+    return m_search;
+}
 
-    // The grid.
+// The grid of tiles, and over it while empty what to do first.
+QWidget *PostDock::buildGrid()
+{
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -103,8 +120,6 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
     m_scroll->setAutoFillBackground(false);
     m_grid->setAutoFillBackground(false);   // setWidget turned it on
     m_scroll->viewport()->installEventFilter(this);
-    column->addWidget(m_scroll, 1);
-    // Over the empty grid: what to do first.
     m_empty = mutedLabel(m_scroll->viewport(), 12, QFont::Normal);
     m_empty->setObjectName(QStringLiteral("emptyHint"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -112,10 +127,12 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
     m_empty->setContentsMargins(24, 0, 24, 0);
     m_empty->hide();
 
-    m_actions = new PostDockActions(this);
-    column->addWidget(m_actions);
+    return m_scroll;
+}
 
-    // The discovery status.
+// The discovery status.
+QWidget *PostDock::buildStatusRow()
+{
     m_statusRow = new QWidget(this);
     auto *statusLine = new QHBoxLayout(m_statusRow);
     statusLine->setContentsMargins(2, 0, 2, 0);
@@ -126,8 +143,12 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
     m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * 2 + 2);
     statusLine->addWidget(m_statusSpinner, 0, Qt::AlignVCenter);
     statusLine->addWidget(m_status, 1);
-    column->addWidget(m_statusRow);
+    return m_statusRow;
+}
 
+// The header's buttons, the search and the actions area.
+void PostDock::connectControls()
+{
     connect(m_selectAll, &QAbstractButton::clicked, this, [this] {
         if (m_desk)
             m_desk->setAll(true, siteKey());
@@ -140,16 +161,16 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
     connect(m_search, &QLineEdit::textChanged, this, &PostDock::setQuery);
 
     connect(m_actions, &PostDockActions::stopRequested, this, [this] {
-        if (m_model)
-            m_model->stopScan();
+        if (m_parts.complete())
+            m_parts.stop();
     });
     connect(m_actions, &PostDockActions::loadRequested, this, [this] {
         if (m_desk && m_browser)
             m_desk->loadMore(m_browser->selectedSite());
     });
     connect(m_actions, &PostDockActions::stopLoadingRequested, this, [this] {
-        if (m_model && m_model->jobs().findingPosts())
-            m_model->catalog().stopLoading();
+        if (m_parts.complete() && m_parts.jobs->findingPosts())
+            m_parts.catalog->stopLoading();
     });
     connect(m_actions, &PostDockActions::scanRequested, this, [this] {
         if (m_desk)
@@ -159,17 +180,22 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
         if (m_browser)
             m_browser->signIn(m_browser->selectedSite());
     });
+}
 
-    if (m_model) {
-        connect(&m_model->catalog(), &PostCatalog::rowsChanged, this, &PostDock::modelPostsChanged);
+// What the dock follows: the post list, the running job, the deletion, the open page, the status
+// line and the history's notice; the browser's address, site and sign-ins; the desk's posts.
+void PostDock::followParts()
+{
+    if (m_parts.complete()) {
+        connect(m_parts.catalog, &PostCatalog::rowsChanged, this, &PostDock::modelPostsChanged);
         // A queue that starts or ends rebuilds the list, and so does the end of any job.
-        const JobState &jobs = m_model->jobs();
+        const JobState &jobs = *m_parts.jobs;
         connect(&jobs, &JobState::changed, this, [this, touring = jobs.touring(), working = jobs.working()]() mutable {
-            const JobState &now = m_model->jobs();
+            const JobState &now = *m_parts.jobs;
             if (now.touring() != touring) {
                 touring = now.touring();
                 if (touring)
-                    m_model->openPage().setSelectingPosts(false);
+                    m_parts.openPage->setSelectingPosts(false);
                 rebuild();
             }
             if (now.working() != working) {
@@ -178,19 +204,19 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
             }
             syncActions();
         });
-        connect(&m_model->removalJob(), &RemovalJob::progressChanged, this, &PostDock::syncActions);
-        connect(&m_model->catalog(), &PostCatalog::discoveryStatusChanged, this, &PostDock::syncActions);
+        connect(m_parts.removal, &RemovalJob::progressChanged, this, &PostDock::syncActions);
+        connect(m_parts.catalog, &PostCatalog::discoveryStatusChanged, this, &PostDock::syncActions);
         for (auto signal : {&OpenPage::progressChanged, &OpenPage::scanActivityChanged})
-            connect(&m_model->openPage(), signal, this, &PostDock::syncActions);
-        connect(&m_model->statusLine(), &StatusLine::changed, this, &PostDock::syncActions);
-        connect(&m_model->history(), &HistoryState::noticeChanged, this, &PostDock::syncActions);
-        connect(&m_model->removalJob(), &RemovalJob::progressChanged, this, &PostDock::rebuild);
+            connect(m_parts.openPage, signal, this, &PostDock::syncActions);
+        connect(m_parts.status, &StatusLine::changed, this, &PostDock::syncActions);
+        connect(m_parts.history, &HistoryState::noticeChanged, this, &PostDock::syncActions);
+        connect(m_parts.removal, &RemovalJob::progressChanged, this, &PostDock::rebuild);
     }
     if (m_browser) {
         connect(m_browser, &Browser::addressChanged, this, &PostDock::addressChanged);
         connect(m_browser, &Browser::selectedSiteChanged, this, [this] {
-            if (m_model && !m_model->jobs().findingPosts())
-                m_model->catalog().setDiscoveryStatus(QString());
+            if (m_parts.complete() && !m_parts.jobs->findingPosts())
+                m_parts.catalog->setDiscoveryStatus(QString());
             rebuild();
         });
         connect(m_browser->accounts(), &AccountSession::statusesChanged, this, &PostDock::syncActions);
@@ -199,7 +225,6 @@ PostDock::PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStor
         for (auto signal : {&PostDesk::postsChanged, &PostDesk::checkedChanged, &PostDesk::focusedChanged})
             connect(m_desk, signal, this, &PostDock::rebuild);
     }
-    rebuild();
 }
 
 QString PostDock::siteKey() const
@@ -220,11 +245,11 @@ void PostDock::appear()
     if (m_appeared)
         return;
     m_appeared = true;
-    if (m_model && m_desk) {
-        m_model->openPage().setSelectingPosts(true);
-        m_model->catalog().loadHistory();
+    if (m_parts.complete() && m_desk) {
+        m_parts.openPage->setSelectingPosts(true);
+        m_parts.catalog->loadHistory();
         m_desk->refresh();
-        if (const std::optional<ScanStore::PostKey> page = m_model->catalog().currentPage())
+        if (const std::optional<ScanStore::PostKey> page = m_parts.catalog->currentPage())
             m_desk->setFocused(page->url);
     }
     syncActions();   // the empty hint, held back until now
@@ -265,29 +290,34 @@ bool PostDock::signedIn() const
 
 void PostDock::addressChanged()
 {
-    if (!m_model || !m_desk)
+    if (!m_parts.complete() || !m_desk)
         return;
-    const std::optional<ScanStore::PostKey> page = m_model->catalog().currentPage();
+    const std::optional<ScanStore::PostKey> page = m_parts.catalog->currentPage();
     m_desk->setFocused(PostDockModel::focusAfterNavigation(m_desk->focused(),
                                                            page ? std::optional<QString>(page->url) : std::nullopt));
     // Before the first fill, a refresh would bring the history in early (and the panel's read of it).
-    if (m_appeared && !m_model->jobs().working())
+    if (m_appeared && !m_parts.jobs->working())
         m_desk->refresh();
 }
 
 void PostDock::modelPostsChanged()
 {
-    if (m_appeared && m_desk && m_model && !m_model->jobs().working())
+    if (m_appeared && m_desk && !working())
         m_desk->refresh();
     rebuild();   // the live copies of a running queue
 }
 
+bool PostDock::working() const
+{
+    return m_parts.complete() && m_parts.jobs->working();
+}
+
 void PostDock::workingChanged()
 {
-    if (!m_model)
+    if (!m_parts.complete())
         return;
-    if (!m_model->jobs().working()) {
-        m_model->openPage().setSelectingPosts(true);
+    if (!m_parts.jobs->working()) {
+        m_parts.openPage->setSelectingPosts(true);
         if (m_desk && m_appeared)
             m_desk->refresh();
     }
@@ -299,12 +329,12 @@ void PostDock::rebuild()
     const QString site = siteKey();
     const QList<ChannelPost> posts = m_desk ? m_desk->posts(site) : QList<ChannelPost>();
     const QList<ChannelPost> shown = PostDockModel::visible(posts, m_query);
-    const QHash<QString, ChannelPost> live = m_model ? PostDockModel::liveCopies(m_model->catalog().rows())
-                                                     : QHash<QString, ChannelPost>();
-    const bool working = m_model && m_model->jobs().working();
+    const QHash<QString, ChannelPost> live = m_parts.complete() ? PostDockModel::liveCopies(m_parts.catalog->rows())
+                                                                : QHash<QString, ChannelPost>();
+    const bool busy = working();
     PostTile::Look base;
-    base.queueScan = m_model
-        && PostDockModel::queueScan(m_model->jobs().touring(), m_model->removalJob().progress().has_value());
+    base.queueScan = m_parts.complete()
+        && PostDockModel::queueScan(m_parts.jobs->touring(), m_parts.removal->progress().has_value());
     base.site = m_browser ? m_browser->selectedSite() : LoginProvider(LoginProvider::youtube);
 
     QHash<QString, PostTile *> kept;
@@ -317,24 +347,24 @@ void PostDock::rebuild()
         if (!tile) {
             tile = new PostTile(drawn, m_images, m_grid);
             connect(tile, &PostTile::openRequested, this, [this](const ChannelPost &p) {
-                if (m_desk && !m_locked && !(m_model && m_model->jobs().working()))
+                if (m_desk && !m_locked && !working())
                     m_desk->show(p, m_browser);
             });
             connect(tile, &PostTile::tickRequested, this, [this](const ChannelPost &p) {
-                if (m_desk && !m_locked && !(m_model && m_model->jobs().working()))
+                if (m_desk && !m_locked && !working())
                     m_desk->toggle(p);
             });
             connect(tile, &PostTile::monitorRequested, this, [this](const QString &url, bool on) {
-                if (m_locked || !m_model || m_model->jobs().working())
+                if (m_locked || !m_parts.complete() || m_parts.jobs->working())
                     return;
                 if (monitor)
                     monitor(url, on);
                 else
-                    m_model->catalog().setWatched(url, on);
+                    m_parts.catalog->setWatched(url, on);
             });
             connect(tile, &PostTile::removeRequested, this, [this](const ChannelPost &p) {
                 if (!m_locked)
-                    removeFromList(m_model, m_desk, p);
+                    removeFromList(m_parts, m_desk, p);
             });
             connect(tile, &PostTile::entered, this, [this](const QString &url) {
                 m_hovered = url;
@@ -354,7 +384,7 @@ void PostDock::rebuild()
         look.focused = m_desk && m_desk->focused() == post.url;
         look.hovered = m_hovered == post.url;
         tile->setLook(look);
-        tile->setEnabled(PostDockModel::tileEnabled(m_locked, working));
+        tile->setEnabled(PostDockModel::tileEnabled(m_locked, busy));
         kept.insert(post.url, tile);
         order.append(tile);
     }
@@ -398,7 +428,7 @@ void PostDock::syncHeader()
         in.allChecked = m_desk->isAllChecked(site);
     }
     in.locked = m_locked;
-    in.working = m_model && m_model->jobs().working();
+    in.working = working();
     const PostDockModel::Header h = PostDockModel::header(in);
     m_count->setVisible(h.showCount);
     m_count->setText(QString::number(in.count));
@@ -421,39 +451,40 @@ void PostDock::syncActions()
     }
     in.signedIn = signedIn();
     in.locked = m_locked;
-    if (m_model) {
-        in.working = m_model->jobs().working();
-        in.scanning = m_model->jobs().scanning();
-        in.preparing = m_model->jobs().preparing();
-        in.touring = m_model->jobs().touring();
-        in.removing = m_model->removalJob().progress().has_value();
-        in.findingPosts = m_model->jobs().findingPosts();
-        in.nothingMore = m_model->catalog().discoveryStatus() == PostCatalog::nothingMoreToLoad();
-        m_actions->setState(PostDockModel::actions(in), ScanStatusText::scanLine(*m_model),
-                            ScanStatusText::scanFraction(*m_model));
+    if (m_parts.complete()) {
+        const JobState &jobs = *m_parts.jobs;
+        in.working = jobs.working();
+        in.scanning = jobs.scanning();
+        in.preparing = jobs.preparing();
+        in.touring = jobs.touring();
+        in.removing = m_parts.removal->progress().has_value();
+        in.findingPosts = jobs.findingPosts();
+        in.nothingMore = m_parts.catalog->discoveryStatus() == PostCatalog::nothingMoreToLoad();
+        const ScanStatusText::State scan = ScanStatusText::of(*m_parts.openPage, jobs, *m_parts.catalog);
+        m_actions->setState(PostDockModel::actions(in), ScanStatusText::scanLine(scan),
+                            ScanStatusText::scanFraction(scan));
         // Below discovery, a history that is off for the run stays in view.
-        const bool historyOff = m_model->catalog().discoveryStatus().isEmpty()
-            && !m_model->history().notice().isEmpty();
+        const QString notice = m_parts.history->notice();
+        const bool historyOff = m_parts.catalog->discoveryStatus().isEmpty() && !notice.isEmpty();
         // A finished deletion or check of posts says its result here until the next job starts,
         // also when it found nothing.
-        if (m_model->removalJob().progress() || m_model->jobs().touring()) {
+        if (m_parts.removal->progress() || jobs.touring()) {
             m_deleting = true;
             m_deletedLine.clear();
-        } else if (m_deleting && !m_model->jobs().working()) {
+        } else if (m_deleting && !jobs.working()) {
             m_deleting = false;
-            m_deletedLine = m_model->statusLine().text();
-        } else if (m_model->jobs().working()) {
+            m_deletedLine = m_parts.status->text();
+        } else if (jobs.working()) {
             m_deletedLine.clear();
         }
-        QString line = historyOff ? QStringLiteral("\u26A0 ") + m_model->history().notice()
-                                  : m_model->catalog().discoveryStatus();
+        QString line = historyOff ? QStringLiteral("\u26A0 ") + notice : m_parts.catalog->discoveryStatus();
         if (line.isEmpty())
             line = m_deletedLine;
         m_status->setText(line);
-        m_status->setToolTip(historyOff ? PlainText::toolTip(m_model->history().notice()) : QString());
+        m_status->setToolTip(historyOff ? PlainText::toolTip(notice) : QString());
         m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * (historyOff ? 5 : 2) + 2);
         m_statusRow->setVisible(!line.isEmpty());
-        m_statusSpinner->setRunning(m_model->jobs().findingPosts());
+        m_statusSpinner->setRunning(jobs.findingPosts());
     } else {
         m_actions->setState(PostDockModel::actions(in), QString(), std::nullopt);
         m_statusRow->setVisible(false);
@@ -480,15 +511,16 @@ void PostDock::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), Design::card());
 }
 
-QCoro::Task<bool> PostDock::removeFromList(QPointer<SpamModel> model, QPointer<PostDesk> desk, ChannelPost post)
+QCoro::Task<bool> PostDock::removeFromList(DockParts parts, QPointer<PostDesk> desk, ChannelPost post)
 {
-    if (!model || model->jobs().working())
+    Alerts *alerts = parts.complete() && !parts.jobs->working() ? parts.alerts() : nullptr;
+    if (!alerts)
         co_return false;
-    const int answer = co_await model->alerts()->ask(PostDockModel::removeQuestion(PostDockModel::name(post)));
+    const int answer = co_await alerts->ask(PostDockModel::removeQuestion(PostDockModel::name(post)));
     // The owner may have started something else while the question was open.
-    if (!model || answer != PostDockModel::removeButton || model->jobs().working())
+    if (!parts.complete() || answer != PostDockModel::removeButton || parts.jobs->working())
         co_return false;
-    model->catalog().forget(post.url);
+    parts.catalog->forget(post.url);
     if (desk)
         desk->refresh();
     co_return true;

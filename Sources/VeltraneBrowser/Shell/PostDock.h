@@ -1,11 +1,12 @@
 #pragma once
 // The post list under the browser: the owner's posts of the site selected in the browser as a
 // grid of tiles, a header with the count, select-all, deselect-all and a search, the actions
-// area and the discovery status. A view over the spam model, the browser and the post list model:
-// it keeps only the search text, whether the search is open and the tile under the pointer; the
-// decisions are PostDockModel's.
+// area and the discovery status. A view over the spam model's parts (DockParts), the browser and
+// the post list model: it keeps only the search text, whether the search is open and the tile
+// under the pointer; the decisions are PostDockModel's.
 
 #include "Scan/ChannelPost.h"
+#include "Shell/DockParts.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -26,15 +27,14 @@ class PostTile;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class SpamModel;
 
 class PostDock : public QWidget {
     Q_OBJECT
 public:
     // images: where thumbnails come from (none: no thumbnails). The objects must outlive the dock.
-    PostDock(SpamModel *model, Browser *browser, PostDesk *desk, ImageStore *images, QWidget *parent = nullptr);
+    PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, ImageStore *images, QWidget *parent = nullptr);
 
-    // Turns monitoring of a post on or off (the window's; the model's setWatched when unset).
+    // Turns monitoring of a post on or off (the window's; the post list's setWatched when unset).
     std::function<void(const QString &url, bool on)> monitor;
 
     // Locked while a site sign-in or sign-out is in progress.
@@ -67,15 +67,22 @@ public:
     // The hint shown over an empty list; empty while none is shown.
     QString emptyHintText() const;
 
-    // Forgets a post and its history after the owner confirmed it through the model's alerts;
+    // Forgets a post and its history after the owner confirmed it through the parts' alerts;
     // true when it was forgotten.
-    static QCoro::Task<bool> removeFromList(QPointer<SpamModel> model, QPointer<PostDesk> desk, ChannelPost post);
+    static QCoro::Task<bool> removeFromList(DockParts parts, QPointer<PostDesk> desk, ChannelPost post);
 
 protected:
     void paintEvent(QPaintEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The dock in steps, in the order the constructor takes them.
+    QWidget *buildHeader();
+    QWidget *buildSearch();
+    QWidget *buildGrid();
+    QWidget *buildStatusRow();
+    void connectControls();
+    void followParts();
     void rebuild();
     void syncHeader();
     void syncActions();
@@ -83,9 +90,10 @@ private:
     void addressChanged();
     void modelPostsChanged();
     void workingChanged();
+    bool working() const;
     bool signedIn() const;
 
-    QPointer<SpamModel> m_model;
+    DockParts m_parts;
     QPointer<Browser> m_browser;
     QPointer<PostDesk> m_desk;
     QPointer<ImageStore> m_images;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 
 QString PostDockModel::caption()
 {
@@ -103,9 +104,13 @@ QList<PostDockModel::Part> PostDockModel::status(const ChannelPost &post, bool q
     if (post.state == State::failed)
         return {{tr("Scan failed"), Tone::accent}};
     if (!post.scannedAt) {
-        if (post.watched)
-            return {{tr("Not scanned · Monitoring"), Tone::muted}};
-        return {{tr("Not scanned"), Tone::muted}};
+        const Part never{post.watched ? tr("Not scanned · Monitoring") : tr("Not scanned"), Tone::muted};
+        // The site's own count, where its list of posts gave one.
+        if (post.siteComments)
+            return {{tr("%n comment(s)", nullptr, int(std::min<qint64>(*post.siteComments, INT_MAX))), Tone::muted},
+                    {QStringLiteral(" · "), Tone::muted},
+                    never};
+        return {never};
     }
     QList<Part> parts{{tr("%n comment(s)", nullptr, post.total), Tone::muted}};
     if (post.flagged > 0) {

@@ -182,34 +182,7 @@ void PostTile::paintEvent(QPaintEvent *)
 
     const QRectF inner = box.adjusted(kPad, kPad, -kPad, -kPad);
     double y = inner.top();
-
-    // The thumbnail, dimmed while the post is not ticked.
-    const QRectF thumb(inner.left(), y, inner.width(), kThumbHeight);
-    {
-        p.save();
-        const double dim = PostDockModel::thumbnailOpacity(false);
-        p.setOpacity(p.opacity() * (dim + (PostDockModel::thumbnailOpacity(true) - dim) * m_tick.value));
-        const QPainterPath clip = Design::rounded(thumb, 7);
-        p.setClipPath(clip);
-        p.fillPath(clip, Design::surface());
-        QImage image;
-        if (m_images && m_post.thumbnail) {
-            image = m_images->cached(*m_post.thumbnail);
-            if (image.isNull() && !m_images->isLoading(*m_post.thumbnail))
-                m_images->prefetch(*m_post.thumbnail);
-        }
-        if (!image.isNull()) {
-            // Filled to the area, cut at the sides or the top and bottom.
-            const QSizeF size = QSizeF(image.size()).scaled(thumb.size(), Qt::KeepAspectRatioByExpanding);
-            p.drawImage(QRectF(thumb.center().x() - size.width() / 2, thumb.center().y() - size.height() / 2,
-                               size.width(), size.height()),
-                        image);
-        } else {
-            p.setOpacity(p.opacity() * 0.6);
-            ServiceIcon::paint(p, m_look.site, QRectF(thumb.center().x() - 9, thumb.center().y() - 9, 18, 18));
-        }
-        p.restore();
-    }
+    paintThumbnail(p, QRectF(inner.left(), y, inner.width(), kThumbHeight));
     y += kThumbHeight + 4;
 
     // The title, on up to two lines; the tooltip has all of it.
@@ -222,7 +195,46 @@ void PostTile::paintEvent(QPaintEvent *)
         y += tm.height();
     }
     y = inner.top() + kThumbHeight + 4 + 2 * tm.height() + 4;
+    paintStatus(p, inner, y);
 
+    // The tick over the thumbnail's corner.
+    const QRectF tick = QRectF(tickArea());
+    const QRectF glyph(tick.center().x() - 10, tick.center().y() - 10, 20, 20);
+    p.fillPath(Design::rounded(glyph, 5), Design::faded(Design::canvas(), 0.8));
+    CheckGlyph::paint(p, glyph, m_look.ticked ? CheckGlyph::State::on : CheckGlyph::State::off);
+}
+
+// The thumbnail, dimmed while the post is not ticked; the site's icon while there is none.
+void PostTile::paintThumbnail(QPainter &p, const QRectF &thumb)
+{
+    p.save();
+    const double dim = PostDockModel::thumbnailOpacity(false);
+    p.setOpacity(p.opacity() * (dim + (PostDockModel::thumbnailOpacity(true) - dim) * m_tick.value));
+    const QPainterPath clip = Design::rounded(thumb, 7);
+    p.setClipPath(clip);
+    p.fillPath(clip, Design::surface());
+    QImage image;
+    if (m_images && m_post.thumbnail) {
+        image = m_images->cached(*m_post.thumbnail);
+        if (image.isNull() && !m_images->isLoading(*m_post.thumbnail))
+            m_images->prefetch(*m_post.thumbnail);
+    }
+    if (!image.isNull()) {
+        // Filled to the area, cut at the sides or the top and bottom.
+        const QSizeF size = QSizeF(image.size()).scaled(thumb.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF(thumb.center().x() - size.width() / 2, thumb.center().y() - size.height() / 2, size.width(),
+                           size.height()),
+                    image);
+    } else {
+        p.setOpacity(p.opacity() * 0.6);
+        ServiceIcon::paint(p, m_look.site, QRectF(thumb.center().x() - 9, thumb.center().y() - 9, 18, 18));
+    }
+    p.restore();
+}
+
+// Under the title, from the line at y.
+void PostTile::paintStatus(QPainter &p, const QRectF &inner, double y)
+{
     // The status line, part by part in its tones. When it is too long for the tile, the count of
     // comments moves to the line below (in place of the date, which the tooltip keeps), so that
     // the flagged count is never cut.
@@ -267,12 +279,6 @@ void PostTile::paintEvent(QPaintEvent *)
         p.drawText(QRectF(inner.left(), y, inner.width(), sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    sm.elidedText(when, Qt::ElideRight, inner.width()));
     }
-
-    // The tick over the thumbnail's corner.
-    const QRectF tick = QRectF(tickArea());
-    const QRectF glyph(tick.center().x() - 10, tick.center().y() - 10, 20, 20);
-    p.fillPath(Design::rounded(glyph, 5), Design::faded(Design::canvas(), 0.8));
-    CheckGlyph::paint(p, glyph, m_look.ticked ? CheckGlyph::State::on : CheckGlyph::State::off);
 }
 
 void PostTile::mousePressEvent(QMouseEvent *event)

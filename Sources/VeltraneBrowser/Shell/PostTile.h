@@ -59,6 +59,8 @@ protected:
     void leaveEvent(QEvent *) override;
 
 private:
+    void paintThumbnail(QPainter &p, const QRectF &thumb);
+    void paintStatus(QPainter &p, const QRectF &inner, double y);
     // A 0-to-1 value following a Boolean over the quick motion; the first setting jumps.
     struct Fade {
         double value = 0;

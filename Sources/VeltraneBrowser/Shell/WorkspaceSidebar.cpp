@@ -109,6 +109,24 @@ WorkspaceSidebar::WorkspaceSidebar(Browser *browser, VeltraneAccount *account, Q
                                8);   // the sides' 12 points are inside each part, so the line can span the width
     layout->setSpacing(0);
 
+    layout->addWidget(buildTop(browser));
+    layout->addStretch();
+
+    // The line reaches both edges through the side padding.
+    auto *line = new Hairline(this);
+    layout->addWidget(line);
+    layout->addSpacing(6);
+
+    layout->addWidget(buildFooter());
+
+    if (account)
+        connect(account, &VeltraneAccount::changed, this, &WorkspaceSidebar::syncAccount);
+    syncAccount();
+}
+
+// The name over the sites and their sign-ins.
+QWidget *WorkspaceSidebar::buildTop(Browser *browser)
+{
     m_top = new QWidget(this);
     auto *top = new QVBoxLayout(m_top);
     top->setContentsMargins(12, 0, 12, 0);
@@ -143,14 +161,12 @@ WorkspaceSidebar::WorkspaceSidebar(Browser *browser, VeltraneAccount *account, Q
     m_sites = new SidebarSites(browser, browser->accounts(), m_top);
     m_sites->working = [this] { return working && working(); };
     top->addWidget(m_sites);
-    layout->addWidget(m_top);
-    layout->addStretch();
+    return m_top;
+}
 
-    // The line reaches both edges through the side padding.
-    auto *line = new Hairline(this);
-    layout->addWidget(line);
-    layout->addSpacing(6);
-
+// The account row and the buttons of the statistics, the settings and the agent.
+QWidget *WorkspaceSidebar::buildFooter()
+{
     m_footer = new QWidget(this);
     m_footer->setFixedHeight(44);
     auto *footer = new QHBoxLayout(m_footer);
@@ -181,11 +197,7 @@ WorkspaceSidebar::WorkspaceSidebar(Browser *browser, VeltraneAccount *account, Q
     m_agentButton = new IconButton(QStringLiteral("terminal"), tr("AI agent"), m_footer);
     connect(m_agentButton, &QAbstractButton::clicked, this, &WorkspaceSidebar::toggleAgent);
     footer->addWidget(m_agentButton);
-    layout->addWidget(m_footer);
-
-    if (account)
-        connect(account, &VeltraneAccount::changed, this, &WorkspaceSidebar::syncAccount);
-    syncAccount();
+    return m_footer;
 }
 
 void WorkspaceSidebar::syncAccount()

@@ -54,6 +54,8 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    QWidget *buildTop(Browser *browser);
+    QWidget *buildFooter();
     void syncAccount();
 
     Browser *m_browser;

@@ -128,66 +128,12 @@ WorkspaceView::WorkspaceView(AppState *state, AppSettings *settings, QWidget *pa
 {
     Browser *browser = state->browser();
     SpamModel *model = state->spam();
-    m_sidebar = new WorkspaceSidebar(browser, model->account(), this);
-    QPointer<SpamModel> weakModel(model);
-    m_sidebar->working = [weakModel] { return weakModel && weakModel->jobs().working(); };
-    // One settings window at a time; it also opens on the account tab at the model's request.
-    m_settingsOpener = new SettingsOpener(ViewParts::settings(*model), this);
-    connect(model, &SpamModel::accountRequestChanged, m_settingsOpener,
-            [this] { m_settingsOpener->open(SettingsTab::account); });
-    m_sidebar->openSettings = [this] { m_settingsOpener->open(SettingsTab::ai); };
-    m_sidebar->openAccount = [this] { m_settingsOpener->open(SettingsTab::account); };
-    m_sidebar->openDashboard = [this] { openStatistics(); };
-
-    m_card = new QWidget(this);
-    auto *column = new QVBoxLayout(m_card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_split = new CardSplitter(m_card);
-    column->addWidget(m_split);
-    m_pane = new BrowserPane(browser, m_split);
-    m_pane->setMinimumHeight(int(browserMinimum));
-    m_split->addWidget(m_pane);
-    m_dock = new PostDock(model, browser, state->desk(), &ImageStore::shared(), m_split);
-    m_dock->setObjectName(QStringLiteral("dock"));
-    // A refused watch request (no service account) opens the account tab through the model's
-    // account request.
-    m_dock->monitor = [weakModel](const QString &url, bool on) {
-        if (weakModel)
-            weakModel->catalog().setWatched(url, on);
-    };
-    m_dock->setMinimumHeight(int(dockMinimum));
-    m_split->addWidget(m_dock);
-    m_split->setStretchFactor(0, 1);   // a taller window gives its height to the page
-    m_split->setStretchFactor(1, 0);
-    // The owner's drag stores the post list's height at every step, as the pane handles do.
-    connect(m_split, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> sizes = m_split->sizes();
-        if (sizes.size() == 2 && sizes.at(1) > 0)
-            m_settings->setValue(dockKey, double(sizes.at(1)));
-    });
+    buildSidebar(browser, model);
+    buildCard(browser, model);
     m_cardBorder = new Border(this);
-
-    m_actions = new PanelActions(state->desk(), this);
-    connect(m_actions, &PanelActions::stopRequested, model, &SpamModel::stopScan);
-    connect(m_actions, &PanelActions::pendingMonitorFinished, &model->catalog(), &PostCatalog::finishPendingMonitor);
-    // The delete bar hands on every pick; the model asks the owner once and takes its batch.
-    connect(m_actions, &PanelActions::removeRequested, model, [weakModel](const QList<ScanStore::Record> &records) {
-        if (weakModel)
-            removeStored(weakModel, records);
-    });
-    m_panel = new SpamPanel(model, m_actions, this);
-    m_panel->setObjectName(QStringLiteral("panel"));
+    buildPanel(model);
     m_panelBorder = new Border(this);
-
-    m_leading = new PaneResizer(settings, menuKey, false, this);
-    m_leading->shown = [this] { return sidebarWidth(m_settings->doubleValue(menuKey, 220)); };
-    m_leading->range = [] { return PaneResizer::Range{200, 300}; };
-    m_trailing = new PaneResizer(settings, panelKey, true, this);
-    m_trailing->shown = [this] { return currentGeometry().panel.width() + 12; };
-    m_trailing->range = [this] { return PaneResizer::Range{380, currentGeometry().panelLimit}; };
-    connect(m_leading, &PaneResizer::widthChanged, this, &WorkspaceView::relayout);
-    connect(m_trailing, &PaneResizer::widthChanged, this, &WorkspaceView::relayout);
+    buildResizers();
 
     // The history fills the post list and the panel, and its upkeep starts, once the first page is
     // on screen: until then they would compete with the page's start for this thread and the
@@ -210,6 +156,81 @@ WorkspaceView::WorkspaceView(AppState *state, AppSettings *settings, QWidget *pa
     });
     syncLocks();
     setMinimumSize(200, 200);
+}
+
+// The sidebar, and the settings window and statistics sheet it opens.
+void WorkspaceView::buildSidebar(Browser *browser, SpamModel *model)
+{
+    m_sidebar = new WorkspaceSidebar(browser, model->account(), this);
+    m_sidebar->working = [weakModel = QPointer<SpamModel>(model)] { return weakModel && weakModel->jobs().working(); };
+    // One settings window at a time; it also opens on the account tab at the model's request.
+    m_settingsOpener = new SettingsOpener(ViewParts::settings(*model), this);
+    connect(model, &SpamModel::accountRequestChanged, m_settingsOpener,
+            [this] { m_settingsOpener->open(SettingsTab::account); });
+    m_sidebar->openSettings = [this] { m_settingsOpener->open(SettingsTab::ai); };
+    m_sidebar->openAccount = [this] { m_settingsOpener->open(SettingsTab::account); };
+    m_sidebar->openDashboard = [this] { openStatistics(); };
+}
+
+// The card: the browser pane over the post list, split by a line the owner drags.
+void WorkspaceView::buildCard(Browser *browser, SpamModel *model)
+{
+    m_card = new QWidget(this);
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_split = new CardSplitter(m_card);
+    column->addWidget(m_split);
+    m_pane = new BrowserPane(browser, m_split);
+    m_pane->setMinimumHeight(int(browserMinimum));
+    m_split->addWidget(m_pane);
+    m_dock = new PostDock(ViewParts::dock(*model), browser, m_state->desk(), &ImageStore::shared(), m_split);
+    m_dock->setObjectName(QStringLiteral("dock"));
+    // A refused watch request (no service account) opens the account tab through the model's
+    // account request.
+    m_dock->monitor = [weakModel = QPointer<SpamModel>(model)](const QString &url, bool on) {
+        if (weakModel)
+            weakModel->catalog().setWatched(url, on);
+    };
+    m_dock->setMinimumHeight(int(dockMinimum));
+    m_split->addWidget(m_dock);
+    m_split->setStretchFactor(0, 1);   // a taller window gives its height to the page
+    m_split->setStretchFactor(1, 0);
+    // The owner's drag stores the post list's height at every step, as the pane handles do.
+    connect(m_split, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = m_split->sizes();
+        if (sizes.size() == 2 && sizes.at(1) > 0)
+            m_settings->setValue(dockKey, double(sizes.at(1)));
+    });
+}
+
+// The review panel, whose requests go to the model.
+void WorkspaceView::buildPanel(SpamModel *model)
+{
+    m_actions = new PanelActions(m_state->desk(), this);
+    connect(m_actions, &PanelActions::stopRequested, model, &SpamModel::stopScan);
+    connect(m_actions, &PanelActions::pendingMonitorFinished, &model->catalog(), &PostCatalog::finishPendingMonitor);
+    // The delete bar hands on every pick; the model asks the owner once and takes its batch.
+    connect(m_actions, &PanelActions::removeRequested, model,
+            [weakModel = QPointer<SpamModel>(model)](const QList<ScanStore::Record> &records) {
+        if (weakModel)
+            removeStored(weakModel, records);
+    });
+    m_panel = new SpamPanel(ViewParts::panel(*model), m_actions, this);
+    m_panel->setObjectName(QStringLiteral("panel"));
+}
+
+// The handles that set the sidebar's and the panel's widths.
+void WorkspaceView::buildResizers()
+{
+    m_leading = new PaneResizer(m_settings, menuKey, false, this);
+    m_leading->shown = [this] { return sidebarWidth(m_settings->doubleValue(menuKey, 220)); };
+    m_leading->range = [] { return PaneResizer::Range{200, 300}; };
+    m_trailing = new PaneResizer(m_settings, panelKey, true, this);
+    m_trailing->shown = [this] { return currentGeometry().panel.width() + 12; };
+    m_trailing->range = [this] { return PaneResizer::Range{380, currentGeometry().panelLimit}; };
+    connect(m_leading, &PaneResizer::widthChanged, this, &WorkspaceView::relayout);
+    connect(m_trailing, &PaneResizer::widthChanged, this, &WorkspaceView::relayout);
 }
 
 WorkspaceView::Geometry WorkspaceView::currentGeometry() const

@@ -13,6 +13,7 @@
 
 class AppSettings;
 class AppState;
+class Browser;
 class BrowserPane;
 class FirstPageWatch;
 class PanelActions;
@@ -20,6 +21,7 @@ class PostDock;
 class PaneResizer;
 class QSplitter;
 class SettingsOpener;
+class SpamModel;
 class SpamPanel;
 class StatisticsSheet;
 class WorkspaceSidebar;
@@ -77,6 +79,11 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    // The window's content in steps, in the order the constructor takes them.
+    void buildSidebar(Browser *browser, SpamModel *model);
+    void buildCard(Browser *browser, SpamModel *model);
+    void buildPanel(SpamModel *model);
+    void buildResizers();
     void relayout();
     void syncLocks();
 

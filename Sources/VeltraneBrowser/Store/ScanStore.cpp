@@ -32,7 +32,7 @@ const QString memoryPath = QStringLiteral(":memory:");
 
 // The user_version migrate() brings a file to. A file of a higher one was made by a newer copy of
 // the application, whose schema this one does not know: it is never changed.
-constexpr qint64 kSchemaVersion = 5;
+constexpr qint64 kSchemaVersion = 6;
 
 // The files SQLite keeps beside the history file.
 const char *const sideFiles[] = {"-journal", "-wal", "-shm"};
@@ -414,6 +414,7 @@ bool ScanStore::open()
         m_totals = hasTotals();
         m_authorIds = hasAuthorIds();
         m_goneColumns = hasGoneColumns();
+        m_countColumns = hasCountColumns();
         return m_db != nullptr;
     }
     if (!(create ? createHistory() : createSchema())) {

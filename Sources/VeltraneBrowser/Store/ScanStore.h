@@ -197,6 +197,7 @@ public:
         QString title;
         std::optional<QString> thumbnail;
         std::optional<QString> address;   // as for Post
+        std::optional<qint64> comments;   // the site's own count of its comments, where it gave one
         bool operator==(const Found &) const = default;
     };
 
@@ -329,6 +330,17 @@ public:
     bool settleRemoving(const PostKey &post, const QStringList &ids);
     // The replies of these threads of a post still on it (a reply's id is "<thread>.<its own>").
     QList<Record> threadReplies(const QString &site, const QString &post, const QStringList &threads);
+    // A thread of a post as the history knows it: its replies still on the post that a scan
+    // collected, and the site's own count of its replies at the last scan (none where the site
+    // gave none) with whether the site showed that the owner wrote one of them.
+    struct Thread {
+        QList<Record> replies;
+        std::optional<qint64> siteReplies;
+        bool ownerReplied = false;
+        bool operator==(const Thread &) const = default;
+    };
+    // The threads among `threads` (comment ids) of a post, by id; a reply's id gives none.
+    QHash<QString, Thread> threads(const QString &site, const QString &post, const QStringList &threads);
     // Comments no longer on the post that the owner did not pick: replies that went with their
     // thread (deleted with it, counted with the post's deletions, "thread" telling how), or
     // comments the site no longer shows (never counted as deleted).
@@ -531,6 +543,9 @@ private:
     bool countTotals();
     bool hasAuthorIds();
     bool addAuthorIdColumn();
+    // The site's counts beside the comments and the found posts, and a reply's thread.
+    bool hasCountColumns();
+    bool addCountColumns();
     void noteFailure(int rc, const QString &detail, const QString &what);
     void fail(const QString &reason);
 
@@ -554,7 +569,8 @@ private:
     bool m_countedTotals = false;   // counted by this store, before its file's version said so
     std::shared_ptr<WriteTurn> m_turn;
     std::shared_ptr<HistoryHealth> m_health;
-    bool m_goneColumns = false;   // comments have gone, gone_at, removing_at and owner (likewise)
+    bool m_goneColumns = false;    // comments have gone, gone_at, removing_at and owner (likewise)
+    bool m_countColumns = false;   // comments have reply_count, owner_replied and thread, found has comments
     bool m_purgePending = false;
     bool m_purgeGaveWay = false;
     // stats() of every site, with the file's data version and this connection's changes then.

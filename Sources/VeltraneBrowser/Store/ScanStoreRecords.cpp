@@ -76,11 +76,11 @@ bool ScanStore::remember(const QString &site, const QString &post, const QList<C
         return *early;
     if (!open())
         return false;
-    // Up to 50 comments a statement (800 parameters, within every SQLite's limit): the kept
+    // Up to 40 comments a statement (at most 840 parameters, within every SQLite's limit): the kept
     // totals' triggers make SQLite save each changed page once a statement, so one statement a
     // comment would cost twice the plain insert. The rows are upserted in order, exactly as one
     // statement each would do.
-    constexpr qsizetype perStatement = 50;
+    constexpr qsizetype perStatement = 40;
     // A file whose upgrade was blocked has no author_id column yet: its rows are written without.
     static const QString head = QStringLiteral(
         "INSERT INTO comments (site, id, post, hash, seen_at, first_seen_at, author, text, published_at, like_count, "
@@ -93,6 +93,12 @@ bool ScanStore::remember(const QString &site, const QString &post, const QList<C
         ", gone = NULL, gone_at = NULL, removing_at = NULL, owner = excluded.owner");
     // The same comment always has the same author: a page that gives no id (its rendered list
     // read instead of its data) leaves a stored id in place, unless author texts are not kept.
+    // The site's count of a thread's replies as this scan read it; a reply keeps its thread.
+    static const QString countHead = QStringLiteral(", reply_count, owner_replied, thread");
+    static const QString countRow = QStringLiteral(", ?, ?, ?");
+    static const QString countTail = QStringLiteral(
+        ", reply_count = excluded.reply_count, owner_replied = excluded.owner_replied, "
+        "thread = COALESCE(excluded.thread, comments.thread)");
     static const QString idTail = QStringLiteral(
         ", author_id = CASE WHEN excluded.author_id IS NULL AND excluded.text IS NOT NULL THEN comments.author_id "
         "ELSE excluded.author_id END");
@@ -111,27 +117,33 @@ bool ScanStore::remember(const QString &site, const QString &post, const QList<C
         "avatar = CASE WHEN excluded.avatar IS NULL AND excluded.text IS NOT NULL THEN comments.avatar "
         "ELSE excluded.avatar END, "
         "hash = excluded.hash");
-    auto upsert = [&](qsizetype rows, bool withIds, bool withGone) {
-        QString sql = head + (withGone ? goneHead : QString())
+    auto upsert = [&](qsizetype rows, bool withIds, bool withGone, bool withCounts) {
+        QString sql = head + (withGone ? goneHead : QString()) + (withCounts ? countHead : QString())
             + (withIds ? QStringLiteral(", author_id) VALUES ") : QStringLiteral(") VALUES "));
         for (qsizetype i = 0; i < rows; ++i) {
             if (i)
                 sql += QStringLiteral(", ");
-            sql += row + (withGone ? goneRow : QString()) + (withIds ? QStringLiteral(", ?)") : QStringLiteral(")"));
+            sql += row + (withGone ? goneRow : QString()) + (withCounts ? countRow : QString())
+                + (withIds ? QStringLiteral(", ?)") : QStringLiteral(")"));
         }
-        return sql + tail + (withGone ? goneTail : QString()) + (withIds ? idTail : QString());
+        return sql + tail + (withGone ? goneTail : QString()) + (withCounts ? countTail : QString())
+            + (withIds ? idTail : QString());
     };
-    static const QString full[2][2] = {{upsert(perStatement, false, false), upsert(perStatement, false, true)},
-                                       {upsert(perStatement, true, false), upsert(perStatement, true, true)}};
+    static const QString full[2][2][2] =
+        {{{upsert(perStatement, false, false, false), upsert(perStatement, false, false, true)},
+          {upsert(perStatement, false, true, false), upsert(perStatement, false, true, true)}},
+         {{upsert(perStatement, true, false, false), upsert(perStatement, true, false, true)},
+          {upsert(perStatement, true, true, false), upsert(perStatement, true, true, true)}}};
     const bool withIds = m_authorIds;
     const bool withGone = m_goneColumns;
+    const bool withCounts = m_countColumns;
     const double t = seconds(now);
     const QVariant rulesValue = orNull(rules);
     return transaction([&] {
         for (qsizetype from = 0; from < comments.size(); from += perStatement) {
             const qsizetype count = std::min(perStatement, comments.size() - from);
             QVariantList args;
-            args.reserve(count * 18);
+            args.reserve(count * 21);
             for (const Comment &c : comments.mid(from, count)) {
                 args << site << c.id << post << hashes.of(c.id, c.text) << t << t
                      << (storeText ? QVariant(c.authorName) : QVariant()) << (storeText ? QVariant(c.text) : QVariant())
@@ -139,14 +151,21 @@ bool ScanStore::remember(const QString &site, const QString &post, const QList<C
                      << orNull(c.aiProb) << (storeText ? orNull(c.avatar) : QVariant()) << rulesValue;
                 if (withGone)
                     args << (c.isOwner ? 1 : 0);
+                if (withCounts) {
+                    const QString thread = c.threadId();
+                    const bool counted = thread.isEmpty() && c.replyCount && *c.replyCount >= 0;
+                    args << (counted ? QVariant(*c.replyCount) : QVariant())
+                         << (counted ? QVariant(c.ownerReplied ? 1 : 0) : QVariant())
+                         << (thread.isEmpty() ? QVariant() : QVariant(thread));
+                }
                 if (withIds) {
                     const QString id = c.authorId ? c.authorId->trimmed() : QString();
                     args << (storeText && !id.isEmpty() ? QVariant(id) : QVariant());
                 }
             }
             // A full slice reuses one cached statement; the last, shorter one is prepared once.
-            const bool stored = count == perStatement ? exec(full[withIds][withGone], args)
-                                                      : exec(upsert(count, withIds, withGone), args, false);
+            const bool stored = count == perStatement ? exec(full[withIds][withGone][withCounts], args)
+                                                      : exec(upsert(count, withIds, withGone, withCounts), args, false);
             if (!stored)
                 return false;
         }
@@ -330,6 +349,47 @@ QList<ScanStore::Record> ScanStore::threadReplies(const QString &site, const QSt
                                                 "deleted_at IS NULL AND ")
                                + currentSql() + QStringLiteral(" ORDER BY rowid"),
                            {site, thread + QLatin1Char('.'), thread + QLatin1Char('/'), post});
+    }
+    return out;
+}
+
+QHash<QString, ScanStore::Thread> ScanStore::threads(const QString &site, const QString &post,
+                                                     const QStringList &threads)
+{
+    QHash<QString, Thread> out;
+    if (!open())
+        return out;
+    for (const QString &id : threads) {
+        if (id.isEmpty() || id.contains(QLatin1Char('.')) || out.contains(id))
+            continue;
+        Thread thread;
+        QSet<QString> seen;
+        for (const Record &r : threadReplies(site, post, {id})) {
+            seen.insert(r.id);
+            thread.replies.append(r);
+        }
+        if (m_countColumns) {
+            // Replies that name their thread (ids of their own, as on Instagram).
+            for (const Record &r : readRecords(recordSql()
+                                                   + QStringLiteral("FROM comments WHERE site = ? AND post = ? AND "
+                                                                    "thread = ? AND deleted_at IS NULL AND ")
+                                                   + currentSql() + QStringLiteral(" ORDER BY rowid"),
+                                               {site, post, id})) {
+                if (!seen.contains(r.id)) {
+                    seen.insert(r.id);
+                    thread.replies.append(r);
+                }
+            }
+            const Rows counts = run(QStringLiteral("SELECT reply_count, owner_replied FROM comments WHERE site = ? "
+                                                   "AND id = ? AND post = ?"),
+                                    {site, id, post});
+            if (!counts.isEmpty() && counts.first().size() >= 2 && isInteger(counts.first().at(0))
+                && counts.first().at(0).toLongLong() >= 0) {
+                thread.siteReplies = counts.first().at(0).toLongLong();
+                thread.ownerReplied = integer(counts.first().at(1)) != 0;
+            }
+        }
+        out.insert(id, thread);
     }
     return out;
 }

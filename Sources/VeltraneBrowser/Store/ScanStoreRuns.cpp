@@ -412,12 +412,18 @@ bool ScanStore::addFound(const QList<Found> &found)
     if (!open())
         return false;
     const double now = seconds(QDateTime::currentDateTimeUtc());
+    // A file whose upgrade was blocked keeps no counts this run.
+    const bool withCounts = m_countColumns;
     return transaction([&] {
         for (const Found &f : found) {
-            if (!exec(QStringLiteral(
-                          "INSERT OR IGNORE INTO found (url, site, title, thumbnail, found_at, address) VALUES "
-                          "(?, ?, ?, ?, ?, ?)"),
-                      {f.url, f.site, f.title, orNull(f.thumbnail), now, orNull(f.address)}))
+            QVariantList args{f.url, f.site, f.title, orNull(f.thumbnail), now, orNull(f.address)};
+            if (withCounts)
+                args << (f.comments ? QVariant(*f.comments) : QVariant());
+            if (!exec(withCounts ? QStringLiteral("INSERT OR IGNORE INTO found (url, site, title, thumbnail, found_at, "
+                                                  "address, comments) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                 : QStringLiteral("INSERT OR IGNORE INTO found (url, site, title, thumbnail, found_at, "
+                                                  "address) VALUES (?, ?, ?, ?, ?, ?)"),
+                      args))
                 return false;
         }
         return true;
@@ -429,11 +435,18 @@ QList<ScanStore::Found> ScanStore::found()
     QList<Found> result;
     if (!open())
         return result;
-    for (const Row &row :
-         run(QStringLiteral("SELECT site, url, title, thumbnail, address FROM found ORDER BY rowid"))) {
-        if (row.size() >= 5 && isText(row.at(0)) && isText(row.at(1)) && isText(row.at(2)))
-            result.append(Found{row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), optText(row.at(3)),
-                                optText(row.at(4))});
+    const QString sql = m_countColumns
+        ? QStringLiteral("SELECT site, url, title, thumbnail, address, comments FROM found ORDER BY rowid")
+        : QStringLiteral("SELECT site, url, title, thumbnail, address, NULL FROM found ORDER BY rowid");
+    for (const Row &row : run(sql)) {
+        if (row.size() < 6 || !isText(row.at(0)) || !isText(row.at(1)) || !isText(row.at(2)))
+            continue;
+        // A count only where one of at least 0 was stored.
+        const std::optional<qint64> comments = isInteger(row.at(5)) && row.at(5).toLongLong() >= 0
+            ? std::optional(row.at(5).toLongLong())
+            : std::nullopt;
+        result.append(Found{row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), optText(row.at(3)),
+                            optText(row.at(4)), comments});
     }
     return result;
 }

@@ -35,7 +35,7 @@ const char *const totalsTriggers[] = {
 // What an upgrade makes, in the order it makes it; each part is one transaction. A version is
 // raised with the last part it brought, so that a file cut off part way keeps its old version
 // and is upgraded again; the parts are made only where missing, so nothing is made twice.
-enum class Kind { runs, index, totals };
+enum class Kind { runs, index, totals, columns };
 struct Part {
     Kind kind;
     const char *name;
@@ -92,6 +92,9 @@ const Part parts[] = {
      "CREATE INDEX IF NOT EXISTS comments_pending_text ON comments (site, post, seen_at, ai_prob) "
      "WHERE state = 'spam' AND deleted_at IS NULL AND text != ''",
      5},
+    // The site's own counts: a thread's replies (with whether the owner wrote one, and a reply's
+    // thread) and a found post's comments. Columns alone: the open adds them, this raises the version.
+    {Kind::columns, "thread_counts", "", 6},
 };
 
 const char *const totalsNames[] = {"comment_totals", "comment_totals_insert", "comment_totals_delete",
@@ -169,6 +172,7 @@ void ScanStore::migrate()
     if (current < 2 && !migrateRuns(current))
         return;
     addAuthorIdColumn();
+    addCountColumns();
     // The other parts read the whole history, seconds each on a long one: left to another
     // connection when asked, except in a history without comments, where they take no time.
     if (upgradeLater && hasComments())
@@ -277,6 +281,54 @@ bool ScanStore::addAuthorIdColumn()
     });
 }
 
+namespace {
+
+struct CountColumn {
+    const char *table;
+    const char *name;
+    const char *type;
+};
+const CountColumn countColumns[] = {
+    {"comments", "reply_count", "INTEGER"},
+    {"comments", "owner_replied", "INTEGER"},
+    {"comments", "thread", "TEXT"},
+    {"found", "comments", "INTEGER"},
+};
+
+}   // namespace
+
+bool ScanStore::hasCountColumns()
+{
+    const Rows rows = run(QStringLiteral("SELECT (SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name IN "
+                                         "('reply_count', 'owner_replied', 'thread')) + (SELECT COUNT(*) FROM "
+                                         "pragma_table_info('found') WHERE name = 'comments')"),
+                          {}, false);
+    return !rows.isEmpty() && !rows.first().isEmpty()
+        && integer(rows.first().first()) == qint64(std::size(countColumns));
+}
+
+bool ScanStore::addCountColumns()
+{
+    if (hasCountColumns())
+        return true;
+    // One write for all of them, as for the columns of comments gone from their post.
+    return transaction([&] {
+        for (const CountColumn &column : countColumns) {
+            const Rows has = run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = '%2'")
+                                     .arg(QLatin1String(column.table), QLatin1String(column.name)),
+                                 {}, false);
+            if (has.isEmpty() || has.first().isEmpty() || !isInteger(has.first().first()))
+                return false;
+            if (has.first().first().toLongLong() == 0
+                && !exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                             .arg(QLatin1String(column.table), QLatin1String(column.name), QLatin1String(column.type)),
+                         {}, false))
+                return false;
+        }
+        return true;
+    });
+}
+
 void ScanStore::refreshParts()
 {
     if (!m_opened || !m_db)
@@ -284,6 +336,7 @@ void ScanStore::refreshParts()
     m_totals = hasTotals();
     m_authorIds = hasAuthorIds();
     m_goneColumns = hasGoneColumns();
+    m_countColumns = hasCountColumns();
     m_siteStats.reset();
 }
 
@@ -314,6 +367,9 @@ int ScanStore::nextPart(qint64 version)
             break;
         case Kind::index:
             missing = !names.contains(QLatin1String(part.name)) || version < part.version;
+            break;
+        case Kind::columns:
+            missing = version < part.version || !hasCountColumns();
             break;
         case Kind::totals:
             // A file of an older version has its totals counted again, once.
@@ -358,6 +414,8 @@ ScanStore::Upgrade ScanStore::upgradeStep()
             bool ok = true;
             if (part.kind == Kind::totals) {
                 ok = countTotals();
+            } else if (part.kind == Kind::columns) {
+                ok = addCountColumns();
             } else {
                 // The columns an index is over, where an open blocked by another copy left them out.
                 if (std::strcmp(part.name, "comments_deleted_author_id") == 0)

@@ -10,6 +10,8 @@ struct FoundPost {
     QString url;
     QString title;   // empty when the object had none
     std::optional<QString> thumb;
+    // The site's own count of the post's comments, where its list gives one.
+    std::optional<qint64> comments;
 
     bool operator==(const FoundPost &) const = default;
 };
