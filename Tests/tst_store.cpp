@@ -1426,6 +1426,12 @@ void StoreTest::windowOpensOnceALeftLogIsChecked()
     QVERIFY(window.markRemoving(post, {"c10"}, now));
     QVERIFY(entered.tryAcquire(1, 120000));   // the window's open started it on the history's thread
     QVERIFY(window.markDeleted(post, {"c20"}, now));
+    ScanStore::Run run;
+    run.session = QStringLiteral("s");
+    run.site = yt;
+    run.post = postA;
+    run.at = now;
+    QCOMPARE(window.log(run, {ScanStore::Item{"c20", "spam", "", "", {}, {}, false}}), -1);   // held
     QVERIFY2(!released, "the window waited for the check");
     QCOMPARE(filesAt(path), before);
 
@@ -1456,6 +1462,8 @@ void StoreTest::windowOpensOnceALeftLogIsChecked()
     RawDb db(path);
     QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c10");
     QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE deleted_at IS NOT NULL").toString(), "c20");
+    QCOMPARE(window.runs(postA).size(), 1);
+    QCOMPARE(window.runs(postA).first().items, 1);
 }
 
 void StoreTest::otherThanAFileIsNeverOpened_data()

@@ -399,7 +399,8 @@ public:
 
     // ---- runs ----
     // Stores a run with its items in one transaction and keeps the newest 40 runs of the
-    // post; returns the new run id, or 0 when nothing was stored.
+    // post; returns the new run id, or 0 when nothing was stored (-1: held until the file's
+    // check passed, see holdUntilChecked).
     qint64 log(const Run &run, const QList<Item> &items);
     QList<Run> runs(const QString &post);
     QList<Run> runs(const QString &site, int limit);
