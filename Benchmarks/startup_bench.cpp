@@ -7,7 +7,9 @@
 //
 //   startup_bench [rounds] [sizes...]     default 3 rounds; sizes 100000 1000000
 //
-// Last, a first start: no history file at all, the start makes it (removed before each start).
+// Last, a first start: no history file at all, the start makes it (removed before each start),
+// and a start after a killed run: the largest history with a change left in its log beside it
+// (put back before each start), against the same history without one.
 //
 // "Shown" is when the page, after its load event, has produced two animation frames and tells the
 // fixture site so. Goal: within 1.3x of the empty history in time, 1.2x in memory.
@@ -32,6 +34,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <csignal>
@@ -113,6 +117,21 @@ double earlyMarkWait(const QString &file, bool hold)
 // Put back before a first start: no history file.
 const QString noHistory = QStringLiteral("none");
 
+// A copy of the history at `from` with a committed change left in its log, as a killed run leaves it.
+bool copyWithLog(const QString &from, const QString &to)
+{
+    if (!QFile::copy(from, to))
+        return false;
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(to).constData(), &db) == SQLITE_OK
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA journal_mode = WAL; UPDATE posts SET watched = 1 WHERE rowid = 1", nullptr, nullptr,
+                        nullptr)
+            == SQLITE_OK;
+    sqlite3_close(db);
+    return ok && QFileInfo::exists(to + "-wal");
+}
+
 // The history file of a start put back as it was before the start changed it.
 void restore(const QString &data, const QString &pristine)
 {
@@ -121,8 +140,12 @@ void restore(const QString &data, const QString &pristine)
     const QString file = data + "/Veltrane/scans.sqlite";
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(file + QString::fromLatin1(suffix));
-    if (pristine != noHistory)
-        QFile::copy(pristine, file);
+    if (pristine == noHistory)
+        return;
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        if (QFileInfo::exists(pristine + QString::fromLatin1(suffix)))
+            QFile::copy(pristine + QString::fromLatin1(suffix), file + QString::fromLatin1(suffix));
+    }
 }
 
 // A realistic history of that many comments over 170 days (nothing expires at the default
@@ -218,6 +241,22 @@ int main(int argc, char *argv[])
         labels.append(QStringLiteral("first start, no history"));
         pristine.append(noHistory);
     }
+    // Its own index in the lists, and that of the same history without a log.
+    qsizetype leftLog = -1;
+    const qsizetype largest = sizes.size() - 1;
+    if (sizes.last() > 0) {
+        const QString data = dir.filePath(QStringLiteral("leftlog"));
+        const QString copy = dir.filePath(QStringLiteral("leftlog.sqlite"));
+        QDir().mkpath(data + "/Veltrane");
+        if (!copyWithLog(folders.at(largest) + "/Veltrane/scans.sqlite", copy)) {
+            std::fprintf(stderr, "startup_bench: could not leave a log beside the history\n");
+            return 1;
+        }
+        leftLog = folders.size();
+        folders.append(data);
+        labels.append(QStringLiteral("%1 comments, a log left beside").arg(sizes.last(), 7));
+        pristine.append(copy);
+    }
     // A first start of each sets up its profile folders, so that every measured start is alike.
     for (int i = 0; i < folders.size(); ++i) {
         restore(folders.at(i), pristine.at(i));
@@ -248,6 +287,10 @@ int main(int argc, char *argv[])
                     "%.0f MiB (%.2fx, goal under 1.2x)\n",
                     qPrintable(labels.at(i)), median(ms.at(i)), median(ms.at(i)) / baseMs, median(rss.at(i)),
                     median(rss.at(i)) / baseRss);
+    if (leftLog >= 0)
+        std::printf("%s: first shown page %.0f ms, %.2fx the same history without a log (%.0f ms)\n",
+                    qPrintable(labels.at(leftLog)), median(ms.at(leftLog)),
+                    median(ms.at(leftLog)) / std::max(0.001, median(ms.at(largest))), median(ms.at(largest)));
     for (int i = 1; i < folders.size(); ++i) {
         restore(folders.at(i), pristine.at(i));
         const QString file = folders.at(i) + "/Veltrane/scans.sqlite";

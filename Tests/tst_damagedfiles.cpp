@@ -9,6 +9,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
+#include "Scan/PostCatalog.h"
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
 #include "Settings/SettingsOpener.h"
@@ -21,6 +22,7 @@
 #include "Shell/WorkspaceView.h"
 #include "StatusTexts.h"
 #include "Store/ScanStore.h"
+#include "Store/HistoryHealth.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
 #include "Theme/IconButton.h"
@@ -35,6 +37,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -223,6 +228,8 @@ private slots:
         QTest::newRow("one corrupt page") << "page" << damaged << moveIt;
         // One that no read at the start meets: found by the check before the first write.
         QTest::newRow("a corrupt page deep in the comments") << "deep" << damaged << moveIt;
+        // A killed run's log beside it: the window reads nothing through it before the check.
+        QTest::newRow("a corrupt page deep in, a log left beside") << "deepWithLog" << damaged << moveIt;
         // Opened as the history, it would keep the application waiting for good.
         QTest::newRow("a pipe in its place")
             << "pipe" << QStringList{QStringLiteral("일반 파일이 아니"), QStringLiteral("not a plain file")}
@@ -230,6 +237,9 @@ private slots:
         // Sound, but of a schema this version does not know: nothing is added to it.
         QTest::newRow("made by a newer version")
             << "newer" << QStringList{QStringLiteral("더 새로운 버전"), QStringLiteral("newer version")}
+            << QStringList{QStringLiteral("업데이트"), QStringLiteral("Update Veltrane")};
+        QTest::newRow("a newer version's change in a log left beside")
+            << "newerInLog" << QStringList{QStringLiteral("더 새로운 버전"), QStringLiteral("newer version")}
             << QStringList{QStringLiteral("업데이트"), QStringLiteral("Update Veltrane")};
     }
 
@@ -255,10 +265,15 @@ private slots:
                 QVERIFY(f.resize(f.size() / 2));
             else if (damage == "newer")
                 QVERIFY(makeNewer(path));
-            else if (damage == "deep")
+            else if (damage == "deep" || damage == "deepWithLog")
                 QVERIFY(garblePage(path, pagesOf(path, "comments", "leaf").value(20)));
+            else if (damage == "newerInLog")
+                QVERIFY(vt::test::leaveInLog(path, "CREATE TABLE later (x); PRAGMA user_version = 99"));
             else
                 QVERIFY(corruptOnePage(path));
+            if (damage == "deepWithLog")
+                QVERIFY(vt::test::leaveInLog(
+                    path, "INSERT INTO found (url, site, title, found_at) VALUES ('u', 'youtube', 't', 1)"));
         }
         const vt::test::Files before = filesAt(path);
 
@@ -315,6 +330,56 @@ private slots:
 
         quit();
         QCOMPARE(filesAt(path), before);
+    }
+
+    // A sound history with a killed run's change in the log left beside it: once checked, the post
+    // list shows what the log holds, and the history stays on.
+    void leftLogIsReadOnceChecked()
+    {
+        const QString path = ScanStore::defaultPath();
+        QVERIFY(writeHistory(path));
+        const QString post = QStringLiteral("https://www.youtube.com/watch?v=ownerPost01");
+        QVERIFY(vt::test::leaveInLog(path,
+                                     qPrintable(QStringLiteral(
+                                                    "INSERT INTO posts (url, site, title, scanned_at, total, flagged) "
+                                                    "VALUES ('%1', 'youtube', 'Seen through the log', %2, 3000, 300)")
+                                                    .arg(post)
+                                                    .arg(QDateTime::currentSecsSinceEpoch()))));
+        QVERIFY(QFileInfo::exists(path + "-wal"));
+
+        state = std::make_unique<AppState>();
+        ScanStore *store = state->spam()->store();
+        // Nothing was read yet: the check is held from its start until the post list shows.
+        QVERIFY(!store->awaitsCheck() && !store->health()->sound());
+        QSemaphore entered, gate;
+        store->health()->whileChecking = [&] {
+            entered.release();
+            gate.tryAcquire(1, 120000);
+        };
+        const auto released = qScopeGuard([&] { gate.release(); });
+        QSignalSpy filled(&state->spam()->catalog(), &PostCatalog::filled);
+        window = std::make_unique<MainWindow>(state.get(), &AppSettings::shared());
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(entered.available() > 0, slow);   // the window started it
+        const auto listed = [&] {
+            for (const ChannelPost &row : state->spam()->catalog().rows())
+                if (row.url == post)
+                    return row.title;
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(filled.size() > 0, slow);   // the post list read the history: nothing yet
+        QVERIFY(store->awaitsCheck());
+        QCOMPARE(listed(), QString());
+        // The agent is told that the history is not read yet, not that it is empty.
+        const QJsonObject early = command(*state, "history").value("result").toObject();
+        QCOMPARE(early.value("posts").toArray().size(), 0);
+        QVERIFY(!early.value("historyError").toString().isEmpty());
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringLiteral("Seen through the log"), slow);
+        QVERIFY2(state->spam()->history().notice().isEmpty(), qPrintable(state->spam()->history().notice()));
+        const QJsonObject later = command(*state, "history").value("result").toObject();
+        QCOMPARE(later.value("posts").toArray().size(), 1);
+        QVERIFY(!later.contains("historyError"));
     }
 
     // A sound history that refuses one write of a scan (here the run, as a full disk would):

@@ -906,15 +906,20 @@ private slots:
                 ofPost.append(rec);
         const QString csv = ScanExport::csv(ofPost);
         QSet<QString> recorded;
+        int owners = 0;
         for (const ScanStore::Record &rec : std::as_const(ofPost)) {
             if (!replyIds.contains(rec.id))
                 continue;
             QCOMPARE(rec.gone, QStringLiteral("thread"));
             QVERIFY(rec.deletedAt);
             QVERIFY2(csv.contains(rec.id), qPrintable(rec.id));
+            // The owner's own reply is recorded as the owner's, under the owner's name.
+            QVERIFY2(!rec.author.isEmpty(), qPrintable(rec.id));
+            owners += rec.owner ? 1 : 0;
             recorded.insert(rec.id);
         }
         QCOMPARE(recorded, replyIds);
+        QCOMPARE(owners, expected.owner);
         QCOMPARE(deletedIn(r->store, key), replyIds + QSet<QString>{thread});
         QCOMPARE(r->store.post(key)->deleted, replies + 1);
     }

@@ -28,6 +28,7 @@
 using vt::test::Files;
 using vt::test::filesAt;
 using vt::test::garblePage;
+using vt::test::leaveInLog;
 using vt::test::pagesOf;
 using vt::test::RawDb;
 
@@ -103,13 +104,20 @@ std::pair<int, int> fullDaily(RawDb &db, const QDateTime &from, const QDateTime 
                              .arg(b, 0, 'f', 3)))};
 }
 
-// Leaves a committed change in the log beside the file, as a program killed before it copied the
-// log back does.
-bool leaveInLog(const QString &path, const char *sql)
+// The history an earlier run left: a post of 400 comments, 40 of them pending spam; with
+// `damaged`, a page in the middle of the comments overwritten.
+bool writeEarlierRun(const QString &path, bool damaged)
 {
-    RawDb db(path);
-    return db.isOpen() && sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK
-        && db.exec("PRAGMA journal_mode = WAL") && db.exec(sql);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    {
+        ScanStore store(path);
+        if (!store.remember(yt, postA, vt::test::makePage("c", 400), std::nullopt, QDateTime::currentDateTime())
+            || !store.record({yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 400, 40}))
+            return false;
+    }
+    const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
+    return !damaged || (leaves.size() >= 3 && garblePage(path, leaves.at(leaves.size() / 2)));
 }
 
 ScanStore::ScanRecord scanOf(const QString &prefix)
@@ -151,6 +159,8 @@ private slots:
     void linksAreNeverFollowed();
     void failedBatchRollsBackWhole();
     void failedRunInsertStoresNoItems();
+    void deletionStepIsWhole_data();
+    void deletionStepIsWhole();
     void busyFileIsReportedNotDropped();
     void twoCopiesWriteTogether();
     void killedWriterLeavesLastCommittedScan();
@@ -161,6 +171,8 @@ private slots:
     void unfitFileIsNeverWritten();
     void windowNeverWaitsForTheCheck_data();
     void windowNeverWaitsForTheCheck();
+    void windowOpensOnceALeftLogIsChecked_data();
+    void windowOpensOnceALeftLogIsChecked();
     void otherThanAFileIsNeverOpened_data();
     void otherThanAFileIsNeverOpened();
     void historyIsTheOwnersAlone();
@@ -938,6 +950,55 @@ void StoreTest::failedBatchRollsBackWhole()
     QCOMPARE(raw.count("comments"), 15);
 }
 
+void StoreTest::deletionStepIsWhole_data()
+{
+    QTest::addColumn<QString>("refused");   // a statement the file refuses; none: all is written
+    QTest::newRow("all written") << "";
+    QTest::newRow("the thread's deletion") << "BEFORE UPDATE OF deleted_at ON comments WHEN NEW.id = 't1'";
+    QTest::newRow("the unread reply's entry") << "BEFORE INSERT ON comments WHEN NEW.id = 't1.new'";
+    QTest::newRow("the replies' mark") << "BEFORE UPDATE OF gone ON comments";
+}
+
+// One step of a deletion: the thread deleted, its stored reply and a reply read only for the
+// deletion gone with it. A refused statement anywhere leaves none of it, so that a crash or a
+// failure never leaves a reply pending that the site took.
+void StoreTest::deletionStepIsWhole()
+{
+    QFETCH(QString, refused);
+    const QString path = file(QStringLiteral("step-%1.sqlite").arg(QString::number(qHash(refused))));
+    const ScanStore::PostKey post{yt, postA};
+    const QDateTime now = QDateTime::currentDateTime();
+    ScanStore store(path);
+    QList<Comment> page = vt::test::makePage("t", 2);
+    page.append(vt::test::makeComment("t1.old", "A reply read by the scan", "ok", QString()));
+    QVERIFY(store.remember(yt, postA, page, std::nullopt, now));
+    QVERIFY(store.record({yt, postA, QStringLiteral("A post"), now, 3, 1}));
+    const Comment unread = vt::test::makeComment("t1.new", "A reply read for the deletion", "ok", QString());
+    RawDb raw(path);
+    if (!refused.isEmpty())
+        QVERIFY(raw.exec(
+            QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'no room'); END").arg(refused)));
+
+    const bool written = store.markTaken(post, {"t1"}, {unread}, {"t1.old", "t1.new"}, now);
+    QCOMPARE(written, refused.isEmpty());
+    if (!written) {
+        QVERIFY2(store.lastError().contains("no room"), qPrintable(store.lastError()));
+        QCOMPARE(raw.count("comments WHERE deleted_at IS NOT NULL OR gone IS NOT NULL"), 0);
+        QCOMPARE(raw.count("comments WHERE id = 't1.new'"), 0);
+        QCOMPARE(store.post(postA)->deleted, 0);
+        QCOMPARE(store.pendingIDs(postA), QStringList{"t0"});
+        return;
+    }
+    QCOMPARE(raw.value("SELECT group_concat(id, ' ') FROM (SELECT id FROM comments WHERE deleted_at IS NOT NULL "
+                       "ORDER BY id)")
+                 .toString(),
+             "t1 t1.new t1.old");
+    QCOMPARE(raw.value("SELECT group_concat(id, ' ') FROM (SELECT id FROM comments WHERE gone = 'thread' ORDER BY id)")
+                 .toString(),
+             "t1.new t1.old");
+    QCOMPARE(store.post(postA)->deleted, 3);
+}
+
 void StoreTest::failedRunInsertStoresNoItems()
 {
     const QString path = file(QStringLiteral("log.sqlite"));
@@ -1247,18 +1308,8 @@ void StoreTest::windowNeverWaitsForTheCheck()
 {
     QFETCH(bool, damaged);
     const QString path = file(QStringLiteral("early-%1/scans.sqlite").arg(damaged));
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     const ScanStore::PostKey post{yt, postA};
-    {
-        ScanStore store(path);
-        QVERIFY(store.remember(yt, postA, vt::test::makePage("c", 400), std::nullopt, QDateTime::currentDateTime()));
-        QVERIFY(store.record({yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 400, 40}));
-    }
-    if (damaged) {
-        const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
-        QVERIFY(leaves.size() >= 3);
-        QVERIFY(garblePage(path, leaves.at(leaves.size() / 2)));
-    }
+    QVERIFY(writeEarlierRun(path, damaged));
     const Files before = filesAt(path);
 
     ScanStore window(path);
@@ -1322,6 +1373,97 @@ void StoreTest::windowNeverWaitsForTheCheck()
     RawDb db(path);
     QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c20");
     QCOMPARE(db.count("comments WHERE deleted_at IS NOT NULL"), 2);
+}
+
+void StoreTest::windowOpensOnceALeftLogIsChecked_data()
+{
+    QTest::addColumn<QString>("damage");   // what the file or the log left beside it holds
+    QTest::addColumn<QString>("said");     // empty: the file is sound
+    QTest::newRow("a sound change in the log") << ""
+                                               << "";
+    QTest::newRow("a damaged page, a log left beside") << "leaf"
+                                                       << "damaged";
+    QTest::newRow("a newer version's change in the log") << "newer"
+                                                         << "newer version";
+}
+
+// A run killed with its log beside the file: while the history's thread checks it, the window's
+// store opens nothing and reads nothing through the log, without waiting and without an error,
+// and the marks it makes meanwhile are held. Once the check passed, its reads see the log's
+// change and its marks; a file found unfit says so on every connection and stays as it was.
+void StoreTest::windowOpensOnceALeftLogIsChecked()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
+    const QString path = file(QStringLiteral("leftlog-%1/scans.sqlite").arg(damage));
+    const ScanStore::PostKey post{yt, postA};
+    QVERIFY(writeEarlierRun(path, damage == "leaf"));
+    QVERIFY(leaveInLog(path,
+                       damage == "newer" ? "UPDATE posts SET watched = 1; PRAGMA user_version = 99"
+                                         : "UPDATE posts SET watched = 1"));
+    const Files before = filesAt(path);
+    QVERIFY(before.value("-wal").has_value() && before.value("-shm").has_value());
+
+    ScanStore window(path);
+    StoreThread writer(&window);
+    QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
+    QSignalSpy unfit(&writer, &StoreThread::unfit);
+    QSemaphore entered;
+    QSemaphore gate;
+    std::atomic<bool> released{false};
+    window.health()->whileChecking = [&] {
+        entered.release();
+        gate.tryAcquire(1, 120000);   // a window that waits for the check is let go in the end
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+
+    QVERIFY(!window.isOpen());
+    QVERIFY(window.awaitsCheck());
+    QVERIFY2(window.openError().isEmpty(), qPrintable(window.openError()));
+    QVERIFY(window.posts(10).isEmpty());
+    QVERIFY(window.pendingIDs(postA).isEmpty());
+    QVERIFY(!window.post(postA));
+    QVERIFY(window.markRemoving(post, {"c10"}, now));
+    QVERIFY(entered.tryAcquire(1, 120000));   // the window's open started it on the history's thread
+    QVERIFY(window.markDeleted(post, {"c20"}, now));
+    ScanStore::Run run;
+    run.session = QStringLiteral("s");
+    run.site = yt;
+    run.post = postA;
+    run.at = now;
+    QCOMPARE(window.log(run, {ScanStore::Item{"c20", "spam", "", "", {}, {}, false}}), -1);   // held
+    QVERIFY2(!released, "the window waited for the check");
+    QCOMPARE(filesAt(path), before);
+
+    released = true;
+    gate.release();
+    if (!said.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(unfit.size(), 1, 120000);
+        QVERIFY(!window.isOpen());
+        QVERIFY(!window.awaitsCheck());
+        QVERIFY2(window.openError().contains(said), qPrintable(window.openError()));
+        QVERIFY(!window.markDeleted(post, {"c30"}, now));
+        const QString side =
+            writer.run<QString>([](ScanStore &s) { return s.isOpen() ? QString() : s.openError(); }).result();
+        QVERIFY2(side.contains(said), qPrintable(side));
+        QCOMPARE(caughtUp.size(), 0);
+        QCOMPARE(filesAt(path), before);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(caughtUp.size(), 1, 120000);
+    QVERIFY2(caughtUp.first().first().toStringList().isEmpty(),
+             qPrintable(caughtUp.first().first().toStringList().join(u'\n')));
+    QVERIFY(window.isOpen());
+    QVERIFY(!window.awaitsCheck());
+    QVERIFY(window.post(postA).has_value());
+    QVERIFY(window.post(postA)->watched);
+    QCOMPARE(window.post(postA)->deleted, 1);
+    QCOMPARE(window.posts(10).size(), 1);
+    RawDb db(path);
+    QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c10");
+    QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE deleted_at IS NOT NULL").toString(), "c20");
+    QCOMPARE(window.runs(postA).size(), 1);
+    QCOMPARE(window.runs(postA).first().items, 1);
 }
 
 void StoreTest::otherThanAFileIsNeverOpened_data()

@@ -189,6 +189,7 @@ private slots:
     void cutShortUpgradeIsFinishedAtTheNextOpen_data();
     void cutShortUpgradeIsFinishedAtTheNextOpen();
     void expiryGivesWayToTheWindow();
+    void upgradedOnceALeftLogIsChecked();
     void olderFileKeepsEveryRow_data();
     void olderFileKeepsEveryRow();
 
@@ -357,6 +358,30 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
     }
     QVERIFY(has(part));
     QCOMPARE(dump(path), dump(whole));
+    QCOMPARE(RawDb(path).value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+// An older version's file with a killed run's log beside it: the window's store opens once the
+// history's thread checked it, and the rest of the upgrade is made then, whole.
+void StoreUpgradeTest::upgradedOnceALeftLogIsChecked()
+{
+    const QString path = file(QStringLiteral("leftlog-0.sqlite"));
+    QVERIFY(makeOld(path, 0));
+    QVERIFY(vt::test::leaveInLog(path, "UPDATE posts SET title = 'Seen through the log'"));
+    ScanStore store(path);
+    store.keepDays = 365 * 100;
+    StoreThread writer(&store);
+    QSignalSpy upgraded(&writer, &StoreThread::upgraded);
+    QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
+    QVERIFY(!store.isOpen());
+    QVERIFY(store.awaitsCheck());
+    QVERIFY(caughtUp.wait(60000));
+    QVERIFY(store.isOpen());
+    QTRY_COMPARE_WITH_TIMEOUT(upgraded.size(), 1, 60000);
+    QCOMPARE(upgraded.first().first().toBool(), true);
+    QVERIFY(!store.upgradePending());
+    QVERIFY(!store.posts(10).isEmpty());
+    QCOMPARE(store.posts(10).first().title, QStringLiteral("Seen through the log"));
     QCOMPARE(RawDb(path).value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
 }
 

@@ -8,6 +8,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
+#include "McpSession.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
 #include "WindowClicks.h"
@@ -178,6 +179,21 @@ class WindowQuestionsTest : public QObject {
         comments += {t.withOne, make(plain.at(3), t.withOne.id, QStringLiteral("@viewer_six"), false), t.alone,
                      ordinary, make(plain.at(4), ordinary.id, QStringLiteral("@viewer_seven"), false)};
         m_yt->addVideo({t.video, t.title, false, false, comments});
+        return t;
+    }
+
+    // As threadedVideo(), with twelve replies on the first thread in all, the owner's among them.
+    Threads longThreadVideo()
+    {
+        Threads t = threadedVideo();
+        YtVideo *video = m_yt->video(t.video);
+        for (int i = 0; i < 9; ++i) {
+            YtComment more = t.replies.at(1);
+            quint32 seed = quint32(5000 + m_videos * 10 + i);
+            more.id = YouTubeFixture::makeId(seed, t.withReplies.id);
+            video->comments.insert(1, more);
+            t.replies.append(more);
+        }
         return t;
     }
 
@@ -577,15 +593,7 @@ private slots:
         QFETCH(bool, leave);
         QFETCH(QList<int>, replies);
         QFETCH(bool, ownerUnread);
-        Threads t = threadedVideo();
-        YtVideo *video = m_yt->video(t.video);
-        // Twelve replies on the first thread in all, the owner's among them.
-        for (int i = 0; i < 9; ++i) {
-            YtComment more = t.replies.at(1);
-            quint32 seed = quint32(5000 + m_videos * 10 + i);
-            more.id = YouTubeFixture::makeId(seed, t.withReplies.id);
-            video->comments.insert(1, more);
-        }
+        const Threads t = longThreadVideo();
         const QUrl url = YouTubeFixture::watchUrl(t.video);
         const QString post = postKey(url);
         AppSettings::shared().setValue(QStringLiteral("vt.limit"), 4);
@@ -627,6 +635,68 @@ private slots:
         QVERIFY(answerQuestion(box, expected.buttons.at(0)));
         QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working(), kSlow);
         QVERIFY(m_yt->deleted(t.video).isEmpty());
+    }
+
+    // The agent asks through the MCP bridge to delete a thread whose replies the scan left unread:
+    // the owner's box counts them exactly, the owner's own named, the agent's reply counts them,
+    // and its history lists each of them as gone with its thread.
+    void agentAsksForAThreadLeftUnread()
+    {
+        const Threads t = longThreadVideo();
+        const QUrl url = YouTubeFixture::watchUrl(t.video);
+        AppSettings::shared().setValue(QStringLiteral("vt.limit"), 4);
+        const auto unlimited = qScopeGuard([] { AppSettings::shared().remove(QStringLiteral("vt.limit")); });
+        qputenv("VT_START_URL", url.toString().toUtf8());
+        Window w;
+        SpamModel *model = w.model();
+        QVERIFY(w.state.agent());
+        QVERIFY(scannedInWindow(w));
+        std::optional<Comment> chosen;
+        for (const Comment &c : model->review().comments()) {
+            QVERIFY2(c.threadId().isEmpty(), qPrintable(c.id));
+            if (c.id == t.withReplies.id)
+                chosen = c;
+        }
+        QVERIFY(chosen);
+
+        McpSession bridge;
+        QVERIFY(bridge.start());
+        const QByteArray asked = bridge.callTool(QStringLiteral("veltrane_request_delete"),
+                                                 {{QStringLiteral("url"), model->browser()->address()},
+                                                  {QStringLiteral("ids"), QJsonArray{chosen->id}}});
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        const Alerts::Question expected = RemovalJob::agentQuestion({*chosen}, RemovalJob::Replies{12, 11, 1}, t.title);
+        QCOMPARE(box->informativeText(), expected.text);
+        QVERIFY(answerQuestion(box, expected.buttons.at(1)));
+        const QJsonObject reply = bridge.waitReply(asked, kSlow);
+        QVERIFY2(!McpSession::toolIsError(reply), qPrintable(McpSession::toolText(reply)));
+        const QJsonObject result = QJsonDocument::fromJson(McpSession::toolText(reply).toUtf8()).object();
+        QCOMPARE(result.value(QStringLiteral("deleted")).toInt(-1), 1);
+        const QJsonObject threads = result.value(QStringLiteral("withThreads")).toObject();
+        QCOMPARE(threads.value(QStringLiteral("replies")).toInt(-1), 12);
+        QCOMPARE(threads.value(QStringLiteral("unflagged")).toInt(-1), 11);
+        QCOMPARE(threads.value(QStringLiteral("owner")).toInt(-1), 1);
+        QCOMPARE(m_yt->deleted(t.video), QSet<QString>{t.withReplies.id});
+
+        const QJsonObject history =
+            QJsonDocument::fromJson(
+                McpSession::toolText(bridge.waitReply(bridge.callTool(QStringLiteral("veltrane_history"),
+                                                                      {{QStringLiteral("post"), url.toString()}}),
+                                                      kSlow))
+                    .toUtf8())
+                .object();
+        QHash<QString, QJsonObject> listed;
+        for (const QJsonValue &v : history.value(QStringLiteral("comments")).toArray())
+            listed.insert(v.toObject().value(QStringLiteral("id")).toString(), v.toObject());
+        QCOMPARE(t.replies.size(), 12);
+        for (const YtComment &r : t.replies) {
+            QVERIFY2(listed.contains(r.id), qPrintable(r.id));
+            QCOMPARE(listed.value(r.id).value(QStringLiteral("gone")).toString(), QStringLiteral("thread"));
+            QVERIFY(listed.value(r.id).contains(QStringLiteral("deletedAt")));
+        }
+        bridge.closeInput();
+        QVERIFY(bridge.waitFinished(kSlow));
     }
 
     // A deletion the connected agent asks for: the box says that the agent asked, names the post

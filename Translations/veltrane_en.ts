@@ -624,6 +624,10 @@
         <source>This command isn&apos;t available yet.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The history is being checked, as the last run ended early; ask again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>

@@ -624,6 +624,10 @@
         <source>This command isn&apos;t available yet.</source>
         <translation>이 명령은 아직 사용할 수 없습니다.</translation>
     </message>
+    <message>
+        <source>The history is being checked, as the last run ended early; ask again in a moment.</source>
+        <translation>지난 실행이 도중에 끝나서 기록을 확인하는 중입니다. 잠시 후 다시 요청하세요.</translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>

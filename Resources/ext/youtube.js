@@ -534,6 +534,34 @@ const VtxSite = (() => {
     for (const n of commentNodes(document)) if (idOfNode(n) === id) return n;
     return null;
   }
+  // An author link's path as the page compares them: decoded, lower case, without a trailing slash.
+  function linkPath(href) {
+    try { return decodeURIComponent(new URL(href, location.origin).pathname).replace(/\/+$/, '').toLowerCase(); }
+    catch (e) { return ''; }
+  }
+  // The channel's own addresses on the page: its link under the video and the handle its data
+  // gives. Read once a page.
+  let channelCache = null;
+  function channelPaths() {
+    if (channelCache && channelCache.doc === document && channelCache.url === location.href) return channelCache.paths;
+    const paths = new Set();
+    for (const a of document.querySelectorAll('ytd-video-owner-renderer a[href]')) {
+      const p = linkPath(a.getAttribute('href'));
+      if (p.length > 1) paths.add(p);
+    }
+    for (const d of inlineObjects(INITIAL_DATA)) for (const h of ownerHandles(d)) paths.add(linkPath('/' + h));
+    channelCache = { doc: document, url: location.href, paths };
+    return paths;
+  }
+  // The channel owner's comment: the element's own creator mark, its creator chip shown, or its
+  // author link the channel's own.
+  function ownerNode(node, chip, author) {
+    if (node.authorCommentBadge) return true;
+    const hidden = chip && chip.closest('[hidden]');
+    if (chip && !(hidden && node.contains(hidden))) return true;
+    const path = author ? linkPath(author.getAttribute('href') || '') : '';
+    return path.length > 1 && channelPaths().has(path);
+  }
   function readNode(node, now) {
     const q = (sel) => node.querySelector(sel);
     // The count shows short ("1.2K", empty for none); the like button's label says the exact
@@ -548,15 +576,18 @@ const VtxSite = (() => {
       likes = exact !== null ? exact : labelled !== null ? labelled : shown === '' ? 0 : (parseCount(shown) ?? undefined);
     }
     const author = q('#author-text');
+    // The channel owner's name shows in the creator chip, not in the author link.
+    const chip = q('#author-comment-badge ytd-author-comment-badge-renderer, ytd-author-comment-badge-renderer[creator]');
+    const named = author ? author.textContent.trim() : '';
     return {
       id: idOfNode(node),
       text: (q('#content-text') || {}).textContent ? q('#content-text').textContent.trim() : '',
-      authorName: author ? author.textContent.trim() : '',
+      authorName: named || (chip ? chip.textContent.trim() : ''),
       // The list shows the channel id only in the link of a channel without a handle.
       authorId: channelId((/^\/channel\/([^/?#]+)/.exec((author && author.getAttribute('href')) || '') || [])[1]),
       publishedAt: VtxTime.parse((q('#published-time-text') || {}).textContent, now),
       likeCount: likes,
-      isOwner: !!q('#author-comment-badge ytd-author-comment-badge-renderer, ytd-author-comment-badge-renderer[creator]'),
+      isOwner: ownerNode(node, chip, author),
       avatar: ((q('#author-thumbnail img') || {}).src || '').startsWith('http') ? q('#author-thumbnail img').src : undefined,
       pinned: !!q('#pinned-comment-badge'),
       siteSpam: false,

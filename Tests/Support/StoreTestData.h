@@ -159,4 +159,13 @@ inline bool garblePage(const QString &path, qint64 page)
         && f.write(QByteArray(4096, '\xA5')) == 4096;
 }
 
+// Leaves a committed change in the log beside the file, as a program killed before it copied the
+// log back does.
+inline bool leaveInLog(const QString &path, const char *sql)
+{
+    RawDb db(path);
+    return db.isOpen() && sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK
+        && db.exec("PRAGMA journal_mode = WAL") && db.exec(sql);
+}
+
 }   // namespace vt::test

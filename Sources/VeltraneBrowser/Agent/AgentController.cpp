@@ -413,8 +413,11 @@ QJsonValue AgentController::history(const QJsonObject &args)
 
 QJsonObject AgentController::withHistoryState(QJsonObject reply) const
 {
-    // An empty list from a history that is off is no empty history.
-    if (!m_store->isOpen())
+    // An empty list from a history that is off, or not yet read, is no empty history.
+    if (m_store->awaitsCheck())
+        reply.insert(QStringLiteral("historyError"),
+                     tr("The history is being checked, as the last run ended early; ask again in a moment."));
+    else if (!m_store->isOpen())
         reply.insert(QStringLiteral("historyError"), m_store->openError());
     return reply;
 }

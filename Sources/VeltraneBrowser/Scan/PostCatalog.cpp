@@ -325,11 +325,28 @@ QList<ChannelPost> PostCatalog::candidates()
 
 void PostCatalog::loadHistory()
 {
+    m_historyAsked = true;
     if (!m_rows.isEmpty() || m_jobs.touring())
         return;
     QList<ChannelPost> rows;
     for (const ScanStore::Post &post : m_store.posts(kStoredRows))
         rows.append(row(post, ChannelPost::State::done));
+    setRows(rows);
+    emit filled();
+}
+
+void PostCatalog::addStored()
+{
+    if (!m_historyAsked || m_jobs.touring())
+        return;
+    QList<ChannelPost> rows = m_rows;
+    QSet<QString> listed;
+    for (const ChannelPost &p : std::as_const(m_rows))
+        listed.insert(p.url);
+    for (const ScanStore::Post &post : m_store.posts(kStoredRows)) {
+        if (!listed.contains(post.url))
+            rows.append(row(post, ChannelPost::State::done));
+    }
     setRows(rows);
     emit filled();
 }
@@ -479,11 +496,11 @@ bool PostCatalog::setWatched(const QString &url, bool on)
                                                                                   : std::nullopt;
             const std::optional<QString> thumbnail = ChannelPost::thumbnailOf(key->site, key->url, {thumb});
             const QString title = open && m_browser ? ScanStore::cleanTitle(m_browser->title()) : QString();
-            if (m_store.isOpen())
+            if (m_store.isOpen() || m_store.awaitsCheck())
                 m_store.watch(key->site, key->url, title, thumbnail);
             if (thumbnail)
                 ImageStore::shared().prefetch(*thumbnail);
-        } else if (m_store.isOpen()) {
+        } else if (m_store.isOpen() || m_store.awaitsCheck()) {
             m_store.setWatched(url, true);
         }
         bool listed = false;

@@ -71,6 +71,9 @@ public:
     int addDiscovered(const QList<FoundPost> &posts);
     // Fills an empty list from the history (nothing while a job over several posts runs).
     void loadHistory();
+    // After the history could first be read (its file checked): the stored posts not listed yet
+    // come after those listed, once the list was asked to be filled.
+    void addStored();
     // Drops the rows of posts that the expiry took from the history: last scanned before the
     // retention and no longer stored. Nothing while a job over several posts runs.
     void dropExpired();
@@ -143,6 +146,7 @@ private:
     SpamEngine *m_engine;
     OpenPage *m_page;
     QList<ChannelPost> m_rows;
+    bool m_historyAsked = false;   // loadHistory() was called
     QString m_discoveryStatus;
     std::optional<QString> m_pendingMonitor;
     // The open page the owner forgot: not offered again while it stays open.

@@ -57,9 +57,6 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
                 }
             }
         }
-        // Committed at once: what the site deleted is on disk before the next report.
-        const QDateTime now = QDateTime::currentDateTime();
-        noteWritten(m_store->markDeleted(post, fresh, now));
         // The site took each deleted thread's replies with it: they left the post with it.
         QStringList replies;
         for (const QString &id : fresh) {
@@ -78,13 +75,10 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
             if (found != m_fetched.constEnd())
                 unstored.append(*found);
         }
-        if (!unstored.isEmpty()) {
-            noteWritten(m_store->remember(post.site, post.url, unstored, std::nullopt, now));
-            for (const Comment &c : std::as_const(unstored))
-                m_fetched.remove(c.id);
-        }
-        if (!replies.isEmpty())
-            noteWritten(m_store->markGone(post, replies, ScanStore::Gone::withThread, now));
+        // Committed at once and whole: what the site deleted is on disk before the next report.
+        noteWritten(m_store->markTaken(post, fresh, unstored, replies, QDateTime::currentDateTime()));
+        for (const Comment &c : std::as_const(unstored))
+            m_fetched.remove(c.id);
     }
     m_history.syncPost(post.url);
     m_history.raiseDeletionsVersion();

@@ -14,6 +14,7 @@
 #include "Wire/DecodeError.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
 
 namespace {
 
@@ -311,6 +312,14 @@ QCoro::Task<bool> ScanJob::compare()
         ids.reserve(comments.size());
         for (const Comment &c : comments)
             ids.append(c.id);
+    }
+    // What the history knows is read once the file an earlier run left with its log was checked:
+    // read before, none of it would show (AI answers asked again, the owner's marks unseen).
+    while (m_store->awaitsCheck() && !m_store->isOpen()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        const bool next = co_await turn();
+        if (!next || !samePage())
+            co_return false;
     }
     // What the history knows, a slice a turn.
     QHash<QString, ScanStore::Known> known;

@@ -30,6 +30,7 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
                              StatusKind::error);
         m_history.raiseDeletionsVersion();
         m_history.raiseRunsVersion();
+        m_catalog->addStored();
     });
     readSettings();
     m_store->keepDays = m_owner->keepDays();

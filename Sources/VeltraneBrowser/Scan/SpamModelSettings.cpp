@@ -39,8 +39,8 @@ void SpamModel::readSettings()
 
 void SpamModel::purgeInSteps(qint64 before, int rows)
 {
-    // A store that cannot open has nothing to purge.
-    if (!m_store->isOpen())
+    // A store that cannot open has nothing to purge; one that waits for its check purges after it.
+    if (!m_store->isOpen() && !m_store->awaitsCheck())
         return;
     const qint64 days = m_store->keepDays;
     struct Step {

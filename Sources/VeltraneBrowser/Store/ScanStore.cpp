@@ -296,11 +296,16 @@ bool ScanStore::open()
         }
         return m_db != nullptr;
     }
-    m_opened = true;
     if (m_health->failed()) {
+        m_opened = true;
+        m_awaitsCheck = false;
         fail(m_health->reason());
         return false;
     }
+    if (m_awaitsCheck && !m_health->sound())
+        return false;
+    m_awaitsCheck = false;
+    m_opened = true;
 
     const bool memory = m_path == memoryPath;
     const bool reader = m_access == Access::readOnly;
@@ -345,6 +350,14 @@ bool ScanStore::open()
         // first through a connection that leaves both as they are.
         if (!reader && !fresh && m_health->unchecked() && (m_health->logBefore() || m_health->indexBefore())) {
             m_health->planCheck(lookAt(names[3]) == Entry::file, kSchemaVersion, newerText(m_path));
+            if (holdUntilChecked) {
+                // Made on the history's thread; the window opens its file once it passed.
+                m_opened = false;
+                m_awaitsCheck = true;
+                if (whenHeld)
+                    whenHeld();
+                return false;
+            }
             if (!m_health->awaitCheck(m_path)) {
                 fail(m_health->reason());
                 return false;
@@ -434,7 +447,7 @@ bool ScanStore::open()
 std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write)
 {
     // Inside a batch the write belongs to it.
-    if (!holdUntilChecked || m_depth > 0 || !open())
+    if (!holdUntilChecked || m_depth > 0 || (!open() && !m_awaitsCheck))
         return std::nullopt;
     switch (m_health->hold(std::move(write))) {
     case HistoryHealth::Hold::writeNow:

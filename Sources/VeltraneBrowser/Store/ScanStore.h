@@ -279,8 +279,12 @@ public:
     // true, and the history's thread makes it on its own connection as soon as the check passed;
     // a file found unfit never gets it. Reads meanwhile do not see it. `whenHeld` is told of each
     // held write (to have the check started).
+    // Such a store also leaves its file closed while a log an earlier run left beside it is
+    // checked, since reading through that log rewrites its index: reads return nothing and
+    // awaitsCheck() says so; once the check passed it opens at its next use.
     bool holdUntilChecked = false;
     std::function<void()> whenHeld;
+    bool awaitsCheck() const { return m_awaitsCheck; }
 
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
@@ -342,6 +346,11 @@ public:
     // comments the site no longer shows (never counted as deleted).
     enum class Gone { withThread, fromSite };
     bool markGone(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now);
+    // What one step of our deletion took off the post, in one transaction: the comments it deleted
+    // and the replies that went with their threads, those of `unstored` (read for the deletion,
+    // never stored) stored first. A crash leaves all of it or none.
+    bool markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
+                   const QStringList &replies, const QDateTime &now);
     // After a complete scan of a post that saw `seen`: each stored comment of the post it did not
     // see is recorded as deleted where our deletion of it was under way, otherwise as gone from
     // the site. None when the history could not take it.
@@ -390,7 +399,8 @@ public:
 
     // ---- runs ----
     // Stores a run with its items in one transaction and keeps the newest 40 runs of the
-    // post; returns the new run id, or 0 when nothing was stored.
+    // post; returns the new run id, or 0 when nothing was stored (-1: held until the file's
+    // check passed, see holdUntilChecked).
     qint64 log(const Run &run, const QList<Item> &items);
     QList<Run> runs(const QString &post);
     QList<Run> runs(const QString &site, int limit);
@@ -547,6 +557,7 @@ private:
     Access m_access = Access::readWrite;
     sqlite3 *m_db = nullptr;
     bool m_opened = false;
+    bool m_awaitsCheck = false;   // opens once the history's thread checked the file
     QHash<QString, sqlite3_stmt *> m_statements;
     QString m_openError;
     QString m_lastError;

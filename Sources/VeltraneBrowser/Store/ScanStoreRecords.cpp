@@ -320,6 +320,21 @@ bool ScanStore::markGone(const PostKey &post, const QStringList &ids, Gone why, 
     });
 }
 
+bool ScanStore::markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
+                          const QStringList &replies, const QDateTime &now)
+{
+    if (const std::optional<bool> early = held(
+            [=](ScanStore &s) { return s.markTaken(post, deleted, unstored, replies, now); }))
+        return *early;
+    if (!open())
+        return false;
+    return transaction([&] {
+        return (deleted.isEmpty() || markDeleted(post, deleted, now))
+            && (unstored.isEmpty() || remember(post.site, post.url, unstored, std::nullopt, now))
+            && markGone(post, replies, Gone::withThread, now);
+    });
+}
+
 QList<ScanStore::Record> ScanStore::threadReplies(const QString &site, const QString &post, const QStringList &threads)
 {
     QList<Record> out;

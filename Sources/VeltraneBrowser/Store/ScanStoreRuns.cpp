@@ -90,6 +90,9 @@ QString ScanStore::Run::kindName(Kind kind)
 
 qint64 ScanStore::log(const Run &run, const QList<Item> &items)
 {
+    // Until the file's check passed, the history's thread logs it then; its id is not known here.
+    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.log(run, items) != 0; }))
+        return *early ? -1 : 0;
     if (!open())
         return 0;
     qint64 id = 0;

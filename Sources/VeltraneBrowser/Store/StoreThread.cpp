@@ -54,7 +54,8 @@ bool StoreThread::separate()
     if (m_decided)
         return m_thread != nullptr;
     m_decided = true;
-    if (!m_store->isOpen() || m_store->path() == QStringLiteral(":memory:")) {
+    // A window's store that waits for the check of its file opens once this thread made it.
+    if ((!m_store->isOpen() && !m_store->awaitsCheck()) || m_store->path() == QStringLiteral(":memory:")) {
         // Nothing to share: the window's store does its own checkpoints again.
         m_store->setCheckpoints(true);
         return false;
@@ -98,18 +99,32 @@ bool StoreThread::separate()
             return;
         }
         const HistoryHealth::Made made = health->writeHeld(*side);
-        if (made.writes > 0)
-            QMetaObject::invokeMethod(
-                this, [this, failures = made.failures] { emit caughtUp(failures); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, failures = made.failures, writes = made.writes] {
+            // The window read nothing until now, or not what it wrote meanwhile.
+            const bool waited = m_store->awaitsCheck();
+            // A window's store that waited opens now: the rest of an upgrade its open leaves starts.
+            if (waited && m_store->isOpen())
+                startUpgrade();
+            if (writes > 0 || waited)
+                emit caughtUp(failures);
+            },
+            Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.
-    if (m_store->upgradePending()) {
-        m_upgrading = true;
-        QMetaObject::invokeMethod(
-            m_context, [this] { upgradeStep(); }, Qt::QueuedConnection);
-    }
+    startUpgrade();
     return true;
+}
+
+void StoreThread::startUpgrade()
+{
+    // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.
+    if (m_upgrading || !m_store->upgradePending())
+        return;
+    m_upgrading = true;
+    QMetaObject::invokeMethod(
+        m_context, [this] { upgradeStep(); }, Qt::QueuedConnection);
 }
 
 void StoreThread::post(std::function<void(ScanStore &)> job)

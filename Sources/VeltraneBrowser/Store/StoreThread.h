@@ -84,11 +84,14 @@ signals:
     // The check at the start found the file unfit: every connection to it has stopped.
     void unfit();
     // The check at the start passed and the window's writes held until then are in the file,
-    // but for those whose reasons `failures` gives. Not sent when none was held.
+    // but for those whose reasons `failures` gives; a window's store that waited for it opens at
+    // its next read. Not sent when the window neither waited nor had a write held.
     void caughtUp(const QStringList &failures);
 
 private:
     void post(std::function<void(ScanStore &)> job);
+    // Starts the rest of an upgrade the window's open left, unless under way or none is left.
+    void startUpgrade();
     // On the thread: makes the next part of the upgrade, then the one after, behind other work.
     void upgradeStep();
     // On the thread: makes the part that gave way again once the window's writes have stopped.

@@ -79,8 +79,11 @@
           el('div', { id: 'header' },
             vm.pinnedText ? el('div', { id: 'pinned-comment-badge' }, el('ytd-pinned-comment-badge-renderer', { text: vm.pinnedText })) : null,
             el('div', { id: 'header-author' },
-              el('h3', {}, el('a', { id: 'author-text', class: 'yt-simple-endpoint', href: authorLink(a) }, el('span', { text: a.displayName || '' }))),
-              a.isCreator ? el('span', { id: 'author-comment-badge' }, el('ytd-author-comment-badge-renderer', { creator: '' }, el('span', { text: a.displayName }))) : null,
+              // The channel owner's name shows in the creator chip instead, the plain link hidden and empty.
+              a.isCreator ? el('h3', {}, el('a', { id: 'author-text', class: 'yt-simple-endpoint', href: authorLink(a), hidden: '' }, el('span', { text: '' })))
+                : el('h3', {}, el('a', { id: 'author-text', class: 'yt-simple-endpoint', href: authorLink(a) }, el('span', { text: a.displayName || '' }))),
+              el('span', a.isCreator ? { id: 'author-comment-badge' } : { id: 'author-comment-badge', hidden: '' },
+                a.isCreator ? el('ytd-author-comment-badge-renderer', { creator: '' }, el('span', { text: a.displayName })) : null),
               el('span', { id: 'published-time-text' }, el('a', { href: '/watch?v=' + videoId + '&lc=' + p.commentId, text: p.publishedTime || '' })))),
           el('div', { id: 'expander' }, el('yt-attributed-string', { id: 'content-text', slot: 'content' }, el('span', { text: (p.content || {}).content || '' }))),
           el('div', { id: 'action-buttons' }, el('ytd-comment-engagement-bar', {},
