@@ -318,33 +318,10 @@ bool ScanStore::open()
     // beside it must be plain files of their own.
     const QStringList names{m_path, m_path + QLatin1String(sideFiles[0]), m_path + QLatin1String(sideFiles[1]),
                             m_path + QLatin1String(sideFiles[2])};
-    qint64 size = 0;
     bool fresh = memory;
     if (!memory) {
-        for (const QString &name : names) {
-            const Entry found = lookAt(name, name == m_path ? &size : nullptr);
-            if (found == Entry::link) {
-                fail(tr("The history file or one beside it is a link (%1 leads to %2), and history is kept only in "
-                        "files of its own, so history is off and nothing is saved this run. Remove the link, then "
-                        "start the application again.")
-                         .arg(name, QFileInfo(name).symLinkTarget()));
-                return false;
-            }
-            if (found == Entry::other) {
-                fail(tr("The history file or one beside it is not a plain file (%1), so it is left as it is and "
-                        "history is off and nothing is saved this run. Move it elsewhere, then start the application "
-                        "again.")
-                         .arg(name));
-                return false;
-            }
-            if (name == m_path)
-                fresh = found == Entry::nothing || size == 0;
-        }
-        m_health->noteSides(lookAt(names[2]) != Entry::nothing, lookAt(names[3]) != Entry::nothing);
-        if (!reader) {
-            for (const QString &name : names)
-                keepPrivate(name, name == m_path);
-        }
+        if (!placesFit(names, reader, fresh))
+            return false;
         // A log left beside the file (a run that was killed, another copy) may hold a damaged or a
         // newer version's change, and a connection that reads it rewrites its index: it is checked
         // first through a connection that leaves both as they are.
@@ -371,6 +348,64 @@ bool ScanStore::open()
         }
     }
     const bool create = !memory && !reader && isNewHistory(m_path);
+    if (!openConnection(reader, fresh))
+        return false;
+
+    if (!memory && looksTruncated(m_path)) {
+        fail(vt::sql::damagedText(m_path));
+        return false;
+    }
+    if (const qint64 version = userVersion(); version > kSchemaVersion) {
+        fail(newerText(m_path));
+        return false;
+    }
+    if (!m_db)   // could not even read the version: damaged
+        return false;
+    if (reader) {
+        m_totals = hasTotals();
+        m_authorIds = hasAuthorIds();
+        m_goneColumns = hasGoneColumns();
+        m_countColumns = hasCountColumns();
+        return m_db != nullptr;
+    }
+    return prepare(create, memory);
+}
+
+// The history and the files beside it are plain files of their own (or none yet); fresh: the
+// history is empty or not there.
+bool ScanStore::placesFit(const QStringList &names, bool reader, bool &fresh)
+{
+    qint64 size = 0;
+    for (const QString &name : names) {
+        const Entry found = lookAt(name, name == m_path ? &size : nullptr);
+        if (found == Entry::link) {
+            fail(tr("The history file or one beside it is a link (%1 leads to %2), and history is kept only in "
+                    "files of its own, so history is off and nothing is saved this run. Remove the link, then "
+                    "start the application again.")
+                     .arg(name, QFileInfo(name).symLinkTarget()));
+            return false;
+        }
+        if (found == Entry::other) {
+            fail(tr("The history file or one beside it is not a plain file (%1), so it is left as it is and "
+                    "history is off and nothing is saved this run. Move it elsewhere, then start the application "
+                    "again.")
+                     .arg(name));
+            return false;
+        }
+        if (name == m_path)
+            fresh = found == Entry::nothing || size == 0;
+    }
+    m_health->noteSides(lookAt(names[2]) != Entry::nothing, lookAt(names[3]) != Entry::nothing);
+    if (!reader) {
+        for (const QString &name : names)
+            keepPrivate(name, name == m_path);
+    }
+    return true;
+}
+
+// The connection itself, set up before anything is read through it.
+bool ScanStore::openConnection(bool reader, bool fresh)
+{
     const QByteArray file = m_path.toUtf8();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &db,
@@ -399,24 +434,12 @@ bool ScanStore::open()
     // Looked at every millisecond: the other writer beside the window (the history's own thread)
     // holds the file for milliseconds, and SQLite's own wait sleeps up to 100 ms at a time.
     sqlite3_busy_handler(m_db, &waitForLock, m_turn.get());
+    return true;
+}
 
-    if (!memory && looksTruncated(m_path)) {
-        fail(vt::sql::damagedText(m_path));
-        return false;
-    }
-    if (const qint64 version = userVersion(); version > kSchemaVersion) {
-        fail(newerText(m_path));
-        return false;
-    }
-    if (!m_db)   // could not even read the version: damaged
-        return false;
-    if (reader) {
-        m_totals = hasTotals();
-        m_authorIds = hasAuthorIds();
-        m_goneColumns = hasGoneColumns();
-        m_countColumns = hasCountColumns();
-        return m_db != nullptr;
-    }
+// The schema made or brought up to date, the log switched on and a first batch of the expiry.
+bool ScanStore::prepare(bool create, bool memory)
+{
     if (!(create ? createHistory() : createSchema())) {
         if (m_db)   // not already failed as damaged
             fail(tr("The history file could not be prepared, so history is off and nothing is saved this run (%1): %2 "

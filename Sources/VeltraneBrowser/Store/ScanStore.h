@@ -532,6 +532,10 @@ private:
     QLatin1String recordSql() const;
     void addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns);
     bool createSchema();
+    // The steps of open(); each says why in fail() when it returns false.
+    bool placesFit(const QStringList &names, bool reader, bool &fresh);
+    bool openConnection(bool reader, bool fresh);
+    bool prepare(bool create, bool memory);
     qint64 userVersion();
     std::optional<qint64> readVersion();   // none when it could not be read
     // The quick changes of an upgrade, then its parts unless they are left for later.
