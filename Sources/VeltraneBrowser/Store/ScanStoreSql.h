@@ -124,6 +124,19 @@ inline constexpr char totalsDeleteTrigger[] =
     "UPDATE comment_totals SET comments = comments - 1, deleted = deleted - (old.deleted_at IS NOT NULL) "
     "WHERE site = old.site; END";
 
+// "?,?,?" for count arguments.
+inline QString placeholders(qsizetype count)
+{
+    QString text;
+    text.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i)
+            text += QLatin1Char(',');
+        text += QLatin1Char('?');
+    }
+    return text;
+}
+
 inline QString damagedText(const QString &path)
 {
     return ScanStore::
@@ -134,3 +147,15 @@ inline QString damagedText(const QString &path)
 }
 
 }   // namespace vt::sql
+
+// The values in slices of 500 a statement, which keeps every IN list with its other arguments
+// below SQLite's parameter limit.
+template <typename Body>
+void ScanStore::chunked(const QStringList &values, Body body)
+{
+    constexpr qsizetype slice = 500;
+    for (qsizetype from = 0; from < values.size(); from += slice) {
+        const QStringList part = values.mid(from, slice);
+        body(vt::sql::placeholders(part.size()), part);
+    }
+}
