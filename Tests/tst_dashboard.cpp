@@ -70,6 +70,8 @@ private slots:
     void sheetOverEmptyHistory();
     void sheetOverSeededHistory_data();
     void sheetOverSeededHistory();
+    void commentsMeanWhatIsLeft_data();
+    void commentsMeanWhatIsLeft();
     void postRowClosesThenReports();
     void pageTextsShowAsText();
 };
@@ -439,8 +441,8 @@ void DashboardTest::sheetOverSeededHistory()
         split.append(l->text());
     const ScanStore::Stats yt = sheet.data().bySite.value("youtube"), ig = sheet.data().bySite.value("instagram");
     QCOMPARE(split,
-             (QStringList{"YouTube 3", "Instagram 1", "YouTube " + QLocale().toString(yt.comments),
-                          "Instagram " + QLocale().toString(ig.comments), "YouTube " + QString::number(yt.flagged),
+             (QStringList{"YouTube 3", "Instagram 1", "YouTube " + QLocale().toString(yt.onPosts),
+                          "Instagram " + QLocale().toString(ig.onPosts), "YouTube " + QString::number(yt.flagged),
                           "Instagram " + QString::number(ig.flagged), "YouTube " + QString::number(yt.deleted),
                           "Instagram " + QString::number(ig.deleted)}));
     // The snapshot stays as it was while the store changes.
@@ -454,6 +456,108 @@ void DashboardTest::sheetOverSeededHistory()
     h.model().jobs().set(JobState::Job::scan, false);
     for (QPushButton *row : sheet.postRows())
         QVERIFY(row->isEnabled());
+}
+
+void DashboardTest::commentsMeanWhatIsLeft_data()
+{
+    QTest::addColumn<bool>("korean");
+    QTest::addColumn<QString>("way");   // how comments left the YouTube post of 47
+    QTest::addColumn<int>("left");      // still on it
+    QTest::addColumn<int>("deleted");   // counted as its deletions
+    QTest::addColumn<int>("flagged");   // its pending spam
+    for (const bool korean : {false, true}) {
+        const char *lang = korean ? "ko" : "en";
+        QTest::addRow("%s, deleted by the owner", lang) << korean << "owner" << 23 << 24 << 3;
+        QTest::addRow("%s, replies went with their thread", lang) << korean << "thread" << 43 << 4 << 5;
+        QTest::addRow("%s, gone from the site", lang) << korean << "site" << 40 << 2 << 5;
+    }
+}
+
+// Every count of comments on the sheet means the comments still on the posts, as the post list and
+// the panel count them: its Comments tile and the tile's split by site add up its post rows' counts,
+// however comments left a post (deleted, with their thread, or no longer on the site).
+void DashboardTest::commentsMeanWhatIsLeft()
+{
+    QFETCH(bool, korean);
+    QFETCH(QString, way);
+    QFETCH(int, left);
+    QFETCH(int, deleted);
+    QFETCH(int, flagged);
+    ModelHarness h;
+    ScanStore &store = h.store();
+    const QDateTime first = QDateTime::currentDateTime().addDays(-2);
+    const QDateTime later = first.addDays(1);
+    // A complete scan of a post, as the window records one.
+    const auto scan = [&](const QString &site, const QString &url, const QList<Comment> &page, const QDateTime &at) {
+        ScanStore::ScanRecord record;
+        record.comments = page;
+        record.post = ScanStore::Post{site, url, site + QStringLiteral(" post"), at, 0, 0, false, 0, {}, at};
+        QSet<QString> seen;
+        for (const Comment &c : page)
+            seen.insert(c.id);
+        record.completeSeen = seen;
+        return store.recordScan(record).stored;
+    };
+    const ScanStore::PostKey yt{"youtube", "https://www.youtube.com/watch?v=leftOnPost"};
+    const ScanStore::PostKey ig{"instagram", "https://www.instagram.com/p/LeftOnPost/"};
+    const QList<Comment> page = vt::test::makePage("m", 47);   // every tenth spam
+    QVERIFY(scan(yt.site, yt.url, page, first));
+    const auto ids = [](int from, int to) {
+        QStringList out;
+        for (int i = from; i <= to; ++i)
+            out << QStringLiteral("m%1").arg(i);
+        return out;
+    };
+    if (way == QLatin1String("owner")) {
+        QVERIFY(store.markDeleted(yt, ids(1, 24), later));
+    } else if (way == QLatin1String("thread")) {
+        QVERIFY(store.markTaken(yt, {"m1"}, {}, ids(2, 4), later));
+    } else {
+        QVERIFY(store.markDeleted(yt, ids(1, 2), later));
+        // The next complete scan no longer finds m42 to m46 on the site.
+        QVERIFY(scan(yt.site, yt.url, page.mid(0, 1) + page.mid(3, 39), later));
+    }
+    QVERIFY(scan(ig.site, ig.url, vt::test::makePage("i", 5), first));
+    QVERIFY(store.markDeleted(ig, {"i1"}, later));
+    // The window counts a post again after each deletion.
+    store.syncCounts(yt.url);
+    store.syncCounts(ig.url);
+    QCOMPARE(store.post(yt.url)->total, left);
+    QCOMPARE(store.post(ig.url)->total, 4);
+
+    LanguageScope language(korean);
+    StatisticsSheet sheet(&h.model().catalog(), &h.model().jobs());
+    QTRY_VERIFY_WITH_TIMEOUT(sheet.isReady(), 30000);
+    // Each tile's title with its value and its split by site, as shown.
+    QHash<QString, QStringList> tiles;
+    for (const QLabel *value : sheet.findChildren<QLabel *>("tileValue")) {
+        QStringList shown{value->text()};
+        for (const QLabel *site : value->parentWidget()->findChildren<QLabel *>("siteCount"))
+            shown << site->text();
+        tiles.insert(value->parentWidget()->findChildren<QLabel *>().first()->text(), shown);
+    }
+    const QLocale here;
+    QCOMPARE(tiles.value(korean ? "댓글" : "Comments"),
+             (QStringList{here.toString(left + 4), "YouTube " + here.toString(left), "Instagram 4"}));
+    QCOMPARE(tiles.value(korean ? "스팸 의심" : "Flagged"),
+             (QStringList{here.toString(flagged + 1), "YouTube " + here.toString(flagged), "Instagram 1"}));
+    QCOMPARE(tiles.value(korean ? "삭제" : "Deleted"),
+             (QStringList{here.toString(deleted + 1), "YouTube " + here.toString(deleted), "Instagram 1"}));
+    // The post rows, most deletions first: each counts the comments left on its post.
+    QStringList rows;
+    for (const QPushButton *row : sheet.postRows()) {
+        QStringList texts;
+        for (const QLabel *l : row->findChildren<QLabel *>())
+            texts << l->text();
+        rows << texts.join(u'|');
+    }
+    const auto detail = [&](int spam, int comments) {
+        return korean ? QStringLiteral("의심 %1 · 댓글 %2").arg(spam).arg(comments)
+                      : QStringLiteral("%1 flagged · %2 comments").arg(spam).arg(comments);
+    };
+    QCOMPARE(rows,
+             (QStringList{QStringLiteral("Y|youtube post|%1|%2").arg(detail(flagged, left)).arg(deleted),
+                          QStringLiteral("I|instagram post|%1|1").arg(detail(1, 4))}));
 }
 
 void DashboardTest::postRowClosesThenReports()

@@ -194,14 +194,14 @@ void SettingsPanesTest::status_data()
         << int(SettingsTab::basic) << QVariantMap{{"vt.limit", 12345}} << false << 0 << "Up to 12345"
         << "최대 12345개" << false;
     QTest::newRow("history grouped") << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 180}} << false << 1234
-                                     << "1,234 comments · 180 days"
-                                     << "댓글 1,234개 · 180일 보관" << false;
+                                     << "1,234 stored comments · 180 days"
+                                     << "저장된 댓글 1,234개 · 180일 보관" << false;
     QTest::newRow("history empty") << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 30}} << false << 0
-                                   << "0 comments · 30 days"
-                                   << "댓글 0개 · 30일 보관" << false;
+                                   << "0 stored comments · 30 days"
+                                   << "저장된 댓글 0개 · 30일 보관" << false;
     QTest::newRow("history of one comment")
-        << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 30}} << false << 1 << "1 comment · 30 days"
-        << "댓글 1개 · 30일 보관" << false;
+        << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 30}} << false << 1 << "1 stored comment · 30 days"
+        << "저장된 댓글 1개 · 30일 보관" << false;
     QTest::newRow("account signed out") << int(SettingsTab::account) << QVariantMap{} << false << 0 << "Not signed in"
                                         << "로그인 안 됨" << false;
     QTest::newRow("account device") << int(SettingsTab::account) << QVariantMap{} << true << 0 << "This computer"

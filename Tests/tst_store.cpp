@@ -82,13 +82,14 @@ ScanStore::Stats fullStats(RawDb &db, const std::optional<QString> &site)
         QStringLiteral("SELECT (SELECT COUNT(*) FROM posts%1), (SELECT COUNT(*) FROM posts%2 watched = 1), "
                        "(SELECT COUNT(*) FROM comments%1), (SELECT COUNT(*) FROM comments%2 state = 'spam' AND "
                        "deleted_at IS NULL AND seen_at >= COALESCE((SELECT full_at FROM posts WHERE posts.url = "
-                       "comments.post), 0)), (SELECT COUNT(*) FROM comments%2 deleted_at IS NOT NULL)")
+                       "comments.post), 0)), (SELECT COUNT(*) FROM comments%2 deleted_at IS NOT NULL), "
+                       "(SELECT COALESCE(SUM(total), 0) FROM posts%1)")
             .arg(where, whereAnd));
     if (row.isEmpty())
         return {};
     const auto &v = row.first();
-    return {int(v.at(0).toLongLong()), int(v.at(1).toLongLong()), int(v.at(2).toLongLong()), int(v.at(3).toLongLong()),
-            int(v.at(4).toLongLong())};
+    return {int(v.at(0).toLongLong()), int(v.at(1).toLongLong()), int(v.at(2).toLongLong()),
+            int(v.at(3).toLongLong()), int(v.at(4).toLongLong()), int(v.at(5).toLongLong())};
 }
 
 // The whole table's deletions and new spam within daily()'s window, to hold its sums against.
@@ -374,9 +375,9 @@ void StoreTest::migratesThirdVersion()
     {
         ScanStore store(path);
         store.keepDays = 365 * 100;
-        QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2}));
-        QCOMPARE(store.stats(yt), (ScanStore::Stats{2, 0, 7, 3, 2}));
-        QCOMPARE(store.stats(QStringLiteral("instagram")), (ScanStore::Stats{1, 1, 2, 1, 0}));
+        QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2, 5}));
+        QCOMPARE(store.stats(yt), (ScanStore::Stats{2, 0, 7, 3, 2, 3}));
+        QCOMPARE(store.stats(QStringLiteral("instagram")), (ScanStore::Stats{1, 1, 2, 1, 0, 2}));
         QCOMPARE(store.stats(QStringLiteral("nowhere")), (ScanStore::Stats{}));
         // Nothing else changed: the comments, the pending list and the runs read as before.
         QCOMPARE(store.comments(postA, 10).size(), 0);
@@ -429,7 +430,7 @@ void StoreTest::migratesFourthVersion()
     {
         ScanStore store(path);
         store.keepDays = 365 * 100;
-        QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2}));
+        QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2, 5}));
         // Deletions from before ids were kept count by name, as stored without an id.
         QCOMPARE(store.offenders(yt, {"Ann", "Dan", "Bob"}, true), (QHash<QString, int>{{"Ann", 1}, {"Dan", 1}}));
         QVERIFY(store.offenderIds(yt, {ann}).isEmpty());
@@ -585,7 +586,7 @@ void StoreTest::missingTotalsAreMadeAgain()
         RawDb raw(path);
         QCOMPARE(store.stats(), fullStats(raw, std::nullopt));
         QCOMPARE(store.stats(yt), fullStats(raw, yt));
-        QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 29, 6, 2}));
+        QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 29, 6, 2, 5}));
     }
     RawDb raw(path);
     QCOMPARE(raw.value("PRAGMA user_version").toLongLong(), version);
@@ -601,8 +602,8 @@ void StoreTest::blockedUpgradeStillCounts()
         ScanStore store(path);
         store.keepDays = 365 * 100;
         QVERIFY(store.isOpen());
-        QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2}));
-        QCOMPARE(store.stats(QStringLiteral("instagram")), (ScanStore::Stats{1, 1, 2, 1, 0}));
+        QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2, 5}));
+        QCOMPARE(store.stats(QStringLiteral("instagram")), (ScanStore::Stats{1, 1, 2, 1, 0, 2}));
         QCOMPARE(store.daily(2, QDateTime::fromSecsSinceEpoch(1700086500)).last().deleted, 1);
         QVERIFY(other.exec("COMMIT"));
         QCOMPARE(RawDb(path).value("PRAGMA user_version").toLongLong(), 2);
@@ -616,7 +617,7 @@ void StoreTest::blockedUpgradeStillCounts()
     }
     ScanStore later(path);   // the next run upgrades
     later.keepDays = 365 * 100;
-    QCOMPARE(later.stats(), (ScanStore::Stats{3, 1, 10, 4, 3}));
+    QCOMPARE(later.stats(), (ScanStore::Stats{3, 1, 10, 4, 3, 5}));
     RawDb raw(path);
     QCOMPARE(raw.value("PRAGMA user_version").toLongLong(), 6);
     QVERIFY(names(raw, QStringLiteral("index")).contains(QStringLiteral("comments_post_order")));
@@ -652,7 +653,7 @@ void StoreTest::retention()
     }
     {
         ScanStore store(path);   // the next run of the application purges at its first open
-        QCOMPARE(store.stats(), (ScanStore::Stats{2, 1, 1, 0, 0}));
+        QCOMPARE(store.stats(), (ScanStore::Stats{2, 1, 1, 0, 0, 2}));
         QVERIFY(store.known(yt, {"old", "young", "w1"}).contains("young"));
         QVERIFY(store.post(watched));                     // monitored posts are never purged...
         QVERIFY(store.comments(watched, 10).isEmpty());   // ...their old comments are

@@ -945,8 +945,8 @@ void StoreRecordsTest::statisticsFollowEveryWriter()
         QVERIFY(other.exec("INSERT INTO posts (url, site, title, scanned_at, total, flagged, watched) VALUES "
                            "('https://www.youtube.com/watch?v=aaa', 'youtube', 'A', 1, 3, 1, 1)"));
     }
-    QCOMPARE(s.stats(yt), (ScanStore::Stats{1, 1, 3, 1, 1}));
-    QCOMPARE(s.stats(), (ScanStore::Stats{1, 1, 4, 2, 1}));
+    QCOMPARE(s.stats(yt), (ScanStore::Stats{1, 1, 3, 1, 1, 3}));
+    QCOMPARE(s.stats(), (ScanStore::Stats{1, 1, 4, 2, 1, 3}));
     QCOMPARE(s.stats(QStringLiteral("elsewhere")), ScanStore::Stats{});
     QVERIFY(s.clear(false));
     QCOMPARE(s.stats(), ScanStore::Stats{});

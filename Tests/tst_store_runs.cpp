@@ -342,9 +342,9 @@ void StoreRunsTest::statsPerSite()
     QVERIFY(s.record(makePost(yt, postA, "A", at(1))));
     QVERIFY(s.record(makePost(ig, postI, "I", at(1))));
     QVERIFY(s.watch(yt, postB, "B", std::nullopt));
-    QCOMPARE(s.stats(), (ScanStore::Stats{3, 1, 30, 2, 2}));
-    QCOMPARE(s.stats(yt), (ScanStore::Stats{2, 1, 20, 1, 2}));
-    QCOMPARE(s.stats(ig), (ScanStore::Stats{1, 0, 10, 1, 0}));
+    QCOMPARE(s.stats(), (ScanStore::Stats{3, 1, 30, 2, 2, 20}));
+    QCOMPARE(s.stats(yt), (ScanStore::Stats{2, 1, 20, 1, 2, 10}));
+    QCOMPARE(s.stats(ig), (ScanStore::Stats{1, 0, 10, 1, 0, 10}));
 }
 
 void StoreRunsTest::topPosts()
@@ -392,7 +392,7 @@ void StoreRunsTest::forgetOnePost()
     QVERIFY(s.runs(postA).isEmpty());
     QVERIFY(s.found().isEmpty());                    // no longer offered as found...
     QCOMPARE(s.dismissed(), QSet<QString>{postA});   // ...and still dismissed
-    QCOMPARE(s.stats(), (ScanStore::Stats{1, 0, 5, 1, 0}));
+    QCOMPARE(s.stats(), (ScanStore::Stats{1, 0, 5, 1, 0, 10}));
     RawDb raw(m_path);
     QCOMPARE(raw.count("run_items"), 1);
 }

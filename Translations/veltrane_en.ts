@@ -2214,17 +2214,17 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n comment(s)</source>
-        <translation>
-            <numerusform>%n comment</numerusform>
-            <numerusform>%n comments</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n day(s) kept</source>
         <translation>
             <numerusform>%n day</numerusform>
             <numerusform>%n days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stored comment(s)</source>
+        <translation>
+            <numerusform>%n stored comment</numerusform>
+            <numerusform>%n stored comments</numerusform>
         </translation>
     </message>
 </context>

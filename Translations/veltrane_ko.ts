@@ -2177,15 +2177,15 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n comment(s)</source>
-        <translation>
-            <numerusform>댓글 %n개</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n day(s) kept</source>
         <translation>
             <numerusform>%n일 보관</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stored comment(s)</source>
+        <translation>
+            <numerusform>저장된 댓글 %n개</numerusform>
         </translation>
     </message>
 </context>

@@ -2,17 +2,31 @@
 // Shared by the store tests, the store writer program and the store benchmark:
 // made-up comments and a raw SQLite handle to look at a file behind the store's back.
 
+#include "Store/ScanStore.h"
 #include "Wire/Comment.h"
 
 #include <QFile>
 #include <QMap>
 #include <QString>
+#include <QTest>
 #include <QVariant>
 
 #include <optional>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+
+// A failed comparison of totals shows them.
+inline char *toString(const ScanStore::Stats &s)
+{
+    return QTest::toString(QStringLiteral("posts %1, watched %2, comments %3, flagged %4, deleted %5, on posts %6")
+                               .arg(s.posts)
+                               .arg(s.watched)
+                               .arg(s.comments)
+                               .arg(s.flagged)
+                               .arg(s.deleted)
+                               .arg(s.onPosts));
+}
 
 namespace vt::test {
 

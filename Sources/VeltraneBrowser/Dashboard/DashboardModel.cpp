@@ -30,7 +30,9 @@ int DashboardModel::value(const ScanStore::Stats &stats, Field field)
     case Field::posts:
         return stats.posts;
     case Field::comments:
-        return stats.comments;
+        // What the post rows beside it, the post list and the panel count: the comments still on
+        // the posts. Deleted ones have a tile of their own.
+        return stats.onPosts;
     case Field::flagged:
         return stats.flagged;
     case Field::deleted:

@@ -113,7 +113,8 @@ QString SettingsTab::status(SettingsTab tab, const OwnerSettings &settings, cons
         if (!historyState.notice().isEmpty())
             return tr("History off · file unreadable");
         const qint64 m = historyState.stats().comments;
-        return groupedCount(tr("%n comment(s)", nullptr, int(m)), m, locale) + dot
+        // Every comment the history keeps, deleted ones too, unlike a post's count of its comments.
+        return groupedCount(tr("%n stored comment(s)", nullptr, int(m)), m, locale) + dot
             + tr("%n day(s) kept", nullptr, settings.keepDays());
     }
     case account:

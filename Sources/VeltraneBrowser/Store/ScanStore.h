@@ -204,9 +204,12 @@ public:
     struct Stats {
         int posts = 0;
         int watched = 0;
-        int comments = 0;
+        int comments = 0;   // every comment the history holds, deleted ones and those gone too
         int flagged = 0;
         int deleted = 0;
+        // The comments still on the posts, as each post's row counts them (its total): what the
+        // window means by a post's comments.
+        int onPosts = 0;
         bool operator==(const Stats &) const = default;
     };
 

@@ -344,12 +344,14 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
         if (mark < 0 || !m_siteStats || mark != m_statsMark || changes != m_statsChanges) {
             QHash<QString, Stats> bySite;
             bool ok = each(QStringLiteral(
-                               "SELECT site, COUNT(*), COALESCE(SUM(watched = 1), 0) FROM posts GROUP BY site"),
+                               "SELECT site, COUNT(*), COALESCE(SUM(watched = 1), 0), COALESCE(SUM(total), 0) "
+                               "FROM posts GROUP BY site"),
                            {}, true, [&](const Row &row) {
-                               if (row.size() >= 3 && isText(row.at(0))) {
+                               if (row.size() >= 4 && isText(row.at(0))) {
                                    Stats &st = bySite[row.at(0).toString()];
                                    st.posts = int(integer(row.at(1)));
                                    st.watched = int(integer(row.at(2)));
+                                   st.onPosts = int(integer(row.at(3)));
                                }
                                return true;
                            });
@@ -386,8 +388,8 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
         if (site)
             return m_siteStats->value(*site);
         for (const Stats &st : std::as_const(*m_siteStats))
-            s = Stats{s.posts + st.posts, s.watched + st.watched, s.comments + st.comments, s.flagged + st.flagged,
-                      s.deleted + st.deleted};
+            s = Stats{s.posts + st.posts,     s.watched + st.watched, s.comments + st.comments,
+                      s.flagged + st.flagged, s.deleted + st.deleted, s.onPosts + st.onPosts};
         return s;
     }
     const QString where = site ? QStringLiteral(" WHERE site = ?1") : QString();
@@ -396,12 +398,13 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
         + QStringLiteral("), (SELECT COUNT(*) FROM posts") + whereAnd
         + QStringLiteral(" watched = 1), (SELECT COUNT(*) FROM comments") + where
         + QStringLiteral("), (SELECT COUNT(*) FROM comments") + whereAnd + QLatin1Char(' ') + pendingSql()
-        + QStringLiteral("), (SELECT COUNT(*) FROM comments") + whereAnd + QStringLiteral(" deleted_at IS NOT NULL)");
+        + QStringLiteral("), (SELECT COUNT(*) FROM comments") + whereAnd + QStringLiteral(" deleted_at IS NOT NULL)")
+        + QStringLiteral(", (SELECT COALESCE(SUM(total), 0) FROM posts") + where + QLatin1Char(')');
     const Rows rows = run(sql, site ? QVariantList{*site} : QVariantList{});
-    if (!rows.isEmpty() && rows.first().size() >= 5) {
+    if (!rows.isEmpty() && rows.first().size() >= 6) {
         const Row &row = rows.first();
-        s = Stats{int(integer(row.at(0))), int(integer(row.at(1))), int(integer(row.at(2))), int(integer(row.at(3))),
-                  int(integer(row.at(4)))};
+        s = Stats{int(integer(row.at(0))), int(integer(row.at(1))), int(integer(row.at(2))),
+                  int(integer(row.at(3))), int(integer(row.at(4))), int(integer(row.at(5)))};
     }
     return s;
 }
