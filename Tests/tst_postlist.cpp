@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(h.store().post(kYtA), std::nullopt);
         QVERIFY(h.store().dismissed().contains(kYtA));
         QCOMPARE(h.model().history().runsVersion(), runs + 1);
-        QCOMPARE(h.model().history().stats().posts, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.model().history().stats().posts, 1, 30000);
         QVERIFY(!urls(h.model().catalog().candidates()).contains(kYtA));
         // Discovery finding it again (in another address form) does not list it.
         QCOMPARE(h.model().catalog().addDiscovered({found("https://youtu.be/aaaaaaaaaaa", "again")}), 0);
@@ -353,12 +353,12 @@ private slots:
         QCOMPARE(urls(h.model().catalog().rows()), QStringList({kIgB, kIgA}));
         QVERIFY(h.model().catalog().rows().first().watched);
         QVERIFY(!h.model().catalog().rows().first().scannedAt);
-        QCOMPARE(h.model().history().stats().watched, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.model().history().stats().watched, 1, 30000);
 
         h.model().jobs().set(JobState::Job::queue, touring);
         QVERIFY(h.model().catalog().setWatched(given, false));
         QCOMPARE(h.store().post(kIgB), std::nullopt);
-        QCOMPARE(h.model().history().stats().watched, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(h.model().history().stats().watched, 0, 30000);
         if (touring) {
             QCOMPARE(urls(h.model().catalog().rows()), QStringList({kIgB, kIgA}));
             QVERIFY(!h.model().catalog().rows().first().watched);

@@ -269,7 +269,7 @@ private slots:
         QVERIFY(!model().jobs().touring());
         QVERIFY(!model().jobs().working());
         QCOMPARE(model().history().runSession(), std::nullopt);
-        QCOMPARE(model().history().stats().posts, done);
+        QTRY_COMPARE_WITH_TIMEOUT(model().history().stats().posts, done, 30000);
     }
 
     // Both signed-in sites, YouTube first: each site's latest posts (three) with its monitored

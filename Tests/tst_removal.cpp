@@ -1156,7 +1156,7 @@ private slots:
         QVERIFY(!a.session.isEmpty());
         QCOMPARE(a.session, b.session);
         QCOMPARE(deleteRuns(r->store, postKey(YouTubeFixture::watchUrl(kStoreC))), 0);
-        QCOMPARE(m.history().stats().deleted, 30);
+        QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().deleted, 30, 30000);
         QVERIFY(!m.jobs().touring());
         QVERIFY(!m.history().runSession());
         QVERIFY(!m.removalJob().progress());

@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(*post->fullAt, post->scannedAt);
         QCOMPARE(m.catalog().rows().size(), 1);
         QCOMPARE(m.catalog().rows().first().total, expectedTotal);
-        QCOMPARE(m.history().stats().comments, expectedTotal);
+        QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().comments, expectedTotal, 30000);
 
         // The summary and the run.
         QCOMPARE(m.statusLine().text(), flaggedLine(flagged, expectedTotal) + aiSentence(aiAsked, aiFound));

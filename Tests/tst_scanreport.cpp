@@ -9,6 +9,7 @@
 #include "Scan/HistoryState.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,8 @@ private slots:
     void sessionsOfRuns();
     void failedRuns();
     void syncPost();
+    void recountsOffTheWindow_data();
+    void recountsOffTheWindow();
     void historyAlone_data();
     void historyAlone();
     void scanRunItems();
@@ -331,8 +334,8 @@ void ScanReportTest::syncPost()
 
     // Not listed: the totals still follow.
     m.history().syncPost(kPost);
+    QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().comments, 3, 30000);
     QCOMPARE(m.history().stats().flagged, 1);
-    QCOMPARE(m.history().stats().comments, 3);
 
     ChannelPost row;
     row.site = "youtube";
@@ -345,6 +348,60 @@ void ScanReportTest::syncPost()
     QCOMPARE(m.catalog().rows().at(0).flagged, 1);
     QCOMPARE(m.catalog().rows().at(1), row);
     QCOMPARE(h.store().post(kPost)->total, 3);
+}
+
+void ScanReportTest::recountsOffTheWindow_data()
+{
+    QTest::addColumn<int>("burst");    // deletions, each followed by its post's recount, as a deletion makes them
+    QTest::addColumn<int>("counts");   // totals taken afterwards
+    QTest::newRow("one deletion") << 1 << 1;
+    QTest::newRow("a burst of 40") << 40 << 2;
+}
+
+// The totals are counted on the history's thread: asking for them leaves the window free, and the
+// window takes them when the count comes back. However many changes ask meanwhile, one more count
+// follows the one under way, and the totals it brings hold the last change.
+void ScanReportTest::recountsOffTheWindow()
+{
+    QFETCH(int, burst);
+    QFETCH(int, counts);
+    ModelHarness h;
+    SpamModel &m = h.model();
+    const ScanStore::PostKey key{"youtube", kPost};
+    QList<Comment> page;
+    for (int i = 0; i < 100; ++i)
+        page << ModelHarness::comment(QStringLiteral("c%1").arg(i), QStringLiteral("x"), i % 2 ? "spam" : "ok");
+    QVERIFY(h.store().record(storedPost(kPost, 0)));
+    QVERIFY(h.store().remember("youtube", kPost, page, std::nullopt, QDateTime::currentDateTime()));
+    QVERIFY(h.store().isOpen() && m.storeThread().separate());
+    m.history().recount();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.history().counting(), 30000);
+    const ScanStore::Stats before = m.history().stats();
+    QCOMPARE(before, h.store().stats());
+
+    // The history's thread is busy with other work.
+    QSemaphore busy;
+    QSemaphore done;
+    m.storeThread().run<bool>([&](ScanStore &) {
+        busy.release();
+        return done.tryAcquire(1, 60000);
+    });
+    QVERIFY(busy.tryAcquire(1, 30000));
+    const int taken = m.history().statsTaken();
+    for (int i = 0; i < burst; ++i) {
+        QVERIFY(h.store().markDeleted(key, {page.at(2 * i + 1).id}, QDateTime::currentDateTime()));
+        m.history().syncPost(kPost);
+    }
+    // Nothing was counted on the window's thread: the totals wait for the history's.
+    QVERIFY(m.history().counting());
+    QCOMPARE(m.history().stats(), before);
+    QCOMPARE(m.history().statsTaken(), taken);
+    done.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.history().counting(), 30000);
+    QCOMPARE(m.history().stats(), h.store().stats());
+    QCOMPARE(m.history().stats().deleted, burst);
+    QCOMPARE(m.history().stats().flagged, 50 - burst);
+    QCOMPARE(m.history().statsTaken() - taken, counts);
 }
 
 void ScanReportTest::historyAlone_data()

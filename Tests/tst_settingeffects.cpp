@@ -432,7 +432,7 @@ void SettingEffectsTest::keywordEditsStoreAndRejudge()
     QCOMPARE(m.review().comments().at(0).reason, QStringLiteral("custom:eggs"));
     // The new verdict reached the history and the totals.
     QCOMPARE(h.store().pendingIDs(kPost), QStringList{"c1"});
-    QCOMPARE(m.history().stats().flagged, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().flagged, 1, 30000);
 
     // Adding what is there already still stores and stays sorted without duplicates.
     m.addKeywords(QStringLiteral("eggs, Spam"));
@@ -445,7 +445,7 @@ void SettingEffectsTest::keywordEditsStoreAndRejudge()
     m.removeKeyword(QStringLiteral("eggs"));
     QCOMPARE(m.review().comments().at(0).state, QStringLiteral("ok"));
     QVERIFY(h.store().pendingIDs(kPost).isEmpty());
-    QCOMPARE(m.history().stats().flagged, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().flagged, 0, 30000);
 }
 
 void SettingEffectsTest::wordsDoNotChangeWhileWorking()

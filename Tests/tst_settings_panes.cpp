@@ -1027,7 +1027,7 @@ void SettingsPanesTest::clearAsksFirstAndKeepsMonitored()
     QCOMPARE(after.posts, 1);
     QCOMPARE(after.watched, 1);
     QVERIFY(h.store().post(seeded.youtubePost).has_value());
-    QCOMPARE(h.model().history().stats(), after);
+    QTRY_COMPARE_WITH_TIMEOUT(h.model().history().stats(), after, 30000);
 }
 
 void SettingsPanesTest::windowTabs()
@@ -1046,11 +1046,11 @@ void SettingsPanesTest::windowTabs()
     QVERIFY(qobject_cast<BasicPane *>(window.pane()));
     window.setTab(SettingsTab::history);
     QVERIFY(qobject_cast<HistoryPane *>(window.pane()));
-    // Shown: the totals are refreshed once from the store.
+    // Shown: the totals are counted again once, and come from the history's thread.
     QCOMPARE(h.model().history().stats().comments, 0);
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
-    QVERIFY(h.model().history().stats().comments > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(h.model().history().stats().comments > 0, 30000);
     QCOMPARE(window.statusShown(SettingsTab::ai), QStringLiteral("Sign-in needed"));
     QCOMPARE(window.statusShown(SettingsTab::history),
              SettingsTab::status(SettingsTab::history, h.model().ownerSettings(), h.model().history(), h.account()));

@@ -290,6 +290,8 @@ private slots:
             return clear != nullptr;
             }(),
             60000);
+        // The count it asks about is the history's, once the totals the window shows have come.
+        QTRY_COMPARE_WITH_TIMEOUT(w.model()->history().stats(), w.model()->store()->stats(), kSlow);
         QString title, text;
         bool destructiveIsDefault = true, answered = false;
         QTimer answer;

@@ -1,5 +1,7 @@
 #include "Scan/HistoryState.h"
 
+#include "Store/StoreThread.h"
+
 #include <QUuid>
 
 template <typename T>
@@ -17,6 +19,29 @@ void HistoryState::setStats(const ScanStore::Stats &stats)
     ++m_statsTaken;
     check();
     update(m_stats, stats, &HistoryState::statsChanged);
+}
+
+void HistoryState::recount()
+{
+    if (m_counting) {
+        m_countAgain = true;
+        return;
+    }
+    if (!m_thread) {
+        setStats(m_store->stats());
+        return;
+    }
+    m_counting = true;
+    m_countAgain = false;
+    const int taken = m_statsTaken;
+    QFuture<ScanStore::Stats> counted = m_thread->run<ScanStore::Stats>([](ScanStore &store) { return store.stats(); });
+    counted.then(this, [this, taken](const ScanStore::Stats &stats) {
+        m_counting = false;
+        if (m_statsTaken == taken)
+            setStats(stats);
+        if (m_countAgain)
+            recount();
+    });
 }
 
 void HistoryState::raiseRunsVersion()
@@ -52,7 +77,7 @@ void HistoryState::syncPost(const QString &url)
 {
     const ScanStore::Counts counts = m_store->syncCounts(url);
     emit postCounted(url, counts);
-    setStats(m_store->stats());
+    recount();
 }
 
 ScanStore::Run HistoryState::inSession(const ScanStore::Run &run) const

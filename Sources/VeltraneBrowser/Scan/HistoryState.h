@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class StoreThread;
+
 class HistoryState : public QObject {
     Q_OBJECT
 
@@ -28,6 +30,17 @@ public:
     void setStats(const ScanStore::Stats &stats);
     // Raised by each setStats(): totals read elsewhere meanwhile are older than those taken since.
     int statsTaken() const { return m_statsTaken; }
+    // Where recount() counts: on the history's thread (none: at once, on the store itself). The
+    // thread must outlive this object or be taken back before it goes.
+    void countOn(StoreThread *thread) { m_thread = thread; }
+    // Counts the totals again after a change to the history. Counting pending spam reads every
+    // flagged comment, a tenth of a second and more on a long history, so it runs on the
+    // history's thread and the totals are taken when they come back. A recount asked for while
+    // one runs is made once after it, however many were asked: a burst of writes costs two
+    // counts. Totals set meanwhile (setStats) are newer than a count asked for before them.
+    void recount();
+    // Whether a recount is under way: the totals shown may not have all the latest changes yet.
+    bool counting() const { return m_counting; }
     // The session of the running job over several posts; none between jobs.
     const std::optional<QString> &runSession() const { return m_runSession; }
     void setRunSession(const std::optional<QString> &session) { m_runSession = session; }
@@ -81,6 +94,9 @@ private:
     StatusLine &m_status;
     ScanStore::Stats m_stats;
     int m_statsTaken = 0;
+    StoreThread *m_thread = nullptr;
+    bool m_counting = false;
+    bool m_countAgain = false;
     std::optional<QString> m_runSession;
     bool m_sessionAuto = false;
     bool m_loggedRun = false;

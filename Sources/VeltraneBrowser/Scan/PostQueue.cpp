@@ -227,7 +227,7 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     const int queued = int(queue.size());
 
     m_catalog.setRows(withEarlierRows(old));
-    m_history.setStats(m_store.stats());
+    m_history.recount();
 
     QString summary = tr("%1/%n post(s) checked", nullptr, queued).arg(done) + tr(" · %n flagged", nullptr, flagged);
     if (m_jobs.stop().queue)
@@ -369,7 +369,7 @@ void PostQueue::endChannels(const QStringList &notes)
         if (!listed.contains(p.url))
             rows.append(PostCatalog::row(p, ChannelPost::State::done));
     m_catalog.setRows(rows);
-    m_history.setStats(m_store.stats());
+    m_history.recount();
 
     QString tail = m_jobs.stop().queue ? tr(" Stopped.") : QString();
     for (const QString &note : std::as_const(notes))

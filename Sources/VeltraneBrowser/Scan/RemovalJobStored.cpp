@@ -245,7 +245,7 @@ void RemovalJob::failed(const QString &url, qsizetype count, const QString &note
 
 void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
 {
-    m_history.setStats(m_store->stats());
+    m_history.recount();
     const qsizetype left = plan.records.now.size() - tour.deleted;
     const int later = vt::removal::stillLeft(plan.records.later, tour.goneWithThreads,
                                              [](const ScanStore::Record &r) { return r.id; });

@@ -514,7 +514,7 @@ QCoro::Task<void> ScanJob::report()
         if (post.thumbnail)
             ImageStore::shared().prefetch(*post.thumbnail);
         m_hooks.listPost(post, int(m_added));
-        m_history.setStats(m_store->stats());
+        m_history.recount();
         if (m_record)
             m_history.runLogged();
     }

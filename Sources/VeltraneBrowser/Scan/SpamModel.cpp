@@ -40,19 +40,10 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
             startUpkeep();
     });
     connect(&m_review, &PostReview::verdictsStored, this, [this](const QString &url) { m_history.syncPost(url); });
-    connect(m_catalog.get(), &PostCatalog::totalsChanged, this, [this] { m_history.setStats(m_store->stats()); });
-    // The first fill's totals count a long history: read on the history's thread, and dropped
-    // when newer totals were taken meanwhile.
-    connect(m_catalog.get(), &PostCatalog::filled, this, [this] {
-        const int taken = m_history.statsTaken();
-        m_storeThread->run<ScanStore::Stats>(
-                         [](ScanStore &store) {
-            return store.stats();
-        }).then(this, [this, taken](const ScanStore::Stats &stats) {
-            if (m_history.statsTaken() == taken)
-                m_history.setStats(stats);
-        });
-    });
+    // The totals are counted on the history's thread, the first fill's as well as those after a change.
+    m_history.countOn(m_storeThread.get());
+    connect(m_catalog.get(), &PostCatalog::totalsChanged, &m_history, &HistoryState::recount);
+    connect(m_catalog.get(), &PostCatalog::filled, &m_history, &HistoryState::recount);
     connect(m_catalog.get(), &PostCatalog::runsChanged, this, [this] { m_history.raiseRunsVersion(); });
     connect(m_catalog.get(), &PostCatalog::deletionsChanged, this, [this] { m_history.raiseDeletionsVersion(); });
     connect(m_catalog.get(), &PostCatalog::accountNeeded, this, &SpamModel::raiseAccountRequest);

@@ -47,21 +47,16 @@ void SpamModel::purgeInSteps(qint64 before, int rows)
         bool more = false;
         bool gaveWay = false;
         qint64 removed = 0;
-        ScanStore::Stats stats;   // read there as well once the expiry is done
     };
     const qint64 earlier = std::max<qint64>(0, before);
     const int batch = rows > 0 ? rows : StoreThread::expiryBatch;
-    QFuture<Step> step = m_storeThread->run<Step>([days, earlier, batch](ScanStore &store) {
+    QFuture<Step> step = m_storeThread->run<Step>([days, batch](ScanStore &store) {
         store.keepDays = days;
         if (!store.isOpen())
             return Step{};
         const qint64 was = store.purged();
         const bool ok = store.purgeSome(batch);
-        Step step{ok && store.purgePending(), store.purgeGaveWay(), store.purged() - was, {}};
-        // An expiry that removed nothing leaves the totals as they were: no read over the history.
-        if (!step.more && earlier + step.removed > 0)
-            step.stats = store.stats();
-        return step;
+        return Step{ok && store.purgePending(), store.purgeGaveWay(), store.purged() - was};
     });
     step.then(this, [this, earlier, batch](const Step &done) {
         const qint64 removed = earlier + done.removed;
@@ -73,8 +68,9 @@ void SpamModel::purgeInSteps(qint64 before, int rows)
             purgeInSteps(removed, next);
             return;
         }
+        // An expiry that removed nothing leaves the totals as they were: no count over the history.
         if (removed > 0) {
-            m_history.setStats(done.stats);
+            m_history.recount();
             m_history.raiseRunsVersion();
             // The list would go on counting the comments of posts the history no longer has.
             m_catalog->dropExpired();

@@ -247,7 +247,7 @@ void SettingsWindow::showEvent(QShowEvent *event)
     if (m_refreshed || !m_parts.complete())
         return;
     m_refreshed = true;
-    m_parts.history->setStats(m_parts.store->stats());
+    m_parts.history->recount();
     m_parts.account->refresh(true);
 }
 
