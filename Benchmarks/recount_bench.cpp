@@ -16,6 +16,7 @@
 //   recount_bench [rounds, default 5] [comments, default 1000000] [history file to keep]
 #include "Await.h"
 #include "BridgeHarness.h"
+#include "HelperProgram.h"
 #include "ModelHarness.h"
 #include "RealisticHistory.h"
 #include "ScriptedAlerts.h"
@@ -34,7 +35,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -72,16 +72,6 @@ struct Turns {
     double totalsMs = 0;   // from the start until the totals shown equal the count
     bool exact = false;    // they did, within the time given
 };
-
-// Starts a helper program and returns the first line it prints.
-QString startHelper(QProcess &process, const QString &name, const QStringList &args)
-{
-    process.start(QStringLiteral(VT_BINARY_DIR "/") + name, args);
-    if (!process.waitForStarted(10000))
-        return {};
-    while (!process.canReadLine() && process.waitForReadyRead(20000)) { }
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
 
 // Runs `work` (a job of the model) and the event loop from the window's thread until it ended and
 // the totals the window shows equal those a connection of its own counts afterwards. `atEnd`
@@ -207,14 +197,10 @@ int main(int argc, char **argv)
     const QString kept = args.value(2).isEmpty() ? scratch.filePath(QStringLiteral("history.sqlite")) : args.value(2);
 
     QProcess siteProcess;
-    const QString exportLine = startHelper(siteProcess, QStringLiteral("fixture_site"),
-                                           {QStringLiteral("--video"), kVideo + u':' + QString::number(kComments)});
-    const qsizetype open = exportLine.indexOf(u'\''), close = exportLine.lastIndexOf(u'\'');
-    if (open < 0 || close <= open) {
+    if (!startFixtureSite(siteProcess, {QStringLiteral("--video"), kVideo + u':' + QString::number(kComments)})) {
         std::fprintf(stderr, "fixture_site did not start\n");
         return 1;
     }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", exportLine.mid(open + 1, close - open - 1).toUtf8());
 
     if (!QFile::exists(kept)) {
         QElapsedTimer built;

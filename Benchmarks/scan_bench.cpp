@@ -13,6 +13,7 @@
 #include "Await.h"
 #include "BridgeHarness.h"
 #include "FixtureSite.h"
+#include "HelperProgram.h"
 #include "StallProbe.h"
 #include "TestMain.h"
 #include "YouTubeFixture.h"
@@ -65,16 +66,6 @@ double pageCollectionMs(BridgeHarness &h)
     return QJsonDocument::fromJson(own.text->toUtf8()).object().value("ms").toDouble();
 }
 
-// Starts a helper program and returns the first line it prints.
-QString startHelper(QProcess &process, const QString &name, const QStringList &args)
-{
-    process.start(QStringLiteral(VT_BINARY_DIR "/") + name, args);
-    if (!process.waitForStarted(10000))
-        return {};
-    while (!process.canReadLine() && process.waitForReadyRead(20000)) { }
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
-
 }   // namespace
 
 int main(int argc, char **argv)
@@ -89,14 +80,10 @@ int main(int argc, char **argv)
     // A fixture video of that many comments, and the service at a fixed latency.
     const QString id = QStringLiteral("vBench%1").arg(expected % 100000, 5, 10, QLatin1Char('0'));
     QProcess siteProcess, serviceProcess;
-    const QString exportLine = startHelper(siteProcess, QStringLiteral("fixture_site"),
-                                           {QStringLiteral("--video"), id + u':' + QString::number(expected)});
-    const qsizetype open = exportLine.indexOf(u'\''), close = exportLine.lastIndexOf(u'\'');
-    if (open < 0 || close <= open) {
+    if (!startFixtureSite(siteProcess, {QStringLiteral("--video"), id + u':' + QString::number(expected)})) {
         std::fprintf(stderr, "fixture_site did not start\n");
         return 1;
     }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", exportLine.mid(open + 1, close - open - 1).toUtf8());
     const QUrl server(startHelper(serviceProcess, QStringLiteral("fake_service"),
                                   {QStringLiteral("--latency"), QString::number(latency)}));
     if (!server.isValid() || server.isEmpty()) {
