@@ -74,9 +74,11 @@ SeededHistory seedHistory(ScanStore &store, const QDateTime &now)
     store.record(ScanStore::Post{yt, h.youtubeUntitled, QString(), now.addDays(-9), 0, 0, false, 0, {}, {}});
     store.record(ScanStore::Post{
         ig, h.instagramPost, QStringLiteral("Sunset at the harbour"), now.addDays(-2), 0, 0, false, 0, {}, {}});
+    // Each post's deletions counted on it, then its comments and pending spam counted again, as the
+    // window does after a deletion.
     for (const QString &url : {h.youtubePost, h.youtubeUntitled, h.instagramPost}) {
-        store.syncCounts(url);
         store.removed(url, removedOn.value(url));
+        store.syncCounts(url);
     }
     store.setWatched(h.youtubePost, true);
     return h;
