@@ -1200,6 +1200,8 @@ void PanelTest::lazyListShowsTheSameRows()
     for (const ChannelPost &p : posts)
         pending += int(
             PanelTab(PanelTab::spam).records(h.store().comments(p.url, SpamPanelModel::commentLimit)).size());
+    // The count is the worker's summary, which may land after the last slice: wait for the tab's number.
+    QTRY_COMPARE_WITH_TIMEOUT(panel.tabs()->count(PanelTab::spam), pending, 60000);
     QCOMPARE(panel.viewModel()->tabCounts().value(int(PanelTab::spam)), pending);
 }
 
