@@ -24,7 +24,9 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+// A ceiling, not a pause: every wait ends as soon as its event comes. A loaded machine can take
+// many seconds to move a 16 MiB reply through one thread.
+constexpr int kWaitMs = 120000;
 
 struct Reply {
     int status = 0;

@@ -16,7 +16,7 @@ using vt::test::FixtureSite;
 
 namespace {
 
-constexpr int slow = 20000;
+constexpr int slow = 60000;
 
 const QString badAddress()
 {

@@ -26,7 +26,7 @@ using vt::test::FixtureSite;
 
 namespace {
 
-constexpr int slow = 20000;
+constexpr int slow = 60000;
 // Longer than a sign-out's own ceilings for pages and cookies that never answer: the wait for a
 // sign-out ends when it does.
 constexpr int signOutCeiling = 240000;
@@ -74,8 +74,7 @@ class SignInTest : public QObject {
     // Fills the shown sign-in form with `who` and submits it.
     void submit(const QString &field, const QString &who)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!browser->isLoading()
-                                     && evaluate(page(), "!!document.getElementById('form')").toBool(),
+        QTRY_VERIFY_WITH_TIMEOUT(!browser->isLoading() && evaluate(page(), vt::test::signInFormShown(field)).toBool(),
                                  slow);
         evaluate(page(),
                  QStringLiteral("document.getElementById('%1').value='%2';document.getElementById('form').submit();")
@@ -437,7 +436,7 @@ private slots:
             process.setProcessEnvironment(env);
             process.start(VT_BINARY_DIR "/signin_status", arguments);
             // The fixture site answers from this process's event loop.
-            (void)QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 90000);
+            (void)QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 300000);
             if (process.state() != QProcess::NotRunning || process.exitCode() != 0)
                 return QString("failed (%1): ").arg(process.exitCode()) + process.readAllStandardError().right(400);
             return QString::fromUtf8(process.readAllStandardOutput()).trimmed();

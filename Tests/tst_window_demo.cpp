@@ -85,12 +85,11 @@ struct Window : ShownWindow {
         if (!QTest::qWaitFor(
                 [&] {
             return !browser()->isLoading()
-                && evaluate(browser()->currentTab()->page(), "!!document.getElementById('form')").toBool();
+                && evaluate(browser()->currentTab()->page(), vt::test::signInFormShown()).toBool();
                 },
                 kSlow))
             return false;
-        evaluate(browser()->currentTab()->page(),
-                 "document.getElementById('identifier').value='owner';document.getElementById('form').submit();");
+        evaluate(browser()->currentTab()->page(), vt::test::signInAsOwner());
         return QTest::qWaitFor(
             [&] {
             return SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube))
