@@ -945,11 +945,12 @@ private slots:
 
     void serverThatCannotStart()
     {
-        const QString real = m_data->path() + QStringLiteral("/real");
-        QVERIFY(QDir().mkpath(real));
-        const QString link = m_data->path() + QStringLiteral("/link");
-        QVERIFY(QFile::link(real, link));
-        AgentController agent(&m_web->browser, ViewParts::agent(m_models.model()), &m_store, ControlFile(link));
+        // A file where the data folder should be.
+        const QString taken = m_data->path() + QStringLiteral("/taken");
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        AgentController agent(&m_web->browser, ViewParts::agent(m_models.model()), &m_store, ControlFile(taken));
         QVERIFY(!agent.server());
         QCOMPARE(agent.error(), AgentController::startFailedMessage());
     }

@@ -118,6 +118,16 @@ QString AgentController::modelPendingMessage()
 {
     return tr("This command isn't available yet.");
 }
+QString AgentController::signedOutMessage(const QString &site)
+{
+    return tr("The page shows the sign-in of %1: you're signed out there. Ask the user to sign in to %1 in the app, "
+              "or open another page.")
+        .arg(site);
+}
+QString AgentController::settingsUnsavedMessage(const QString &why)
+{
+    return tr("The scan settings you gave hold until the app closes, but couldn't be saved: %1").arg(why);
+}
 
 AgentController::AgentController(Browser *browser, AgentParts model, ScanStore *store, ControlFile file,
                                  QObject *parent)
@@ -344,13 +354,13 @@ QCoro::Task<QJsonValue> AgentController::scan(QJsonObject args)
     if (!info || !info->supported)
         throw BrowserError(scanRefusedMessage());
     // All of them are checked before any setting changes.
-    modelApply(scanArguments(args));
+    const QString unsaved = modelApply(scanArguments(args));
     QPointer<AgentController> self(this);
     const std::optional<QString> failed = co_await modelScan();
     if (!self || !m_browser)
         throw BrowserError(goneMessage());
     if (failed)
-        throw BrowserError(*failed);
+        throw BrowserError(unsaved.isEmpty() ? *failed : *failed + u' ' + settingsUnsavedMessage(unsaved));
     QJsonObject state = pageState();
     // A scan that was not written to the history must not read as recorded.
     QString why;
@@ -358,6 +368,8 @@ QCoro::Task<QJsonValue> AgentController::scan(QJsonObject args)
     state.insert(QStringLiteral("recorded"), recorded);
     if (!recorded && !why.isEmpty())
         state.insert(QStringLiteral("historyError"), why);
+    if (!unsaved.isEmpty())
+        state.insert(QStringLiteral("settingsError"), settingsUnsavedMessage(unsaved));
     co_return state;
 }
 
