@@ -2511,6 +2511,14 @@ Open one of your posts and scan it: its comments show here.</source>
         <source>You&apos;re signed out of %1. Sign in to delete comments.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Delete waits until the sign-out of %1 is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete waits until you finish signing in to %1 in the browser.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SpamRules</name>

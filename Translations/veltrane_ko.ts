@@ -2472,6 +2472,14 @@ Open one of your posts and scan it: its comments show here.</source>
         <source>You&apos;re signed out of %1. Sign in to delete comments.</source>
         <translation>%1에서 로그아웃되어 있습니다. 댓글을 삭제하려면 로그인하세요.</translation>
     </message>
+    <message>
+        <source>Delete waits until the sign-out of %1 is done.</source>
+        <translation>%1 로그아웃이 끝나면 삭제할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Delete waits until you finish signing in to %1 in the browser.</source>
+        <translation>브라우저에서 %1 로그인을 마치면 삭제할 수 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>SpamRules</name>

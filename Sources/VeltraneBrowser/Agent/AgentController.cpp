@@ -234,9 +234,7 @@ AgentController::Command AgentController::command(const QString &cmd) const
 {
     if (!m_browser)
         throw BrowserError(goneMessage());
-    // "stop" must always work, also to interrupt a scan during a sign-in.
-    if (cmd != QLatin1String("stop"))
-        guard();
+    guard(cmd);
     for (const auto &[name, command] : commands()) {
         if (name == cmd)
             return command;
@@ -252,14 +250,26 @@ QCoro::Task<QJsonValue> AgentController::handle(QString cmd, QJsonObject args)
     co_return co_await (this->*std::get<Waiting>(found))(std::move(args));
 }
 
-void AgentController::guard() const
+void AgentController::guard(const QString &cmd) const
 {
+    // "stop" must always work, also to interrupt a scan during a sign-in; the history is read from
+    // this computer and needs no site.
+    if (cmd == QLatin1String("stop") || cmd == QLatin1String("history"))
+        return;
     if (m_browser->accounts() && m_browser->accounts()->isAuthenticating())
         throw BrowserError(signInMessage());
+    // A sign-in page the site shows by itself (the owner is signed out there) holds nothing to
+    // read or check; the agent may still open another page or read what it has.
+    static const QStringList onThePage{QStringLiteral("snapshot"), QStringLiteral("inspect"),
+                                       QStringLiteral("scroll"),   QStringLiteral("scan"),
+                                       QStringLiteral("select"),   QStringLiteral("request_delete"),
+                                       QStringLiteral("reveal")};
     const BrowserTab *tab = m_browser->currentTab();
     const QUrl url = tab && tab->page() ? tab->page()->url() : QUrl();
-    if (!url.isEmpty() && AuthPolicy::isAuthentication(url))
-        throw BrowserError(signInMessage());
+    if (!url.isEmpty() && AuthPolicy::isAuthentication(url) && onThePage.contains(cmd)) {
+        const std::optional<LoginProvider> site = AuthPolicy::provider(url);
+        throw BrowserError(signedOutMessage(site ? site->displayName() : url.host()));
+    }
 }
 
 // ---- checks ------------------------------------------------------------------------------

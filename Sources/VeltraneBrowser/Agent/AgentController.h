@@ -114,8 +114,8 @@ private:
     // The command named `cmd` once it may run; throws BrowserError with the refusal.
     Command command(const QString &cmd) const;
 
-    // Refuses while a site sign-in runs or a sign-in page is shown.
-    void guard() const;
+    // Refuses `cmd` while a site sign-in runs, or on a sign-in page when it needs the page.
+    void guard(const QString &cmd) const;
 
     QCoro::Task<QJsonValue> snapshot(QJsonObject args);
     QCoro::Task<QJsonValue> inspect(QJsonObject args);
