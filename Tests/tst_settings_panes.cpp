@@ -31,7 +31,10 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QJsonArray>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -123,6 +126,8 @@ private slots:
     void pickerShowsAndTakesKeys();
     void unsavedSettingIsSaid_data();
     void unsavedSettingIsSaid();
+    void fileDialogInTheWindowsLanguage_data();
+    void fileDialogInTheWindowsLanguage();
     void historyButtons();
     void exportLines_data();
     void exportLines();
@@ -732,6 +737,62 @@ void SettingsPanesTest::unsavedSettingIsSaid()
     QTest::mouseClick(segment(1), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(window.saveNote(), saves, 30000);
     QCOMPARE(h.stored().value("vt.limit").toInteger(), 100);
+    window.done(QDialog::Accepted);
+}
+
+void SettingsPanesTest::fileDialogInTheWindowsLanguage_data()
+{
+    QTest::addColumn<bool>("korean");
+    QTest::addColumn<QString>("exportTitle");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("en") << false << "Export"
+                        << "&Save"
+                        << "Cancel";
+    QTest::newRow("ko") << true << "내보내기"
+                        << "저장(&S)"
+                        << "취소";
+}
+
+// The history pane's Export opens the desktop's own save dialog, whose buttons are Qt's: they read
+// in the window's language. Cancelled, nothing is written.
+void SettingsPanesTest::fileDialogInTheWindowsLanguage()
+{
+    QFETCH(bool, korean);
+    QFETCH(QString, exportTitle);
+    QFETCH(QString, save);
+    QFETCH(QString, cancel);
+    LanguageScope language(korean);
+    ModelHarness h;
+    vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
+    SettingsWindow window(ViewParts::settings(h.model()), SettingsTab::history);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QAbstractButton *exportButton = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((exportButton = buttonTitled(window, exportTitle)) && exportButton->isEnabled(), 30000);
+
+    QStringList buttons;
+    bool answered = false;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            look.stop();
+            for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
+                buttons << b->text();
+            answered = true;
+            dialog->reject();
+        }
+    });
+    look.start(50);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    buttons.sort();
+    QStringList expected{save, cancel};
+    expected.sort();
+    QCOMPARE(buttons, expected);
     window.done(QDialog::Accepted);
 }
 
