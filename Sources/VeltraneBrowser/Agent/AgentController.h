@@ -5,12 +5,12 @@
 // {"cmd": name, "args": {...}} becomes {"ok": true, "result": value} or {"ok": false, "error": text}.
 // "scan" adds "recorded" (whether its results reached the history) to the page state, and
 // "historyError" when they did not, and "settingsError" when the settings it was given could not
-// be saved; "history" and every reply with the page state add
-// "historyError" while the history is off.
-// Every command but "stop" and "history" is refused while a site sign-in is in progress: the owner
-// completes it in the window. On a sign-in page a site shows by itself (signed out there) the
-// commands that read or act on the page are refused, saying so. A deletion asked for by an agent goes through
-// the same confirmation in the window as one the owner starts. The dispatcher's own texts, like
+// be saved; "history" and every reply with the page state add "historyError" while the history is
+// off.
+// Every command but "stop" and "history" is refused while a site sign-in is in progress: the
+// owner completes it in the window. On a sign-in page a site shows by itself (signed out there)
+// the commands that read or act on the page are refused, saying so. A deletion asked for by an
+// agent goes through the same confirmation in the window as one the owner starts. The dispatcher's own texts, like
 // the control server's refusals, are in the run's language (the window's, which the agent setup
 // gives the bridge too); the model's status line and refusals pass through.
 //

@@ -3,9 +3,9 @@
 // which token: {"port": ..., "token": ..., "pid": ...}, readable by the owner only.
 //
 // The folder must be a folder of this user (or the owner's own link to one) and is kept at mode
-// 0700; a missing one is made. The file is never written in place: a temporary file next to it (created
-// exclusively, not through a link, mode 0600) is renamed over it, so a reader sees the old file or
-// the new one, whole. It is removed only while it still holds this run's token, so a later run's
+// 0700; a missing one is made. The file is never written in place: a temporary file next to it
+// (created exclusively, not through a link, mode 0600) is renamed over it, so a reader sees the
+// old file or the new one, whole. It is removed only while it still holds this run's token, so a later run's
 // file is left alone.
 
 #include <QJsonObject>

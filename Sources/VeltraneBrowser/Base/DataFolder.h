@@ -3,11 +3,11 @@
 // through a link someone put in their place.
 //
 // The folder must be a folder of this user and is kept at mode 0700; a missing one is made. It
-// may be the owner's own link to a folder elsewhere (dotfile managers keep configuration so);
-// a link that another user made is refused. A file is never written in place: a temporary file beside it (created exclusively,
-// not through a link, mode 0600) is renamed over it, so a reader sees the old file or the new one,
-// whole. A file is moved aside under a name nothing holds yet, without replacing anything and
-// never by copying.
+// may be the owner's own link to a folder elsewhere (dotfile managers keep configuration so); a
+// link that another user made is refused. A file is never written in place: a temporary file
+// beside it (created exclusively, not through a link, mode 0600) is renamed over it, so a reader
+// sees the old file or the new one, whole. A file is moved aside under a name nothing holds yet,
+// without replacing anything and never by copying.
 
 #include <QByteArray>
 #include <QString>
