@@ -42,6 +42,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,10 +79,9 @@ struct Fill {
 
 void runFor(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // One start of the window over the history file put in place before.
@@ -114,7 +115,9 @@ Fill firstFill()
     bool ended = false;
     QElapsedTimer after;
     while (total.elapsed() < 120000) {
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        // The next event, at the latest the probe's tick (a loop that did not wait would take a
+        // processor from the window's workers).
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (!shown && !workspace->firstPage()->isShown()) {
             probe.start();
             continue;

@@ -89,7 +89,10 @@ Wait longestWait(const std::function<void()> &start, const std::function<bool()>
     bool ended = false;
     QElapsedTimer after;
     while (total.elapsed() < 120000) {
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        // Waits for the next event (the probe ticks every few milliseconds): with a time limit
+        // processEvents() does not wait, and a loop polling the whole time took a processor from
+        // the workers it measures.
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (!ended && total.elapsed() > 1 && done()) {
             ended = true;
             after.start();
@@ -267,26 +270,25 @@ void topAuthorsAgainstIndex(const QString &path, int rounds)
 
 // The worker's own read of the Flagged tab's posts on a connection of its own, as it reads them for
 // the list (the rows and their heights at the list's width) with the count over every post.
-double workerReadMs(const QString &path, SpamPanelModel *vm, int width)
+double workerReadMs(const QString &path, const QList<ChannelPost> &posts, const CommentListModel::Terms &terms,
+                    const QString &site, int width)
 {
     ScanStore reader(path, ScanStore::Access::readOnly);
     reader.isOpen();
     QElapsedTimer clock;
     clock.start();
     QStringList urls;
-    qsizetype rows = 0;
-    for (const ChannelPost &p : vm->posts()) {
+    for (const ChannelPost &p : posts) {
         if (!(p.total > 0 || p.flagged > 0))
             continue;
         urls << p.url;
         PanelRecords post;
         post.heights.width = width;
-        post.heights.terms = vm->rowTerms();
+        post.heights.terms = terms;
         post.read(reader, p, PanelTab::spam);
         post.measure(p);
-        rows += post.rows;
     }
-    reader.pendingSummary(vm->site(), urls, SpamPanelModel::commentLimit);
+    reader.pendingSummary(site, urls, SpamPanelModel::commentLimit);
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -326,7 +328,14 @@ void flaggedFill(SpamPanel &panel, const QString &path, int rounds)
         rows = list->rowCount();
         whole << wholeMs;
         first << firstMs;
-        worker << workerReadMs(path, vm, panel.list()->rowWidth());
+        // On a worker thread of its own as the panel's reads, the window waiting.
+        double ms = 0;
+        QThreadPool::globalInstance()->start(
+            [&, posts = vm->posts(), terms = vm->rowTerms(), site = vm->site(), width = panel.list()->rowWidth()] {
+            ms = workerReadMs(path, posts, terms, site, width);
+        });
+        QThreadPool::globalInstance()->waitForDone();
+        worker << ms;
     }
     std::printf("  %-34s %7.0f ms for %d list rows (runs %s), the first rows after %.0f ms; the worker's own read "
                 "%7.0f ms, ratio %.2f (goal at most 1.5); the window's own longest turn %.1f ms, worst %.1f ms\n",
