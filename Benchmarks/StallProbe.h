@@ -42,8 +42,10 @@ public:
         m_worstCpu = 0;
         m_worstReady = -1;
         m_worstOwn = 0;
+        m_worstOwnFrom = m_worstOwnTo = 0;
         m_clock.start();
         m_last = 0;
+        m_lastMono = monotonic();
         m_lastTimes = times();
         m_timer.start();
     }
@@ -60,6 +62,11 @@ public:
     // The most processor time the thread spent within any one gap, less the interval: its own
     // longest turn, which a busy machine's waits for a processor do not hide behind a longer gap.
     double longestOwnMs() const { return std::max(0.0, double(m_worstOwn) / 1e6 - m_intervalMs); }
+
+    // Where the gap with the most own processor time lay, in seconds of CLOCK_MONOTONIC (the
+    // clock `perf record -k CLOCK_MONOTONIC` stamps its samples with), to look at its samples.
+    double longestOwnFrom() const { return double(m_worstOwnFrom) / 1e9; }
+    double longestOwnTo() const { return double(m_worstOwnTo) / 1e9; }
 
     // How long within its longest gap the thread was ready to run but waited for a processor;
     // negative where the kernel keeps no such statistics.
@@ -89,11 +96,24 @@ private:
         return t;
     }
 
+    static qint64 monotonic()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
+        const qint64 mono = monotonic();
         const Times t = times();
-        m_worstOwn = std::max(m_worstOwn, t.cpu - m_lastTimes.cpu);
+        if (t.cpu - m_lastTimes.cpu > m_worstOwn) {
+            m_worstOwn = t.cpu - m_lastTimes.cpu;
+            m_worstOwnFrom = m_lastMono;
+            m_worstOwnTo = mono;
+        }
+        m_lastMono = mono;
         if (now - m_last > m_worst) {
             m_worst = now - m_last;
             m_worstCpu = t.cpu - m_lastTimes.cpu;
@@ -113,4 +133,7 @@ private:
     qint64 m_worstCpu = 0;
     qint64 m_worstReady = -1;
     qint64 m_worstOwn = 0;
+    qint64 m_lastMono = 0;
+    qint64 m_worstOwnFrom = 0;
+    qint64 m_worstOwnTo = 0;
 };

@@ -11,7 +11,13 @@
 // history on its worker: its time against a plain read and write of the same rows, and the
 // window's longest wait meanwhile.
 //
+// The Flagged tab's whole fill is timed too: from the click until every row is listed, and until
+// its first rows show, against the worker's own read of the same posts and their count on a
+// connection of its own in the same run (goal: within 1.5x).
+//
 //   history_bench [comments, default 1000000] [rounds, default 3] [uniform|realistic, default both]
+//                 [parts, default all: fill,tabs,flagged,statistics,export, separated by commas]
+//                 [folder to keep the built histories in between runs]
 #include "BigHistory.h"
 #include "ModelHarness.h"
 #include "RealisticHistory.h"
@@ -23,7 +29,10 @@
 
 #include "Dashboard/DashboardModel.h"
 #include "Dashboard/StatisticsSheet.h"
+#include "Panel/CommentListModel.h"
+#include "Panel/CommentListView.h"
 #include "Panel/PanelActions.h"
+#include "Panel/PanelRecords.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Posts/PostDesk.h"
@@ -80,7 +89,10 @@ Wait longestWait(const std::function<void()> &start, const std::function<bool()>
     bool ended = false;
     QElapsedTimer after;
     while (total.elapsed() < 120000) {
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        // Waits for the next event (the probe ticks every few milliseconds): with a time limit
+        // processEvents() does not wait, and a loop polling the whole time took a processor from
+        // the workers it measures.
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (!ended && total.elapsed() > 1 && done()) {
             ended = true;
             after.start();
@@ -256,8 +268,91 @@ void topAuthorsAgainstIndex(const QString &path, int rounds)
     std::fflush(stdout);
 }
 
-void measure(const char *name, const std::function<bool(const QString &)> &write, int rounds)
+// The worker's own read of the Flagged tab's posts on a connection of its own, as it reads them for
+// the list (the rows and their heights at the list's width) with the count over every post.
+double workerReadMs(const QString &path, const QList<ChannelPost> &posts, const CommentListModel::Terms &terms,
+                    const QString &site, int width)
 {
+    ScanStore reader(path, ScanStore::Access::readOnly);
+    reader.isOpen();
+    QElapsedTimer clock;
+    clock.start();
+    QStringList urls;
+    for (const ChannelPost &p : posts) {
+        if (!(p.total > 0 || p.flagged > 0))
+            continue;
+        urls << p.url;
+        PanelRecords post;
+        post.heights.width = width;
+        post.heights.terms = terms;
+        post.read(reader, p, PanelTab::spam);
+        post.measure(p);
+    }
+    reader.pendingSummary(site, urls, SpamPanelModel::commentLimit);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The Flagged tab's whole fill from the Comments tab: from the click until its read has ended and
+// every row is in the list, and until its first rows are there, against the worker's own read.
+void flaggedFill(SpamPanel &panel, const QString &path, int rounds)
+{
+    SpamPanelModel *vm = panel.viewModel();
+    CommentListModel *list = panel.listModel();
+    const auto read = [vm](int version) { return vm->dataVersion() > version && !vm->reading() && !vm->counting(); };
+    QList<double> whole, first, worker;
+    QList<Wait> waits;
+    int rows = 0;
+    for (int r = 0; r < rounds; ++r) {
+        if (vm->tab() != PanelTab::comments) {
+            const int version = vm->dataVersion();
+            longestWait([&] { vm->setTab(PanelTab::comments); }, [&] { return read(version); });
+        }
+        QThreadPool::globalInstance()->waitForDone(10000);
+        const int version = vm->dataVersion();
+        QElapsedTimer clock;
+        double firstMs = -1;
+        double wholeMs = -1;
+        waits << longestWait(
+            [&] {
+            clock.start();
+            vm->setTab(PanelTab::spam);
+            },
+            [&] {
+            const bool shown = vm->dataVersion() > version && vm->shownCurrent() && list->rowCount() > 0;
+            if (firstMs < 0 && shown)
+                firstMs = double(clock.nsecsElapsed()) / 1e6;
+            if (wholeMs < 0 && shown && read(version))
+                wholeMs = double(clock.nsecsElapsed()) / 1e6;
+            return wholeMs >= 0;
+        });
+        rows = list->rowCount();
+        whole << wholeMs;
+        first << firstMs;
+        // On a worker thread of its own as the panel's reads, the window waiting.
+        double ms = 0;
+        QThreadPool::globalInstance()->start(
+            [&, posts = vm->posts(), terms = vm->rowTerms(), site = vm->site(), width = panel.list()->rowWidth()] {
+            ms = workerReadMs(path, posts, terms, site, width);
+        });
+        QThreadPool::globalInstance()->waitForDone();
+        worker << ms;
+    }
+    std::printf("  %-34s %7.0f ms for %d list rows (runs %s), the first rows after %.0f ms; the worker's own read "
+                "%7.0f ms, ratio %.2f (goal at most 1.5); the window's own longest turn %.1f ms, worst %.1f ms\n",
+                "Flagged tab, every row listed", median(whole), rows, qPrintable([&] {
+                    QStringList s;
+                    for (double v : whole)
+                        s << QString::number(v, 'f', 0);
+                    return s.join(u' ');
+                }()),
+                median(first), median(worker), median(whole) / std::max(0.001, median(worker)),
+                median(msOf(waits, &Wait::ownMs)), worstOf(msOf(waits, &Wait::ownMs)));
+    std::fflush(stdout);
+}
+
+void measure(const char *name, const std::function<bool(const QString &)> &write, int rounds, const QStringList &parts)
+{
+    const auto part = [&](const char *what) { return parts.isEmpty() || parts.contains(QLatin1String(what)); };
     ModelHarness h;
     const QString path = QDir(h.folder()).filePath(QStringLiteral("scans.sqlite"));
     QElapsedTimer built;
@@ -279,7 +374,8 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
     std::fflush(stdout);
 
     // The first fill of a window over it, against nothing of it read at all: the idle loop.
-    report("first fill after the first page", firstFill(pristine, rounds), {});
+    if (part("fill"))
+        report("first fill after the first page", firstFill(pristine, rounds), {});
     QFile::remove(pristine);
 
     PanelActions actions(&h.store());
@@ -299,7 +395,11 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
     QHash<QString, QList<Wait>> waits[2];
     const QString reloaded = QStringLiteral("Flagged tab reloaded");
     const QString backToComments = QStringLiteral("back to Comments from Flagged");
+    if (part("flagged"))
+        flaggedFill(panel, path, rounds);
     for (const int asideFrom : {SpamPanelModel::asideFrom, INT_MAX}) {
+        if (!part("tabs"))
+            break;
         QHash<QString, QList<Wait>> &into = waits[asideFrom == INT_MAX ? 1 : 0];
         vm->setAsideFrom(asideFrom);
         for (const auto &[label, tab] : tabs) {
@@ -332,10 +432,12 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
         }
     }
     vm->setAsideFrom(SpamPanelModel::asideFrom);
-    for (const auto &[label, tab] : tabs)
-        report(label, waits[0].value(QLatin1String(label)), waits[1].value(QLatin1String(label)));
-    report(qPrintable(reloaded), waits[0].value(reloaded), waits[1].value(reloaded));
-    report(qPrintable(backToComments), waits[0].value(backToComments), waits[1].value(backToComments));
+    if (part("tabs")) {
+        for (const auto &[label, tab] : tabs)
+            report(label, waits[0].value(QLatin1String(label)), waits[1].value(QLatin1String(label)));
+        report(qPrintable(reloaded), waits[0].value(reloaded), waits[1].value(reloaded));
+        report(qPrintable(backToComments), waits[0].value(backToComments), waits[1].value(backToComments));
+    }
 
     // The old way's views go before the sheet is opened, and a worker has freed them.
     {
@@ -348,7 +450,7 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
     // The statistics sheet: from the click to the sheet shown, the new way's rounds first.
     QList<Wait> now;
     QList<Wait> before;
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < rounds && part("statistics"); ++r) {
         StatisticsSheet *sheet = nullptr;
         now << longestWait(
             [&] {
@@ -358,7 +460,7 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
             [&] { return sheet && sheet->isVisible(); });
         delete sheet;
     }
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < rounds && part("statistics"); ++r) {
         StatisticsSheet *sheet = nullptr;
         before << longestWait(
             [&] {
@@ -370,15 +472,17 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
             [&] { return sheet && sheet->isVisible(); });
         delete sheet;
     }
-    report("statistics sheet", now, before);
-    topAuthorsAgainstIndex(path, rounds);
+    if (part("statistics")) {
+        report("statistics sheet", now, before);
+        topAuthorsAgainstIndex(path, rounds);
+    }
 
     // The CSV export on its worker, against a plain read and write here.
     QList<double> exportMs;
     QList<double> plainMs;
     QList<double> exportWait;
     qint64 rows = 0;
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < rounds && part("export"); ++r) {
         ExportJob job(&h.store(), QDir(h.folder()).filePath(QStringLiteral("export.csv")));
         bool done = false;
         QObject::connect(&job, &ExportJob::finished, [&](const ScanExport::Result &result) {
@@ -396,10 +500,12 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
         exportMs << double(clock.nsecsElapsed()) / 1e6;
         plainMs << plainExportMs(path, QDir(h.folder()).filePath(QStringLiteral("plain.csv")));
     }
-    std::printf("  %-34s %7.0f ms for %lld rows, plain read + write %7.0f ms, ratio %.2f; the window's longest wait "
-                "meanwhile %.1f ms (%.2fx the goal)\n",
-                "CSV export", median(exportMs), qlonglong(rows), median(plainMs), median(exportMs) / median(plainMs),
-                median(exportWait), median(exportWait) / kGoalMs);
+    if (part("export"))
+        std::printf(
+            "  %-34s %7.0f ms for %lld rows, plain read + write %7.0f ms, ratio %.2f; the window's longest wait "
+            "meanwhile %.1f ms (%.2fx the goal)\n",
+            "CSV export", median(exportMs), qlonglong(rows), median(plainMs), median(exportMs) / median(plainMs),
+            median(exportWait), median(exportWait) / kGoalMs);
 
     QList<double> idle;
     for (int r = 0; r < rounds; ++r)
@@ -425,26 +531,35 @@ int main(int argc, char **argv)
     std::printf("the window's waits with %d stored comments, %d rounds (median; goal: under %.0f ms)\n", comments,
                 rounds, kGoalMs);
     const QString which = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    if (which.isEmpty() || which == u"uniform") {
-        measure(
-            "uniform",
-            [&](const QString &path) {
-            vt::test::BigHistory year;
-            year.comments = comments;
-            year.days = 365;
-            return year.write(path, now);
-            },
-            rounds);
-    }
-    if (which.isEmpty() || which == u"realistic") {
-        measure(
-            "realistic",
-            [&](const QString &path) {
-            vt::test::RealisticHistory year;
-            year.comments = comments;
-            return year.write(path, now);
-            },
-            rounds);
-    }
+    const QStringList parts = argc > 4 ? QString::fromLocal8Bit(argv[4]).split(u',', Qt::SkipEmptyParts)
+                                       : QStringList();
+    // A history kept from an earlier run (built there on first use), so that two builds compare
+    // over the same file.
+    const QString keep = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
+    const auto kept = [&](const QString &name, const std::function<bool(const QString &)> &write) {
+        return [=](const QString &path) {
+            if (keep.isEmpty())
+                return write(path);
+            const QString file = QDir(keep).filePath(QStringLiteral("%1-%2.sqlite").arg(name).arg(comments));
+            if (!QFile::exists(file) && (!QDir().mkpath(keep) || !write(file)))
+                return false;
+            return QFile::copy(file, path);
+        };
+    };
+    const auto uniform = [&](const QString &path) {
+        vt::test::BigHistory year;
+        year.comments = comments;
+        year.days = 365;
+        return year.write(path, now);
+    };
+    const auto realistic = [&](const QString &path) {
+        vt::test::RealisticHistory year;
+        year.comments = comments;
+        return year.write(path, now);
+    };
+    if (which.isEmpty() || which == u"both" || which == u"uniform")
+        measure("uniform", kept(QStringLiteral("uniform"), uniform), rounds, parts);
+    if (which.isEmpty() || which == u"both" || which == u"realistic")
+        measure("realistic", kept(QStringLiteral("realistic"), realistic), rounds, parts);
     return 0;
 }

@@ -433,6 +433,17 @@ void DashboardTest::sheetOverSeededHistory()
     QCOMPARE(sheet.trend()->days(), 30);
     QCOMPARE(sheet.postRows().size(), sheet.data().topPosts.size());
     QCOMPARE(sheet.data().topPosts.size(), 3);
+    // Made a part a turn, it looks as the sheet made at once over the same snapshot.
+    {
+        StatisticsSheet whole(&h.model().jobs(), sheet.data());
+        for (StatisticsSheet *s : {&sheet, &whole}) {
+            s->setAttribute(Qt::WA_DontShowOnScreen);
+            s->show();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(sheet.size(), whole.size(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet.grab().toImage() == whole.grab().toImage(), 30000);
+        sheet.hide();
+    }
     for (const ScanStore::Post &post : sheet.data().topPosts)
         QVERIFY2(post.deleted > 0, qPrintable(post.url));
     // The tiles' per-site counts name their sites: posts, comments, flagged, deleted.

@@ -302,6 +302,43 @@ private slots:
         QCOMPARE(store.cached(urls.first()).size(), QSize(480, 240));   // evicted, read again from disk
     }
 
+    // What a view asks while it paints: never decoded there; a kept copy comes from a worker and
+    // the views are told, a damaged or missing one stays away.
+    void atHandReadsTheKeptCopyAside_data()
+    {
+        QTest::addColumn<QByteArray>("copy");   // the file's bytes; empty: no file
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("a kept thumbnail")
+            << ImageStore::makeThumbnail(picture(960, 480, "JPEG"), {}) << QSize(480, 240);
+        QTest::newRow("a damaged file") << QByteArray("\xff\xd8\xff not a picture") << QSize();
+        QTest::newRow("none kept") << QByteArray() << QSize();
+    }
+
+    void atHandReadsTheKeptCopyAside()
+    {
+        QFETCH(QByteArray, copy);
+        QFETCH(QSize, shown);
+        ImageStore store(dir->path());
+        const QString url = QStringLiteral("https://img.example/kept.jpg");
+        if (!copy.isEmpty()) {
+            QVERIFY(QDir().mkpath(dir->path()));
+            QFile file(store.cacheFile(url));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(copy);
+        }
+        QSignalSpy changed(&store, &ImageStore::versionChanged);
+        QVERIFY(store.atHand(url).isNull());
+        if (shown.isValid()) {
+            QVERIFY(changed.wait(10000));
+            QCOMPARE(store.atHand(url).size(), shown);
+        } else {
+            QTest::qWait(300);
+            QVERIFY(store.atHand(url).isNull());
+            QCOMPARE(changed.count(), 0);
+        }
+        QCOMPARE(store.isLoading(url), false);   // nothing is downloaded for it
+    }
+
     void prune()
     {
         const QDateTime now = QDateTime::currentDateTime();

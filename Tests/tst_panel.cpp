@@ -114,6 +114,8 @@ private slots:
     void cutOfDeletedRows();
     void flaggedAfterScan();
     void flaggedTabReadsTheRestAside();
+    void firstScreenOfALongHistoryIsReadAside_data();
+    void firstScreenOfALongHistoryIsReadAside();
     void slicedReadEndsOnEveryPath_data();
     void slicedReadEndsOnEveryPath();
     void sliceStopsBetweenItsPostsAtTheBudget();
@@ -490,6 +492,69 @@ void PanelTest::flaggedTabReadsTheRestAside()
 // What interrupts the Flagged tab's read while its slices land in the list.
 enum class Interrupt { none, tabSwitched, tabSwitchedAndBack, siteSwitched, reloaded, twoLoads, panelClosed };
 
+void PanelTest::firstScreenOfALongHistoryIsReadAside_data()
+{
+    QTest::addColumn<PanelTab>("tab");
+    QTest::newRow("comments") << PanelTab(PanelTab::comments);
+    QTest::newRow("deleted") << PanelTab(PanelTab::deleted);
+}
+
+// A long history's Comments and Deleted tabs read their first screen and the runs on a worker:
+// the window reads nothing of the history, and what lands is what a read on the window gives.
+void PanelTest::firstScreenOfALongHistoryIsReadAside()
+{
+    QFETCH(PanelTab, tab);
+    ModelHarness h;
+    const QDateTime now = QDateTime::currentDateTime();
+    PanelFixture::history(h.store(), 30, 3000, now);
+    for (int i = 1; i <= 3; ++i)
+        h.store().log(PanelFixture::run(QStringLiteral("s%1").arg(i), ScanStore::Run::Kind::Scan,
+                                        PanelFixture::youtubeUrl(i), now.addSecs(-60 * i), 100, 10, 10),
+                      {});
+    PanelActions actions(&h.store());
+    QStringList gone;
+    for (const ChannelPost &p : actions.posts(QStringLiteral("youtube"))) {
+        const QList<ScanStore::Record> order = h.store().comments(p.url, 20);
+        gone = {order.at(1).id, order.at(7).id};
+        QVERIFY(h.store().markDeleted(ScanStore::PostKey{p.site, p.url}, gone, now));
+    }
+    PanelActions fresh(&h.store());
+
+    SpamPanelModel whole(ViewParts::panel(h.model()), &fresh);
+    whole.setAsideFrom(INT_MAX);   // read on the window, the reference
+    whole.setTab(tab);
+    whole.load();
+    QVERIFY(!whole.reading());
+    QVERIFY(!whole.runs().isEmpty());
+    QVERIFY(whole.canLoadMore());
+
+    SpamPanelModel vm(ViewParts::panel(h.model()), &fresh);
+    vm.setAsideFrom(0);
+    vm.setTab(tab);
+    QSignalSpy loaded(&vm, &SpamPanelModel::loaded);
+    vm.load();
+    QVERIFY(vm.reading());
+    QCOMPARE(vm.loadedPosts(), 0);
+    QVERIFY(vm.runs().isEmpty());
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(vm.shownCurrent());
+    QCOMPARE(vm.runs(), whole.runs());
+    QCOMPARE(vm.loadedPosts(), whole.loadedPosts());
+    QCOMPARE(vm.shown().keys().size(), whole.shown().keys().size());
+    for (auto it = whole.shown().constBegin(); it != whole.shown().constEnd(); ++it)
+        QCOMPARE(ids(vm.shown().value(it.key())), ids(it.value()));
+    QCOMPARE(vm.others(), whole.others());
+    QVERIFY(vm.canLoadMore());
+    // The rest as the list asks for it, the same as on the window.
+    vm.loadMore();
+    whole.loadMore();
+    QCOMPARE(vm.loadedPosts(), whole.loadedPosts());
+    for (auto it = whole.shown().constBegin(); it != whole.shown().constEnd(); ++it)
+        QCOMPARE(ids(vm.shown().value(it.key())), ids(it.value()));
+    QTRY_VERIFY_WITH_TIMEOUT(!vm.counting(), 30000);
+    QCOMPARE(vm.tabCounts(), whole.tabCounts());
+}
+
 void PanelTest::slicedReadEndsOnEveryPath_data()
 {
     QTest::addColumn<Interrupt>("interrupt");
@@ -666,6 +731,7 @@ void PanelTest::switchWhileTheFirstScreenIsRead()
             stale << vm->tab().rawValue();
     });
     QSignalSpy appended(vm, &SpamPanelModel::appended);
+    const int version = vm->dataVersion();
     vm->setTab(PanelTab::spam);
     vm->load();
     QVERIFY(vm->reading());
@@ -678,7 +744,10 @@ void PanelTest::switchWhileTheFirstScreenIsRead()
         vm->setTab(PanelTab::comments);
     }
     QVERIFY(!vm->reading());
-    QTRY_VERIFY_WITH_TIMEOUT(vm->shownCurrent() && vm->tab() == PanelTab::comments && !vm->counting(), 30000);
+    // The Comments tab read again (its rows before the switch are shown until that lands).
+    QTRY_VERIFY_WITH_TIMEOUT(vm->dataVersion() > version && vm->shownCurrent() && vm->tab() == PanelTab::comments
+                                 && !vm->reading() && !vm->counting(),
+                             30000);
     // The ended read's worker is done and its hand-overs delivered.
     QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount() == 0, 30000);
     QCoreApplication::sendPostedEvents();
@@ -1142,6 +1211,10 @@ void PanelTest::lazyListShowsTheSameRows()
     panel.resize(420, 700);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // A long history's first screen and its count are read on a worker.
+    QTRY_VERIFY_WITH_TIMEOUT(panel.viewModel()->shownCurrent() && !panel.viewModel()->reading()
+                                 && !panel.viewModel()->counting(),
+                             30000);
 
     // Every post's records read at once, as the list was made before.
     const QList<ChannelPost> posts = fresh.posts(QStringLiteral("youtube"));

@@ -17,6 +17,7 @@
 #include "Shell/ViewParts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
@@ -83,6 +84,7 @@ private slots:
     void placeSurvivesARelayout();
     void longListShowsItsRowsOnceLanded_data();
     void longListShowsItsRowsOnceLanded();
+    void growingListKeepsWhatShows();
 };
 
 void PanelListTest::heightsMeasuredAsideAreTheWindows_data()
@@ -358,6 +360,60 @@ void PanelListTest::longListShowsItsRowsOnceLanded()
     const int last = vt::test::clickShownTick(&panel);
     QVERIFY(last > row + 100);
     QCOMPARE(vm->unpicked().size(), 2);
+}
+
+// While a long Flagged read keeps appending rows, the row at the top of the view never moves,
+// the rows far below wait to be laid out, and an owner who scrolls to the end of the rows shown
+// sees the rows that came at once.
+void PanelListTest::growingListKeepsWhatShows()
+{
+    ModelHarness h;
+    PanelFixture::history(h.store(), 30, 9000, QDateTime::currentDateTime());
+    PanelActions actions(&h.store());
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
+    panel.resize(420, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    SpamPanelModel *vm = panel.viewModel();
+    vm->setAsideFrom(0);
+    vm->setCutDelay(0);
+    vm->setSliceBudgetMs(0);   // a post a turn
+    CommentListView *view = panel.list();
+    CommentListModel *list = panel.listModel();
+    vm->setTab(PanelTab::spam);
+    // Turn by turn (a turn takes one post), until the first screen shows; the later posts follow.
+    QElapsedTimer clock;
+    clock.start();
+    while (!(vm->shownCurrent() && list->rowCount() > 0) && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    QVERIFY(vm->reading());
+    std::pair<QString, int> top = place(panel);
+    QVERIFY(!top.first.isEmpty());
+    bool waited = false;
+    bool scrolled = false;
+    clock.restart();
+    while (vm->reading() && clock.elapsed() < 60000) {
+        const int rows = list->rowCount();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCOMPARE(place(panel), top);
+        if (list->rowCount() == rows || view->unplacedRows() == 0)
+            continue;
+        waited = true;
+        QVERIFY(!view->visualRect(list->index(list->rowCount() - 1)).isValid());
+        if (!scrolled) {
+            scrolled = true;
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+            QCOMPARE(view->unplacedRows(), 0);
+            QVERIFY(view->visualRect(list->index(list->rowCount() - 1)).isValid());
+            top = place(panel);
+        }
+    }
+    QVERIFY(!vm->reading());
+    QVERIFY(waited);
+    QVERIFY(scrolled);
+    oneTurn();
+    QCOMPARE(view->unplacedRows(), 0);
+    QVERIFY(view->visualRect(list->index(list->rowCount() - 1)).isValid());
 }
 
 int main(int argc, char **argv)

@@ -712,6 +712,45 @@ private slots:
         QCOMPARE(h.model().history().stats(), expected);
     }
 
+    // A long list makes its tiles a few at a time: every post gets one tile, in list order, at its
+    // place in the grid, also when the search changes what is shown before all are made.
+    void longListFillsItsGrid_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("every post") << QString() << 90;
+        QTest::newRow("searched while it fills") << QStringLiteral("stew 1") << 11;   // 1, 10-19
+    }
+    void longListFillsItsGrid()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, shown);
+        ModelHarness h;
+        for (int i = 0; i < 90; ++i) {
+            const QString url = QStringLiteral("https://www.youtube.com/watch?v=p%1").arg(i, 10, 10, QChar(u'0'));
+            QVERIFY(h.store().record(stored(url, QStringLiteral("Stew %1").arg(i), i)));
+        }
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
+        dock.resize(640, 360);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.appear();
+        dock.setQuery(query);
+        const QList<ChannelPost> expected = PostDockModel::visible(desk.posts(), query);
+        QCOMPARE(expected.size(), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(dock.tiles().size(), shown, 30000);
+        QVERIFY(!dock.makingTiles());
+        const QList<QRect> cells = PostDockModel::grid(dock.tiles().first()->parentWidget()->width(), shown);
+        for (int i = 0; i < shown; ++i) {
+            const PostTile *tile = dock.tiles().at(i);
+            QCOMPARE(tile->post().url, expected.at(i).url);
+            QCOMPARE(tile->geometry(), cells.at(i));
+            QVERIFY(tile->isVisibleTo(&dock));
+        }
+        QCOMPARE(dock.tiles().first()->parentWidget()->height(), cells.last().bottom() + 1);
+    }
+
     void dockWidget()
     {
         ModelHarness h;

@@ -46,6 +46,7 @@ void fillCache(ImageStore &images, const QList<QString> &urls)
         p.drawEllipse(QPointF(80 + 30 * i, 90), 50, 50);
         p.end();
         img.save(images.cacheFile(url), "JPG");
+        images.cached(url);   // at hand, as once the tiles have shown them
         ++i;
     }
 }

@@ -15,10 +15,12 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 ImageStore::ImageStore(const QString &directory, Limits limits, QObject *parent)
     : QObject(parent)
@@ -63,6 +65,51 @@ QImage ImageStore::cached(const QString &url)
         return {};
     remember(url, image);
     return image;
+}
+
+QImage ImageStore::atHand(const QString &url)
+{
+    if (url.isEmpty())
+        return {};
+    if (const QImage *image = m_memory.object(url))
+        return *image;
+    if (m_reading.contains(url) || m_unreadable.contains(url))
+        return {};
+    const QString file = cacheFile(url);
+    if (!QFileInfo::exists(file))
+        return {};
+    m_reading.insert(url);
+    QPointer<ImageStore> guard(this);
+    m_workers->start([guard, url, file, clears = m_clears] {
+        const QImage image(file);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, url, image, clears] {
+            if (guard)
+                guard->read(url, image, clears);
+            },
+            Qt::QueuedConnection);
+    });
+    return {};
+}
+
+void ImageStore::read(const QString &url, const QImage &image, int clears)
+{
+    if (clears != m_clears)
+        return;   // its file is gone
+    m_reading.remove(url);
+    if (image.isNull()) {
+        m_unreadable.insert(url);
+        return;
+    }
+    remember(url, image);
+    // The pictures of a list come in together: the views redraw once for them.
+    if (std::exchange(m_bumpSoon, true))
+        return;
+    QTimer::singleShot(16, this, [this] {
+        m_bumpSoon = false;
+        bump();
+    });
 }
 
 void ImageStore::prefetch(const QString &url)
@@ -134,6 +181,7 @@ void ImageStore::arrived(const QString &url, const QByteArray &thumbnail)
         return;
     // A failed write only costs a download next time.
     DataFolder::write(cacheFile(url), thumbnail);
+    m_unreadable.remove(url);
     remember(url, image);
     bump();
 }
@@ -152,6 +200,9 @@ void ImageStore::bump()
 void ImageStore::clear()
 {
     m_memory.clear();
+    m_reading.clear();
+    m_unreadable.clear();
+    ++m_clears;
     QDir(m_directory).removeRecursively();
     bump();
 }

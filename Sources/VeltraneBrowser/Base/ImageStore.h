@@ -7,6 +7,7 @@
 //   ImageStore &store = ImageStore::shared();      // main thread
 //   store.prefetch(url);                           // returns at once; versionChanged when it arrives
 //   QImage image = store.cached(url);              // null when not at hand; never downloads
+//   QImage shown = store.atHand(url);              // the same, its copy on disk read on a worker
 //   ImageStore::pruneInBackground(keepDays);       // at start: drop files older than keepDays
 //
 // Untrusted pictures are bounded: a download larger than maxDownloadBytes is aborted, and a
@@ -55,6 +56,10 @@ public:
     qsizetype memoryCount() const { return m_memory.count(); }
 
     QImage cached(const QString &url);
+    // The picture when it is in memory; else null, and its copy on disk (if any) is read on a
+    // worker, versionChanged once it is in. For views while they paint: a list of tiles read
+    // from disk as it first paints would hold the window for every picture.
+    QImage atHand(const QString &url);
     void prefetch(const QString &url);
     // The manager downloads go through (not owned; null: one of the store's own). Tests give
     // one that answers from local servers.
@@ -76,12 +81,18 @@ private:
     void finished(QNetworkReply *reply, const QString &url);
     void arrived(const QString &url, const QByteArray &thumbnail);
     void remember(const QString &url, const QImage &image);
+    // A copy on disk read by atHand(); null when it did not decode.
+    void read(const QString &url, const QImage &image, int clears);
     void bump();
 
     QString m_directory;
     Limits m_limits;
     QCache<QString, QImage> m_memory;   // cost in bytes of the decoded image
     QSet<QString> m_loading;
+    QSet<QString> m_reading;      // copies on disk being read for atHand()
+    QSet<QString> m_unreadable;   // copies on disk that did not decode: not read again
+    int m_clears = 0;             // raised by clear(): a read begun before it is dropped
+    bool m_bumpSoon = false;
     int m_version = 0;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkAccessManager> m_givenNetwork;

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -91,14 +92,22 @@ StatisticsSheet::StatisticsSheet(PostCatalog *catalog, JobState *jobs, QWidget *
         return;
     }
     connect(jobs, &JobState::changed, this, &StatisticsSheet::followWorking);
-    // The queries of a long history together would hold the window: they run on a worker.
+    // The queries of a long history together would hold the window: they run on a worker. The
+    // sheet is then made a part a turn: at once it held the window as long.
     catalog->dashboardAside(DashboardModel::snapshotDays, QDateTime::currentDateTime(), this,
                             [this](const PostCatalog::DashboardData &data) {
         m_data = data;
-        build();
-        followWorking();
-        m_ready = true;
-        emit ready();
+        auto *steps = new QTimer(this);
+        steps->setInterval(0);
+        connect(steps, &QTimer::timeout, this, [this, steps] {
+            if (buildStep())
+                return;
+            steps->deleteLater();
+            followWorking();
+            m_ready = true;
+            emit ready();
+        });
+        steps->start();
     });
 }
 
@@ -135,60 +144,83 @@ void StatisticsSheet::followWorking()
 
 void StatisticsSheet::build()
 {
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(buildHeader());
-    root->addWidget(hairline());
-    // Return closes the sheet as Escape does.
-    auto *ret = new QShortcut(QKeySequence(Qt::Key_Return), this);
-    connect(ret, &QShortcut::activated, this, &QDialog::accept);
-    auto *enter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-    connect(enter, &QShortcut::activated, this, &QDialog::accept);
+    while (buildStep()) { }
+}
 
-    auto *sections = new QWidget;
-    auto *sl = new QVBoxLayout(sections);
-    sl->setContentsMargins(0, 0, 0, 0);
-    sl->setSpacing(0);
-    sl->addWidget(buildTotals());
-    if (const QString hint = emptyHint(m_data); !hint.isEmpty()) {
-        sl->addWidget(hairline());
-        auto *line = label(hint, true);
-        line->setObjectName(QStringLiteral("emptyHint"));
-        line->setWordWrap(true);
-        line->setAlignment(Qt::AlignCenter);
-        line->setContentsMargins(28, 28, 28, 32);
-        sl->addWidget(line);
-    }
-    if (DashboardModel::showsTrend(m_data)) {
-        sl->addWidget(hairline());
-        auto *holder = new QWidget;
-        auto *l = new QVBoxLayout(holder);
-        l->setContentsMargins(28, 18, 28, 18);
-        m_trend = new TrendChart(m_data.daily);
-        l->addWidget(m_trend);
-        sl->addWidget(holder);
-    }
-    if (DashboardModel::showsLists(m_data)) {
-        sl->addWidget(hairline());
-        sl->addWidget(buildLists());
-    }
+bool StatisticsSheet::buildStep()
+{
+    enum Step { headerAndTotals, firstStrip, secondStrip, lists, together, done };
+    switch (Step(m_step++)) {
+    case headerAndTotals: {
+        m_root = new QVBoxLayout(this);
+        m_root->setContentsMargins(0, 0, 0, 0);
+        m_root->setSpacing(0);
+        m_root->addWidget(buildHeader());
+        m_root->addWidget(hairline());
+        // Return closes the sheet as Escape does.
+        auto *ret = new QShortcut(QKeySequence(Qt::Key_Return), this);
+        connect(ret, &QShortcut::activated, this, &QDialog::accept);
+        auto *enter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
+        connect(enter, &QShortcut::activated, this, &QDialog::accept);
 
-    // Shown directly when it fits, else in a scroll view.
-    const int room = 720 - 57;
-    if (sections->sizeHint().height() <= room) {
-        root->addWidget(sections);
-    } else {
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->verticalScrollBar()->setStyleSheet(Design::scrollBarStyle());
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidget(sections);
-        root->addWidget(scroll, 1);
-        resize(960, 720);
-        setMinimumHeight(720);
+        m_sections = new QWidget;
+        auto *sl = new QVBoxLayout(m_sections);
+        sl->setContentsMargins(0, 0, 0, 0);
+        sl->setSpacing(0);
+        sl->addWidget(buildTotals());
+        if (const QString hint = emptyHint(m_data); !hint.isEmpty()) {
+            sl->addWidget(hairline());
+            auto *line = label(hint, true);
+            line->setObjectName(QStringLiteral("emptyHint"));
+            line->setWordWrap(true);
+            line->setAlignment(Qt::AlignCenter);
+            line->setContentsMargins(28, 28, 28, 32);
+            sl->addWidget(line);
+        }
+        if (DashboardModel::showsTrend(m_data)) {
+            sl->addWidget(hairline());
+            auto *holder = new QWidget;
+            auto *l = new QVBoxLayout(holder);
+            l->setContentsMargins(28, 18, 28, 18);
+            m_trend = new TrendChart(m_data.daily, TrendChart::Strips::later);
+            l->addWidget(m_trend);
+            sl->addWidget(holder);
+        }
+        break;
     }
+    case firstStrip:
+    case secondStrip:
+        if (m_trend)
+            m_trend->addStrip();
+        break;
+    case lists:
+        if (DashboardModel::showsLists(m_data)) {
+            m_sections->layout()->addWidget(hairline());
+            m_sections->layout()->addWidget(buildLists());
+        }
+        break;
+    case together: {
+        // Shown directly when it fits, else in a scroll view.
+        const int room = 720 - 57;
+        if (m_sections->sizeHint().height() <= room) {
+            m_root->addWidget(m_sections);
+        } else {
+            auto *scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->verticalScrollBar()->setStyleSheet(Design::scrollBarStyle());
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setWidget(m_sections);
+            m_root->addWidget(scroll, 1);
+            resize(960, 720);
+            setMinimumHeight(720);
+        }
+        break;
+    }
+    case done:
+        break;
+    }
+    return m_step < done;
 }
 
 QWidget *StatisticsSheet::buildHeader()

@@ -2,8 +2,9 @@
 // The statistics sheet: four totals with a per-site split, the daily trend, and the posts with the
 // most deletions, the authors deleted most often and the latest deletions. It reads one snapshot
 // of the history when it is made and never refreshes it. Made over the post list, it reads the
-// snapshot off the window's thread and fills itself when the snapshot arrives (ready()). Its post
-// rows are disabled while a job runs.
+// snapshot off the window's thread and, once it arrives, makes its parts a turn each (the chart's
+// strips and the lists are the costly ones) before it says it is ready(). Its post rows are
+// disabled while a job runs.
 //
 //   auto *sheet = new StatisticsSheet(&catalog, &jobs, window);
 //   connect(sheet, &StatisticsSheet::postChosen, window, [](const QString &url) { /* open it */ });
@@ -44,7 +45,11 @@ signals:
     void ready();
 
 private:
-    // The sheet in steps: the header, the totals, the lists of posts, authors and deletions.
+    // The sheet in steps: the header and the totals, the chart's strips, the lists of posts,
+    // authors and deletions, and last the sheet put together. Each call takes the next; whether
+    // one is still to come.
+    bool buildStep();
+    // Every step at once.
     void build();
     QWidget *buildHeader();
     QWidget *buildTotals() const;
@@ -55,6 +60,9 @@ private:
 
     QPointer<JobState> m_jobs;
     PostCatalog::DashboardData m_data;
+    int m_step = 0;
+    QVBoxLayout *m_root = nullptr;
+    QWidget *m_sections = nullptr;
     TrendChart *m_trend = nullptr;
     QList<QPushButton *> m_postRows;
     bool m_ready = false;

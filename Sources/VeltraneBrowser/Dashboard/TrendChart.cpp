@@ -18,6 +18,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 constexpr DashboardModel::Strip kStrips[] = {DashboardModel::Strip::flagged, DashboardModel::Strip::deleted};
@@ -25,6 +27,11 @@ constexpr DashboardModel::Strip kStrips[] = {DashboardModel::Strip::flagged, Das
 }   // namespace
 
 TrendChart::TrendChart(const QList<ScanStore::DayCount> &daily, QWidget *parent)
+    : TrendChart(daily, Strips::now, parent)
+{
+}
+
+TrendChart::TrendChart(const QList<ScanStore::DayCount> &daily, Strips strips, QWidget *parent)
     : QWidget(parent)
     , m_daily(daily)
     , m_days(DashboardModel::initialDays)
@@ -62,7 +69,19 @@ TrendChart::TrendChart(const QList<ScanStore::DayCount> &daily, QWidget *parent)
     m_strips = new QVBoxLayout;
     m_strips->setSpacing(10);
     layout->addLayout(m_strips);
-    rebuild();
+    if (strips == Strips::now)
+        rebuild();
+    else
+        restyle();
+}
+
+bool TrendChart::addStrip()
+{
+    if (m_views.size() < qsizetype(std::size(kStrips))) {
+        addStripRow(kStrips[m_views.size()]);
+        restyle();
+    }
+    return m_views.size() < qsizetype(std::size(kStrips));
 }
 
 void TrendChart::setDays(int days)
@@ -95,22 +114,26 @@ void TrendChart::rebuild()
     }
     m_values.clear();
     m_views.clear();
+    for (const DashboardModel::Strip strip : kStrips)
+        addStripRow(strip);
+    restyle();
+}
+
+void TrendChart::addStripRow(DashboardModel::Strip strip)
+{
     const QList<ScanStore::DayCount> slice = DashboardModel::slice(m_daily, m_days);
     const QList<QDateTime> ticks = DashboardModel::ticks(slice, m_days);
-    for (const DashboardModel::Strip strip : kStrips) {
-        auto *row = new QWidget;
-        auto *rl = new QHBoxLayout(row);
-        rl->setContentsMargins(0, 0, 0, 0);
-        rl->setSpacing(0);
-        QLabel *value = nullptr;
-        rl->addWidget(buildValueColumn(strip, value), 0, Qt::AlignTop);
-        QChartView *view = buildStripView(strip, slice, ticks);
-        rl->addWidget(view, 1);
-        m_values.append(value);
-        m_views.append(view);
-        m_strips->addWidget(row);
-    }
-    restyle();
+    auto *row = new QWidget;
+    auto *rl = new QHBoxLayout(row);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(0);
+    QLabel *value = nullptr;
+    rl->addWidget(buildValueColumn(strip, value), 0, Qt::AlignTop);
+    QChartView *view = buildStripView(strip, slice, ticks);
+    rl->addWidget(view, 1);
+    m_values.append(value);
+    m_views.append(view);
+    m_strips->addWidget(row);
 }
 
 // A strip's title over its total (set by restyle()).

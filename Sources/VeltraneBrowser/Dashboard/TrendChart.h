@@ -20,7 +20,15 @@ class QToolButton;
 class TrendChart : public QWidget {
     Q_OBJECT
 public:
+    // Whether the strips are made with the chart, or one at each addStrip(), so that a sheet
+    // made in steps makes each chart view in a turn of its own.
+    enum class Strips { now, later };
+
     explicit TrendChart(const QList<ScanStore::DayCount> &daily, QWidget *parent = nullptr);
+    TrendChart(const QList<ScanStore::DayCount> &daily, Strips strips, QWidget *parent = nullptr);
+
+    // Makes the next strip of a chart made with its strips later; whether one is still to come.
+    bool addStrip();
 
     int days() const { return m_days; }
     void setDays(int days);
@@ -36,6 +44,8 @@ protected:
 
 private:
     void rebuild();
+    // The rows of the strips made so far (none: the chart's first), for the days shown.
+    void addStripRow(DashboardModel::Strip strip);
     QWidget *buildValueColumn(DashboardModel::Strip strip, QLabel *&value);
     QChartView *buildStripView(DashboardModel::Strip strip, const QList<ScanStore::DayCount> &slice,
                                const QList<QDateTime> &ticks);

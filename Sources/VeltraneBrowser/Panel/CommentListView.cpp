@@ -20,6 +20,9 @@ constexpr int kMeasureMs = 5;
 constexpr int kMeasureWaitMs = 100;
 // Layouts in a row while the scroll bar that comes or goes changes the rows' width.
 constexpr int kLayoutPasses = 3;
+// How long rows appended below the view of a growing list wait to be laid out. A layout costs
+// every row's height lookup (about 10 ms at 20,000 rows), a slice a few milliseconds.
+constexpr int kGrowMs = 250;
 
 }   // namespace
 
@@ -40,11 +43,41 @@ void CommentListView::reset()
 {
     m_place.reset();
     m_stale = true;
+    m_unplaced = 0;
+    m_grow.stop();
     QListView::reset();
+}
+
+void CommentListView::setGrowing(bool growing)
+{
+    if (growing == m_growing)
+        return;
+    m_growing = growing;
+    if (!growing && m_unplaced > 0) {
+        m_grow.stop();
+        scheduleDelayedItemsLayout();
+    }
+}
+
+bool CommentListView::filledBelow() const
+{
+    const QScrollBar *bar = verticalScrollBar();
+    return bar->maximum() - bar->value() >= viewport()->height();
 }
 
 void CommentListView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
+    // Rows appended far below the view of a growing list leave the rows laid out where they are
+    // (QListView would forget every row's place and lay them all out again); they join the layout
+    // on the next grow tick, or as soon as the owner scrolls near them.
+    const int rows = model() ? model()->rowCount(parent) : 0;
+    if (m_growing && !parent.isValid() && !m_stale && end == rows - 1 && filledBelow()) {
+        m_unplaced += end - start + 1;
+        if (!m_grow.isActive())
+            m_grow.start(kGrowMs, this);
+        QAbstractItemView::rowsInserted(parent, start, end);
+        return;
+    }
     if (m_place && !parent.isValid() && start <= m_place->row)
         m_place->row += end - start + 1;
     m_stale = true;
@@ -91,6 +124,8 @@ void CommentListView::doItemsLayout()
     }
     m_laying = false;
     m_stale = false;
+    m_unplaced = 0;
+    m_grow.stop();
     m_laidSize = viewport()->size();
     m_place = shownPlace();
     // Measuring goes on at once after its own layout, and starts a little later after any other.
@@ -219,6 +254,11 @@ void CommentListView::scrollContentsBy(int dx, int dy)
     if (m_laying || m_stale)
         return;
     m_place = shownPlace();
+    // Scrolled near the rows that wait: they are laid out now.
+    if (m_unplaced > 0 && !filledBelow()) {
+        doItemsLayout();
+        return;
+    }
     // Rows scrolled to that were laid out at an estimate are measured before they show.
     if (measureShown())
         doItemsLayout();
@@ -229,6 +269,12 @@ void CommentListView::timerEvent(QTimerEvent *event)
     if (event->timerId() == m_measure.timerId()) {
         m_measure.stop();
         measureSome();
+        return;
+    }
+    if (event->timerId() == m_grow.timerId()) {
+        m_grow.stop();
+        if (m_unplaced > 0)
+            scheduleDelayedItemsLayout();
         return;
     }
     QListView::timerEvent(event);

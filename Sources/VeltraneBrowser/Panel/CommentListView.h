@@ -6,7 +6,9 @@
 // estimate until it is measured here: the rows in view before they show, the others a few
 // milliseconds a turn, once the heights a reading worker hands over had time to come. Every
 // relayout keeps the row at the top of the view where it was, so that the owner's place never
-// moves under them.
+// moves under them. While a long read keeps appending rows (setGrowing), rows appended below the
+// view join the layout a few times a second instead of with every slice: laying every row out
+// again for each slice would cost more than taking the slices.
 
 #include <QBasicTimer>
 #include <QListView>
@@ -24,6 +26,13 @@ public:
     // The width of the rows once the list is longer than its view (its scroll bar shown), which
     // rows measured elsewhere are measured at; -1 until the list is shown.
     int rowWidth() const { return m_rowWidth; }
+
+    // Whether more rows keep coming at the list's end; once not, the rows that waited are laid
+    // out at once.
+    void setGrowing(bool growing);
+    bool growing() const { return m_growing; }
+    // Rows appended that wait to be laid out (none while the list is not growing).
+    int unplacedRows() const { return m_unplaced; }
 
     void doItemsLayout() override;
     void reset() override;
@@ -59,6 +68,8 @@ private:
     // Lays out and puts the place back where it was in the view; false, and the place left, when
     // the scroll was moved meanwhile by whoever follows the scroll range.
     bool layOut(const std::optional<Place> &place);
+    // Whether the rows laid out reach at least a view's height below the view.
+    bool filledBelow() const;
 
     std::optional<Place> m_place;
     bool m_laying = false;
@@ -68,4 +79,7 @@ private:
     QSize m_laidSize;   // the viewport's at the last layout
     int m_rowWidth = -1;
     QBasicTimer m_measure;
+    bool m_growing = false;
+    int m_unplaced = 0;
+    QBasicTimer m_grow;   // lays out the rows that waited
 };

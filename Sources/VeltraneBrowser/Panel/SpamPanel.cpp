@@ -205,6 +205,9 @@ void SpamPanel::connectView()
     // The list reads the next posts' records when it is scrolled to its end.
     m_listModel->setFetcher([vm = m_vm] { return vm->canLoadMore(); }, [vm = m_vm] { vm->loadMore(); });
     connect(m_vm, &SpamPanelModel::appended, this, [this](const QStringList &urls) {
+        // A read handed over in slices keeps appending: the list lays its rows out a few times a
+        // second, not with every slice.
+        m_list->setGrowing(m_vm->reading());
         m_listModel->append(m_vm->visible(urls), m_vm->others(), m_vm->hits(), &m_vm->heights());
     });
 }
@@ -289,6 +292,7 @@ void SpamPanel::toggleLog()
 
 void SpamPanel::refresh()
 {
+    m_list->setGrowing(m_vm->reading());
     syncNotice();
     const bool scanning = m_vm->scanning();
     m_header->setEnabled(m_vm->headerEnabled());

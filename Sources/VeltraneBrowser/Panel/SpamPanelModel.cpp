@@ -418,10 +418,8 @@ void SpamPanelModel::loadFor(const QString &loadKey)
         // Before the post list's first fill the history is not read here either.
         m_runs.clear();
         m_runsKey.clear();
-    } else if (runsKey != m_runsKey) {
-        m_runs = store->runs(m_site, runLimit);
-        m_runsKey = runsKey;
     }
+    const bool runsStale = store && postsKnown() && runsKey != m_runsKey;
     const QString key = m_site + u'|' + m_tab.rawValue();
     // The Flagged tab offers every flagged comment at once, so it reads every post: a long
     // history's all on a worker, its first screen first. The other tabs read what the list shows
@@ -442,14 +440,32 @@ void SpamPanelModel::loadFor(const QString &loadKey)
         listedPosts.append(p);
         listedComments += std::max(0, p.total);
     }
-    // A long history's count over every post, and the Flagged tab's later posts, are read on a
-    // worker (an in-memory store has no second connection); the Flagged tab's first screen there too.
+    // A long history is read on a worker (an in-memory store has no second connection): the runs
+    // when they changed, the first screen, the count over every post and the Flagged tab's later
+    // posts. A short one is read here at once.
     const bool separate = !listed.isEmpty() && listedComments >= m_asideFrom && store->isOpen()
         && store->path() != QStringLiteral(":memory:");
     const int generation = ++m_generation;
-    if (!lazy && separate) {
-        readFlaggedAside(key, read.heights, listedPosts);
+    if (separate) {
+        auto aside = std::make_shared<Aside>();
+        aside->key = key;
+        aside->rows = !lazy;
+        aside->counting = true;
+        aside->waitsFirst = true;
+        aside->firstRows = keep;
+        if (runsStale)
+            aside->runsKey = runsKey;
+        m_aside = aside;
+        if (lazy) {
+            m_expectedRows = 0;
+            readAside(listedPosts, listed, aside, read.heights);
+        } else
+            readFlaggedAside(aside, read.heights, listedPosts);
         return;
+    }
+    if (runsStale) {
+        m_runs = store->runs(m_site, runLimit);
+        m_runsKey = runsKey;
     }
     for (const ChannelPost &p : std::as_const(listedPosts)) {
         if (!lazy)
@@ -459,20 +475,9 @@ void SpamPanelModel::loadFor(const QString &loadKey)
         else
             read.readPart(*store, p, m_tab, keep - read.rows);
     }
-    if (!separate) {
-        if (lazy && store)
-            read.summary = store->pendingSummary(m_site, listed, commentLimit);
-        finish(read, key, generation);
-        return;
-    }
-    // The Comments and Deleted tabs' first rows now, their count over every post on a worker.
-    auto aside = std::make_shared<Aside>();
-    aside->key = key;
-    aside->counting = true;
-    m_aside = aside;
-    showFirst(read, aside);
-    if (m_aside == aside)   // not ended meanwhile by a listener
-        readAside({}, listed, aside);
+    if (lazy && store)
+        read.summary = store->pendingSummary(m_site, listed, commentLimit);
+    finish(read, key, generation);
 }
 
 void SpamPanelModel::finish(const PanelRecords &read, const QString &key, int generation)

@@ -160,7 +160,8 @@ public:
     void writeUnpicked(const QSet<QString> &unpicked);
 
     // ---- actions ----
-    // Reloads runs and records from the history now (the cut of deleted rows may follow later).
+    // Reloads runs and records from the history now (the cut of deleted rows may follow later); a
+    // long history's on a worker, shown once read (reading()).
     void load();
     // Whether records of the listed posts are still unread; reading the next of them (about
     // moreRows rows) raises appended() with the addresses of the posts that got rows.
@@ -170,10 +171,11 @@ public:
     void loadUpTo(const QString &url);
     // The posts whose records are read, in list order.
     int loadedPosts() const { return m_records.posts; }
-    // Whether the Flagged tab's posts are still being read on a worker (its bar waits for them):
-    // a long history's first screen shows once read, its later posts as they come (appended()). A reload of the view shown replaces the rows there are with its first screen
-    // once that is read (after the cut of its deleted rows). Another load, a change of tab or
-    // site and the end of the model all end it.
+    // Whether a long history's first screen, or the Flagged tab's later posts, are still being read
+    // on a worker (its bar waits for them): the first screen shows once read, the Flagged tab's
+    // later posts as they come (appended()). A reload of the view shown replaces the rows there
+    // are with its first screen once that is read (after the cut of its deleted rows). Another
+    // load, a change of tab or site and the end of the model all end it.
     bool reading() const;
     // About how many rows the Flagged tab's read holds once whole (its lists grow to it at once).
     int expectedRows() const { return m_expectedRows; }
@@ -203,7 +205,7 @@ private:
     // The Flagged tab's later posts read on a worker, handed over in slices.
     struct Aside;
     // The Flagged tab of a long history read on a worker, its first screen first.
-    void readFlaggedAside(const QString &key, const CommentListModel::Heights &sizing,
+    void readFlaggedAside(const std::shared_ptr<Aside> &aside, const CommentListModel::Heights &sizing,
                           const QList<ChannelPost> &listed);
     // Shows a read's first screen (after the cut of its deleted rows); its later slices wait for it.
     void showFirst(PanelRecords read, const std::shared_ptr<Aside> &aside);
@@ -211,15 +213,17 @@ private:
     std::optional<ScanStore::PendingSummary> shownSummary() const;
     // The rows shown of the posts read that the read found deleted since.
     QSet<QString> cutOf(const PanelRecords &read) const;
-    // On a worker: reads the first screen of the later posts when the read waits for it (the
-    // Flagged tab), counts the pending spam of the `counted` posts, then reads the later posts,
-    // measuring their rows at the sizing's width.
+    // On a worker: reads the runs when they changed and the first screen of the later posts when
+    // the read waits for it, counts the pending spam of the `counted` posts, then reads the later
+    // posts (the Flagged tab), measuring their rows at the sizing's width.
     void readAside(const QList<ChannelPost> &later, const QStringList &counted, const std::shared_ptr<Aside> &aside,
                    const CommentListModel::Heights &sizing = {});
     // On the worker: the first screen of the later posts, which it takes from them; the list shows
-    // it before anything else comes. None once the read was ended.
+    // it before anything else comes. The Flagged tab's is whole posts up to about firstRows rows,
+    // another tab's about `rows` rows, a long post read in part, the posts after it left unread.
+    // None once the read was ended.
     static std::optional<PanelRecords> readFirstScreen(ScanStore &reader, QList<ChannelPost> &later, PanelTab tab,
-                                                       const CommentListModel::Heights &sizing,
+                                                       int rows, const CommentListModel::Heights &sizing,
                                                        const std::atomic_bool &stop);
     // Takes the worker's read post by post within a turn's budget; once every slice is in, ends the read.
     void takeSlice();

@@ -29,10 +29,14 @@ struct SpamPanelModel::Aside {
     bool held = false;
     // The worker reads the first screen too, and the slices wait until it is shown.
     bool waitsFirst = false;
+    int firstRows = 0;   // the rows a lazy tab's first screen reads
+    // The runs' key when the worker reads the runs too (they changed), else empty.
+    QString runsKey;
     std::atomic_bool stop = false;
     QMutex mutex;
-    std::optional<PanelRecords> first;   // guarded by mutex: the first screen, when the worker reads it
-    QList<Slice> ready;                  // guarded by mutex
+    std::optional<PanelRecords> first;           // guarded by mutex: the first screen, when the worker reads it
+    std::optional<QList<ScanStore::Run>> runs;   // guarded by mutex: handed over with the first screen
+    QList<Slice> ready;                          // guarded by mutex
     // Guarded by mutex: the pending spam counted over every post, handed over before any slice.
     std::optional<ScanStore::PendingSummary> summary;
     bool done = false;   // guarded by mutex: the worker has handed over its last slice

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-void SpamPanelModel::readFlaggedAside(const QString &key, const CommentListModel::Heights &sizing,
+void SpamPanelModel::readFlaggedAside(const std::shared_ptr<Aside> &aside, const CommentListModel::Heights &sizing,
                                       const QList<ChannelPost> &listed)
 {
     // What the Flagged tab's read will hold in all, so that its lists grow once.
@@ -24,12 +24,6 @@ void SpamPanelModel::readFlaggedAside(const QString &key, const CommentListModel
         m_expectedRows += std::max(0, std::min(p.flagged, commentLimit));
         urls.append(p.url);
     }
-    auto aside = std::make_shared<Aside>();
-    aside->key = key;
-    aside->rows = true;
-    aside->counting = true;
-    aside->waitsFirst = true;
-    m_aside = aside;
     readAside(listed, urls, aside, sizing);
 }
 
@@ -89,12 +83,26 @@ QSet<QString> SpamPanelModel::cutOf(const PanelRecords &read) const
 }
 
 std::optional<PanelRecords> SpamPanelModel::readFirstScreen(ScanStore &reader, QList<ChannelPost> &later, PanelTab tab,
-                                                            const CommentListModel::Heights &sizing,
+                                                            int rows, const CommentListModel::Heights &sizing,
                                                             const std::atomic_bool &stop)
 {
-    // Posts up to about firstRows rows and firstScreenComments comments, at least one.
     PanelRecords screen;
     screen.heights = sizing;
+    if (tab != PanelTab::spam) {
+        for (const ChannelPost &p : std::as_const(later)) {
+            if (stop.load())
+                return std::nullopt;
+            if (screen.rows >= rows || screen.partPost()) {
+                screen.unread.append(p.url);
+                continue;
+            }
+            screen.readPart(reader, p, tab, rows - screen.rows);
+            screen.measure(p);
+        }
+        later.clear();
+        return screen;
+    }
+    // Posts up to about firstRows rows and firstScreenComments comments, at least one.
     qint64 comments = 0;
     qsizetype taken = 0;
     for (const ChannelPost &p : std::as_const(later)) {
@@ -146,12 +154,17 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
         };
         ScanStore reader(path, ScanStore::Access::readOnly);
         if (aside->waitsFirst) {
-            std::optional<PanelRecords> screen = readFirstScreen(reader, later, tab, sizing, aside->stop);
+            std::optional<QList<ScanStore::Run>> runs;
+            if (!aside->runsKey.isEmpty())
+                runs = reader.runs(site, runLimit);
+            std::optional<PanelRecords> screen = readFirstScreen(reader, later, tab, aside->firstRows, sizing,
+                                                                 aside->stop);
             if (!screen)
                 return;
             {
                 QMutexLocker lock(&aside->mutex);
                 aside->first = std::move(screen);
+                aside->runs = std::move(runs);
             }
             wake();
         }
@@ -225,13 +238,19 @@ void SpamPanelModel::applySlice(PanelRecords &records, const QStringList &urls)
 void SpamPanelModel::takeFirstScreen(const std::shared_ptr<Aside> &aside)
 {
     std::optional<PanelRecords> first;
+    std::optional<QList<ScanStore::Run>> runs;
     {
         QMutexLocker lock(&aside->mutex);
         first = std::exchange(aside->first, std::nullopt);
+        runs = std::exchange(aside->runs, std::nullopt);
     }
     if (!first)
         return;   // the worker's hand-over wakes it again
     aside->waitsFirst = false;
+    if (runs) {
+        m_runs = std::move(*runs);
+        m_runsKey = aside->runsKey;
+    }
     showFirst(*first, aside);
     freeAside(std::move(*first));
     if (m_aside == aside && !aside->held)

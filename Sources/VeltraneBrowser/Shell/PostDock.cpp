@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,6 +60,14 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
     column->addWidget(buildStatusRow());
     connectControls();
     followParts();
+    m_more.setSingleShot(true);
+    m_more.setInterval(0);
+    connect(&m_more, &QTimer::timeout, this, [this] {
+        m_slicing = true;
+        m_slice.start();
+        rebuild();
+        m_slicing = false;
+    });
     rebuild();
 }
 
@@ -324,11 +333,71 @@ void PostDock::workingChanged()
     rebuild();
 }
 
+PostTile *PostDock::makeTile(const ChannelPost &post)
+{
+    auto *tile = new PostTile(post, m_images, m_grid);
+    connect(tile, &PostTile::openRequested, this, [this](const ChannelPost &p) {
+        if (m_desk && !m_locked && !working())
+            m_desk->show(p, m_browser);
+    });
+    connect(tile, &PostTile::tickRequested, this, [this](const ChannelPost &p) {
+        if (m_desk && !m_locked && !working())
+            m_desk->toggle(p);
+    });
+    connect(tile, &PostTile::monitorRequested, this, [this](const QString &url, bool on) {
+        if (m_locked || !m_parts.complete() || m_parts.jobs->working())
+            return;
+        if (monitor)
+            monitor(url, on);
+        else
+            m_parts.catalog->setWatched(url, on);
+    });
+    connect(tile, &PostTile::removeRequested, this, [this](const ChannelPost &p) {
+        if (!m_locked)
+            removeFromList(m_parts, m_desk, p);
+    });
+    connect(tile, &PostTile::entered, this, [this](const QString &url) {
+        m_hovered = url;
+        rebuild();
+    });
+    connect(tile, &PostTile::left, this, [this](const QString &url) {
+        m_hovered = PostDockModel::hoverAfterLeave(m_hovered, url);
+        rebuild();
+    });
+    if (m_desk && m_desk->arrivals().contains(post.url))
+        tile->arrive(m_desk->arrivals().value(post.url));
+    tile->show();
+    return tile;
+}
+
+std::pair<int, int> PostDock::placesInView(int count) const
+{
+    const QRect view = m_scroll->viewport()->rect().translated(0, m_scroll->verticalScrollBar()->value());
+    const QList<QRect> cells = PostDockModel::grid(m_scroll->viewport()->width(), count);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < cells.size() && !view.isEmpty(); ++i) {
+        if (!cells.at(i).intersects(view))
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    return {first, last};
+}
+
 void PostDock::rebuild()
 {
     const QString site = siteKey();
     const QList<ChannelPost> posts = m_desk ? m_desk->posts(site) : QList<ChannelPost>();
-    const QList<ChannelPost> shown = PostDockModel::visible(posts, m_query);
+    QList<ChannelPost> shown;
+    QSet<QString> urls;
+    for (const ChannelPost &post : PostDockModel::visible(posts, m_query)) {
+        if (!urls.contains(post.url)) {
+            urls.insert(post.url);
+            shown.append(post);
+        }
+    }
     const QHash<QString, ChannelPost> live = m_parts.complete() ? PostDockModel::liveCopies(m_parts.catalog->rows())
                                                                 : QHash<QString, ChannelPost>();
     const bool busy = working();
@@ -337,46 +406,24 @@ void PostDock::rebuild()
         && PostDockModel::queueScan(m_parts.jobs->touring(), m_parts.removal->progress().has_value());
     base.site = m_browser ? m_browser->selectedSite() : LoginProvider(LoginProvider::youtube);
 
+    // The tiles in view and the first ones are made now; the others a few milliseconds a turn.
+    const auto [firstInView, lastInView] = placesInView(int(shown.size()));
     QHash<QString, PostTile *> kept;
     QList<PostTile *> order;
-    for (const ChannelPost &post : shown) {
-        if (kept.contains(post.url))
-            continue;
+    QList<int> places;
+    bool more = false;
+    for (int i = 0; i < shown.size(); ++i) {
+        const ChannelPost &post = shown.at(i);
         const ChannelPost drawn = live.value(post.url, post);
         PostTile *tile = m_tiles.take(post.url);
         if (!tile) {
-            tile = new PostTile(drawn, m_images, m_grid);
-            connect(tile, &PostTile::openRequested, this, [this](const ChannelPost &p) {
-                if (m_desk && !m_locked && !working())
-                    m_desk->show(p, m_browser);
-            });
-            connect(tile, &PostTile::tickRequested, this, [this](const ChannelPost &p) {
-                if (m_desk && !m_locked && !working())
-                    m_desk->toggle(p);
-            });
-            connect(tile, &PostTile::monitorRequested, this, [this](const QString &url, bool on) {
-                if (m_locked || !m_parts.complete() || m_parts.jobs->working())
-                    return;
-                if (monitor)
-                    monitor(url, on);
-                else
-                    m_parts.catalog->setWatched(url, on);
-            });
-            connect(tile, &PostTile::removeRequested, this, [this](const ChannelPost &p) {
-                if (!m_locked)
-                    removeFromList(m_parts, m_desk, p);
-            });
-            connect(tile, &PostTile::entered, this, [this](const QString &url) {
-                m_hovered = url;
-                rebuild();
-            });
-            connect(tile, &PostTile::left, this, [this](const QString &url) {
-                m_hovered = PostDockModel::hoverAfterLeave(m_hovered, url);
-                rebuild();
-            });
-            if (m_desk && m_desk->arrivals().contains(post.url))
-                tile->arrive(m_desk->arrivals().value(post.url));
-            tile->show();
+            const bool now = i < tilesAtOnce || (i >= firstInView && i <= lastInView)
+                || (m_slicing && m_slice.elapsed() < tileSliceMs);
+            if (!now) {
+                more = true;
+                continue;
+            }
+            tile = makeTile(drawn);
         }
         tile->setPost(drawn);
         PostTile::Look look = base;
@@ -387,6 +434,7 @@ void PostDock::rebuild()
         tile->setEnabled(PostDockModel::tileEnabled(m_locked, busy));
         kept.insert(post.url, tile);
         order.append(tile);
+        places.append(i);
     }
     // A tile may be the sender of what led here: it goes once the event loop is back.
     for (PostTile *gone : std::as_const(m_tiles)) {
@@ -395,6 +443,12 @@ void PostDock::rebuild()
     }
     m_tiles = kept;
     m_order = order;
+    m_places = places;
+    m_shown = int(shown.size());
+    if (more)
+        m_more.start();
+    else
+        m_more.stop();
     layoutGrid();
     syncHeader();
     syncActions();
@@ -403,13 +457,11 @@ void PostDock::rebuild()
 void PostDock::layoutGrid()
 {
     const int width = m_scroll->viewport()->width();
-    const QList<QRect> cells = PostDockModel::grid(width, int(m_order.size()));
-    int bottom = 0;
-    for (int i = 0; i < m_order.size(); ++i) {
-        m_order[i]->setGeometry(cells[i]);
-        bottom = std::max(bottom, cells[i].bottom() + 1);
-    }
-    m_grid->resize(width, bottom);
+    // The grid holds every post shown, also those whose tiles are still to be made.
+    const QList<QRect> cells = PostDockModel::grid(width, m_shown);
+    for (int i = 0; i < m_order.size(); ++i)
+        m_order[i]->setGeometry(cells.at(m_places.at(i)));
+    m_grid->resize(width, cells.isEmpty() ? 0 : cells.last().bottom() + 1);
     m_empty->setGeometry(m_scroll->viewport()->rect());
 }
 

@@ -9,8 +9,10 @@
 #include "Shell/DockParts.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -55,8 +57,14 @@ public:
     // Opens the search (focusing its field) or closes it (emptying the search text).
     void setSearching(bool on);
     std::optional<QString> hovered() const { return m_hovered; }
-    // The tiles in grid order.
+    // The tiles in grid order. A long list makes the tiles in view (and at least the first
+    // tilesAtOnce) at once and the others on the next turns, a few milliseconds a turn: two
+    // hundred tiles made in one turn would hold the window.
     QList<PostTile *> tiles() const;
+    static constexpr int tilesAtOnce = 12;
+    static constexpr int tileSliceMs = 6;
+    // Whether tiles of the listed posts are still to be made.
+    bool makingTiles() const { return m_more.isActive(); }
     PostDockActions *actionsArea() const { return m_actions; }
     // The status line under the tiles; empty while it is hidden.
     QString statusText() const;
@@ -84,6 +92,10 @@ private:
     void connectControls();
     void followParts();
     void rebuild();
+    // Makes a tile for a post, wired to the dock.
+    PostTile *makeTile(const ChannelPost &post);
+    // The places in the grid of `count` tiles that the view shows now.
+    std::pair<int, int> placesInView(int count) const;
     void syncHeader();
     void syncActions();
     void layoutGrid();
@@ -113,6 +125,11 @@ private:
     QWidget *m_grid;
     QHash<QString, PostTile *> m_tiles;
     QList<PostTile *> m_order;
+    QList<int> m_places;      // each tile's place in the grid of the posts shown
+    int m_shown = 0;          // posts shown, with or without their tile yet
+    QTimer m_more;            // makes the next tiles of a long list
+    bool m_slicing = false;   // within the turn that makes the next tiles
+    QElapsedTimer m_slice;
     // The closing sentence of the last deletion or check of posts, shown in the status line until
     // the next job.
     bool m_deleting = false;

@@ -81,11 +81,16 @@ void PostTile::setPost(const ChannelPost &post)
 
 void PostTile::setLook(const Look &look)
 {
+    // The list sets every tile's look whenever any changes (a hover, a tick): the same costs nothing.
+    if (look == m_look && m_tick.set)
+        return;
+    const bool queued = inQueue();
     m_look = look;
     follow(m_tick, look.ticked);
     follow(m_hover, look.hovered);
     follow(m_focus, look.focused);
-    describe();
+    if (inQueue() != queued)
+        describe();
     update();
 }
 
@@ -113,6 +118,14 @@ void PostTile::describe()
     setToolTip(PlainText::toolTip(tip.join(QLatin1Char('\n'))));
     setAccessibleName(name);
     setAccessibleDescription(reason.isEmpty() ? status : status + QLatin1Char(' ') + reason);
+}
+
+bool PostTile::event(QEvent *event)
+{
+    // The tooltip says "Today" of a scan today: written afresh when it shows.
+    if (event->type() == QEvent::ToolTip)
+        describe();
+    return QWidget::event(event);
 }
 
 void PostTile::arrive(int order)
@@ -215,7 +228,7 @@ void PostTile::paintThumbnail(QPainter &p, const QRectF &thumb)
     p.fillPath(clip, Design::surface());
     QImage image;
     if (m_images && m_post.thumbnail) {
-        image = m_images->cached(*m_post.thumbnail);
+        image = m_images->atHand(*m_post.thumbnail);
         if (image.isNull() && !m_images->isLoading(*m_post.thumbnail))
             m_images->prefetch(*m_post.thumbnail);
     }

@@ -22,6 +22,7 @@ public:
         bool hovered = false;
         bool queueScan = false;                        // a queue scan runs (waiting posts read "Queued")
         LoginProvider site = LoginProvider::youtube;   // the placeholder glyph's site
+        bool operator==(const Look &) const = default;
     };
 
     // images: where thumbnails come from (none: no thumbnails).
@@ -50,6 +51,7 @@ signals:
     void left(const QString &url);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
