@@ -112,6 +112,8 @@ private slots:
     void match();
     void contextMarks_data();
     void contextMarks();
+    void gluedNoun_data();
+    void gluedNoun();
     void longAndGluedTexts_data();
     void longAndGluedTexts();
     void senses_data();
@@ -600,6 +602,10 @@ void WordsTest::koreanKindsOnSentences_data()
         "멍청한 년아 정신 차려",
         "뻔뻔한 놈아 사과해",
         "못생긴 새기야 꺼져",
+        // An insult noun glued onto another word.
+        "딸년은 외국에 빼돌렸네",
+        "박나래년 또 나왔네",
+        "기자년이 제목을 이렇게 뽑네",
     };
     for (const char *text : abusive)
         QTest::addRow("abusive: %s", text) << QString::fromUtf8(text) << true;
@@ -619,6 +625,13 @@ void WordsTest::koreanKindsOnSentences_data()
         "대충이라도 알려주세요",
         "주제에 맞는 영상 감사합니다",
         "손모가지 걸고 약속",
+        "청소년들이 많이 보는 영상이에요",
+        "작년이 더 좋았어요",
+        "수십년이 지나도 명곡",
+        "을사년은 을사조약의 해",
+        "10주년이다 축하해요",
+        "말년이 편해야지",
+        "몇년이 걸려도 기다릴게요",
     };
     for (const char *text : innocent)
         QTest::addRow("innocent: %s", text) << QString::fromUtf8(text) << false;
@@ -740,6 +753,32 @@ void WordsTest::contextMarks()
         sample({QString::fromUtf8("새끼"), QString::fromUtf8("~새기"), QString::fromUtf8("미친 놈"),
                 QString::fromUtf8("존나 싫"), QString::fromUtf8("+년")},
                {}, {QString::fromUtf8("되새기"), QString::fromUtf8("고양이 새끼"), QString::fromUtf8("새끼 고양이")});
+    QCOMPARE(words.match(text), expected);
+}
+
+void WordsTest::gluedNoun_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<Hit>>("expected");
+    const std::optional<Hit> none;
+    const std::optional<Hit> noun(Hit{"abuse", QString::fromUtf8("년")});
+    QTest::newRow("glued onto a noun") << QString::fromUtf8("돼지년 또 왔네") << noun;
+    QTest::newRow("with a particle") << QString::fromUtf8("딸년은 어디 갔냐") << noun;
+    QTest::newRow("called out") << QString::fromUtf8("기자년아 정신 차려") << noun;
+    QTest::newRow("glued onto a modifier") << QString::fromUtf8("나쁜년") << noun;
+    QTest::newRow("after a word listed as innocent") << QString::fromUtf8("청년들 일자리") << none;
+    QTest::newRow("after a longer innocent word") << QString::fromUtf8("병신년이다") << none;
+    QTest::newRow("going on into another word") << QString::fromUtf8("기자년대별 통계") << none;
+    QTest::newRow("after a digit") << QString::fromUtf8("2016년은 좋았다") << none;
+    QTest::newRow("a word of its own") << QString::fromUtf8("년 단위로") << none;
+    QTest::newRow("a later place counts") << QString::fromUtf8("청년단의딸년") << noun;
+}
+
+void WordsTest::gluedNoun()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<Hit>, expected);
+    const BuiltinWords words = sample({QString::fromUtf8("=년: 청 작 병신")});
     QCOMPARE(words.match(text), expected);
 }
 

@@ -124,10 +124,11 @@ BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStri
 void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &inside,
                              std::unordered_map<Key, bool> &seen)
 {
-    // '%word: cue cue ...': the words after the colon show the innocent sense.
+    // '%word: cue cue ...': the words after the colon show the innocent sense; '=noun: word ...':
+    // they make the compound innocent.
     QString word = line;
     QStringList cues;
-    if (line.startsWith(u'%')) {
+    if (line.startsWith(u'%') || line.startsWith(u'=')) {
         const qsizetype colon = line.indexOf(u':');
         if (colon > 0) {
             cues = line.mid(colon + 1).split(u' ', Qt::SkipEmptyParts);
@@ -142,6 +143,16 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
     if (!latin && word.startsWith(u'+')) {
         // A bare noun: counts as a token of its own after a modifier.
         m_afterModifier.emplace_back(k, Hit{kind, word.mid(1).trimmed()});
+        m_counts[kind] += 1;
+        return;
+    }
+    if (!latin && word.startsWith(u'=')) {
+        GluedNoun glued{k, Hit{kind, word.mid(1).trimmed()}, {}};
+        for (const QString &before : std::as_const(cues)) {
+            if (Key b = key(before); !b.empty())
+                glued.innocentBefore.push_back(std::move(b));
+        }
+        m_glued.push_back(std::move(glued));
         m_counts[kind] += 1;
         return;
     }

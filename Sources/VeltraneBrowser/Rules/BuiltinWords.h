@@ -94,6 +94,9 @@ private:
     //   an allowed English phrase excuses a whole word beside the neighbouring word.
     // - a leading '+' marks a bare noun that counts as a token of its own after a word in the
     //   modifier form ('나쁜 년', '이 더러운 년들'), with or without a particle after it.
+    // - a leading '=' marks a noun that counts glued onto the end of another word ('돼지년',
+    //   '딸년은'), with or without a particle after it, except after the words listed after a
+    //   colon, whose compounds with it are innocent ('=년: 청 작 ...': '청년', '작년').
     // An English word may carry a mark of its own:
     // - a leading '?' says the word also has an innocent sense (a bird, a name, a tool): it
     //   counts only in an abusive frame: aimed at a person ('you', 'such a', 'what a', 'she's a',
@@ -137,6 +140,15 @@ private:
     std::optional<Hit> afterModifier(const Key &prev, const Key &token) const;
     // Bare nouns that count after a modifier ('+' entries).
     std::vector<std::pair<Key, Hit>> m_afterModifier;
+    // Nouns that count glued onto another word ('=' entries), with the words before them that
+    // make the compound innocent.
+    struct GluedNoun {
+        Key noun;
+        Hit hit;
+        std::vector<Key> innocentBefore;
+    };
+    std::optional<Hit> gluedNoun(const Key &token) const;
+    std::vector<GluedNoun> m_glued;
 
     // Entries made only of ASCII letters and digits match whole tokens: one exact lookup.
     std::unordered_map<Key, Hit> m_latin;

@@ -503,6 +503,20 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
     return std::nullopt;
 }
 
+namespace {
+
+// What may follow a noun that ends a phrase: nothing, a particle, the plural, a call ('년아').
+bool endsNounPhrase(std::u32string_view rest)
+{
+    static const std::u32string_view endings[] = {U"",     U"아",     U"이",     U"은",    U"을",   U"의",
+                                                  U"이나", U"이랑",   U"한테",   U"에게",  U"이야", U"이다",
+                                                  U"임",   U"들",     U"들이",   U"들은",  U"들을", U"들아",
+                                                  U"들의", U"들한테", U"들이랑", U"들이나"};
+    return std::find(std::begin(endings), std::end(endings), rest) != std::end(endings);
+}
+
+}   // namespace
+
 std::optional<BuiltinWords::Hit> BuiltinWords::afterModifier(const Key &prev, const Key &token) const
 {
     // A word of two syllables or more in the modifier form, ending in the final ㄴ ('나쁜', '더러운',
@@ -511,16 +525,28 @@ std::optional<BuiltinWords::Hit> BuiltinWords::afterModifier(const Key &prev, co
     if (p < 2 || !isSyllable(prev[p - 1]) || !isSyllable(prev[p - 2]) || (prev[p - 1] - 0xAC00) % 28 != 4
         || prev[p - 1] == U'천' || prev[p - 1] == U'만' || prev[p - 1] == U'반' || prev[p - 1] == U'년')
         return std::nullopt;
-    static const std::u32string_view particles[] = {U"",     U"아",     U"이",     U"은",    U"을",   U"의",
-                                                    U"이나", U"이랑",   U"한테",   U"에게",  U"이야", U"이다",
-                                                    U"임",   U"들",     U"들이",   U"들은",  U"들을", U"들아",
-                                                    U"들의", U"들한테", U"들이랑", U"들이나"};
     for (const auto &[noun, hit] : m_afterModifier) {
         if (token.size() < noun.size() || token.compare(0, noun.size(), noun) != 0)
             continue;
-        const std::u32string_view rest = std::u32string_view(token).substr(noun.size());
-        if (std::find(std::begin(particles), std::end(particles), rest) != std::end(particles))
+        if (endsNounPhrase(std::u32string_view(token).substr(noun.size())))
             return hit;
+    }
+    return std::nullopt;
+}
+
+std::optional<BuiltinWords::Hit> BuiltinWords::gluedNoun(const Key &token) const
+{
+    const std::u32string_view t(token);
+    for (const GluedNoun &glued : m_glued) {
+        // After a Hangul syllable of the same word, ending the phrase.
+        for (size_t at = t.find(glued.noun, 1); at != std::u32string_view::npos; at = t.find(glued.noun, at + 1)) {
+            if (!isSyllable(t[at - 1]) || !endsNounPhrase(t.substr(at + glued.noun.size())))
+                continue;
+            const std::u32string_view before = t.substr(0, at);
+            if (std::none_of(glued.innocentBefore.begin(), glued.innocentBefore.end(),
+                             [&](const Key &w) { return before.ends_with(w); }))
+                return glued.hit;
+        }
     }
     return std::nullopt;
 }
@@ -582,7 +608,9 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
                                  p + 1 < pendingParts.size() ? pendingParts[p + 1] : next)))
                 return true;
         }
-        return bool(hit = inside(pending, before, next));
+        if ((hit = inside(pending, before, next)))
+            return true;
+        return !m_glued.empty() && bool(hit = gluedNoun(pending));
     };
     forEachToken(text, [&](const Key &t, std::vector<Key> &parts, QStringView) {
         if (havePending) {
