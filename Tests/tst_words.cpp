@@ -114,6 +114,8 @@ private slots:
     void contextMarks();
     void gluedNoun_data();
     void gluedNoun();
+    void intensifierMark_data();
+    void intensifierMark();
     void longAndGluedTexts_data();
     void longAndGluedTexts();
     void senses_data();
@@ -782,6 +784,30 @@ void WordsTest::gluedNoun()
     QCOMPARE(words.match(text), expected);
 }
 
+void WordsTest::intensifierMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<Hit>>("expected");
+    const std::optional<Hit> none;
+    const std::optional<Hit> intensifier(Hit{"abuse", QString::fromUtf8("존나")});
+    QTest::newRow("before praise") << QString::fromUtf8("존나 웃기네 ㅋㅋ") << none;
+    QTest::newRow("before plain description") << QString::fromUtf8("오늘 사람 존나 많다") << none;
+    QTest::newRow("adverb before praise") << QString::fromUtf8("존나게 맛있겠다") << none;
+    QTest::newRow("glued to praise") << QString::fromUtf8("존나좋아") << none;
+    QTest::newRow("before an insult") << QString::fromUtf8("존나 못생겼네") << intensifier;
+    QTest::newRow("adverb glued to an insult") << QString::fromUtf8("존나게멍청하네") << intensifier;
+    QTest::newRow("ending the comment") << QString::fromUtf8("아 존나") << intensifier;
+    QTest::newRow("praise further away") << QString::fromUtf8("존나 너 때문에 좋다") << intensifier;
+}
+
+void WordsTest::intensifierMark()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<Hit>, expected);
+    const BuiltinWords words = sample({QString::fromUtf8("!존나")});
+    QCOMPARE(words.match(text), expected);
+}
+
 void WordsTest::longAndGluedTexts_data()
 {
     // Long texts go through shortcuts of their own: thousands of glued parts, letters typed
@@ -1214,6 +1240,12 @@ void WordsTest::realListsOnSentences_data()
         "방에서 뛰쳐나오는 고양이",
         "정책이 경제에 영향을 미친 결과",
         "미친 가창력 소름 돋았어요",
+        // Profane intensifiers before praise or plain description.
+        "졸라 많네 오늘 사람",
+        "존나게 맛있겠다",
+        "존내 배고프다",
+        "즌나 귀엽다 진짜",
+        "ㅈㄴ 빨라 이 차",
     };
     for (const char *text : innocent)
         QTest::addRow("innocent: %s", text) << QString::fromUtf8(text) << false;
@@ -1409,6 +1441,11 @@ void WordsTest::realListsOnSentences_data()
         "나쁜 년",
         "이 더러운 년",
         "저런 이상한 년들은 상종하지 마라",
+        // Profane intensifiers before an insult.
+        "존나게 못생겼네",
+        "졸라 한심하네",
+        "존내 역겹다",
+        "존나 잘난척하네",
     };
     for (const char *text : abusive)
         QTest::addRow("abusive: %s", text) << QString::fromUtf8(text) << true;

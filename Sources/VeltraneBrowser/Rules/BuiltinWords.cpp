@@ -158,6 +158,7 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
     }
     const bool bound = !latin && word.startsWith(u'~');
     const bool free = !latin && word.startsWith(u'^');
+    const bool softened = !latin && word.startsWith(u'!');
     size_t split = 0;
     if (!latin) {
         const qsizetype space = word.indexOf(u' ');
@@ -166,21 +167,25 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
             split = before < k.size() ? before : 0;
         }
     }
-    // Context marks make a different rule of the same letters.
+    // Context marks make a different rule of the same letters: each mark its own value past the
+    // last scalar, so that no two sets of marks read alike.
+    constexpr char32_t kPastScalars = 0x110000;
     Key seenAs = k;
     if (bound)
-        seenAs.push_back(1);
+        seenAs.push_back(kPastScalars);
     if (free)
-        seenAs.push_back(2);
+        seenAs.push_back(kPastScalars + 1);
+    if (softened)
+        seenAs.push_back(kPastScalars + 2);
     if (split)
-        seenAs.push_back(char32_t(1 + split));
+        seenAs.push_back(char32_t(kPastScalars + 3 + split));
     if (!seen.emplace(seenAs, true).second)
         return;
     const bool innocent = latin && word.startsWith(u'?');
     const bool intensifier = latin && word.startsWith(u'!');
     const bool usual = latin && word.startsWith(u'%');
     // The mark is syntax, not part of the word a reason shows.
-    Hit hit{kind, bound || free || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
+    Hit hit{kind, bound || free || softened || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
     if (latin) {
         m_longestLatin = std::max(m_longestLatin, k.size());
         if (innocent || intensifier || usual)
@@ -193,12 +198,12 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
         m_latin.emplace(k, hit);
     } else if (k.size() == 1) {
         const char32_t syllable = k[0];
-        m_single.emplace(syllable, Entry{std::move(k), std::move(hit), false, bound, free, 0});
+        m_single.emplace(syllable, Entry{std::move(k), std::move(hit), false, bound, free, 0, softened});
     } else {
         if (split)
-            m_across[k[split]].push_back(Entry{k, hit, false, bound, free, split});
+            m_across[k[split]].push_back(Entry{k, hit, false, bound, free, split, softened});
         const uint64_t lead = leadOf(k[0], k[1]);
-        inside[lead].push_back(Entry{std::move(k), std::move(hit), false, bound, free, split});
+        inside[lead].push_back(Entry{std::move(k), std::move(hit), false, bound, free, split, softened});
     }
     m_counts[kind] += 1;
 }

@@ -3,6 +3,7 @@
 #include "Rules/BuiltinWords.h"
 
 #include "Rules/BuiltinWordsLeads.h"
+#include "Rules/FrameWords.h"
 #include "Rules/LetterDictionary.h"
 #include "Rules/WordKey.h"
 #include "Rules/SpamRules.h"
@@ -467,6 +468,18 @@ bool BuiltinWords::allowedBeside(const Key &prev, const Key &token, const Key &n
     return false;
 }
 
+// The word an intensifier ending at `end` leads to: the rest of its own word past the adverb's
+// '게' ('존나게'), else the next word; whether it is one the intensifier only makes stronger.
+bool BuiltinWords::intensifiesPlainWord(const Key &token, size_t end, const Key &next)
+{
+    std::u32string_view rest = std::u32string_view(token).substr(end);
+    if (!rest.empty() && rest.front() == U'\uAC8C')   // 게
+        rest.remove_prefix(1);
+    if (rest.empty())
+        rest = next;
+    return !rest.empty() && FrameWords::shared().startsWithAny(FrameWords::Group::intensified, rest);
+}
+
 std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Key &prev, const Key &next) const
 {
     if (m_insideLists.empty() && m_single.empty())
@@ -485,7 +498,8 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
                 if (l > n - i || (l > 2 && token[i + 2] != entry.key[2]) || (entry.bound && !afterSyllable)
                     || (entry.free && afterSyllable) || token.compare(i + 2, l - 2, entry.key, 2, l - 2) != 0)
                     continue;
-                if (!allowed(token, i, i + l, entry) && !allowedBeside(prev, token, next, i, i + l))
+                if (!allowed(token, i, i + l, entry) && !allowedBeside(prev, token, next, i, i + l)
+                    && !(entry.intensifier && intensifiesPlainWord(token, i + l, next)))
                     return entry.hit;
             }
         }
@@ -496,7 +510,8 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
         if (single != m_single.end()) {
             const Entry &entry = single->second;
             if (!(entry.bound && !afterSyllable) && !(entry.free && afterSyllable) && !allowed(token, i, i + 1, entry)
-                && !allowedBeside(prev, token, next, i, i + 1))
+                && !allowedBeside(prev, token, next, i, i + 1)
+                && !(entry.intensifier && intensifiesPlainWord(token, i + 1, next)))
                 return entry.hit;
         }
     }
