@@ -116,6 +116,8 @@ private slots:
     void gluedNoun();
     void intensifierMark_data();
     void intensifierMark();
+    void contemptMark_data();
+    void contemptMark();
     void longAndGluedTexts_data();
     void longAndGluedTexts();
     void senses_data();
@@ -604,6 +606,18 @@ void WordsTest::koreanKindsOnSentences_data()
         "멍청한 년아 정신 차려",
         "뻔뻔한 놈아 사과해",
         "못생긴 새기야 꺼져",
+        // Spellings of common insults.
+        "호주세끼들 또 시작이네",
+        "패륜아시끼야 정신차려",
+        "자식섹기들도 똑같다",
+        "이새 끼 진짜 뭐하냐",
+        "ㅈ도 모르면서 나대네",
+        // Contempt for a post or its maker.
+        "이딴 영상 올리지 마라",
+        "저질 유튜버 구독 취소",
+        "폐급 편집 ㅋㅋ",
+        "발암 채널이네",
+        "허접한 편집 실력 보소",
         // An insult noun glued onto another word.
         "딸년은 외국에 빼돌렸네",
         "박나래년 또 나왔네",
@@ -634,6 +648,9 @@ void WordsTest::koreanKindsOnSentences_data()
         "10주년이다 축하해요",
         "말년이 편해야지",
         "몇년이 걸려도 기다릴게요",
+        "저질 체력이라 힘들어요",
+        "발암 물질 조심하세요",
+        "허접한 실력이지만 열심히 했어요",
     };
     for (const char *text : innocent)
         QTest::addRow("innocent: %s", text) << QString::fromUtf8(text) << false;
@@ -805,6 +822,30 @@ void WordsTest::intensifierMark()
     QFETCH(QString, text);
     QFETCH(std::optional<Hit>, expected);
     const BuiltinWords words = sample({QString::fromUtf8("!존나")});
+    QCOMPARE(words.match(text), expected);
+}
+
+void WordsTest::contemptMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<Hit>>("expected");
+    const std::optional<Hit> none;
+    const std::optional<Hit> contempt(Hit{"abuse", QString::fromUtf8("이딴")});
+    QTest::newRow("before a post") << QString::fromUtf8("이딴 영상 올리지 마") << contempt;
+    QTest::newRow("glued to its maker") << QString::fromUtf8("이딴유튜버") << contempt;
+    QTest::newRow("before the post as a thing") << QString::fromUtf8("이딴걸 영상이라고") << contempt;
+    QTest::newRow("made a modifier, before a post") << QString::fromUtf8("이딴스러운 영상") << contempt;
+    QTest::newRow("made a modifier, before something else") << QString::fromUtf8("이딴한 실력") << none;
+    QTest::newRow("before something else") << QString::fromUtf8("이딴 날씨 너무 싫다") << none;
+    QTest::newRow("ending the comment") << QString::fromUtf8("뭐야 이딴") << none;
+    QTest::newRow("a post further away") << QString::fromUtf8("이딴 날씨에 영상") << none;
+}
+
+void WordsTest::contemptMark()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<Hit>, expected);
+    const BuiltinWords words = sample({QString::fromUtf8("@이딴")});
     QCOMPARE(words.match(text), expected);
 }
 

@@ -159,6 +159,10 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
     const bool bound = !latin && word.startsWith(u'~');
     const bool free = !latin && word.startsWith(u'^');
     const bool softened = !latin && word.startsWith(u'!');
+    const bool aimed = !latin && word.startsWith(u'@');
+    const Entry::Needs needs = softened ? Entry::Needs::notIntensified
+        : aimed                         ? Entry::Needs::target
+                                        : Entry::Needs::nothing;
     size_t split = 0;
     if (!latin) {
         const qsizetype space = word.indexOf(u' ');
@@ -175,17 +179,18 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
         seenAs.push_back(kPastScalars);
     if (free)
         seenAs.push_back(kPastScalars + 1);
-    if (softened)
-        seenAs.push_back(kPastScalars + 2);
+    if (needs != Entry::Needs::nothing)
+        seenAs.push_back(kPastScalars + 2 + char32_t(needs));
     if (split)
-        seenAs.push_back(char32_t(kPastScalars + 3 + split));
+        seenAs.push_back(char32_t(kPastScalars + 5 + split));
     if (!seen.emplace(seenAs, true).second)
         return;
     const bool innocent = latin && word.startsWith(u'?');
     const bool intensifier = latin && word.startsWith(u'!');
     const bool usual = latin && word.startsWith(u'%');
     // The mark is syntax, not part of the word a reason shows.
-    Hit hit{kind, bound || free || softened || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
+    Hit hit{kind,
+            bound || free || softened || aimed || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
     if (latin) {
         m_longestLatin = std::max(m_longestLatin, k.size());
         if (innocent || intensifier || usual)
@@ -198,12 +203,12 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
         m_latin.emplace(k, hit);
     } else if (k.size() == 1) {
         const char32_t syllable = k[0];
-        m_single.emplace(syllable, Entry{std::move(k), std::move(hit), false, bound, free, 0, softened});
+        m_single.emplace(syllable, Entry{std::move(k), std::move(hit), false, bound, free, 0, needs});
     } else {
         if (split)
-            m_across[k[split]].push_back(Entry{k, hit, false, bound, free, split, softened});
+            m_across[k[split]].push_back(Entry{k, hit, false, bound, free, split, needs});
         const uint64_t lead = leadOf(k[0], k[1]);
-        inside[lead].push_back(Entry{std::move(k), std::move(hit), false, bound, free, split, softened});
+        inside[lead].push_back(Entry{std::move(k), std::move(hit), false, bound, free, split, needs});
     }
     m_counts[kind] += 1;
 }

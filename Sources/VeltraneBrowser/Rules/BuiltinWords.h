@@ -97,6 +97,9 @@ private:
     // - a leading '!' marks a profane intensifier ('!존나'): it counts unless the word it leads to
     //   (the rest of its own word past '게', else the next word) is one it only makes stronger,
     //   praise or plain description ('존나 웃기네', '졸라 많다'; the 'intensified' frame words);
+    // - a leading '@' marks a word of contempt that counts only where it leads to a word naming a
+    //   post or its maker, or the post as a thing ('@이딴': '이딴 영상', '저질기사'; the 'target'
+    //   frame words);
     // - a leading '=' marks a noun that counts glued onto the end of another word ('돼지년',
     //   '딸년은'), with or without a particle after it, except after the words listed after a
     //   colon, whose compounds with it are innocent ('=년: 청 작 ...': '청년', '작년').
@@ -117,10 +120,13 @@ private:
         Key key;
         Hit hit;
         bool latin = false;
-        bool bound = false;         // needs a Hangul syllable right before it
-        bool free = false;          // needs no Hangul syllable right before it
-        size_t split = 0;           // where a two-token match divides the key (0: never)
-        bool intensifier = false;   // a Korean '!' word: counts unless a word it intensifies follows
+        bool bound = false;   // needs a Hangul syllable right before it
+        bool free = false;    // needs no Hangul syllable right before it
+        size_t split = 0;     // where a two-token match divides the key (0: never)
+        // What a Korean word needs of the word it leads to: nothing, to be no word it only
+        // intensifies ('!'), or to name a post or its maker ('@').
+        enum class Needs : uint8_t { nothing, notIntensified, target };
+        Needs needs = Needs::nothing;
         // The allowed words that hold the key, each with where it stands in them: the only
         // ones that can excuse a match of the entry.
         std::vector<std::pair<uint32_t, uint32_t>> covers;
@@ -140,7 +146,7 @@ private:
     bool allowed(const Key &token, size_t start, size_t end, const Entry &entry) const;
     bool allowedBeside(const Key &prev, const Key &token, const Key &next, size_t start, size_t end) const;
     std::optional<Hit> inside(const Key &token, const Key &prev, const Key &next) const;
-    static bool intensifiesPlainWord(const Key &token, size_t end, const Key &next);
+    static bool leadsWhereItCounts(const Entry &entry, const Key &token, size_t end, const Key &next);
     std::optional<Hit> across(const Key &prev, const Key &token, Key &joined) const;
     std::optional<Hit> afterModifier(const Key &prev, const Key &token) const;
     // Bare nouns that count after a modifier ('+' entries).

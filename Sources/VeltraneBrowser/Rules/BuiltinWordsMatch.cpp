@@ -468,16 +468,26 @@ bool BuiltinWords::allowedBeside(const Key &prev, const Key &token, const Key &n
     return false;
 }
 
-// The word an intensifier ending at `end` leads to: the rest of its own word past the adverb's
-// '게' ('존나게'), else the next word; whether it is one the intensifier only makes stronger.
-bool BuiltinWords::intensifiesPlainWord(const Key &token, size_t end, const Key &next)
+// Whether an entry ending at `end` counts by the word it leads to: the rest of its own word
+// (past the adverb's '게' of an intensifier: '존나게'), else the next word.
+bool BuiltinWords::leadsWhereItCounts(const Entry &entry, const Key &token, size_t end, const Key &next)
 {
+    if (entry.needs == Entry::Needs::nothing)
+        return true;
     std::u32string_view rest = std::u32string_view(token).substr(end);
-    if (!rest.empty() && rest.front() == U'\uAC8C')   // 게
+    if (entry.needs == Entry::Needs::notIntensified && !rest.empty() && rest.front() == U'\uAC8C')   // 게
         rest.remove_prefix(1);
+    // A word of contempt made a modifier ('허접한', '저질스러운') leads to the next word.
+    static const std::u32string_view modifierEndings[] = {U"한", U"스러운", U"같은", U"의", U"인"};
+    if (entry.needs == Entry::Needs::target
+        && std::find(std::begin(modifierEndings), std::end(modifierEndings), rest) != std::end(modifierEndings))
+        rest = {};
     if (rest.empty())
         rest = next;
-    return !rest.empty() && FrameWords::shared().startsWithAny(FrameWords::Group::intensified, rest);
+    const FrameWords &frames = FrameWords::shared();
+    if (entry.needs == Entry::Needs::notIntensified)
+        return rest.empty() || !frames.startsWithAny(FrameWords::Group::intensified, rest);
+    return !rest.empty() && frames.startsWithAny(FrameWords::Group::target, rest);
 }
 
 std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Key &prev, const Key &next) const
@@ -499,7 +509,7 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
                     || (entry.free && afterSyllable) || token.compare(i + 2, l - 2, entry.key, 2, l - 2) != 0)
                     continue;
                 if (!allowed(token, i, i + l, entry) && !allowedBeside(prev, token, next, i, i + l)
-                    && !(entry.intensifier && intensifiesPlainWord(token, i + l, next)))
+                    && leadsWhereItCounts(entry, token, i + l, next))
                     return entry.hit;
             }
         }
@@ -510,8 +520,7 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
         if (single != m_single.end()) {
             const Entry &entry = single->second;
             if (!(entry.bound && !afterSyllable) && !(entry.free && afterSyllable) && !allowed(token, i, i + 1, entry)
-                && !allowedBeside(prev, token, next, i, i + 1)
-                && !(entry.intensifier && intensifiesPlainWord(token, i + 1, next)))
+                && !allowedBeside(prev, token, next, i, i + 1) && leadsWhereItCounts(entry, token, i + 1, next))
                 return entry.hit;
         }
     }

@@ -22,12 +22,12 @@ const FrameWords &FrameWords::shared()
 
 FrameWords::FrameWords(const QString &content)
 {
-    static const QStringList names{QStringLiteral("addressee"),  QStringLiteral("person"),
-                                   QStringLiteral("copula"),     QStringLiteral("scornful"),
-                                   QStringLiteral("modifier"),   QStringLiteral("bodyCue"),
-                                   QStringLiteral("body"),       QStringLiteral("opener"),
-                                   QStringLiteral("praise"),     QStringLiteral("conjunction"),
-                                   QStringLiteral("intensified")};
+    static const QStringList names{QStringLiteral("addressee"),   QStringLiteral("person"),
+                                   QStringLiteral("copula"),      QStringLiteral("scornful"),
+                                   QStringLiteral("modifier"),    QStringLiteral("bodyCue"),
+                                   QStringLiteral("body"),        QStringLiteral("opener"),
+                                   QStringLiteral("praise"),      QStringLiteral("conjunction"),
+                                   QStringLiteral("intensified"), QStringLiteral("target")};
     for (const QString &line : BuiltinWords::lines(content)) {
         const qsizetype colon = line.indexOf(u':');
         if (line.startsWith(u'#') || colon < 0)

@@ -23,7 +23,8 @@ public:
         opener,
         praise,
         conjunction,
-        intensified
+        intensified,
+        target
     };
 
     // The groups of the compiled-in file, read on first use.
@@ -38,6 +39,6 @@ public:
     bool startsWithAny(Group group, std::u32string_view text) const;
 
 private:
-    static constexpr size_t kGroups = size_t(Group::intensified) + 1;
+    static constexpr size_t kGroups = size_t(Group::target) + 1;
     std::array<std::vector<std::u32string>, kGroups> m_groups;
 };
