@@ -791,6 +791,9 @@ void WordsTest::gluedNoun_data()
     QTest::newRow("after a digit") << QString::fromUtf8("2016년은 좋았다") << none;
     QTest::newRow("a word of its own") << QString::fromUtf8("년 단위로") << none;
     QTest::newRow("a later place counts") << QString::fromUtf8("청년단의딸년") << noun;
+    QTest::newRow("typed apart, an ending after it") << QString::fromUtf8("딸 년 은 어 디 갔 냐") << noun;
+    QTest::newRow("typed apart, another word after it") << QString::fromUtf8("기 자 년 대 별 통 계") << none;
+    QTest::newRow("typed apart, after an innocent word") << QString::fromUtf8("청 년 들 일 자 리") << none;
 }
 
 void WordsTest::gluedNoun()

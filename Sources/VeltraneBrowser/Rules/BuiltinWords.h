@@ -158,7 +158,7 @@ private:
         Hit hit;
         std::vector<Key> innocentBefore;
     };
-    std::optional<Hit> gluedNoun(const Key &token) const;
+    std::optional<Hit> gluedNoun(const Key &token, bool typedApart) const;
     std::vector<GluedNoun> m_glued;
 
     // Entries made only of ASCII letters and digits match whole tokens: one exact lookup.

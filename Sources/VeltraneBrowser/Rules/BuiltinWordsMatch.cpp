@@ -539,6 +539,16 @@ bool endsNounPhrase(std::u32string_view rest)
     return std::find(std::begin(endings), std::end(endings), rest) != std::end(endings);
 }
 
+// The same where the ends of words are lost (letters typed apart and joined): nothing follows,
+// or an ending starts what does.
+bool mayEndNounPhrase(std::u32string_view rest)
+{
+    static const std::u32string_view endings[] = {U"아", U"이", U"은", U"을", U"의", U"한테", U"에게", U"들"};
+    return rest.empty() || std::any_of(std::begin(endings), std::end(endings), [&](std::u32string_view e) {
+               return rest.starts_with(e);
+           });
+}
+
 }   // namespace
 
 std::optional<BuiltinWords::Hit> BuiltinWords::afterModifier(const Key &prev, const Key &token) const
@@ -558,13 +568,14 @@ std::optional<BuiltinWords::Hit> BuiltinWords::afterModifier(const Key &prev, co
     return std::nullopt;
 }
 
-std::optional<BuiltinWords::Hit> BuiltinWords::gluedNoun(const Key &token) const
+std::optional<BuiltinWords::Hit> BuiltinWords::gluedNoun(const Key &token, bool typedApart) const
 {
     const std::u32string_view t(token);
     for (const GluedNoun &glued : m_glued) {
         // After a Hangul syllable of the same word, ending the phrase.
         for (size_t at = t.find(glued.noun, 1); at != std::u32string_view::npos; at = t.find(glued.noun, at + 1)) {
-            if (!isSyllable(t[at - 1]) || !endsNounPhrase(t.substr(at + glued.noun.size())))
+            const std::u32string_view rest = t.substr(at + glued.noun.size());
+            if (!isSyllable(t[at - 1]) || !(typedApart ? mayEndNounPhrase(rest) : endsNounPhrase(rest)))
                 continue;
             const std::u32string_view before = t.substr(0, at);
             if (std::none_of(glued.innocentBefore.begin(), glued.innocentBefore.end(),
@@ -608,6 +619,7 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
     std::vector<Key> pendingParts;
     Key pair;
     bool havePending = false;
+    bool pendingTypedApart = false;   // the pending token is a run of letters typed apart
     static const Key none;
     // A plain hit ends the search; a word with an innocent sense waits for its frame.
     auto take = [&](std::optional<Hit> found) {
@@ -634,9 +646,9 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
         }
         if ((hit = inside(pending, before, next)))
             return true;
-        return !m_glued.empty() && bool(hit = gluedNoun(pending));
+        return !m_glued.empty() && bool(hit = gluedNoun(pending, pendingTypedApart));
     };
-    forEachToken(text, [&](const Key &t, std::vector<Key> &parts, QStringView) {
+    forEachToken(text, [&](const Key &t, std::vector<Key> &parts, QStringView raw) {
         if (havePending) {
             if (settle(t))
                 return true;
@@ -653,6 +665,7 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
         }
         pending.assign(t);
         pendingParts.swap(parts);   // refilled from empty for the next token
+        pendingTypedApart = raw.contains(u' ') || raw.contains(u'\t');
         havePending = true;
         return false;
     });
