@@ -21,6 +21,9 @@ const VtxSpam = (() => {
   const folded = (n) => unescape(n).normalize('NFD').replace(/[\u0300-\u036f]/g, '').normalize('NFC')
     .replace(/[\u2018\u2019\u02bc`´]/g, "'").replace(/[\u201c\u201d]/g, '"').replace(/\s+/g, ' ').trim();
   const re = (src, flags) => new RegExp(src, flags);
+  // A rule that opens with a choice of places to start ("^", a full stop, "please ...") tries them at
+  // every character: a plain look for its own words first passes over most comments at once.
+  const gated = (quick, full) => ({ test: (s) => quick.test(s) && full.test(s) });
 
   const MESSENGER = /(카톡|카카오톡|오픈채팅|오픈톡|오픈카톡|텔레그램|텔그|텔레방|telegram|whatsapp|왓츠앱|wechat|위챗|kakaotalk|라인아이디|라인id|snapchat)/;
   const CONTACT_VERB = /(아이디|id:|추가|검색|연락|문의|친추|톡주|메세지|메시지|contact|message|@[a-z0-9_]{3,}|\+?\d[\d ]{7,}|[a-z]+\d{2,}|\d+[a-z]{2,})/;
@@ -175,7 +178,7 @@ const VtxSpam = (() => {
     /\b(?:promote|feature|submit)\s(?:it|this|your\s\w+)\s(?:on|to|at|with)\s@[a-z0-9_.]{3,}/,
     /\b(?:want|need|wanna)\s(?:more\s)?(?:\d[\d,.]*k?\s)?(?:real\s|active\s|free\s|cheap\s|instant\s|organic\s)?(?:youtube\s|yt\s|ig\s|instagram\s|tiktok\s)?(?:views|subscribers?|subs|followers|likes)\?/,
     // Someone else sent to: "check out <a name>" said to everyone, not a moment or a part of this video.
-    /(?:^|[.!?:]\s?|\b(?:go|guys|everyone|everybody|all|y'?all|dude|bro|also|pls|please|plz|should|must|gotta|and|then|(?:you|u) (?:need|have|ought) to)\s)(?:check|chek|chck|cheack|cheak)\sout\s(?!(?:the|this|that|these|those|it|its|how|at|when|what|where|why|who|his|her|their|your|ur|a|an|some|all|more|him|them|me|us|my|our)\b)[a-z0-9@"]/,
+    gated(/\bch\w{1,4}\sout\s/, /(?:^|[.!?:]\s?|\b(?:go|guys|everyone|everybody|all|y'?all|dude|bro|also|pls|please|plz|should|must|gotta|and|then|(?:you|u) (?:need|have|ought) to)\s)(?:check|chek|chck|cheack|cheak)\sout\s(?!(?:the|this|that|these|those|it|its|how|at|when|what|where|why|who|his|her|their|your|ur|a|an|some|all|more|him|them|me|us|my|our)\b)[a-z0-9@"]/),
     // Likes asked for the comment itself: "like this comment if ...", "who's watching in 2015? like".
     /\b(?:like|thumbs? up|upvote)\s(?:this|my)\s(?:comment|post)\s(?:if|so|and|to)\b|\b1\s?like\s?=/,
     /\bwho(?:'?s| is| else is| else'?s)\s(?:still\s)?(?:watching|listening|here)\b.{0,80}\b(?:like (?:this|my)|give (?:me|this)|notice me|attention|reply)\b/,
@@ -184,9 +187,9 @@ const VtxSpam = (() => {
     re(`^(?:[^a-z]*|(?:hey|hi|yo|guys|everyone|plz|pls|please)\\W+)${SUB_FULL}\\b(?!\\s(?:to|2)\\s(?!(?:me|us|my|our)\\b))(?!\\s(?:button|count|numbers?|box|bar)\\b)(?:\\W+\\w+){0,6}\\W*$`),
     /\b(?:please|pls|plz)\sconsider\s(?:subscribing|subbing)\b/,
     // A title in quotes to look for: 'watch youtube video "..."', 'type in "..."'.
-    /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody)\s)(?:watch|search(?: for)?|type in|look up)\s(?:the\s)?(?:youtube\s)?(?:video\s)?["“][^"”]{3,}["”]/,
+    gated(/["“]/, /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody)\s)(?:watch|search(?: for)?|type in|look up)\s(?:the\s)?(?:youtube\s)?(?:video\s)?["“][^"”]{3,}["”]/),
     // Someone to look up elsewhere: "search for <a name> on youtube", "type in <a name>".
-    /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody|all)\s)(?:search(?: for| up)?|look up|type in)\s(?!(?:the|this|it|that)\b)(?:\S+\s){1,4}(?:on|in)\s(?:youtube|spotify|soundcloud|apple music|itunes|instagram|tiktok|google)\b/,
+    gated(/\b(?:search|look up|type in)\b/, /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody|all)\s)(?:search(?: for| up)?|look up|type in)\s(?!(?:the|this|it|that)\b)(?:\S+\s){1,4}(?:on|in)\s(?:youtube|spotify|soundcloud|apple music|itunes|instagram|tiktok|google)\b/),
     // The writer's own channel offered to everyone, with no request: a greeting to all or new uploads.
     /\b(?:i|we)\s(?:just\s)?(?:uploaded|posted|made|did|recorded|put up)\s.{0,40}\b(?:on|to)\s(?:my|our)\s(?:channel|page|profile)\b/,
     // A goal of subscribers the reader is asked to fill.
@@ -201,7 +204,7 @@ const VtxSpam = (() => {
     // A place among the writer's first or next subscribers offered.
     /\b(?:be|become)\s(?:my|our)\s(?:very\s)?(?:first|next|\d+\s?(?:st|nd|rd|th)|\w+th)\s(?:subs?|subscribers?|followers?|fans?|viewers?)\b/,
     // Likes asked for the comment itself, as a request of its own: "like this comment for no reason".
-    re(`(?:^|[.!?]\\s?|\\b(?:${PLEASE}|just|guys|everyone|everybody|and|so|now|pls just)\\s)(?:like|thumbs? up|upvote)\\s(?:this|my)\\s(?:comment|post|reply)\\b(?!\\s(?:section|box)s?\\b)`),
+    gated(/\b(?:like|up|upvote)\s(?:this|my)\s(?:comment|post|reply)\b/, re(`(?:^|[.!?]\\s?|\\b(?:${PLEASE}|just|guys|everyone|everybody|and|so|now|pls just)\\s)(?:like|thumbs? up|upvote)\\s(?:this|my)\\s(?:comment|post|reply)\\b(?!\\s(?:section|box)s?\\b)`)),
     /\bgive\s(?:this|my)\s(?:comment|post|reply)\s(?:a\s)?(?:like|thumbs? up|upvote)\b/,
     // The chain pasted under music videos: likes asked of everyone still watching in a given year.
     /\b(?:thumbs? up|like|👍)\s(?:this\s)?(?:comment\s)?if\s(?:you'?re|youre|you are|u r|ur|u are|you|u)\s(?:still\s)?(?:\w+\s)?(?:watching|listening|here)\b.{0,30}?\b(?:19|20)\d\d\b/,
