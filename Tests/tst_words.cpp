@@ -612,6 +612,11 @@ void WordsTest::koreanKindsOnSentences_data()
         "자식섹기들도 똑같다",
         "이새 끼 진짜 뭐하냐",
         "ㅈ도 모르면서 나대네",
+        "족같이 생겼네 진짜",
+        "이샊기 뭐라는거냐",
+        "똑같은 년놈들이네",
+        // A bare insult noun after a modifier, with a copula after it.
+        "소독한 년이라는 말까지 했대",
         // Contempt for a post or its maker.
         "이딴 영상 올리지 마라",
         "저질 유튜버 구독 취소",
@@ -651,6 +656,8 @@ void WordsTest::koreanKindsOnSentences_data()
         "저질 체력이라 힘들어요",
         "발암 물질 조심하세요",
         "허접한 실력이지만 열심히 했어요",
+        "가족같이 지내요 우리",
+        "청년이라는 말이 좋아요",
     };
     for (const char *text : innocent)
         QTest::addRow("innocent: %s", text) << QString::fromUtf8(text) << false;

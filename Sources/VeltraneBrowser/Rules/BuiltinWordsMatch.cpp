@@ -532,10 +532,12 @@ namespace {
 // What may follow a noun that ends a phrase: nothing, a particle, the plural, a call ('년아').
 bool endsNounPhrase(std::u32string_view rest)
 {
-    static const std::u32string_view endings[] = {U"",     U"아",     U"이",     U"은",    U"을",   U"의",
-                                                  U"이나", U"이랑",   U"한테",   U"에게",  U"이야", U"이다",
-                                                  U"임",   U"들",     U"들이",   U"들은",  U"들을", U"들아",
-                                                  U"들의", U"들한테", U"들이랑", U"들이나"};
+    static const std::u32string_view endings[] = {U"",     U"아",     U"이",     U"은",     U"을",     U"의",
+                                                  U"이나", U"이랑",   U"한테",   U"에게",   U"이야",   U"이다",
+                                                  U"임",   U"들",     U"들이",   U"들은",   U"들을",   U"들아",
+                                                  U"들의", U"들한테", U"들이랑", U"들이나", U"이라는", U"이라고",
+                                                  U"이란", U"이네",   U"이지",   U"이냐",   U"인데",   U"인가",
+                                                  U"이었", U"이였",   U"이구나", U"이구만", U"으로",   U"처럼"};
     return std::find(std::begin(endings), std::end(endings), rest) != std::end(endings);
 }
 
