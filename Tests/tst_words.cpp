@@ -112,12 +112,8 @@ private slots:
     void match();
     void contextMarks_data();
     void contextMarks();
-    void gluedNoun_data();
-    void gluedNoun();
-    void intensifierMark_data();
-    void intensifierMark();
-    void contemptMark_data();
-    void contemptMark();
+    void koreanMarks_data();
+    void koreanMarks();
     void longAndGluedTexts_data();
     void longAndGluedTexts();
     void senses_data();
@@ -782,81 +778,68 @@ void WordsTest::contextMarks()
     QCOMPARE(words.match(text), expected);
 }
 
-void WordsTest::gluedNoun_data()
+void WordsTest::koreanMarks_data()
 {
+    // Each row: one marked line of a list, a text, the hit it gives.
+    QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("text");
     QTest::addColumn<std::optional<Hit>>("expected");
     const std::optional<Hit> none;
+    // A noun glued onto another word, except after the words listed as innocent.
+    const QString glued = QString::fromUtf8("=년: 청 작 병신");
     const std::optional<Hit> noun(Hit{"abuse", QString::fromUtf8("년")});
-    QTest::newRow("glued onto a noun") << QString::fromUtf8("돼지년 또 왔네") << noun;
-    QTest::newRow("with a particle") << QString::fromUtf8("딸년은 어디 갔냐") << noun;
-    QTest::newRow("called out") << QString::fromUtf8("기자년아 정신 차려") << noun;
-    QTest::newRow("glued onto a modifier") << QString::fromUtf8("나쁜년") << noun;
-    QTest::newRow("after a word listed as innocent") << QString::fromUtf8("청년들 일자리") << none;
-    QTest::newRow("after a longer innocent word") << QString::fromUtf8("병신년이다") << none;
-    QTest::newRow("going on into another word") << QString::fromUtf8("기자년대별 통계") << none;
-    QTest::newRow("after a digit") << QString::fromUtf8("2016년은 좋았다") << none;
-    QTest::newRow("a word of its own") << QString::fromUtf8("년 단위로") << none;
-    QTest::newRow("a later place counts") << QString::fromUtf8("청년단의딸년") << noun;
-    QTest::newRow("typed apart, an ending after it") << QString::fromUtf8("딸 년 은 어 디 갔 냐") << noun;
-    QTest::newRow("typed apart, another word after it") << QString::fromUtf8("기 자 년 대 별 통 계") << none;
-    QTest::newRow("typed apart, after an innocent word") << QString::fromUtf8("청 년 들 일 자 리") << none;
+    QTest::newRow("glued, onto a noun") << glued << QString::fromUtf8("돼지년 또 왔네") << noun;
+    QTest::newRow("glued, with a particle") << glued << QString::fromUtf8("딸년은 어디 갔냐") << noun;
+    QTest::newRow("glued, called out") << glued << QString::fromUtf8("기자년아 정신 차려") << noun;
+    QTest::newRow("glued, onto a modifier") << glued << QString::fromUtf8("나쁜년") << noun;
+    QTest::newRow("glued, after a word listed as innocent") << glued << QString::fromUtf8("청년들 일자리") << none;
+    QTest::newRow("glued, after a longer innocent word") << glued << QString::fromUtf8("병신년이다") << none;
+    QTest::newRow("glued, going on into another word") << glued << QString::fromUtf8("기자년대별 통계") << none;
+    QTest::newRow("glued, after a digit") << glued << QString::fromUtf8("2016년은 좋았다") << none;
+    QTest::newRow("glued, a word of its own") << glued << QString::fromUtf8("년 단위로") << none;
+    QTest::newRow("glued, a later place counts") << glued << QString::fromUtf8("청년단의딸년") << noun;
+    QTest::newRow("glued, typed apart, an ending after it")
+        << glued << QString::fromUtf8("딸 년 은 어 디 갔 냐") << noun;
+    QTest::newRow("glued, typed apart, another word after it")
+        << glued << QString::fromUtf8("기 자 년 대 별 통 계") << none;
+    QTest::newRow("glued, typed apart, after an innocent word")
+        << glued << QString::fromUtf8("청 년 들 일 자 리") << none;
+    // An intensifier, unless it leads to praise or plain description.
+    const QString intensifier = QString::fromUtf8("!존나");
+    const std::optional<Hit> strong(Hit{"abuse", QString::fromUtf8("존나")});
+    QTest::newRow("intensifier, before praise") << intensifier << QString::fromUtf8("존나 웃기네 ㅋㅋ") << none;
+    QTest::newRow("intensifier, before plain description")
+        << intensifier << QString::fromUtf8("오늘 사람 존나 많다") << none;
+    QTest::newRow("intensifier, adverb before praise") << intensifier << QString::fromUtf8("존나게 맛있겠다") << none;
+    QTest::newRow("intensifier, glued to praise") << intensifier << QString::fromUtf8("존나좋아") << none;
+    QTest::newRow("intensifier, before an insult") << intensifier << QString::fromUtf8("존나 못생겼네") << strong;
+    QTest::newRow("intensifier, adverb glued to an insult")
+        << intensifier << QString::fromUtf8("존나게멍청하네") << strong;
+    QTest::newRow("intensifier, ending the comment") << intensifier << QString::fromUtf8("아 존나") << strong;
+    QTest::newRow("intensifier, praise further away")
+        << intensifier << QString::fromUtf8("존나 너 때문에 좋다") << strong;
+    // Contempt, where it leads to a post, its maker or the post as a thing.
+    const QString contempt = QString::fromUtf8("@이딴");
+    const std::optional<Hit> aimed(Hit{"abuse", QString::fromUtf8("이딴")});
+    QTest::newRow("contempt, before a post") << contempt << QString::fromUtf8("이딴 영상 올리지 마") << aimed;
+    QTest::newRow("contempt, glued to its maker") << contempt << QString::fromUtf8("이딴유튜버") << aimed;
+    QTest::newRow("contempt, before the post as a thing")
+        << contempt << QString::fromUtf8("이딴걸 영상이라고") << aimed;
+    QTest::newRow("contempt, made a modifier, before a post")
+        << contempt << QString::fromUtf8("이딴스러운 영상") << aimed;
+    QTest::newRow("contempt, made a modifier, before something else")
+        << contempt << QString::fromUtf8("이딴한 실력") << none;
+    QTest::newRow("contempt, before something else") << contempt << QString::fromUtf8("이딴 날씨 너무 싫다") << none;
+    QTest::newRow("contempt, ending the comment") << contempt << QString::fromUtf8("뭐야 이딴") << none;
+    QTest::newRow("contempt, a post further away") << contempt << QString::fromUtf8("이딴 날씨에 영상") << none;
 }
 
-void WordsTest::gluedNoun()
+void WordsTest::koreanMarks()
 {
+    QFETCH(QString, line);
     QFETCH(QString, text);
     QFETCH(std::optional<Hit>, expected);
-    const BuiltinWords words = sample({QString::fromUtf8("=년: 청 작 병신")});
-    QCOMPARE(words.match(text), expected);
-}
-
-void WordsTest::intensifierMark_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<std::optional<Hit>>("expected");
-    const std::optional<Hit> none;
-    const std::optional<Hit> intensifier(Hit{"abuse", QString::fromUtf8("존나")});
-    QTest::newRow("before praise") << QString::fromUtf8("존나 웃기네 ㅋㅋ") << none;
-    QTest::newRow("before plain description") << QString::fromUtf8("오늘 사람 존나 많다") << none;
-    QTest::newRow("adverb before praise") << QString::fromUtf8("존나게 맛있겠다") << none;
-    QTest::newRow("glued to praise") << QString::fromUtf8("존나좋아") << none;
-    QTest::newRow("before an insult") << QString::fromUtf8("존나 못생겼네") << intensifier;
-    QTest::newRow("adverb glued to an insult") << QString::fromUtf8("존나게멍청하네") << intensifier;
-    QTest::newRow("ending the comment") << QString::fromUtf8("아 존나") << intensifier;
-    QTest::newRow("praise further away") << QString::fromUtf8("존나 너 때문에 좋다") << intensifier;
-}
-
-void WordsTest::intensifierMark()
-{
-    QFETCH(QString, text);
-    QFETCH(std::optional<Hit>, expected);
-    const BuiltinWords words = sample({QString::fromUtf8("!존나")});
-    QCOMPARE(words.match(text), expected);
-}
-
-void WordsTest::contemptMark_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<std::optional<Hit>>("expected");
-    const std::optional<Hit> none;
-    const std::optional<Hit> contempt(Hit{"abuse", QString::fromUtf8("이딴")});
-    QTest::newRow("before a post") << QString::fromUtf8("이딴 영상 올리지 마") << contempt;
-    QTest::newRow("glued to its maker") << QString::fromUtf8("이딴유튜버") << contempt;
-    QTest::newRow("before the post as a thing") << QString::fromUtf8("이딴걸 영상이라고") << contempt;
-    QTest::newRow("made a modifier, before a post") << QString::fromUtf8("이딴스러운 영상") << contempt;
-    QTest::newRow("made a modifier, before something else") << QString::fromUtf8("이딴한 실력") << none;
-    QTest::newRow("before something else") << QString::fromUtf8("이딴 날씨 너무 싫다") << none;
-    QTest::newRow("ending the comment") << QString::fromUtf8("뭐야 이딴") << none;
-    QTest::newRow("a post further away") << QString::fromUtf8("이딴 날씨에 영상") << none;
-}
-
-void WordsTest::contemptMark()
-{
-    QFETCH(QString, text);
-    QFETCH(std::optional<Hit>, expected);
-    const BuiltinWords words = sample({QString::fromUtf8("@이딴")});
-    QCOMPARE(words.match(text), expected);
+    QCOMPARE(sample({line}).match(text), expected);
 }
 
 void WordsTest::longAndGluedTexts_data()

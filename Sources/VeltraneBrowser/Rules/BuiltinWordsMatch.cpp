@@ -541,14 +541,14 @@ bool endsNounPhrase(std::u32string_view rest)
     return std::find(std::begin(endings), std::end(endings), rest) != std::end(endings);
 }
 
-// The same where the ends of words are lost (letters typed apart and joined): nothing follows,
-// or an ending starts what does.
+// The same where the ends of words are lost (letters typed apart and joined): anything may
+// follow but what makes the noun a word of its own ('년대', '년도', '년간' of years).
 bool mayEndNounPhrase(std::u32string_view rest)
 {
-    static const std::u32string_view endings[] = {U"아", U"이", U"은", U"을", U"의", U"한테", U"에게", U"들"};
-    return rest.empty() || std::any_of(std::begin(endings), std::end(endings), [&](std::u32string_view e) {
-               return rest.starts_with(e);
-           });
+    static const std::u32string_view suffixes[] = {U"대", U"도", U"간", U"생", U"째", U"차", U"전", U"후",
+                                                   U"만", U"말", U"초", U"중", U"반", U"월", U"제", U"치"};
+    return std::none_of(std::begin(suffixes), std::end(suffixes),
+                        [&](std::u32string_view s) { return rest.starts_with(s); });
 }
 
 }   // namespace
