@@ -456,6 +456,10 @@ void WordsTest::key_data()
         << QString::fromUtf8("ㅅㅏㄹㅏㅇ") << QString::fromUtf8("사랑");
     QTest::newRow("a typed syllable takes no final consonant")
         << QString::fromUtf8("좋아ㅋㅋ") << QString::fromUtf8("좋아\u110F\u110F");
+    QTest::newRow("laughter after typed letters is no final consonant")
+        << QString::fromUtf8("ㄷㅟㅈㅣㄱㅔㅆㄴㅗㅋㅋㅋ") << QString::fromUtf8("뒤지겠노\u110F\u110F\u110F");
+    QTest::newRow("a final consonant before the same consonant and a vowel")
+        << QString::fromUtf8("ㄱㅏㄱㄱㅏ") << QString::fromUtf8("각가");
     QTest::newRow("crying, laughter and abbreviations stay jamo")
         << QString::fromUtf8("ㅠㅠㅋㅋㄱㅅ") << QString::fromUtf8("\u1172\u1172\u110F\u110F\u1100\u1109");
     QTest::newRow("consonant pair stays two jamo") << QString::fromUtf8("ㅅㅂ") << QString::fromUtf8("\u1109\u1107");
