@@ -623,6 +623,9 @@ void WordsTest::koreanKindsOnSentences_data()
         "폐급 편집 ㅋㅋ",
         "발암 채널이네",
         "허접한 편집 실력 보소",
+        "민폐 유튜버 구독 취소",
+        "수준낮은 영상 그만 올려",
+        "토나오는 편집 실력",
         // An insult noun glued onto another word.
         "딸년은 외국에 빼돌렸네",
         "박나래년 또 나왔네",
@@ -656,6 +659,7 @@ void WordsTest::koreanKindsOnSentences_data()
         "저질 체력이라 힘들어요",
         "발암 물질 조심하세요",
         "허접한 실력이지만 열심히 했어요",
+        "민폐 끼쳐서 죄송해요 영상이 늦었어요",
         "가족같이 지내요 우리",
         "청년이라는 말이 좋아요",
     };
