@@ -392,6 +392,54 @@ private slots:
         QTest::newRow("go follow my page") << "@a"
                                            << "Go follow my instagram"
                                            << "promo";
+        // Self-promotion and bait built without the usual pair of a request and "my channel": the request,
+        // the target or the bait alone says it.
+        QTest::newRow("misspelt plea to watch my videos") << "@a"
+                                                          << "plz watch my vidz guys"
+                                                          << "promo";
+        QTest::newRow("a new channel announced") << "@a"
+                                                 << "I just started a gaming channel, hope you like it"
+                                                 << "promo";
+        QTest::newRow("see my work") << "@a"
+                                     << "see my new track, it's out now"
+                                     << "promo";
+        QTest::newRow("greetings with my channel") << "@a"
+                                                   << "greetings from Poland, my channel has new covers every week"
+                                                   << "promo";
+        QTest::newRow("a small channel's goal") << "@a"
+                                                << "can this channel reach 500 subscribers?"
+                                                << "promo";
+        QTest::newRow("a place among my subscribers") << "@a"
+                                                      << "who wants to be my 100th subscriber?"
+                                                      << "promo";
+        QTest::newRow("likes for the comment, no reason") << "@a"
+                                                          << "like this comment for no reason"
+                                                          << "promo";
+        QTest::newRow("a rapper counting his subscribers")
+            << "@a"
+            << "I'm a rapper with 300 subscribers, thumbs up if you think I can make it"
+            << "promo";
+        QTest::newRow("the year chain") << "@a"
+                                        << "Thumbs up if you're watching in 2015"
+                                        << "promo";
+        QTest::newRow("a sub offered for a channel") << "@a"
+                                                     << "want a sub? tell me your channel"
+                                                     << "promo";
+        QTest::newRow("the reader's channel asked in trade") << "@a"
+                                                             << "drop your channel below and I'll subscribe"
+                                                             << "promo";
+        QTest::newRow("a lesson in fast money") << "@a"
+                                                << "how to make a lot of money fast"
+                                                << "sidejob";
+        QTest::newRow("the best website for money") << "@a"
+                                                    << "best website to make money without any work, just search it"
+                                                    << "sidejob";
+        QTest::newRow("a price list") << "@a"
+                                      << "PS4 $99, iPhone 6 $200, Xbox One $150 visit the site"
+                                      << "promo";
+        QTest::newRow("the gift card lure alone") << "@a"
+                                                  << "FREE GIFT CARDS!!!"
+                                                  << "impersonation";
         // Bare, stretched, misspelt and spaced-out requests.
         QTest::newRow("bare subscribe") << "@a"
                                         << "SUBSCRIBE guys!!"
@@ -543,9 +591,36 @@ private slots:
         QTest::newRow("lyrics") << "@a"
                                 << "Follow me, follow me, I love this lyric"
                                 << "";
-        QTest::newRow("thumbs up if") << "@a"
-                                      << "Thumbs up if you're watching in 2015"
-                                      << "";
+        QTest::newRow("watching in a year, no request") << "@a"
+                                                        << "still watching in 2016 and it's still my favourite"
+                                                        << "";
+        QTest::newRow("a star's channel goal") << "@a"
+                                               << "can this channel reach 10 million subscribers?"
+                                               << "";
+        QTest::newRow("liking the comment section") << "@a"
+                                                    << "I like this comment section more than the video"
+                                                    << "";
+        QTest::newRow("how a channel began") << "@a"
+                                             << "this video is why I started my asmr channel"
+                                             << "";
+        QTest::newRow("an account made to comment") << "@a"
+                                                    << "I made a channel just to comment on this"
+                                                    << "";
+        QTest::newRow("a warning against gift cards") << "@a"
+                                                      << "free gift card comments are scams, don't click them"
+                                                      << "";
+        QTest::newRow("a viewer's prices") << "@a"
+                                           << "the tickets were $80 and parking $20, worth it"
+                                           << "";
+        QTest::newRow("seeing my own house") << "@a"
+                                             << "I can see my house at 2:10"
+                                             << "";
+        QTest::newRow("a few subscribers, no plea") << "@a"
+                                                    << "I have 3 subscribers lol and they are all my family"
+                                                    << "";
+        QTest::newRow("the artist's money") << "@a"
+                                            << "how do they make so much money from one video"
+                                            << "";
         QTest::newRow("like if, not this comment") << "@a"
                                                    << "Like if you think she is the best singer ever"
                                                    << "";

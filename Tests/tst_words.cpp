@@ -112,6 +112,8 @@ private slots:
     void match();
     void contextMarks_data();
     void contextMarks();
+    void koreanMarks_data();
+    void koreanMarks();
     void longAndGluedTexts_data();
     void longAndGluedTexts();
     void senses_data();
@@ -454,6 +456,10 @@ void WordsTest::key_data()
         << QString::fromUtf8("ㅅㅏㄹㅏㅇ") << QString::fromUtf8("사랑");
     QTest::newRow("a typed syllable takes no final consonant")
         << QString::fromUtf8("좋아ㅋㅋ") << QString::fromUtf8("좋아\u110F\u110F");
+    QTest::newRow("laughter after typed letters is no final consonant")
+        << QString::fromUtf8("ㄷㅟㅈㅣㄱㅔㅆㄴㅗㅋㅋㅋ") << QString::fromUtf8("뒤지겠노\u110F\u110F\u110F");
+    QTest::newRow("a final consonant before the same consonant and a vowel")
+        << QString::fromUtf8("ㄱㅏㄱㄱㅏ") << QString::fromUtf8("각가");
     QTest::newRow("crying, laughter and abbreviations stay jamo")
         << QString::fromUtf8("ㅠㅠㅋㅋㄱㅅ") << QString::fromUtf8("\u1172\u1172\u110F\u110F\u1100\u1109");
     QTest::newRow("consonant pair stays two jamo") << QString::fromUtf8("ㅅㅂ") << QString::fromUtf8("\u1109\u1107");
@@ -600,6 +606,30 @@ void WordsTest::koreanKindsOnSentences_data()
         "멍청한 년아 정신 차려",
         "뻔뻔한 놈아 사과해",
         "못생긴 새기야 꺼져",
+        // Spellings of common insults.
+        "호주세끼들 또 시작이네",
+        "패륜아시끼야 정신차려",
+        "자식섹기들도 똑같다",
+        "이새 끼 진짜 뭐하냐",
+        "ㅈ도 모르면서 나대네",
+        "족같이 생겼네 진짜",
+        "이샊기 뭐라는거냐",
+        "똑같은 년놈들이네",
+        // A bare insult noun after a modifier, with a copula after it.
+        "소독한 년이라는 말까지 했대",
+        // Contempt for a post or its maker.
+        "이딴 영상 올리지 마라",
+        "저질 유튜버 구독 취소",
+        "폐급 편집 ㅋㅋ",
+        "발암 채널이네",
+        "허접한 편집 실력 보소",
+        "민폐 유튜버 구독 취소",
+        "수준낮은 영상 그만 올려",
+        "토나오는 편집 실력",
+        // An insult noun glued onto another word.
+        "딸년은 외국에 빼돌렸네",
+        "박나래년 또 나왔네",
+        "기자년이 제목을 이렇게 뽑네",
     };
     for (const char *text : abusive)
         QTest::addRow("abusive: %s", text) << QString::fromUtf8(text) << true;
@@ -619,6 +649,19 @@ void WordsTest::koreanKindsOnSentences_data()
         "대충이라도 알려주세요",
         "주제에 맞는 영상 감사합니다",
         "손모가지 걸고 약속",
+        "청소년들이 많이 보는 영상이에요",
+        "작년이 더 좋았어요",
+        "수십년이 지나도 명곡",
+        "을사년은 을사조약의 해",
+        "10주년이다 축하해요",
+        "말년이 편해야지",
+        "몇년이 걸려도 기다릴게요",
+        "저질 체력이라 힘들어요",
+        "발암 물질 조심하세요",
+        "허접한 실력이지만 열심히 했어요",
+        "민폐 끼쳐서 죄송해요 영상이 늦었어요",
+        "가족같이 지내요 우리",
+        "청년이라는 말이 좋아요",
     };
     for (const char *text : innocent)
         QTest::addRow("innocent: %s", text) << QString::fromUtf8(text) << false;
@@ -741,6 +784,70 @@ void WordsTest::contextMarks()
                 QString::fromUtf8("존나 싫"), QString::fromUtf8("+년")},
                {}, {QString::fromUtf8("되새기"), QString::fromUtf8("고양이 새끼"), QString::fromUtf8("새끼 고양이")});
     QCOMPARE(words.match(text), expected);
+}
+
+void WordsTest::koreanMarks_data()
+{
+    // Each row: one marked line of a list, a text, the hit it gives.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<Hit>>("expected");
+    const std::optional<Hit> none;
+    // A noun glued onto another word, except after the words listed as innocent.
+    const QString glued = QString::fromUtf8("=년: 청 작 병신");
+    const std::optional<Hit> noun(Hit{"abuse", QString::fromUtf8("년")});
+    QTest::newRow("glued, onto a noun") << glued << QString::fromUtf8("돼지년 또 왔네") << noun;
+    QTest::newRow("glued, with a particle") << glued << QString::fromUtf8("딸년은 어디 갔냐") << noun;
+    QTest::newRow("glued, called out") << glued << QString::fromUtf8("기자년아 정신 차려") << noun;
+    QTest::newRow("glued, onto a modifier") << glued << QString::fromUtf8("나쁜년") << noun;
+    QTest::newRow("glued, after a word listed as innocent") << glued << QString::fromUtf8("청년들 일자리") << none;
+    QTest::newRow("glued, after a longer innocent word") << glued << QString::fromUtf8("병신년이다") << none;
+    QTest::newRow("glued, going on into another word") << glued << QString::fromUtf8("기자년대별 통계") << none;
+    QTest::newRow("glued, after a digit") << glued << QString::fromUtf8("2016년은 좋았다") << none;
+    QTest::newRow("glued, a word of its own") << glued << QString::fromUtf8("년 단위로") << none;
+    QTest::newRow("glued, a later place counts") << glued << QString::fromUtf8("청년단의딸년") << noun;
+    QTest::newRow("glued, typed apart, an ending after it")
+        << glued << QString::fromUtf8("딸 년 은 어 디 갔 냐") << noun;
+    QTest::newRow("glued, typed apart, another word after it")
+        << glued << QString::fromUtf8("기 자 년 대 별 통 계") << none;
+    QTest::newRow("glued, typed apart, after an innocent word")
+        << glued << QString::fromUtf8("청 년 들 일 자 리") << none;
+    // An intensifier, unless it leads to praise or plain description.
+    const QString intensifier = QString::fromUtf8("!존나");
+    const std::optional<Hit> strong(Hit{"abuse", QString::fromUtf8("존나")});
+    QTest::newRow("intensifier, before praise") << intensifier << QString::fromUtf8("존나 웃기네 ㅋㅋ") << none;
+    QTest::newRow("intensifier, before plain description")
+        << intensifier << QString::fromUtf8("오늘 사람 존나 많다") << none;
+    QTest::newRow("intensifier, adverb before praise") << intensifier << QString::fromUtf8("존나게 맛있겠다") << none;
+    QTest::newRow("intensifier, glued to praise") << intensifier << QString::fromUtf8("존나좋아") << none;
+    QTest::newRow("intensifier, before an insult") << intensifier << QString::fromUtf8("존나 못생겼네") << strong;
+    QTest::newRow("intensifier, adverb glued to an insult")
+        << intensifier << QString::fromUtf8("존나게멍청하네") << strong;
+    QTest::newRow("intensifier, ending the comment") << intensifier << QString::fromUtf8("아 존나") << strong;
+    QTest::newRow("intensifier, praise further away")
+        << intensifier << QString::fromUtf8("존나 너 때문에 좋다") << strong;
+    // Contempt, where it leads to a post, its maker or the post as a thing.
+    const QString contempt = QString::fromUtf8("@이딴");
+    const std::optional<Hit> aimed(Hit{"abuse", QString::fromUtf8("이딴")});
+    QTest::newRow("contempt, before a post") << contempt << QString::fromUtf8("이딴 영상 올리지 마") << aimed;
+    QTest::newRow("contempt, glued to its maker") << contempt << QString::fromUtf8("이딴유튜버") << aimed;
+    QTest::newRow("contempt, before the post as a thing")
+        << contempt << QString::fromUtf8("이딴걸 영상이라고") << aimed;
+    QTest::newRow("contempt, made a modifier, before a post")
+        << contempt << QString::fromUtf8("이딴스러운 영상") << aimed;
+    QTest::newRow("contempt, made a modifier, before something else")
+        << contempt << QString::fromUtf8("이딴한 실력") << none;
+    QTest::newRow("contempt, before something else") << contempt << QString::fromUtf8("이딴 날씨 너무 싫다") << none;
+    QTest::newRow("contempt, ending the comment") << contempt << QString::fromUtf8("뭐야 이딴") << none;
+    QTest::newRow("contempt, a post further away") << contempt << QString::fromUtf8("이딴 날씨에 영상") << none;
+}
+
+void WordsTest::koreanMarks()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, text);
+    QFETCH(std::optional<Hit>, expected);
+    QCOMPARE(sample({line}).match(text), expected);
 }
 
 void WordsTest::longAndGluedTexts_data()
@@ -1137,6 +1244,9 @@ void WordsTest::realListsOnSentences_data()
         "she finished summa cum laude",
         "my pussy cat keeps chasing the kitten around",
         "the farmer's old ass carries the hay to the barn",
+        "the farmer loaded his ass with sacks of grain for the market",
+        "a wild ass crossed the desert road in front of our jeep",
+        "wild asses still roam the steppe in small herds",
         "our bitch had a litter of nine puppies last week",
         "sharpen the hoe before you start on the potatoes",
         "this new album is the shit",
@@ -1172,6 +1282,12 @@ void WordsTest::realListsOnSentences_data()
         "방에서 뛰쳐나오는 고양이",
         "정책이 경제에 영향을 미친 결과",
         "미친 가창력 소름 돋았어요",
+        // Profane intensifiers before praise or plain description.
+        "졸라 많네 오늘 사람",
+        "존나게 맛있겠다",
+        "존내 배고프다",
+        "즌나 귀엽다 진짜",
+        "ㅈㄴ 빨라 이 차",
     };
     for (const char *text : innocent)
         QTest::addRow("innocent: %s", text) << QString::fromUtf8(text) << false;
@@ -1359,12 +1475,19 @@ void WordsTest::realListsOnSentences_data()
         "that hoe stole my man again",
         "never trust a hoe",
         "nice puppies, you dumb bitch",
+        "get your ass back to the farm",
+        "you stupid ass, go load the truck yourself",
         "this clown again",
         "scum like him should be in jail",
         "losers always whine",
         "나쁜 년",
         "이 더러운 년",
         "저런 이상한 년들은 상종하지 마라",
+        // Profane intensifiers before an insult.
+        "존나게 못생겼네",
+        "졸라 한심하네",
+        "존내 역겹다",
+        "존나 잘난척하네",
     };
     for (const char *text : abusive)
         QTest::addRow("abusive: %s", text) << QString::fromUtf8(text) << true;

@@ -21,6 +21,9 @@ const VtxSpam = (() => {
   const folded = (n) => unescape(n).normalize('NFD').replace(/[\u0300-\u036f]/g, '').normalize('NFC')
     .replace(/[\u2018\u2019\u02bc`´]/g, "'").replace(/[\u201c\u201d]/g, '"').replace(/\s+/g, ' ').trim();
   const re = (src, flags) => new RegExp(src, flags);
+  // A rule that opens with a choice of places to start ("^", a full stop, "please ...") tries them at
+  // every character: a plain look for its own words first passes over most comments at once.
+  const gated = (quick, full) => ({ test: (s) => quick.test(s) && full.test(s) });
 
   const MESSENGER = /(카톡|카카오톡|오픈채팅|오픈톡|오픈카톡|텔레그램|텔그|텔레방|telegram|whatsapp|왓츠앱|wechat|위챗|kakaotalk|라인아이디|라인id|snapchat)/;
   const CONTACT_VERB = /(아이디|id:|추가|검색|연락|문의|친추|톡주|메세지|메시지|contact|message|@[a-z0-9_]{3,}|\+?\d[\d ]{7,}|[a-z]+\d{2,}|\d+[a-z]{2,})/;
@@ -54,7 +57,7 @@ const VtxSpam = (() => {
   // Self-promotion is a request (subscribe, check out, listen, give me a chance...) together with a target
   // (my channel or music, a link, a handle, the writer presenting himself as an artist). Strong requests
   // and targets pair with anything; "please" and a bare mention of a channel only with a strong other half.
-  const MEDIA = '(?:channel|chanel|channal|chanell|page|videos?|vids?|vlogs?|music|muzik|songs?|tracks?|covers?|remix(?:es)?|' +
+  const MEDIA = '(?:channel|chanel|channal|chanell|page|videos?|vids?|vid(?:e?o)?z|vidoes|vidios?|vlogs?|music|muzik|songs?|tracks?|covers?|remix(?:es)?|' +
     'mixtapes?|albums?|playlists?|beats?|raps?|freestyles?|mash ?ups?|site|website|blog|profile|account|content|' +
     'art(?:work)?|stuff|performances?|band|eps?|singles?|demos?|gameplays?|vines|films?|podcasts?|streams?|clips?|shorts|instagram|insta|soundcloud|tiktok|twitch|facebook|fb|bio)';
   // Words that end the reach from "my" to its noun: "my kids love your music" is not the writer's music.
@@ -80,6 +83,10 @@ const VtxSpam = (() => {
     /\bconsider\s(?:subscribing|subbing|following|checking)\b|\bshow\s(?:me|us)\s(?:some\s)?(?:love|support|luv)\b/,
     /(?<!\b(?:i|we|they|he|she|always|i'll|i will|we'll|used to)\s)\b(?:go|come|head)(?:\s(?:and|n|&))?\s(?:to|check|watch|see|listen|visit|subscribe|sub|look|hear|share|like|vote|follow)\b/,
     /\b(?:visit|listen to|watch)\s(?:my|our|me|us)\b|\bvisit\s(?:the |this )?(?:link|site|website|page|channel|https?|www)\b/,
+    // "See my new track"; not someone seeing or hearing something of his own ("I hear my song on the radio").
+    /(?<!\b(?:i|we|they|he|she|you|u|to|can|could|will|would|gonna|wanna|cant|can't|still)\s)\b(?:see|hear|view)\s(?:my|our)\b/,
+    // Likes asked for the comment itself by one who presents himself: "thumbs up if you think I can make it".
+    /\b(?:thumbs? up|like this|give (?:this|me|it) a (?:like|thumbs? up))\s(?:if|so)\b/,
     /\b(?:have a (?:listen|look)|take a (?:look|listen|moment|minute|second|sec)|look me up|look us up)\b/,
     /\bgive\s(?:me|us|it|him|them|my|our|this)\s(?:\w+\s)?a\s(?:chance|listen|try|look|shot|view|like|thumbs? ?up)\b/,
     // Not "I'll subscribe to your channel": that is a viewer, not a request.
@@ -117,7 +124,7 @@ const VtxSpam = (() => {
     ARTIST,
     /\bmy name is\b/,
     /\b(?:guy|girl|dude|rapper|singer|band|artist|kid|group|youtuber)\s(?:named|called)\b/,
-    /\b(?:i|we)(?:'ve| have)?\s(?:just\s|recently\s)?(?:started|began|begun)\s(?:rapping|singing|making (?:music|videos|beats)|producing|a (?:youtube )?channel|youtube|(?:my|our) (?:youtube )?channel)\b/,
+    /\b(?:i|we)(?:'ve| have)?\s(?:just\s|recently\s)?(?:started|began|begun)\s(?:rapping|singing|making (?:music|videos|beats)|producing|youtube|(?:a|my|our) (?:[\w'-]+\s){0,2}?channel)\b/,
     // A channel with a name; "this", "your" or "his channel" on the owner's post is the owner's own.
     /(?<!\b(?:this|the|your|ur|ya|his|her|their|other|same)\s)\b(?:channel|chanel|channal)\b/,
     /\b(?:right here|down below|link (?:below|above|in)|in my (?:bio|description|profile))\b/,
@@ -130,7 +137,7 @@ const VtxSpam = (() => {
     /\bnot (?:trying to |here to |meaning to )?(?:spam|advertis|self[\s-]?promot)\w*|\b(?:small|little|upcoming|new) (?:youtuber|channel|artist|creator)s?\b/,
   ];
 
-  const GREET_ALL = /\b(?:hey|hi|hello|yo|sup|what'?s up)\s(?:guys|everyone|everybody|people|peeps|y'?all|all|youtube|fans)\b/;
+  const GREET_ALL = /\b(?:hey|hi|hello|yo|sup|what'?s up)\s(?:guys|everyone|everybody|people|peeps|y'?all|all|youtube|fans)\b|\b(?:greetings|hello|hi|hey|love|regards)\sfrom\s/;
   const UPLOADS = /\b(?:new|daily|weekly)\s(?:videos?|vids?|uploads?|content|episodes?)\b|\b(?:upload|post|stream)(?:s|ing)?\b.{0,30}\bevery\s(?:day|week|monday|tuesday|wednesday|thursday|friday|saturday|sunday|weekend)\b/;
 
   function selfPromo(f) {
@@ -171,7 +178,7 @@ const VtxSpam = (() => {
     /\b(?:promote|feature|submit)\s(?:it|this|your\s\w+)\s(?:on|to|at|with)\s@[a-z0-9_.]{3,}/,
     /\b(?:want|need|wanna)\s(?:more\s)?(?:\d[\d,.]*k?\s)?(?:real\s|active\s|free\s|cheap\s|instant\s|organic\s)?(?:youtube\s|yt\s|ig\s|instagram\s|tiktok\s)?(?:views|subscribers?|subs|followers|likes)\?/,
     // Someone else sent to: "check out <a name>" said to everyone, not a moment or a part of this video.
-    /(?:^|[.!?:]\s?|\b(?:go|guys|everyone|everybody|all|y'?all|dude|bro|also|pls|please|plz|should|must|gotta|and|then|(?:you|u) (?:need|have|ought) to)\s)(?:check|chek|chck|cheack|cheak)\sout\s(?!(?:the|this|that|these|those|it|its|how|at|when|what|where|why|who|his|her|their|your|ur|a|an|some|all|more|him|them|me|us|my|our)\b)[a-z0-9@"]/,
+    gated(/\bch\w{1,4}\sout\s/, /(?:^|[.!?:]\s?|\b(?:go|guys|everyone|everybody|all|y'?all|dude|bro|also|pls|please|plz|should|must|gotta|and|then|(?:you|u) (?:need|have|ought) to)\s)(?:check|chek|chck|cheack|cheak)\sout\s(?!(?:the|this|that|these|those|it|its|how|at|when|what|where|why|who|his|her|their|your|ur|a|an|some|all|more|him|them|me|us|my|our)\b)[a-z0-9@"]/),
     // Likes asked for the comment itself: "like this comment if ...", "who's watching in 2015? like".
     /\b(?:like|thumbs? up|upvote)\s(?:this|my)\s(?:comment|post)\s(?:if|so|and|to)\b|\b1\s?like\s?=/,
     /\bwho(?:'?s| is| else is| else'?s)\s(?:still\s)?(?:watching|listening|here)\b.{0,80}\b(?:like (?:this|my)|give (?:me|this)|notice me|attention|reply)\b/,
@@ -180,9 +187,9 @@ const VtxSpam = (() => {
     re(`^(?:[^a-z]*|(?:hey|hi|yo|guys|everyone|plz|pls|please)\\W+)${SUB_FULL}\\b(?!\\s(?:to|2)\\s(?!(?:me|us|my|our)\\b))(?!\\s(?:button|count|numbers?|box|bar)\\b)(?:\\W+\\w+){0,6}\\W*$`),
     /\b(?:please|pls|plz)\sconsider\s(?:subscribing|subbing)\b/,
     // A title in quotes to look for: 'watch youtube video "..."', 'type in "..."'.
-    /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody)\s)(?:watch|search(?: for)?|type in|look up)\s(?:the\s)?(?:youtube\s)?(?:video\s)?["“][^"”]{3,}["”]/,
+    gated(/["“]/, /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody)\s)(?:watch|search(?: for)?|type in|look up)\s(?:the\s)?(?:youtube\s)?(?:video\s)?["“][^"”]{3,}["”]/),
     // Someone to look up elsewhere: "search for <a name> on youtube", "type in <a name>".
-    /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody|all)\s)(?:search(?: for| up)?|look up|type in)\s(?!(?:the|this|it|that)\b)(?:\S+\s){1,4}(?:on|in)\s(?:youtube|spotify|soundcloud|apple music|itunes|instagram|tiktok|google)\b/,
+    gated(/\b(?:search|look up|type in)\b/, /(?:^|[.!?]\s?|\b(?:please|plz|pls|go|just|and|guys|everyone|everybody|all)\s)(?:search(?: for| up)?|look up|type in)\s(?!(?:the|this|it|that)\b)(?:\S+\s){1,4}(?:on|in)\s(?:youtube|spotify|soundcloud|apple music|itunes|instagram|tiktok|google)\b/),
     // The writer's own channel offered to everyone, with no request: a greeting to all or new uploads.
     /\b(?:i|we)\s(?:just\s)?(?:uploaded|posted|made|did|recorded|put up)\s.{0,40}\b(?:on|to)\s(?:my|our)\s(?:channel|page|profile)\b/,
     // A goal of subscribers the reader is asked to fill.
@@ -191,16 +198,42 @@ const VtxSpam = (() => {
     /\b(?:every(?:one|body)|any(?:one|body)|whoever|all who|the first \d+(?: people)?)\s(?:who\s|that\s)?(?:subs|subscribes|follows|likes)\s(?:to\s)?(?:me|us|my|our)\b/,
     /\b(?:you|u)(?:'ll| will| might| may| would)\s(?:also\s|probably\s|definitely\s)?(?:like|love|enjoy|dig)\s(?:my|our)\b/,
     /\b(?:promoting|advertising|plugging)\s(?:my|our)\b/,
+    // The writer's new channel announced ("I just started a gaming channel"), not an account made to comment.
+    // A story of how a channel began ("why I started my channel") is not news of it.
+    /\b(?:i|we)(?:'ve| have)?\s(?:(?:just|recently|finally|also)\s(?:started|made|created|opened|launched)\s(?:a|my|our)\s(?:[\w'-]+\s){0,3}?|(?:started|made|created|opened|launched)\s(?:a|my|our)\s(?:brand\s)?new\s(?:[\w'-]+\s){0,2}?)channel\b(?!\s(?:just\s|only\s)?to\s(?:comment|say|like|tell|write|post|reply|ask|watch|see))/,
+    // A place among the writer's first or next subscribers offered.
+    /\b(?:be|become)\s(?:my|our)\s(?:very\s)?(?:first|next|\d+\s?(?:st|nd|rd|th)|\w+th)\s(?:subs?|subscribers?|followers?|fans?|viewers?)\b/,
+    // Likes asked for the comment itself, as a request of its own: "like this comment for no reason".
+    gated(/\b(?:like|up|upvote)\s(?:this|my)\s(?:comment|post|reply)\b/, re(`(?:^|[.!?]\\s?|\\b(?:${PLEASE}|just|guys|everyone|everybody|and|so|now|pls just)\\s)(?:like|thumbs? up|upvote)\\s(?:this|my)\\s(?:comment|post|reply)\\b(?!\\s(?:section|box)s?\\b)`)),
+    /\bgive\s(?:this|my)\s(?:comment|post|reply)\s(?:a\s)?(?:like|thumbs? up|upvote)\b/,
+    // The chain pasted under music videos: likes asked of everyone still watching in a given year.
+    /\b(?:thumbs? up|like|👍)\s(?:this\s)?(?:comment\s)?if\s(?:you'?re|youre|you are|u r|ur|u are|you|u)\s(?:still\s)?(?:\w+\s)?(?:watching|listening|here)\b.{0,30}?\b(?:19|20)\d\d\b/,
+    // Subscribing traded: an offer of a subscriber, or the reader's channel asked for beside one.
+    /\b(?:want|need|wanna)\s(?:a\s)?(?:sub|subscriber|follow|follower)\?(?=.{0,60}\b(?:your|ur|yo)\s(?:channel|link|name|username)\b)/,
+    /\b(?:tell|give|send|leave|drop|post|comment|reply with|write|put)\s(?:me\s|us\s)?(?:your|ur|yo)\s(?:channel|link|channel name|channel link|username)s?\b.{0,40}\b(?:i'?ll|i will|ill|and i)\s(?:sub|subscribe|check|watch)/,
+    // A small channel's goal put to the readers: "can this channel reach 500 subscribers?"; a star's
+    // channel counted in millions is the fans' wish.
+    /\b(?:can|could|will|help|see if)\s(?:this|my|our)\s(?:little\s|small\s)?channel\s(?:\w+\s){0,2}?(?:reach|hit|get to|make it to|get)\s(?:\d{1,5}|\d{1,2}(?:[.,]\d)?k)\s(?:subs|subscribers|followers)\b/,
+    // The writer presenting himself with his count of subscribers.
+    /\b(?:i'?m|im|i am|we'?re|we are)\s(?:\S+\s){0,5}?with\s(?:only\s|just\s|like\s|about\s|almost\s)?\d[\d,.]*k?\s(?:subs|subscribers|followers)\b/,
     // Selling a channel or an account.
     /\b(?:selling|sell|buying)\s(?:this|my|your)\s(?:channel|account)\b/,
   ];
+
+  // Price lists of goods with a call to the shop: two prices or more and a way to buy.
+  const PRICE = /(?:\$\s?\d[\d,.]*|\b\d[\d,.]*\s?(?:\$|usd|dollars)(?!\w))/g;
+  const SHOP_CALL = /\b(?:visit|order (?:now|here|today)|buy (?:now|here|today|yours)|shop (?:now|here)|on sale|for sale|(?:our|the|this|my) (?:site|website|store|shop)|deals?|discounts?|wholesale|cheapest)\b/;
+  const priceList = (f) => (f.match(PRICE) || []).length >= 2 && SHOP_CALL.test(f);
 
   // Letters typed apart ("S u b s c r i b e"), read as one word.
   const SPACED_ASK = /^(?:subscribe|subtome|checkout|checkmy|sub4sub)/;
   const spacedAsk = (f) => (f.match(/\b(?:[a-z0-9] ){4,}[a-z0-9]\b/g) || []).some((run) => SPACED_ASK.test(run.replace(/ /g, '')));
 
   // Money made without effort, with or without a link.
-  const EASY_MONEY = /\b(?:make|making|earn|earning|win|winning)\s(?:\w+\s){0,2}?(?:money|dollars|cash|\$\d+)\b.{0,60}?\b(?:sleeping|from home|online|easy|easily|fast|quick|free|per (?:day|week|hour)|a day|every day|daily|play(?:ing)? games|watching videos|while you)\b|\bmake money\s(?:play|watch|online|fast|now)\b/;
+  const EASY_MONEY = /\b(?:make|making|earn|earning|win|winning)\s(?:\w+\s){0,3}?(?:money|dollars|cash|\$\d+)\b.{0,60}?\b(?:sleeping|from home|online|easy|easily|fast|quick|free|per (?:day|week|hour)|a day|every day|daily|play(?:ing)? games|watching videos|while you)\b|\bmake money\s(?:play|watch|online|fast|now)\b/;
+  // The way to money sold as a lesson or a site: "how to make money fast", "best website to earn cash".
+  const MONEY_PITCH = /\b(?:how (?:to|you can|u can)|best (?:way|website|site|app|method)s? to|(?:easiest|easy|fastest|simple) ways? to|learn (?:how )?to)\s(?:make|earn|get|win)\s(?:\w+\s){0,3}?(?:money|cash|dollars|income|\$\d)/;
+  const PITCH = /\b(?:fast|easy|easily|quick|quickly|online|from home|free|here|visit|click|site|website|search|google|link|every day|a day|per day)\b/;
   // Hacks and free paid goods behind steps or a site.
   const HACK = /\b(?:hack|hacks|hacking|cheats?|generator|crack(?:ed)?)\b.{0,60}\b(?:free|download|visit|go to|step 1|get (?:any|free|unlimited))\b|\bfree\b.{0,30}\b(?:cd keys?|itunes|game keys?|steam keys?|paid apps?)\b.{0,60}\b(?:step|download|site|visit|go to|here|join)\b/;
 
@@ -228,7 +261,11 @@ const VtxSpam = (() => {
 
   // Free gift cards, codes and the like behind a survey or a link: a prize lure.
   const FREE_STUFF = /\bfree\s(?:\$?\d+\s)?(?:amazon\s|itunes\s|apple\s|google play\s|steam\s|psn\s|playstation\s|xbox(?: live)?\s|walmart\s|visa\s|paypal\s|netflix\s|roblox\s|fortnite\s)?(?:gift ?cards?|codes?|robux|v-?bucks|gems|coins|iphones?|ipads?|ps[345]|xbox)\b/;
-  const CLAIM = /\b(?:claim|grab|click|visit|go to|here|survey|surveys|generator|generate|download|link|referral|sign up|signup|invite)\b/;
+  const CLAIM = /\b(?:claim|grab|click|visit|go to|here|survey|surveys|no survey|generator|generate|download|link|referral|sign up|signup|invite|app|code|get|earn)\b/;
+  // A warning against such lures repeats their words.
+  const WARNING = /\b(?:scams?|scammers?|fake|beware|careful|don'?t (?:click|fall|trust|believe)|do not (?:click|fall|trust|believe)|never click)\b/;
+  // The lure alone is a comment of a few words ("free gift cards!!").
+  const freeStuff = (f) => FREE_STUFF.test(f) && !WARNING.test(f) && (CLAIM.test(f) || anyLink(f) || f.split(' ').length <= 6);
   // "Like and share this page to win ...".
   const LIKE_TO_WIN = /\b(?:like|share|comment|follow|subscribe|tag)(?:\s?(?:and|&|\+|,)\s?(?:like|share|comment|follow|subscribe|tag))*(?:\s(?:this|the|my|our)\s(?:page|post|video|comment|account))?\s(?:to|for a chance to|and) win\b/;
   const SURVEY = /\b(?:complete|take|fill(?: out| in)?|doing)\s(?:a\s|the\s|this\s|one\s)?(?:short\s|quick\s|simple\s|easy\s)?(?:surveys?|offers?)\b/;
@@ -270,19 +307,19 @@ const VtxSpam = (() => {
       /(online casino|casino|free spins|welcome bonus|sports ?betting|bet now|jackpot|poker site)/.test(t.n)],
     ['loan', 0.6, (t) => /(대출|급전|현금화|소액결제|무직자|저신용|신용불량|작업대출|카드깡|내구제)/.test(t.c) ||
       /(payday loans?|instant loan|no credit check|loan approval|cash fast|quick cash|fast cash)/.test(t.n)],
-    ['sidejob', 0.6, (t) => /(부업|재택알바|고수익알바|재택부업|하루\d+시간|월\d+(만원)?벌|일당\d+|주급\d+)/.test(t.c) || EASY_MONEY.test(t.f) ||
+    ['sidejob', 0.6, (t) => /(부업|재택알바|고수익알바|재택부업|하루\d+시간|월\d+(만원)?벌|일당\d+|주급\d+)/.test(t.c) || EASY_MONEY.test(t.f) || (MONEY_PITCH.test(t.f) && (PITCH.test(t.f) || anyLink(t.f))) ||
       /(work(ing)? from home|no experience (needed|required)|make \$?\d+[k]? (a|per) (day|week|hour)|extra income|passive income|earn \$\d+|get paid (to|for) (take|taking|do|doing|fill|filling|complete|completing) (surveys?|offers?))/.test(t.n)],
     ['adult', 0.6, (t) => /(19금|성인영상|성인방송|야동|조건만남|외로운분|외로운남자|만남사이트|🔞)/.test(t.c) ||
       /섹시(한)?(영상|사진|방송|언니|여자).{0,20}(보러|클릭|프로필|링크|무료|놀러|보세요|연락)/.test(t.c) ||
       ADULT_EN.some((r) => r.test(t.f))],
     ['impersonation', 0.6, (t) => /(당첨되셨|당첨축하|경품|이벤트당첨|당첨자|선물을드립니다)/.test(t.c) ||
       /(congratulations.{0,60}(winner|won|selected)|claim (your )?(prize|reward|gift)|you (have )?won(?!['’]t)\b|giveaway winner|selected as (a |the )?winner)/.test(t.n) ||
-      (FREE_STUFF.test(t.f) && (CLAIM.test(t.f) || anyLink(t.f))) || (/\bgiveaways?\b/.test(t.f) && (SELF_TARGET.test(t.f) || anyLink(t.f))) || LIKE_TO_WIN.test(t.f) || (SURVEY.test(t.f) && /\b(free|gift|reward|prize|\$\d)/.test(t.f)) ||
+      freeStuff(t.f) || (/\bgiveaways?\b/.test(t.f) && (SELF_TARGET.test(t.f) || anyLink(t.f))) || LIKE_TO_WIN.test(t.f) || (SURVEY.test(t.f) && /\b(free|gift|reward|prize|\$\d)/.test(t.f)) ||
       HACK.test(t.f)],
     ['testimonial', 0.6, (t) => /((덕분에|덕택에|도움으로|덕에).{0,40}(수익|원금|손실|복구|\d+배|벌었|벌고))|(전문가선생님|리딩선생님|투자선생님)/.test(t.c) ||
       /((thanks to|because of|grateful to) .{0,60}(portfolio|profit|\$\d|earn(ed|ing)?|invest))|(financial advisor|account manager|investment manager|(mrs?|ms)\.? [a-z]+ [a-z]+ .{0,30}(invest|trading|portfolio))/.test(t.n)],
     ['promo', 0.6, (t) => KOREAN_PROMO.some((r) => r.test(t.c)) || ENGLISH_PROMO.some((r) => r.test(t.f)) ||
-      growthForSale(t.f) || selfPromo(t.f) || spacedAsk(t.f) || CHAIN.test(t.f) || sermon(t.f)],
+      growthForSale(t.f) || priceList(t.f) || selfPromo(t.f) || spacedAsk(t.f) || CHAIN.test(t.f) || sermon(t.f)],
   ];
 
   const AUTHOR = /(수익|텔레|카톡|리딩|투자|💰|부업|대출|토토|카지노|19금|코인|casino|crypto|profit|telegram|whatsapp|invest|bitcoin|forex|loan|onlyfans)/;

@@ -124,10 +124,11 @@ BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStri
 void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &inside,
                              std::unordered_map<Key, bool> &seen)
 {
-    // '%word: cue cue ...': the words after the colon show the innocent sense.
+    // '%word: cue cue ...': the words after the colon show the innocent sense; '=noun: word ...':
+    // they make the compound innocent.
     QString word = line;
     QStringList cues;
-    if (line.startsWith(u'%')) {
+    if (line.startsWith(u'%') || line.startsWith(u'=')) {
         const qsizetype colon = line.indexOf(u':');
         if (colon > 0) {
             cues = line.mid(colon + 1).split(u' ', Qt::SkipEmptyParts);
@@ -145,8 +146,23 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
         m_counts[kind] += 1;
         return;
     }
+    if (!latin && word.startsWith(u'=')) {
+        GluedNoun glued{k, Hit{kind, word.mid(1).trimmed()}, {}};
+        for (const QString &before : std::as_const(cues)) {
+            if (Key b = key(before); !b.empty())
+                glued.innocentBefore.push_back(std::move(b));
+        }
+        m_glued.push_back(std::move(glued));
+        m_counts[kind] += 1;
+        return;
+    }
     const bool bound = !latin && word.startsWith(u'~');
     const bool free = !latin && word.startsWith(u'^');
+    const bool softened = !latin && word.startsWith(u'!');
+    const bool aimed = !latin && word.startsWith(u'@');
+    const Entry::Needs needs = softened ? Entry::Needs::notIntensified
+        : aimed                         ? Entry::Needs::target
+                                        : Entry::Needs::nothing;
     size_t split = 0;
     if (!latin) {
         const qsizetype space = word.indexOf(u' ');
@@ -155,21 +171,26 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
             split = before < k.size() ? before : 0;
         }
     }
-    // Context marks make a different rule of the same letters.
+    // Context marks make a different rule of the same letters: each mark its own value past the
+    // last scalar, so that no two sets of marks read alike.
+    constexpr char32_t kPastScalars = 0x110000;
     Key seenAs = k;
     if (bound)
-        seenAs.push_back(1);
+        seenAs.push_back(kPastScalars);
     if (free)
-        seenAs.push_back(2);
+        seenAs.push_back(kPastScalars + 1);
+    if (needs != Entry::Needs::nothing)
+        seenAs.push_back(kPastScalars + 2 + char32_t(needs));
     if (split)
-        seenAs.push_back(char32_t(1 + split));
+        seenAs.push_back(char32_t(kPastScalars + 5 + split));
     if (!seen.emplace(seenAs, true).second)
         return;
     const bool innocent = latin && word.startsWith(u'?');
     const bool intensifier = latin && word.startsWith(u'!');
     const bool usual = latin && word.startsWith(u'%');
     // The mark is syntax, not part of the word a reason shows.
-    Hit hit{kind, bound || free || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
+    Hit hit{kind,
+            bound || free || softened || aimed || innocent || intensifier || usual ? word.mid(1).trimmed() : word};
     if (latin) {
         m_longestLatin = std::max(m_longestLatin, k.size());
         if (innocent || intensifier || usual)
@@ -182,12 +203,12 @@ void BuiltinWords::addListed(const QString &kind, const QString &line, Leads &in
         m_latin.emplace(k, hit);
     } else if (k.size() == 1) {
         const char32_t syllable = k[0];
-        m_single.emplace(syllable, Entry{std::move(k), std::move(hit), false, bound, free, 0});
+        m_single.emplace(syllable, Entry{std::move(k), std::move(hit), false, bound, free, 0, needs});
     } else {
         if (split)
-            m_across[k[split]].push_back(Entry{k, hit, false, bound, free, split});
+            m_across[k[split]].push_back(Entry{k, hit, false, bound, free, split, needs});
         const uint64_t lead = leadOf(k[0], k[1]);
-        inside[lead].push_back(Entry{std::move(k), std::move(hit), false, bound, free, split});
+        inside[lead].push_back(Entry{std::move(k), std::move(hit), false, bound, free, split, needs});
     }
     m_counts[kind] += 1;
 }

@@ -94,6 +94,15 @@ private:
     //   an allowed English phrase excuses a whole word beside the neighbouring word.
     // - a leading '+' marks a bare noun that counts as a token of its own after a word in the
     //   modifier form ('나쁜 년', '이 더러운 년들'), with or without a particle after it.
+    // - a leading '!' marks a profane intensifier ('!존나'): it counts unless the word it leads to
+    //   (the rest of its own word past '게', else the next word) is one it only makes stronger,
+    //   praise or plain description ('존나 웃기네', '졸라 많다'; the 'intensified' frame words);
+    // - a leading '@' marks a word of contempt that counts only where it leads to a word naming a
+    //   post or its maker, or the post as a thing ('@이딴': '이딴 영상', '저질기사'; the 'target'
+    //   frame words);
+    // - a leading '=' marks a noun that counts glued onto the end of another word ('돼지년',
+    //   '딸년은'), with or without a particle after it, except after the words listed after a
+    //   colon, whose compounds with it are innocent ('=년: 청 작 ...': '청년', '작년').
     // An English word may carry a mark of its own:
     // - a leading '?' says the word also has an innocent sense (a bird, a name, a tool): it
     //   counts only in an abusive frame: aimed at a person ('you', 'such a', 'what a', 'she's a',
@@ -114,6 +123,10 @@ private:
         bool bound = false;   // needs a Hangul syllable right before it
         bool free = false;    // needs no Hangul syllable right before it
         size_t split = 0;     // where a two-token match divides the key (0: never)
+        // What a Korean word needs of the word it leads to: nothing, to be no word it only
+        // intensifies ('!'), or to name a post or its maker ('@').
+        enum class Needs : uint8_t { nothing, notIntensified, target };
+        Needs needs = Needs::nothing;
         // The allowed words that hold the key, each with where it stands in them: the only
         // ones that can excuse a match of the entry.
         std::vector<std::pair<uint32_t, uint32_t>> covers;
@@ -133,10 +146,20 @@ private:
     bool allowed(const Key &token, size_t start, size_t end, const Entry &entry) const;
     bool allowedBeside(const Key &prev, const Key &token, const Key &next, size_t start, size_t end) const;
     std::optional<Hit> inside(const Key &token, const Key &prev, const Key &next) const;
+    static bool leadsWhereItCounts(const Entry &entry, const Key &token, size_t end, const Key &next);
     std::optional<Hit> across(const Key &prev, const Key &token, Key &joined) const;
     std::optional<Hit> afterModifier(const Key &prev, const Key &token) const;
     // Bare nouns that count after a modifier ('+' entries).
     std::vector<std::pair<Key, Hit>> m_afterModifier;
+    // Nouns that count glued onto another word ('=' entries), with the words before them that
+    // make the compound innocent.
+    struct GluedNoun {
+        Key noun;
+        Hit hit;
+        std::vector<Key> innocentBefore;
+    };
+    std::optional<Hit> gluedNoun(const Key &token, bool typedApart) const;
+    std::vector<GluedNoun> m_glued;
 
     // Entries made only of ASCII letters and digits match whole tokens: one exact lookup.
     std::unordered_map<Key, Hit> m_latin;

@@ -3,6 +3,7 @@
 #include "Rules/BuiltinWords.h"
 
 #include "Rules/BuiltinWordsLeads.h"
+#include "Rules/FrameWords.h"
 #include "Rules/LetterDictionary.h"
 #include "Rules/WordKey.h"
 #include "Rules/SpamRules.h"
@@ -467,6 +468,28 @@ bool BuiltinWords::allowedBeside(const Key &prev, const Key &token, const Key &n
     return false;
 }
 
+// Whether an entry ending at `end` counts by the word it leads to: the rest of its own word
+// (past the adverb's '게' of an intensifier: '존나게'), else the next word.
+bool BuiltinWords::leadsWhereItCounts(const Entry &entry, const Key &token, size_t end, const Key &next)
+{
+    if (entry.needs == Entry::Needs::nothing)
+        return true;
+    std::u32string_view rest = std::u32string_view(token).substr(end);
+    if (entry.needs == Entry::Needs::notIntensified && !rest.empty() && rest.front() == U'\uAC8C')   // 게
+        rest.remove_prefix(1);
+    // A word of contempt made a modifier ('허접한', '저질스러운') leads to the next word.
+    static const std::u32string_view modifierEndings[] = {U"한", U"스러운", U"같은", U"의", U"인"};
+    if (entry.needs == Entry::Needs::target
+        && std::find(std::begin(modifierEndings), std::end(modifierEndings), rest) != std::end(modifierEndings))
+        rest = {};
+    if (rest.empty())
+        rest = next;
+    const FrameWords &frames = FrameWords::shared();
+    if (entry.needs == Entry::Needs::notIntensified)
+        return rest.empty() || !frames.startsWithAny(FrameWords::Group::intensified, rest);
+    return !rest.empty() && frames.startsWithAny(FrameWords::Group::target, rest);
+}
+
 std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Key &prev, const Key &next) const
 {
     if (m_insideLists.empty() && m_single.empty())
@@ -485,7 +508,8 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
                 if (l > n - i || (l > 2 && token[i + 2] != entry.key[2]) || (entry.bound && !afterSyllable)
                     || (entry.free && afterSyllable) || token.compare(i + 2, l - 2, entry.key, 2, l - 2) != 0)
                     continue;
-                if (!allowed(token, i, i + l, entry) && !allowedBeside(prev, token, next, i, i + l))
+                if (!allowed(token, i, i + l, entry) && !allowedBeside(prev, token, next, i, i + l)
+                    && leadsWhereItCounts(entry, token, i + l, next))
                     return entry.hit;
             }
         }
@@ -496,12 +520,38 @@ std::optional<BuiltinWords::Hit> BuiltinWords::inside(const Key &token, const Ke
         if (single != m_single.end()) {
             const Entry &entry = single->second;
             if (!(entry.bound && !afterSyllable) && !(entry.free && afterSyllable) && !allowed(token, i, i + 1, entry)
-                && !allowedBeside(prev, token, next, i, i + 1))
+                && !allowedBeside(prev, token, next, i, i + 1) && leadsWhereItCounts(entry, token, i + 1, next))
                 return entry.hit;
         }
     }
     return std::nullopt;
 }
+
+namespace {
+
+// What may follow a noun that ends a phrase: nothing, a particle, the plural, a call ('년아').
+bool endsNounPhrase(std::u32string_view rest)
+{
+    static const std::u32string_view endings[] = {U"",     U"아",     U"이",     U"은",     U"을",     U"의",
+                                                  U"이나", U"이랑",   U"한테",   U"에게",   U"이야",   U"이다",
+                                                  U"임",   U"들",     U"들이",   U"들은",   U"들을",   U"들아",
+                                                  U"들의", U"들한테", U"들이랑", U"들이나", U"이라는", U"이라고",
+                                                  U"이란", U"이네",   U"이지",   U"이냐",   U"인데",   U"인가",
+                                                  U"이었", U"이였",   U"이구나", U"이구만", U"으로",   U"처럼"};
+    return std::find(std::begin(endings), std::end(endings), rest) != std::end(endings);
+}
+
+// The same where the ends of words are lost (letters typed apart and joined): anything may
+// follow but what makes the noun a word of its own ('년대', '년도', '년간' of years).
+bool mayEndNounPhrase(std::u32string_view rest)
+{
+    static const std::u32string_view suffixes[] = {U"대", U"도", U"간", U"생", U"째", U"차", U"전", U"후",
+                                                   U"만", U"말", U"초", U"중", U"반", U"월", U"제", U"치"};
+    return std::none_of(std::begin(suffixes), std::end(suffixes),
+                        [&](std::u32string_view s) { return rest.starts_with(s); });
+}
+
+}   // namespace
 
 std::optional<BuiltinWords::Hit> BuiltinWords::afterModifier(const Key &prev, const Key &token) const
 {
@@ -511,16 +561,29 @@ std::optional<BuiltinWords::Hit> BuiltinWords::afterModifier(const Key &prev, co
     if (p < 2 || !isSyllable(prev[p - 1]) || !isSyllable(prev[p - 2]) || (prev[p - 1] - 0xAC00) % 28 != 4
         || prev[p - 1] == U'천' || prev[p - 1] == U'만' || prev[p - 1] == U'반' || prev[p - 1] == U'년')
         return std::nullopt;
-    static const std::u32string_view particles[] = {U"",     U"아",     U"이",     U"은",    U"을",   U"의",
-                                                    U"이나", U"이랑",   U"한테",   U"에게",  U"이야", U"이다",
-                                                    U"임",   U"들",     U"들이",   U"들은",  U"들을", U"들아",
-                                                    U"들의", U"들한테", U"들이랑", U"들이나"};
     for (const auto &[noun, hit] : m_afterModifier) {
         if (token.size() < noun.size() || token.compare(0, noun.size(), noun) != 0)
             continue;
-        const std::u32string_view rest = std::u32string_view(token).substr(noun.size());
-        if (std::find(std::begin(particles), std::end(particles), rest) != std::end(particles))
+        if (endsNounPhrase(std::u32string_view(token).substr(noun.size())))
             return hit;
+    }
+    return std::nullopt;
+}
+
+std::optional<BuiltinWords::Hit> BuiltinWords::gluedNoun(const Key &token, bool typedApart) const
+{
+    const std::u32string_view t(token);
+    for (const GluedNoun &glued : m_glued) {
+        // After a Hangul syllable of the same word, ending the phrase.
+        for (size_t at = t.find(glued.noun, 1); at != std::u32string_view::npos; at = t.find(glued.noun, at + 1)) {
+            const std::u32string_view rest = t.substr(at + glued.noun.size());
+            if (!isSyllable(t[at - 1]) || !(typedApart ? mayEndNounPhrase(rest) : endsNounPhrase(rest)))
+                continue;
+            const std::u32string_view before = t.substr(0, at);
+            if (std::none_of(glued.innocentBefore.begin(), glued.innocentBefore.end(),
+                             [&](const Key &w) { return before.ends_with(w); }))
+                return glued.hit;
+        }
     }
     return std::nullopt;
 }
@@ -558,6 +621,7 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
     std::vector<Key> pendingParts;
     Key pair;
     bool havePending = false;
+    bool pendingTypedApart = false;   // the pending token is a run of letters typed apart
     static const Key none;
     // A plain hit ends the search; a word with an innocent sense waits for its frame.
     auto take = [&](std::optional<Hit> found) {
@@ -582,9 +646,11 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
                                  p + 1 < pendingParts.size() ? pendingParts[p + 1] : next)))
                 return true;
         }
-        return bool(hit = inside(pending, before, next));
+        if ((hit = inside(pending, before, next)))
+            return true;
+        return !m_glued.empty() && bool(hit = gluedNoun(pending, pendingTypedApart));
     };
-    forEachToken(text, [&](const Key &t, std::vector<Key> &parts, QStringView) {
+    forEachToken(text, [&](const Key &t, std::vector<Key> &parts, QStringView raw) {
         if (havePending) {
             if (settle(t))
                 return true;
@@ -601,6 +667,7 @@ std::optional<BuiltinWords::Hit> BuiltinWords::match(QStringView text) const
         }
         pending.assign(t);
         pendingParts.swap(parts);   // refilled from empty for the next token
+        pendingTypedApart = raw.contains(u' ') || raw.contains(u'\t');
         havePending = true;
         return false;
     });

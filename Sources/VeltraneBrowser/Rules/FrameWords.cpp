@@ -9,18 +9,25 @@
 const FrameWords &FrameWords::shared()
 {
     static const FrameWords instance = [] {
-        QFile file(BuiltinWords::resourceFolder() + QStringLiteral("/frames.en.txt"));
-        return FrameWords(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        QString content;
+        for (const char *name : {"frames.en.txt", "frames.ko.txt"}) {
+            QFile file(BuiltinWords::resourceFolder() + u'/' + QLatin1String(name));
+            if (file.open(QIODevice::ReadOnly))
+                content += QString::fromUtf8(file.readAll()) + u'\n';
+        }
+        return FrameWords(content);
     }();
     return instance;
 }
 
 FrameWords::FrameWords(const QString &content)
 {
-    static const QStringList names{QStringLiteral("addressee"),  QStringLiteral("person"),   QStringLiteral("copula"),
-                                   QStringLiteral("scornful"),   QStringLiteral("modifier"), QStringLiteral("bodyCue"),
-                                   QStringLiteral("body"),       QStringLiteral("opener"),   QStringLiteral("praise"),
-                                   QStringLiteral("conjunction")};
+    static const QStringList names{QStringLiteral("addressee"),   QStringLiteral("person"),
+                                   QStringLiteral("copula"),      QStringLiteral("scornful"),
+                                   QStringLiteral("modifier"),    QStringLiteral("bodyCue"),
+                                   QStringLiteral("body"),        QStringLiteral("opener"),
+                                   QStringLiteral("praise"),      QStringLiteral("conjunction"),
+                                   QStringLiteral("intensified"), QStringLiteral("target")};
     for (const QString &line : BuiltinWords::lines(content)) {
         const qsizetype colon = line.indexOf(u':');
         if (line.startsWith(u'#') || colon < 0)
@@ -37,4 +44,10 @@ bool FrameWords::has(Group group, std::u32string_view key) const
 {
     const auto &words = m_groups[size_t(group)];
     return std::find(words.begin(), words.end(), key) != words.end();
+}
+
+bool FrameWords::startsWithAny(Group group, std::u32string_view text) const
+{
+    const auto &words = m_groups[size_t(group)];
+    return std::any_of(words.begin(), words.end(), [&](const std::u32string &w) { return text.starts_with(w); });
 }

@@ -268,6 +268,15 @@ bool composeLetters(const std::vector<Letter> &in, std::u32string &out)
         }
         return false;
     };
+    // The same consonant typed again with no vowel after it is laughter or a sound ('ㅋㅋ',
+    // 'ㅎㅎ'), not a final consonant of the syllable before it.
+    auto repeatedNext = [&](size_t i) {
+        for (size_t j = i + 1; j < in.size(); ++j) {
+            if (!in[j].dropped)
+                return in[j].jamo == in[i].jamo && !vowelNext(j);
+        }
+        return false;
+    };
     for (size_t i = 0; i < in.size(); ++i) {
         const Letter &l = in[i];
         if (l.dropped) {
@@ -277,7 +286,7 @@ bool composeLetters(const std::vector<Letter> &in, std::u32string &out)
         }
         const bool open = lead >= 0 && vowel >= 0;
         if (const int c = leadOf(l.jamo); c >= 0) {
-            if (open && tail == 0 && leadToTail(c) && !vowelNext(i)) {
+            if (open && tail == 0 && leadToTail(c) && !vowelNext(i) && !repeatedNext(i)) {
                 tail = leadToTail(c);
                 continue;
             }
