@@ -133,6 +133,19 @@ QJsonObject command(AppState &state, const QString &cmd, const QJsonObject &args
     return vt::test::await(AgentController::reply(state.agent(), QJsonObject{{"cmd", cmd}, {"args", args}}), 240000);
 }
 
+// The agent's scan of the open post, asked again until the page lets one start.
+QJsonObject scanByAgent(AppState &state)
+{
+    QJsonObject scanned;
+    QTest::qWaitFor(
+        [&] {
+        scanned = command(state, "scan");
+        return scanned.value("ok").toBool();
+        },
+        120000);
+    return scanned;
+}
+
 }   // namespace
 
 class DamagedFilesTest : public QObject {
@@ -312,13 +325,8 @@ private slots:
         QCOMPARE(command(*state, "comments").value("result").toObject().value("historyError").toString(), notice);
 
         // A scan runs by the rules, and says it was not recorded.
-        QJsonObject scanned;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-            scanned = command(*state, "scan");
-            return scanned.value("ok").toBool();
-            },
-            120000));
+        const QJsonObject scanned = scanByAgent(*state);
+        QVERIFY(scanned.value("ok").toBool());
         const QJsonObject result = scanned.value("result").toObject();
         QVERIFY(result.value("hasScanned").toBool());
         QVERIFY(!result.value("items").toArray().isEmpty());
@@ -469,13 +477,8 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!said() && !state->spam()->store()->awaitsCheck(), slow);
         QVERIFY(state->spam()->history().notice().isEmpty());
-        QJsonObject scanned;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-            scanned = command(*state, "scan");
-            return scanned.value("ok").toBool();
-            },
-            120000));
+        const QJsonObject scanned = scanByAgent(*state);
+        QVERIFY(scanned.value("ok").toBool());
         QCOMPARE(scanned.value("result").toObject().value("recorded").toBool(false), true);
         QVERIFY(!command(*state, "history").value("result").toObject().contains("historyError"));
     }
@@ -491,13 +494,8 @@ private slots:
             "CREATE TRIGGER refuse BEFORE INSERT ON runs BEGIN SELECT RAISE(ABORT, 'no room for the run'); END"));
 
         start();
-        QJsonObject scanned;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-            scanned = command(*state, "scan");
-            return scanned.value("ok").toBool();
-            },
-            120000));
+        const QJsonObject scanned = scanByAgent(*state);
+        QVERIFY(scanned.value("ok").toBool());
         const QJsonObject result = scanned.value("result").toObject();
         QVERIFY(result.value("hasScanned").toBool());
         QCOMPARE(result.value("recorded").toBool(true), false);

@@ -1505,6 +1505,7 @@ void StoreTest::sideFilesAnotherProgramUsesStay()
     };
     const auto released = qScopeGuard([&] { gate.release(); });
     QVERIFY(window.isOpen());
+    QVERIFY(window.dismiss(yt, postA + "9", QDateTime::currentDateTime()));   // held, never made
     QVERIFY(entered.tryAcquire(1, 120000));
     QCOMPARE(window.posts(10).size(), 1);   // read through a log and an index of its own
     QVERIFY(QFileInfo::exists(path + "-shm"));

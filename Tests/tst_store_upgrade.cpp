@@ -295,7 +295,7 @@ void StoreUpgradeTest::upgradesBesideTheWindow()
     // Opens once the history's thread checked the file and made its quick changes.
     QTRY_VERIFY_WITH_TIMEOUT(store.isOpen(), 60000);
     QVERIFY(writer.separate());
-    QVERIFY(writer.upgrading());
+    QTRY_VERIFY_WITH_TIMEOUT(writer.upgrading(), 60000);
     QVERIFY2(held.tryAcquire(1, 60000), "the part was never made");
 
     // While the part holds the file, the window reads what the whole upgrade would show...
@@ -376,6 +376,7 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
         QTRY_VERIFY_WITH_TIMEOUT(store.isOpen(), 60000);
         QVERIFY(writer->separate());
         if (how == QLatin1String("stopped")) {
+            QTRY_VERIFY_WITH_TIMEOUT(writer->upgrading(), 60000);
             QVERIFY2(held.tryAcquire(1, 60000), "the part was never made");
             writer.reset();   // the application ends
         } else {
@@ -616,10 +617,8 @@ void StoreUpgradeTest::olderFileKeepsEveryRow()
             QSignalSpy upgraded(writer.get(), &StoreThread::upgraded);
             QTRY_VERIFY_WITH_TIMEOUT(store.isOpen(), 60000);
             QVERIFY(writer->separate());
-            if (writer->upgrading()) {
-                QVERIFY(upgraded.wait(60000));
-                QCOMPARE(upgraded.first().first().toBool(), true);
-            }
+            QTRY_COMPARE_WITH_TIMEOUT(upgraded.size(), 1, 60000);
+            QCOMPARE(upgraded.first().first().toBool(), true);
         }
         QVERIFY(store.isOpen());
         const QList<ScanStore::Found> found = store.found();

@@ -198,26 +198,30 @@ Q_CONSTRUCTOR_FUNCTION(nameLocalZone)
 
 }   // namespace
 
-int ScanStore::waitForLock(void *turn, int tries)
+namespace {
+
+// The wait for a lock another connection holds: a millisecond at a time, for `most` of them. A
+// part of an upgrade holding it gives way at once.
+int waitAsking(void *turn, int tries, int most)
 {
-    // The wait for a lock another connection holds: a millisecond at a time, for about 5 seconds.
-    // A part of an upgrade holding it gives way at once.
     if (turn)
         static_cast<WriteTurn *>(turn)->ask();
-    if (tries >= 5000)
+    if (tries >= most)
         return 0;
     QThread::usleep(1000);
     return 1;
 }
 
+}   // namespace
+
+int ScanStore::waitForLock(void *turn, int tries)
+{
+    return waitAsking(turn, tries, 5000);
+}
+
 int ScanStore::waitBriefly(void *turn, int tries)
 {
-    if (turn)
-        static_cast<WriteTurn *>(turn)->ask();
-    if (tries >= 100)
-        return 0;
-    QThread::usleep(1000);
-    return 1;
+    return waitAsking(turn, tries, 100);
 }
 
 QString ScanStore::newerText(const QString &path)
