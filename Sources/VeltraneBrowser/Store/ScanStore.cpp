@@ -370,18 +370,9 @@ bool ScanStore::open()
         return false;
     }
     // Any other file of an earlier run is checked before the schema is brought up to date, except
-    // by a store that never waits for the check (the window's): that one reads a file of this
-    // version at once and leaves the rest of its open until the history's thread checked the file
-    // and made it ready. An older version's file lacks what its reads rely on: it stays closed
-    // until then, as above.
+    // by a store that never waits for the check (the window's): that one reads the file at once
+    // and leaves the rest of its open until the history's thread checked the file and made it ready.
     const bool early = !memory && !reader && !fresh && holdUntilChecked && !m_health->caughtUp();
-    if (early && version.value_or(0) < kSchemaVersion) {
-        m_opened = false;
-        m_awaitsCheck = true;
-        if (whenHeld)
-            whenHeld();
-        return false;
-    }
     if (!memory && !reader && !fresh && !early && !m_health->sound() && !awaitCheck())
         return false;
     const bool create = !memory && !reader && isNewHistory(m_path);
@@ -408,7 +399,14 @@ bool ScanStore::open()
         m_authorIds = hasAuthorIds();
         m_goneColumns = hasGoneColumns();
         m_countColumns = hasCountColumns();
-        if (early && m_db && whenHeld)
+        if (early && m_db && !schemaWhole()) {
+            // An older version's file lacks columns its reads rely on: closed, as above, until the
+            // history's thread made them.
+            close();
+            m_opened = false;
+            m_awaitsCheck = true;
+        }
+        if (early && whenHeld)
             whenHeld();   // starts the check
         return m_db != nullptr;
     }

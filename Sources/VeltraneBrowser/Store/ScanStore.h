@@ -543,6 +543,10 @@ private:
     QString pickedDeletedSql() const;
     QLatin1String recordSql() const;
     void addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns);
+    QSet<QString> columnsOf(const QString &table);
+    // Whether the file has every table and column the reads rely on (an older version's lacks some
+    // until the quick changes of its upgrade are made).
+    bool schemaWhole();
     bool createSchema();
     // The steps of open(); each says why in fail() when it returns false.
     bool placesFit(const QStringList &names, bool reader, bool &fresh);
