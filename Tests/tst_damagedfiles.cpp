@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -43,6 +44,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -345,12 +347,16 @@ private slots:
     {
         QTest::addColumn<QString>("left");
         QTest::addColumn<bool>("readAtOnce");   // the post list shows the history while it is checked
+        // A read of the window's opens its store between the check's end and the history's
+        // thread's word of it.
+        QTest::addColumn<bool>("readBetween");
         // A killed run's change in the log left beside it: the window reads nothing through it first.
-        QTest::newRow("a log left beside") << "log" << false;
+        QTest::newRow("a log left beside") << "log" << false << false;
+        QTest::newRow("a log left beside, read as the check ends") << "log" << false << true;
         // The first start after an update, over a history from before the log: the window reads
         // it once the schema's new columns and the log were made on the history's thread.
-        QTest::newRow("an older version's file") << "older" << false;
-        QTest::newRow("this version's file") << "" << true;
+        QTest::newRow("an older version's file") << "older" << false << false;
+        QTest::newRow("this version's file") << "" << true << false;
     }
 
     // A sound history of an earlier run is checked on the history's thread, held there from its
@@ -361,6 +367,7 @@ private slots:
     {
         QFETCH(QString, left);
         QFETCH(bool, readAtOnce);
+        QFETCH(bool, readBetween);
         const QString path = ScanStore::defaultPath();
         QVERIFY(writeHistory(path));
         const QString post = QStringLiteral("https://www.youtube.com/watch?v=ownerPost01");
@@ -412,6 +419,16 @@ private slots:
         QCOMPARE(early.value("posts").toArray().size(), readAtOnce ? 1 : 0);
         QVERIFY(!early.value("historyError").toString().isEmpty());
         gate.release();
+        if (readBetween) {
+            // No event is handled until the check passed and the held writes were made: the
+            // history's thread's word of it is still on its way when the window reads.
+            const QDeadlineTimer deadline(slow);
+            while (!store->health()->caughtUp() && !deadline.hasExpired())
+                QThread::msleep(1);
+            QVERIFY(store->health()->caughtUp());
+            QVERIFY(store->isOpen());
+            QVERIFY(!store->awaitsCheck());
+        }
         QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringLiteral("Seen in the history"), slow);
         QTRY_VERIFY_WITH_TIMEOUT(!dockLines().contains(checking), slow);
         QVERIFY(!store->awaitsCheck());

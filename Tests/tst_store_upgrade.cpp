@@ -431,13 +431,17 @@ void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow_data()
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<bool>("logged");   // the file keeps its changes in a write-ahead log
-    QTest::newRow("version 3, before the log") << 3 << false;
-    QTest::newRow("version 5, with the log") << 5 << true;
+    // The file has every column the reads use, so that the window reads it during the check; it
+    // lacks the panel's order index (which came without a version of its own).
+    QTest::addColumn<bool>("columns");
+    QTest::newRow("version 3, before the log") << 3 << false << false;
+    QTest::newRow("version 5, with the log") << 5 << true << false;
+    QTest::newRow("version 5, every column") << 5 << true << true;
 }
 
 // The first start after an update: while the check of the older version's file is held on the
-// history's thread, the window's store reads nothing of it yet (it lacks what the reads rely on)
-// and its writes are held, without waiting. No connection of the window's thread writes a page of
+// history's thread, the window's store reads nothing of it yet where it lacks columns the reads
+// rely on (all of it otherwise) and its writes are held, without waiting. No connection of the window's thread writes a page of
 // the file or checks it: the schema's new columns, the log and the rest of the upgrade are made on
 // the history's thread. Once the check passed the window reads it, and the file is what the whole
 // upgrade with the window's write makes.
@@ -445,8 +449,19 @@ void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow()
 {
     QFETCH(int, version);
     QFETCH(bool, logged);
-    const QString path = file(QStringLiteral("offwindow-%1.sqlite").arg(version));
+    QFETCH(bool, columns);
+    const QString path = file(QStringLiteral("offwindow-%1-%2.sqlite").arg(version).arg(columns));
     QVERIFY(makeOld(path, version));
+    if (columns) {
+        {
+            ScanStore whole(path);
+            whole.keepDays = 365 * 100;
+            whole.purgeAtOpen = false;
+            QVERIFY(whole.isOpen());
+        }
+        QVERIFY(
+            RawDb(path).exec(QStringLiteral("DROP INDEX comments_post_order; PRAGMA user_version = %1").arg(version)));
+    }
     if (logged)
         QVERIFY(RawDb(path).exec("PRAGMA journal_mode = WAL"));
     const QString before = reference(path);
@@ -478,11 +493,11 @@ void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow()
     };
     const auto letGo = qScopeGuard([&] { gate.release(); });
 
-    QVERIFY(!store.isOpen());
+    QCOMPARE(store.isOpen(), columns);
     QVERIFY(entered.tryAcquire(1, 120000));   // the check is under way, on the history's thread
     QVERIFY(store.awaitsCheck());
     QVERIFY(store.openError().isEmpty());
-    QVERIFY(store.posts(10).isEmpty());
+    QCOMPARE(store.posts(10).isEmpty(), !columns);
     QVERIFY2(writeAs(store, QStringLiteral("deletion")), qPrintable(store.lastError()));
     QVERIFY2(!released, "the window waited for the check");
 

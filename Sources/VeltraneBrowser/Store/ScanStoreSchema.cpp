@@ -29,7 +29,6 @@ const QList<std::pair<QString, QString>> commentColumns = {
     {QStringLiteral("kept_at"), QStringLiteral("REAL")},
 };
 
-
 }   // namespace
 
 bool ScanStore::createSchema()

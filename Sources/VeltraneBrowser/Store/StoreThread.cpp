@@ -95,9 +95,14 @@ bool StoreThread::separate()
         },
         Qt::QueuedConnection);
     // The file of an earlier run is checked whole before anything else: every write of this
-    // thread waits for it, and the window's, held meanwhile, are made here first.
+    // thread waits for it, and the window's, held meanwhile, are made here first. Whether the
+    // window's store waits for it is taken now: a read of it opens it as soon as the check
+    // passed, before this thread's word of that comes.
     QMetaObject::invokeMethod(
-        m_context, [this, side, health = m_store->health(), path = m_store->path()] { check(side, health, path); },
+        m_context,
+        [this, side, health = m_store->health(), path = m_store->path(), held = m_store->awaitsCheck()] {
+        check(side, health, path, held);
+        },
         Qt::QueuedConnection);
     // The window says that its history is being checked.
     QMetaObject::invokeMethod(this, &StoreThread::checkChanged, Qt::QueuedConnection);
@@ -105,13 +110,13 @@ bool StoreThread::separate()
     return true;
 }
 
-void StoreThread::check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path)
+void StoreThread::check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path,
+                        bool windowHeld)
 {
     // A check that could not read the file is made again, after a pause that grows while it
     // keeps failing (each try itself waits a while for another program's lock); the work given
     // meanwhile waits behind it, so that nothing is written before one read the file whole.
     const auto stopped = [turn = m_turn] { return turn->stopped(); };
-    const bool checked = !health->sound();
     for (int pause = checkPauseMs; !health->awaitCheck(path, stopped);
          pause = std::min(pause * 2, longestCheckPauseMs)) {
         if (health->failed()) {
@@ -136,13 +141,13 @@ void StoreThread::check(ScanStore *side, const std::shared_ptr<HistoryHealth> &h
     const HistoryHealth::Made made = health->writeHeld(*side);
     QMetaObject::invokeMethod(
         this,
-        [this, checked, failures = made.failures, writes = made.writes] {
+        [this, windowHeld, failures = made.failures, writes = made.writes] {
         // A window's store that waited opens now (unless a read of it did already): the rest of
         // an upgrade its open leaves starts.
         if (m_store->isOpen())
             startUpgrade();
         // The window read nothing until now, or not what it wrote meanwhile.
-        if (writes > 0 || checked)
+        if (writes > 0 || windowHeld)
             emit caughtUp(failures);
         },
         Qt::QueuedConnection);

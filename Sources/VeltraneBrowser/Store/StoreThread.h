@@ -102,8 +102,9 @@ signals:
 
 private:
     void post(std::function<void(ScanStore &)> job);
-    // On the thread: the check at the start, made until it read the file, then the held writes.
-    void check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path);
+    // On the thread: the check at the start, made until it read the file, then the held writes;
+    // `windowHeld`: the window's store waited for it.
+    void check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path, bool windowHeld);
     // Starts the rest of an upgrade the window's open left, unless under way or none is left.
     void startUpgrade();
     // On the thread: makes the next part of the upgrade, then the one after, behind other work.
