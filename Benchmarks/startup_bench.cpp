@@ -8,8 +8,10 @@
 //   startup_bench [rounds] [sizes...]     default 3 rounds; sizes 100000 1000000
 //
 // Last, a first start: no history file at all, the start makes it (removed before each start),
-// and a start after a killed run: the largest history with a change left in its log beside it
-// (put back before each start), against the same history without one.
+// a start after a killed run: the largest history with a change left in its log beside it (put
+// back before each start), and the first start after an update: the largest history as the
+// previous version left it, from before the log (put back likewise), both against the same
+// history as this version leaves it.
 //
 // "Shown" is when the page, after its load event, has produced two animation frames and tells the
 // fixture site so. Goal: within 1.3x of the empty history in time, 1.2x in memory.
@@ -85,10 +87,10 @@ std::pair<double, double> readAndCheck(const QString &file)
     }
     const double read = clock.nsecsElapsed() / 1e6;
     clock.restart();
-    const QString damage = HistoryHealth::check(file);
+    const HistoryHealth::Checked checked = HistoryHealth::check(file);
     const double check = clock.nsecsElapsed() / 1e6;
-    if (!damage.isEmpty())
-        std::fprintf(stderr, "startup_bench: %s\n", qPrintable(damage));
+    if (checked.verdict != HistoryHealth::Checked::Verdict::sound)
+        std::fprintf(stderr, "startup_bench: %s\n", qPrintable(checked.reason));
     return {read, check};
 }
 
@@ -130,6 +132,24 @@ bool copyWithLog(const QString &from, const QString &to)
             == SQLITE_OK;
     sqlite3_close(db);
     return ok && QFileInfo::exists(to + "-wal");
+}
+
+// A copy of the history at `from` as the previous version left it: without the columns of the
+// site's counts and the panel's order index, at its version, kept without the log.
+bool copyAsOlder(const QString &from, const QString &to)
+{
+    if (!QFile::copy(from, to))
+        return false;
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(to).constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db,
+                        "ALTER TABLE comments DROP COLUMN reply_count; ALTER TABLE comments DROP COLUMN owner_replied; "
+                        "ALTER TABLE comments DROP COLUMN thread; ALTER TABLE found DROP COLUMN comments; "
+                        "DROP INDEX comments_post_order; PRAGMA user_version = 5; PRAGMA journal_mode = DELETE",
+                        nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+    sqlite3_close(db);
+    return ok && !QFileInfo::exists(to + "-wal");
 }
 
 // The history file of a start put back as it was before the start changed it.
@@ -257,6 +277,20 @@ int main(int argc, char *argv[])
         labels.append(QStringLiteral("%1 comments, a log left beside").arg(sizes.last(), 7));
         pristine.append(copy);
     }
+    qsizetype older = -1;
+    if (sizes.last() > 0) {
+        const QString data = dir.filePath(QStringLiteral("older"));
+        const QString copy = dir.filePath(QStringLiteral("older.sqlite"));
+        QDir().mkpath(data + "/Veltrane");
+        if (!copyAsOlder(folders.at(largest) + "/Veltrane/scans.sqlite", copy)) {
+            std::fprintf(stderr, "startup_bench: could not make the previous version's history\n");
+            return 1;
+        }
+        older = folders.size();
+        folders.append(data);
+        labels.append(QStringLiteral("%1 comments, first start after an update").arg(sizes.last(), 7));
+        pristine.append(copy);
+    }
     // A first start of each sets up its profile folders, so that every measured start is alike.
     for (int i = 0; i < folders.size(); ++i) {
         restore(folders.at(i), pristine.at(i));
@@ -291,6 +325,10 @@ int main(int argc, char *argv[])
         std::printf("%s: first shown page %.0f ms, %.2fx the same history without a log (%.0f ms)\n",
                     qPrintable(labels.at(leftLog)), median(ms.at(leftLog)),
                     median(ms.at(leftLog)) / std::max(0.001, median(ms.at(largest))), median(ms.at(largest)));
+    if (older >= 0)
+        std::printf("%s: first shown page %.0f ms, %.2fx the same history of this version (%.0f ms)\n",
+                    qPrintable(labels.at(older)), median(ms.at(older)),
+                    median(ms.at(older)) / std::max(0.001, median(ms.at(largest))), median(ms.at(largest)));
     for (int i = 1; i < folders.size(); ++i) {
         restore(folders.at(i), pristine.at(i));
         const QString file = folders.at(i) + "/Veltrane/scans.sqlite";

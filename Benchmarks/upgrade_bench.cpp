@@ -9,6 +9,7 @@
 //           opens the history; while the upgrade runs, the window reads (the statistics, the post
 //           list, the longest post's first screen in the panel and its count of pending spam)
 //           every 50 ms and marks a comment deleted every second during the first ten seconds.
+//           Also printed: when the window's read of the post list first found the posts.
 // Printed for each: the window's longest wait (its event loop's longest gap) against the goal of
 // 50 ms, the longest read of each kind and write of the window, the same reads on the upgraded
 // file (what they cost without any upgrade), how long the upgrade took, whether it ended with the
@@ -234,7 +235,8 @@ struct Outcome {
     int writes = 0;
     int refused = 0;
     double upgradeS = 0;
-    double openMs = -1;   // the model made over the history, its open (the quick changes) with it
+    double openMs = -1;     // the model made over the history, its open (the quick changes) with it
+    double listedMs = -1;   // the window's first read of the post list that found the posts
     bool complete = false;
     QList<double> upgradedReads;   // the reads' longest on the upgraded file
 };
@@ -341,6 +343,9 @@ Outcome now(const QString &path, const Work &work, const QString &folder)
             const qint64 at = clock.nsecsElapsed();
             QElapsedTimer took;
             took.start();
+            if (o.listedMs < 0 && !store.posts(200).isEmpty())
+                o.listedMs = double(clock.nsecsElapsed()) / 1e6;
+            took.restart();
             const int kind = turn++ % 4;
             readOnce(store, work, kind);
             o.longestReadMs[kind] = std::max(o.longestReadMs[kind], double(took.nsecsElapsed()) / 1e6);
@@ -381,6 +386,8 @@ void print(const char *how, const Outcome &o)
                 how, o.longestMs, o.longestCpuMs, o.longestReadyMs, o.complete ? "done" : "NOT done", o.upgradeS);
     if (o.openMs >= 0)
         std::printf("; the model made and the history opened in %.1f ms", o.openMs);
+    if (o.listedMs >= 0)
+        std::printf("; the post list first read whole after %.0f ms", o.listedMs);
     if (o.reads > 0) {
         std::printf("; %d reads, longest", o.reads);
         for (int kind = 0; kind < 4; ++kind)

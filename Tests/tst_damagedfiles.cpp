@@ -30,18 +30,21 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -130,6 +133,19 @@ bool makeNewer(const QString &path)
 QJsonObject command(AppState &state, const QString &cmd, const QJsonObject &args = {})
 {
     return vt::test::await(AgentController::reply(state.agent(), QJsonObject{{"cmd", cmd}, {"args", args}}), 240000);
+}
+
+// The agent's scan of the open post, asked again until the page lets one start.
+QJsonObject scanByAgent(AppState &state)
+{
+    QJsonObject scanned;
+    QTest::qWaitFor(
+        [&] {
+        scanned = command(state, "scan");
+        return scanned.value("ok").toBool();
+        },
+        120000);
+    return scanned;
 }
 
 }   // namespace
@@ -311,13 +327,8 @@ private slots:
         QCOMPARE(command(*state, "comments").value("result").toObject().value("historyError").toString(), notice);
 
         // A scan runs by the rules, and says it was not recorded.
-        QJsonObject scanned;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-            scanned = command(*state, "scan");
-            return scanned.value("ok").toBool();
-            },
-            120000));
+        const QJsonObject scanned = scanByAgent(*state);
+        QVERIFY(scanned.value("ok").toBool());
         const QJsonObject result = scanned.value("result").toObject();
         QVERIFY(result.value("hasScanned").toBool());
         QVERIFY(!result.value("items").toArray().isEmpty());
@@ -332,20 +343,50 @@ private slots:
         QCOMPARE(filesAt(path), before);
     }
 
-    // A sound history with a killed run's change in the log left beside it: once checked, the post
-    // list shows what the log holds, and the history stays on.
-    void leftLogIsReadOnceChecked()
+    void historyIsCheckedBesideTheWindow_data()
     {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("readAtOnce");   // the post list shows the history while it is checked
+        // A read of the window's opens its store between the check's end and the history's
+        // thread's word of it.
+        QTest::addColumn<bool>("readBetween");
+        // A killed run's change in the log left beside it: the window reads nothing through it first.
+        QTest::newRow("a log left beside") << "log" << false << false;
+        QTest::newRow("a log left beside, read as the check ends") << "log" << false << true;
+        // The first start after an update, over a history from before the log: the window reads
+        // it once the schema's new columns and the log were made on the history's thread.
+        QTest::newRow("an older version's file") << "older" << false << false;
+        QTest::newRow("this version's file") << "" << true << false;
+    }
+
+    // A sound history of an earlier run is checked on the history's thread, held there from its
+    // start until the post list shows: meanwhile the post list's line says that the history is
+    // being checked, and so does the agent's history reply; once it passed, the post list shows
+    // what the file holds (an older version's file upgraded), the line goes and the history stays on.
+    void historyIsCheckedBesideTheWindow()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, readAtOnce);
+        QFETCH(bool, readBetween);
         const QString path = ScanStore::defaultPath();
         QVERIFY(writeHistory(path));
         const QString post = QStringLiteral("https://www.youtube.com/watch?v=ownerPost01");
-        QVERIFY(vt::test::leaveInLog(path,
-                                     qPrintable(QStringLiteral(
-                                                    "INSERT INTO posts (url, site, title, scanned_at, total, flagged) "
-                                                    "VALUES ('%1', 'youtube', 'Seen through the log', %2, 3000, 300)")
-                                                    .arg(post)
-                                                    .arg(QDateTime::currentSecsSinceEpoch()))));
-        QVERIFY(QFileInfo::exists(path + "-wal"));
+        const QString row = QStringLiteral("INSERT INTO posts (url, site, title, scanned_at, total, flagged) "
+                                           "VALUES ('%1', 'youtube', 'Seen in the history', %2, 3000, 300)")
+                                .arg(post)
+                                .arg(QDateTime::currentSecsSinceEpoch());
+        if (left == "log") {
+            QVERIFY(vt::test::leaveInLog(path, qPrintable(row)));
+            QVERIFY(QFileInfo::exists(path + "-wal"));
+        } else {
+            vt::test::RawDb raw(path);
+            QVERIFY(raw.exec(row));
+            if (left == "older")
+                QVERIFY(raw.exec("ALTER TABLE comments DROP COLUMN reply_count; ALTER TABLE comments DROP COLUMN "
+                                 "owner_replied; ALTER TABLE comments DROP COLUMN thread; ALTER TABLE found DROP "
+                                 "COLUMN comments; DROP INDEX comments_post_order; PRAGMA user_version = 5; "
+                                 "PRAGMA journal_mode = DELETE"));
+        }
 
         state = std::make_unique<AppState>();
         ScanStore *store = state->spam()->store();
@@ -367,19 +408,96 @@ private slots:
                     return row.title;
             return QString();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(filled.size() > 0, slow);   // the post list read the history: nothing yet
+        QTRY_VERIFY_WITH_TIMEOUT(filled.size() > 0, slow);
         QVERIFY(store->awaitsCheck());
-        QCOMPARE(listed(), QString());
-        // The agent is told that the history is not read yet, not that it is empty.
+        QCOMPARE(listed(), readAtOnce ? QStringLiteral("Seen in the history") : QString());
+        const QString checking = byLanguage("기록을 확인하는 중…", "Checking the history…");
+        QTRY_VERIFY_WITH_TIMEOUT(dockLines().contains(checking), slow);
+        QVERIFY(state->spam()->history().notice().isEmpty());   // not off
+        // The agent is told that the history is not checked yet, not that it is all there is.
         const QJsonObject early = command(*state, "history").value("result").toObject();
-        QCOMPARE(early.value("posts").toArray().size(), 0);
+        QCOMPARE(early.value("posts").toArray().size(), readAtOnce ? 1 : 0);
         QVERIFY(!early.value("historyError").toString().isEmpty());
         gate.release();
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringLiteral("Seen through the log"), slow);
+        if (readBetween) {
+            // No event is handled until the check passed and the held writes were made: the
+            // history's thread's word of it is still on its way when the window reads.
+            const QDeadlineTimer deadline(slow);
+            while (!store->health()->caughtUp() && !deadline.hasExpired())
+                QThread::msleep(1);
+            QVERIFY(store->health()->caughtUp());
+            QVERIFY(store->isOpen());
+            QVERIFY(!store->awaitsCheck());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringLiteral("Seen in the history"), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!dockLines().contains(checking), slow);
+        QVERIFY(!store->awaitsCheck());
         QVERIFY2(state->spam()->history().notice().isEmpty(), qPrintable(state->spam()->history().notice()));
         const QJsonObject later = command(*state, "history").value("result").toObject();
         QCOMPARE(later.value("posts").toArray().size(), 1);
         QVERIFY(!later.contains("historyError"));
+    }
+
+    void lockedHistoryWaitsAndSaysWhy_data()
+    {
+        QTest::addColumn<bool>("damaged");   // what the check finds once it can read the file
+        QTest::newRow("sound") << false;
+        QTest::newRow("damaged deep in") << true;
+    }
+
+    // Another program keeps the history locked at the start: the check cannot read it, so nothing
+    // is saved to it. The post list's line and the agent say why, and the history is not said to
+    // be off. Once the program lets go, the check is made again: a sound history records the
+    // agent's scan, a damaged one is off and stays byte for byte as it was.
+    void lockedHistoryWaitsAndSaysWhy()
+    {
+        QFETCH(bool, damaged);
+        const QString path = ScanStore::defaultPath();
+        QVERIFY(writeHistory(path));
+        if (damaged)
+            QVERIFY(garblePage(path, pagesOf(path, "comments", "leaf").value(20)));
+        const vt::test::Files before = filesAt(path);
+        QProcess other;
+        other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {path, "lock"});
+        QVERIFY(other.waitForStarted());
+        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
+                 "the other program took no lock");
+        const auto letGo = qScopeGuard([&] {
+            other.write("\n");
+            other.waitForFinished(30000);
+        });
+
+        state = std::make_unique<AppState>();
+        state->spam()->store()->health()->lockWaitMs = 300;   // each try gives up soon
+        window = std::make_unique<MainWindow>(state.get(), &AppSettings::shared());
+        window->show();
+        const QString because = byLanguage("다른 프로그램이 잠가 두었습니다", "another program keeps it locked");
+        const auto said = [&] { return dockLines().join(u'\n').contains(because); };
+        QTRY_VERIFY_WITH_TIMEOUT(said(), slow);
+        QVERIFY(dockLines().join(u'\n').contains(path));
+        QVERIFY(state->spam()->history().notice().isEmpty());   // held, not off
+        const QString told = command(*state, "history").value("result").toObject().value("historyError").toString();
+        QVERIFY2(told.contains(because) && told.contains(path), qPrintable(told));
+        QCOMPARE(filesAt(path), before);
+
+        other.write("\n");   // the other program lets go
+        QVERIFY(other.waitForFinished(30000));
+        if (damaged) {
+            QTRY_VERIFY_WITH_TIMEOUT(!state->spam()->history().notice().isEmpty(), slow);
+            const QString notice = state->spam()->history().notice();
+            QVERIFY2(notice.contains(byLanguage("손상", "damaged")), qPrintable(notice));
+            QTRY_VERIFY_WITH_TIMEOUT(dockLines().contains(QStringLiteral("\u26A0 ") + notice), slow);
+            QVERIFY(!said());
+            quit();
+            QCOMPARE(filesAt(path), before);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!said() && !state->spam()->store()->awaitsCheck(), slow);
+        QVERIFY(state->spam()->history().notice().isEmpty());
+        const QJsonObject scanned = scanByAgent(*state);
+        QVERIFY(scanned.value("ok").toBool());
+        QCOMPARE(scanned.value("result").toObject().value("recorded").toBool(false), true);
+        QVERIFY(!command(*state, "history").value("result").toObject().contains("historyError"));
     }
 
     // A sound history that refuses one write of a scan (here the run, as a full disk would):
@@ -393,13 +511,8 @@ private slots:
             "CREATE TRIGGER refuse BEFORE INSERT ON runs BEGIN SELECT RAISE(ABORT, 'no room for the run'); END"));
 
         start();
-        QJsonObject scanned;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-            scanned = command(*state, "scan");
-            return scanned.value("ok").toBool();
-            },
-            120000));
+        const QJsonObject scanned = scanByAgent(*state);
+        QVERIFY(scanned.value("ok").toBool());
         const QJsonObject result = scanned.value("result").toObject();
         QVERIFY(result.value("hasScanned").toBool());
         QCOMPARE(result.value("recorded").toBool(true), false);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -172,6 +173,9 @@ private slots:
     void unfitFileIsNeverWritten();
     void windowNeverWaitsForTheCheck_data();
     void windowNeverWaitsForTheCheck();
+    void lockedFileIsNotTakenForChecked_data();
+    void lockedFileIsNotTakenForChecked();
+    void sideFilesAnotherProgramUsesStay();
     void windowOpensOnceALeftLogIsChecked_data();
     void windowOpensOnceALeftLogIsChecked();
     void otherThanAFileIsNeverOpened_data();
@@ -1213,6 +1217,10 @@ void StoreTest::unfitFileIsNeverWritten_data()
                                                  << "damaged";
     QTest::newRow("a page deep in, a log left beside") << "leafAndLog"
                                                        << "damaged";
+    QTest::newRow("a page deep in, a log left without its index") << "leafAndLogAlone"
+                                                                  << "damaged";
+    QTest::newRow("a page deep in, an index left without its log") << "leafAndIndexAlone"
+                                                                   << "damaged";
     QTest::newRow("a newer version's change in the log") << "newerInLog"
                                                          << "newer version";
     QTest::newRow("found by the window's read after the check") << "windowFinds"
@@ -1241,14 +1249,19 @@ void StoreTest::unfitFileIsNeverWritten()
     const QList<qint64> leaves = pagesOf(path, "comments", "leaf");
     QVERIFY(leaves.size() > 50);
     const qint64 deep = leaves.at(leaves.size() * 2 / 5);
-    if (damage == "leaf" || damage == "leafAndLog")
+    if (damage.startsWith("leaf"))
         QVERIFY(garblePage(path, deep));
     if (damage == "lastLeaf")
         QVERIFY(garblePage(path, leaves.last()));
     if (damage == "key")
         QVERIFY(garblePage(path, pagesOf(path, "sqlite_autoindex_comments_1", "leaf").value(3)));
-    if (damage == "leafAndLog")
+    if (damage.startsWith("leafAnd"))
         QVERIFY(leaveInLog(path, "INSERT INTO found (url, site, title, found_at) VALUES ('u', 'youtube', 't', 1)"));
+    // The check's own connection would make the one missing.
+    if (damage == "leafAndLogAlone")
+        QVERIFY(QFile::remove(path + "-shm"));
+    if (damage == "leafAndIndexAlone")
+        QVERIFY(QFile::remove(path + "-wal"));
     if (damage == "newerInLog")
         QVERIFY(leaveInLog(path, "CREATE TABLE later (x); PRAGMA user_version = 7"));
     const bool later = damage == "windowFinds" || damage == "threadFinds";
@@ -1374,6 +1387,145 @@ void StoreTest::windowNeverWaitsForTheCheck()
     RawDb db(path);
     QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c20");
     QCOMPARE(db.count("comments WHERE deleted_at IS NOT NULL"), 2);
+}
+
+void StoreTest::lockedFileIsNotTakenForChecked_data()
+{
+    QTest::addColumn<bool>("damaged");   // the check finds a damaged page once it can read the file
+    QTest::newRow("sound file") << false;
+    QTest::newRow("damaged file") << true;
+}
+
+// Another program keeps the file of an earlier run locked while the history's thread checks it:
+// the check has not passed. Nothing reaches the file meanwhile: the window's deletion marks and
+// the thread's scan record wait, and the window is told why. The check is made again; once the
+// program lets go, a sound file gets every write in the order made, a damaged one none, and it
+// stays as it was.
+void StoreTest::lockedFileIsNotTakenForChecked()
+{
+    QFETCH(bool, damaged);
+    const QString path = file(QStringLiteral("locked-%1/scans.sqlite").arg(damaged));
+    const ScanStore::PostKey post{yt, postA};
+    QVERIFY(writeEarlierRun(path, damaged));
+    const Files before = filesAt(path);
+    QProcess other;
+    other.start(writerProgram(), {path, "lock"});
+    QVERIFY(other.waitForStarted());
+    QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
+             "the other program took no lock");
+    const auto letGo = qScopeGuard([&] {
+        other.write("\n");
+        other.waitForFinished(30000);
+    });
+
+    ScanStore window(path);
+    window.health()->lockWaitMs = 200;   // each try gives up soon
+    StoreThread writer(&window);
+    QSignalSpy tried(&writer, &StoreThread::checkChanged);
+    QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
+    QSignalSpy unfit(&writer, &StoreThread::unfit);
+    const QDateTime now = QDateTime::currentDateTime();
+
+    window.isOpen();   // starts the check
+    QTRY_VERIFY_WITH_TIMEOUT(!window.checkWaitReason().isEmpty(), 120000);
+    const QString reason = window.checkWaitReason();
+    QVERIFY2(reason.contains("another program keeps it locked") && reason.contains(path), qPrintable(reason));
+    QVERIFY(window.awaitsCheck());
+    QVERIFY(window.openError().isEmpty());   // not off: held
+    QVERIFY(!window.health()->sound());
+    QVERIFY(window.markRemoving(post, {"c10", "c20"}, now));
+    QVERIFY(window.markDeleted(post, {"c10"}, now));
+    QVERIFY(window.settleRemoving(post, {"c10"}));
+    ScanStore::Run run;
+    run.session = QStringLiteral("s");
+    run.site = yt;
+    run.post = postA;
+    run.at = now;
+    QCOMPARE(window.log(run, {ScanStore::Item{"c20", "spam", "", "", {}, {}, false}}), -1);
+    const QFuture<ScanStore::Recorded> recorded = writer.run<ScanStore::Recorded>([](ScanStore &side) {
+        ScanStore::Recorded done = side.recordScan(scanOf("n"));
+        done.error = side.lastError();
+        return done;
+    });
+    // Tried again, and still locked: the record waits and nothing reached the file.
+    const qsizetype tries = tried.size();
+    QTRY_VERIFY_WITH_TIMEOUT(tried.size() > tries + 1, 120000);
+    QVERIFY(!recorded.isFinished());
+    QCOMPARE(caughtUp.size() + unfit.size(), 0);
+    QCOMPARE(filesAt(path), before);
+
+    other.write("\n");   // the other program lets go
+    QVERIFY(other.waitForFinished(30000));
+    if (damaged) {
+        QTRY_COMPARE_WITH_TIMEOUT(unfit.size(), 1, 120000);
+        const ScanStore::Recorded refused = recorded.result();
+        QVERIFY(!refused.stored);
+        QVERIFY2(refused.error.contains("damaged"), qPrintable(refused.error));
+        QVERIFY(!window.isOpen());
+        QVERIFY2(window.openError().contains("damaged"), qPrintable(window.openError()));
+        QVERIFY(window.checkWaitReason().isEmpty());
+        QCOMPARE(caughtUp.size(), 0);
+        QCOMPARE(filesAt(path), before);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(caughtUp.size(), 1, 120000);
+    QVERIFY2(caughtUp.first().first().toStringList().isEmpty(),
+             qPrintable(caughtUp.first().first().toStringList().join(u'\n')));
+    const ScanStore::Recorded stored = recorded.result();
+    QVERIFY2(stored.stored, qPrintable(stored.error));
+    QVERIFY(window.isOpen());
+    QVERIFY(!window.awaitsCheck());
+    QVERIFY(window.checkWaitReason().isEmpty());
+    // The marks in the order made, then the scan's record behind them.
+    RawDb db(path);
+    QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c20");
+    QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE deleted_at IS NOT NULL").toString(), "c10");
+    QCOMPARE(window.runs(postA).size(), 1);
+    QCOMPARE(db.count("comments WHERE id LIKE 'n%'"), 5);
+    QCOMPARE(window.post(postA)->total, stored.counts.total);
+}
+
+// A damaged file that another program opened while this run had it open: what that program reads
+// through (the log and its index this run made) stays when this run finds the file unfit; the file
+// itself is as it was.
+void StoreTest::sideFilesAnotherProgramUsesStay()
+{
+    const QString path = file(QStringLiteral("shared-damaged/scans.sqlite"));
+    QVERIFY(writeEarlierRun(path, true));
+    const QByteArray before = fileHash(path);
+    QVERIFY(!QFileInfo::exists(path + "-shm"));
+
+    ScanStore window(path);
+    StoreThread writer(&window);
+    QSignalSpy unfit(&writer, &StoreThread::unfit);
+    QSemaphore entered;
+    QSemaphore gate;
+    window.health()->whileChecking = [&] {
+        entered.release();
+        gate.tryAcquire(1, 120000);
+    };
+    const auto released = qScopeGuard([&] { gate.release(); });
+    QVERIFY(window.isOpen());
+    QVERIFY(window.dismiss(yt, postA + "9", QDateTime::currentDateTime()));   // held, never made
+    QVERIFY(entered.tryAcquire(1, 120000));
+    QCOMPARE(window.posts(10).size(), 1);   // read through a log and an index of its own
+    QVERIFY(QFileInfo::exists(path + "-shm"));
+    QProcess other;
+    other.start(writerProgram(), {path, "read"});
+    QVERIFY(other.waitForStarted());
+    QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("reading"),
+             "the other program read nothing");
+    QVERIFY(HistoryHealth::lockedByOthers(path + "-shm"));
+
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(unfit.size(), 1, 120000);
+    QVERIFY(!window.isOpen());
+    QVERIFY(QFileInfo::exists(path + "-shm"));
+    QVERIFY(QFileInfo::exists(path + "-wal"));
+    QCOMPARE(fileHash(path), before);
+    other.write("\n");
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(other.exitCode(), 0);
 }
 
 void StoreTest::windowOpensOnceALeftLogIsChecked_data()

@@ -1,8 +1,9 @@
 // A file of an older version upgraded as the application does it: the window's store opens it
-// with the quick changes alone, the history's own thread makes the rest while the window reads
-// and writes, and an upgrade cut short is finished by the next open. Each ends with the very
+// once the history's own thread checked it and made the quick changes, that thread makes the rest
+// while the window reads and writes, and an upgrade cut short is finished by the next open. Each ends with the very
 // file the upgrade on the window's own thread makes. The expiry on that thread gives way to the
 // window's writes likewise.
+#include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "StoreTestData.h"
@@ -12,13 +13,16 @@
 #include <QFile>
 #include <QFuture>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 using vt::test::RawDb;
 
@@ -179,6 +183,35 @@ bool waitWhile(const std::function<bool()> &condition)
     return !condition();
 }
 
+// What the window's thread does to the file through SQLite: the most pages one of its connections
+// wrote, and how many whole-file checks ran on it. Every connection opened after watch() reports.
+struct WindowThreadSql {
+    std::atomic<Qt::HANDLE> thread{nullptr};
+    std::atomic<int> pagesWritten{0};
+    std::atomic<int> checks{0};
+};
+WindowThreadSql windowSql;
+
+int noteStatement(unsigned type, void *, void *statement, void *)
+{
+    if (type != SQLITE_TRACE_PROFILE || QThread::currentThreadId() != windowSql.thread.load())
+        return 0;
+    auto *st = static_cast<sqlite3_stmt *>(statement);
+    int pages = 0;
+    int highest = 0;
+    sqlite3_db_status(sqlite3_db_handle(st), SQLITE_DBSTATUS_CACHE_WRITE, &pages, &highest, 0);
+    windowSql.pagesWritten.store(std::max(windowSql.pagesWritten.load(), pages));
+    if (std::strstr(sqlite3_sql(st), "quick_check"))
+        windowSql.checks.fetch_add(1);
+    return 0;
+}
+
+int traceConnection(sqlite3 *db, const char **, const struct sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, noteStatement, nullptr);
+    return SQLITE_OK;
+}
+
 }   // namespace
 
 class StoreUpgradeTest : public QObject {
@@ -190,6 +223,8 @@ private slots:
     void cutShortUpgradeIsFinishedAtTheNextOpen();
     void expiryGivesWayToTheWindow();
     void upgradedOnceALeftLogIsChecked();
+    void checkAndUpgradeStayOffTheWindow_data();
+    void checkAndUpgradeStayOffTheWindow();
     void olderFileKeepsEveryRow_data();
     void olderFileKeepsEveryRow();
 
@@ -257,9 +292,10 @@ void StoreUpgradeTest::upgradesBesideTheWindow()
         const quint64 asks = turn.asks();
         waitWhile([&] { return turn.asks() == asks && !turn.stopped(); });
     };
-    QVERIFY(store.isOpen());
+    // Opens once the history's thread checked the file and made its quick changes.
+    QTRY_VERIFY_WITH_TIMEOUT(store.isOpen(), 60000);
     QVERIFY(writer.separate());
-    QVERIFY(writer.upgrading());
+    QTRY_VERIFY_WITH_TIMEOUT(writer.upgrading(), 60000);
     QVERIFY2(held.tryAcquire(1, 60000), "the part was never made");
 
     // While the part holds the file, the window reads what the whole upgrade would show...
@@ -329,12 +365,18 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
             held.release();
             waitWhile([&] { return !turn.stopped(); });
         };
-        QVERIFY(store.isOpen());
+        QVERIFY(!store.isOpen());   // opens once the history's thread made the file ready
         RawDb other(path);
-        if (how == QLatin1String("locked"))
-            QVERIFY(other.exec("BEGIN IMMEDIATE"));   // another copy writes through the whole upgrade
+        if (how == QLatin1String("locked")) {
+            // Another copy writes through the whole upgrade: it takes the file once the quick
+            // changes were made, before the window's turn starts the rest.
+            QVERIFY(waitWhile([&] { return !store.health()->caughtUp(); }));
+            QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(store.isOpen(), 60000);
         QVERIFY(writer->separate());
         if (how == QLatin1String("stopped")) {
+            QTRY_VERIFY_WITH_TIMEOUT(writer->upgrading(), 60000);
             QVERIFY2(held.tryAcquire(1, 60000), "the part was never made");
             writer.reset();   // the application ends
         } else {
@@ -383,6 +425,99 @@ void StoreUpgradeTest::upgradedOnceALeftLogIsChecked()
     QVERIFY(!store.posts(10).isEmpty());
     QCOMPARE(store.posts(10).first().title, QStringLiteral("Seen through the log"));
     QCOMPARE(RawDb(path).value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("logged");   // the file keeps its changes in a write-ahead log
+    // The file has every column the reads use, so that the window reads it during the check; it
+    // lacks the panel's order index (which came without a version of its own).
+    QTest::addColumn<bool>("columns");
+    QTest::newRow("version 3, before the log") << 3 << false << false;
+    QTest::newRow("version 5, with the log") << 5 << true << false;
+    QTest::newRow("version 5, every column") << 5 << true << true;
+}
+
+// The first start after an update: while the check of the older version's file is held on the
+// history's thread, the window's store reads nothing of it yet where it lacks columns the reads
+// rely on (all of it otherwise) and its writes are held, without waiting. No connection of the window's thread writes a page of
+// the file or checks it: the schema's new columns, the log and the rest of the upgrade are made on
+// the history's thread. Once the check passed the window reads it, and the file is what the whole
+// upgrade with the window's write makes.
+void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow()
+{
+    QFETCH(int, version);
+    QFETCH(bool, logged);
+    QFETCH(bool, columns);
+    const QString path = file(QStringLiteral("offwindow-%1-%2.sqlite").arg(version).arg(columns));
+    QVERIFY(makeOld(path, version));
+    if (columns) {
+        {
+            ScanStore whole(path);
+            whole.keepDays = 365 * 100;
+            whole.purgeAtOpen = false;
+            QVERIFY(whole.isOpen());
+        }
+        QVERIFY(
+            RawDb(path).exec(QStringLiteral("DROP INDEX comments_post_order; PRAGMA user_version = %1").arg(version)));
+    }
+    if (logged)
+        QVERIFY(RawDb(path).exec("PRAGMA journal_mode = WAL"));
+    const QString before = reference(path);
+    const QString after = reference(path, QStringLiteral("deletion"));
+    const Reads whole = [&] {
+        ScanStore upgraded(before);
+        upgraded.keepDays = 365 * 100;
+        return readAll(upgraded);
+    }();
+
+    static const bool watching = sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection)) == SQLITE_OK;
+    QVERIFY(watching);
+    windowSql.thread = QThread::currentThreadId();
+    windowSql.pagesWritten = 0;
+    windowSql.checks = 0;
+    const auto unwatch = qScopeGuard([] { windowSql.thread = nullptr; });
+
+    ScanStore store(path);
+    store.keepDays = 365 * 100;
+    StoreThread writer(&store);
+    QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
+    QSignalSpy upgraded(&writer, &StoreThread::upgraded);
+    QSemaphore entered;
+    QSemaphore gate;
+    std::atomic<bool> released{false};
+    store.health()->whileChecking = [&] {
+        entered.release();
+        gate.tryAcquire(1, 120000);   // a window that waits for the check is let go in the end
+    };
+    const auto letGo = qScopeGuard([&] { gate.release(); });
+
+    QCOMPARE(store.isOpen(), columns);
+    QVERIFY(entered.tryAcquire(1, 120000));   // the check is under way, on the history's thread
+    QVERIFY(store.awaitsCheck());
+    QVERIFY(store.openError().isEmpty());
+    QCOMPARE(store.posts(10).isEmpty(), !columns);
+    QVERIFY2(writeAs(store, QStringLiteral("deletion")), qPrintable(store.lastError()));
+    QVERIFY2(!released, "the window waited for the check");
+
+    released = true;
+    gate.release();
+    QVERIFY(caughtUp.wait(120000));
+    QVERIFY(store.isOpen());
+    QVERIFY(!store.awaitsCheck());
+    QVERIFY(!store.posts(10).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(upgraded.size(), 1, 120000);
+    QCOMPARE(upgraded.first().first().toBool(), true);
+    QCOMPARE(windowSql.pagesWritten.load(), 0);
+    QCOMPARE(windowSql.checks.load(), 0);
+    windowSql.thread = nullptr;
+    ScanStore withWrite(after);
+    withWrite.keepDays = 365 * 100;
+    QCOMPARE(readAll(store), readAll(withWrite));
+    QVERIFY(readAll(store) != whole);   // the deletion is in it
+    QCOMPARE(dump(path), dump(after));
+    QCOMPARE(RawDb(path).value("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
 }
 
 void StoreUpgradeTest::expiryGivesWayToTheWindow()
@@ -495,12 +630,10 @@ void StoreUpgradeTest::olderFileKeepsEveryRow()
         if (beside) {
             writer = std::make_unique<StoreThread>(&store);
             QSignalSpy upgraded(writer.get(), &StoreThread::upgraded);
-            QVERIFY(store.isOpen());
+            QTRY_VERIFY_WITH_TIMEOUT(store.isOpen(), 60000);
             QVERIFY(writer->separate());
-            if (writer->upgrading()) {
-                QVERIFY(upgraded.wait(60000));
-                QCOMPARE(upgraded.first().first().toBool(), true);
-            }
+            QTRY_COMPARE_WITH_TIMEOUT(upgraded.size(), 1, 60000);
+            QCOMPARE(upgraded.first().first().toBool(), true);
         }
         QVERIFY(store.isOpen());
         const QList<ScanStore::Found> found = store.found();

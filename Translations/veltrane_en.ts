@@ -625,7 +625,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The history is being checked, as the last run ended early; ask again in a moment.</source>
+        <source>The history is being checked before anything is saved to it; what it shows may still lack the latest changes. Ask again in a moment.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1195,6 +1195,10 @@
     <name>HistoryState</name>
     <message>
         <source>The history file could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking the history…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2140,6 +2144,14 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>The history file or one beside it is not a plain file (%1), so it is left as it is and history is off and nothing is saved this run. Move it elsewhere, then start the application again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program keeps it locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The history file %1 could not be read to check it (%2), so nothing is saved to it yet: what this run records is kept and saved once a check reads the whole file. It is tried again every few seconds; if another program has the file open, close it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

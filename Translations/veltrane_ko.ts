@@ -625,8 +625,8 @@
         <translation>이 명령은 아직 사용할 수 없습니다.</translation>
     </message>
     <message>
-        <source>The history is being checked, as the last run ended early; ask again in a moment.</source>
-        <translation>지난 실행이 도중에 끝나서 기록을 확인하는 중입니다. 잠시 후 다시 요청하세요.</translation>
+        <source>The history is being checked before anything is saved to it; what it shows may still lack the latest changes. Ask again in a moment.</source>
+        <translation>기록에 저장하기 전에 기록을 확인하는 중입니다. 보이는 내용에 최근 변경이 아직 빠져 있을 수 있습니다. 잠시 후 다시 요청하세요.</translation>
     </message>
     <message>
         <source>The page shows the sign-in of %1: you&apos;re signed out there. Ask the user to sign in to %1 in the app, or open another page.</source>
@@ -1191,6 +1191,10 @@
     <message>
         <source>The history file could not be written.</source>
         <translation>기록 파일에 쓰지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Checking the history…</source>
+        <translation>기록을 확인하는 중…</translation>
     </message>
 </context>
 <context>
@@ -2105,6 +2109,14 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>The history file or one beside it is not a plain file (%1), so it is left as it is and history is off and nothing is saved this run. Move it elsewhere, then start the application again.</source>
         <translation>기록 파일이나 그 옆의 파일이 일반 파일이 아니어서(%1) 그대로 두었고, 이번 실행에서는 기록이 꺼져 아무것도 저장되지 않습니다. 그것을 다른 곳으로 옮기신 뒤 앱을 다시 시작하세요.</translation>
+    </message>
+    <message>
+        <source>another program keeps it locked</source>
+        <translation>다른 프로그램이 잠가 두었습니다</translation>
+    </message>
+    <message>
+        <source>The history file %1 could not be read to check it (%2), so nothing is saved to it yet: what this run records is kept and saved once a check reads the whole file. It is tried again every few seconds; if another program has the file open, close it.</source>
+        <translation>기록 파일 %1을(를) 확인하려고 읽지 못해서(%2) 아직 아무것도 저장하지 않았습니다. 이번 실행에서 기록하는 내용은 보관해 두었다가 파일 전체를 읽어 확인하면 저장합니다. 몇 초마다 다시 시도하니, 다른 프로그램에서 이 파일을 열어 두었다면 닫아 주세요.</translation>
     </message>
 </context>
 <context>

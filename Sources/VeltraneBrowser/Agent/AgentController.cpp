@@ -436,10 +436,13 @@ QJsonValue AgentController::history(const QJsonObject &args)
 QJsonObject AgentController::withHistoryState(QJsonObject reply) const
 {
     // An empty list from a history that is off, or not yet read, is no empty history.
-    if (m_store->awaitsCheck())
+    if (m_store->awaitsCheck()) {
+        const QString waits = m_store->checkWaitReason();
         reply.insert(QStringLiteral("historyError"),
-                     tr("The history is being checked, as the last run ended early; ask again in a moment."));
-    else if (!m_store->isOpen())
+                     !waits.isEmpty() ? waits
+                                      : tr("The history is being checked before anything is saved to it; what it shows "
+                                           "may still lack the latest changes. Ask again in a moment."));
+    } else if (!m_store->isOpen())
         reply.insert(QStringLiteral("historyError"), m_store->openError());
     return reply;
 }

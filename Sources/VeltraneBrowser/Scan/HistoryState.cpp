@@ -58,6 +58,9 @@ void HistoryState::raiseDeletionsVersion()
 
 void HistoryState::check()
 {
+    const QString waits = m_store->checkWaitReason();
+    update(m_checking, !m_store->awaitsCheck() || !waits.isEmpty() ? waits : tr("Checking the history…"),
+           &HistoryState::checkingChanged);
     if (!update(m_notice, m_store->openError(), &HistoryState::noticeChanged))
         return;
     // Said once in the status line; the notice itself stays where the owner looks for it.

@@ -58,6 +58,9 @@ public:
     // Why the history is off for this run (the store's own words, with what to do); empty while
     // it works. Learnt whenever the model reads or writes the history.
     const QString &notice() const { return m_notice; }
+    // While the file of an earlier run is checked before anything is saved to it, that it is, or
+    // why the check could not read it yet; empty otherwise.
+    const QString &checking() const { return m_checking; }
     // Publishes the store's state; the first time the history is found off, the status line
     // says so too.
     void check();
@@ -82,6 +85,7 @@ signals:
     void runsVersionChanged();
     void deletionsVersionChanged();
     void noticeChanged();
+    void checkingChanged();
     // A stored post was recounted; its row in the post list takes the counts.
     void postCounted(const QString &url, const ScanStore::Counts &counts);
 
@@ -103,5 +107,6 @@ private:
     int m_runsVersion = 0;
     int m_deletionsVersion = 0;
     QString m_notice;
+    QString m_checking;
     bool m_noticeShown = false;
 };

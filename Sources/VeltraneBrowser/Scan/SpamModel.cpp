@@ -22,6 +22,7 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
         m_store->isOpen();   // stops the window's connection too
         m_history.check();
     });
+    connect(m_storeThread.get(), &StoreThread::checkChanged, &m_history, &HistoryState::check);
     // What the window wrote while the file was checked is in it now: views read it again.
     connect(m_storeThread.get(), &StoreThread::caughtUp, this, [this](const QStringList &failures) {
         if (!failures.isEmpty())
@@ -31,6 +32,7 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
         m_history.raiseDeletionsVersion();
         m_history.raiseRunsVersion();
         m_catalog->addStored();
+        m_history.check();
     });
     // A setting that could not be saved holds for this run only: the owner hears of it at once.
     connect(m_owner.get(), &OwnerSettings::saveErrorChanged, this, [this] {

@@ -218,7 +218,8 @@ void PostDock::followParts()
         for (auto signal : {&OpenPage::progressChanged, &OpenPage::scanActivityChanged})
             connect(m_parts.openPage, signal, this, &PostDock::syncActions);
         connect(m_parts.status, &StatusLine::changed, this, &PostDock::syncActions);
-        connect(m_parts.history, &HistoryState::noticeChanged, this, &PostDock::syncActions);
+        for (auto signal : {&HistoryState::noticeChanged, &HistoryState::checkingChanged})
+            connect(m_parts.history, signal, this, &PostDock::syncActions);
         connect(m_parts.removal, &RemovalJob::progressChanged, this, &PostDock::rebuild);
     }
     if (m_browser) {
@@ -515,9 +516,13 @@ void PostDock::syncActions()
         const ScanStatusText::State scan = ScanStatusText::of(*m_parts.openPage, jobs, *m_parts.catalog);
         m_actions->setState(PostDockModel::actions(in), ScanStatusText::scanLine(scan),
                             ScanStatusText::scanFraction(scan));
-        // Below discovery, a history that is off for the run stays in view.
+        // Below discovery, a history that is off for the run stays in view, and so does its check
+        // while nothing is saved to it yet.
         const QString notice = m_parts.history->notice();
         const bool historyOff = m_parts.catalog->discoveryStatus().isEmpty() && !notice.isEmpty();
+        const QString checking = m_parts.catalog->discoveryStatus().isEmpty() && notice.isEmpty()
+            ? m_parts.history->checking()
+            : QString();
         // A finished deletion or check of posts says its result here until the next job starts,
         // also when it found nothing.
         if (m_parts.removal->progress() || jobs.touring()) {
@@ -531,12 +536,15 @@ void PostDock::syncActions()
         }
         QString line = historyOff ? QStringLiteral("\u26A0 ") + notice : m_parts.catalog->discoveryStatus();
         if (line.isEmpty())
+            line = checking;
+        if (line.isEmpty())
             line = m_deletedLine;
+        const bool longLine = historyOff || !checking.isEmpty();
         m_status->setText(line);
-        m_status->setToolTip(historyOff ? PlainText::toolTip(notice) : QString());
-        m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * (historyOff ? 5 : 2) + 2);
+        m_status->setToolTip(longLine ? PlainText::toolTip(historyOff ? notice : checking) : QString());
+        m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * (longLine ? 5 : 2) + 2);
         m_statusRow->setVisible(!line.isEmpty());
-        m_statusSpinner->setRunning(jobs.findingPosts());
+        m_statusSpinner->setRunning(jobs.findingPosts() || !checking.isEmpty());
     } else {
         m_actions->setState(PostDockModel::actions(in), QString(), std::nullopt);
         m_statusRow->setVisible(false);

@@ -4,10 +4,12 @@
 #include "Store/ScanStoreSql.h"
 
 #include <QFile>
+#include <QThread>
 #include <QUrl>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString HistoryHealth::reason() const
 {
@@ -85,9 +87,22 @@ bool HistoryHealth::caughtUp() const
     return m_caughtUp;
 }
 
-bool HistoryHealth::awaitCheck(const QString &path)
+qsizetype HistoryHealth::heldCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_held.size();
+}
+
+QString HistoryHealth::unreadReason() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unread;
+}
+
+bool HistoryHealth::awaitCheck(const QString &path, const std::function<bool()> &stopped)
 {
     std::unique_lock lock(m_mutex);
+    const quint64 tries = m_tries;
     for (;;) {
         switch (m_state.load()) {
         case State::sound:
@@ -98,25 +113,55 @@ bool HistoryHealth::awaitCheck(const QString &path)
             m_done.wait(lock);
             break;
         case State::unchecked: {
+            // Another caller's check that ended without a verdict while this one waited answers
+            // this one too.
+            if (m_tries != tries || (stopped && stopped()))
+                return false;
             m_state.store(State::checking);
             const bool keepIndex = m_keepIndex;
             const qint64 newest = m_newest;
             const QString newerText = m_newerText;
+            const int wait = lockWaitMs;
             lock.unlock();
             if (whileChecking)
                 whileChecking();
-            qint64 version = 0;
-            QString damage = check(path, keepIndex, &version);
-            if (damage.isEmpty() && version > newest)
-                damage = newerText;
+            Checked checked = check(path, keepIndex, stopped, wait);
+            if (checked.verdict == Checked::Verdict::sound && checked.version > newest) {
+                checked.verdict = Checked::Verdict::unfit;
+                checked.reason = newerText;
+            }
             lock.lock();
-            if (m_state.load() == State::checking) {
-                m_reason = damage;
-                m_state.store(damage.isEmpty() ? State::sound : State::failed);
-                if (!damage.isEmpty())
-                    m_held.clear();
+            if (m_state.load() != State::checking) {   // found unfit elsewhere meanwhile
+                m_done.notify_all();
+                break;
+            }
+            switch (checked.verdict) {
+            case Checked::Verdict::sound:
+                m_state.store(State::sound);
+                m_unread.clear();
+                break;
+            case Checked::Verdict::unfit:
+                m_reason = checked.reason;
+                m_state.store(State::failed);
+                m_held.clear();
+                break;
+            case Checked::Verdict::unread:
+                // Not passed: the writes stay held for a later check.
+                m_unread = checked.reason;
+                m_state.store(State::unchecked);
+                ++m_tries;
+                break;
             }
             m_done.notify_all();
+            if (checked.verdict == Checked::Verdict::unread)
+                return false;
+            // What the check's own connection made beside a file it found unfit goes with it,
+            // unless a connection of this application still reads through it (its close takes it).
+            if (checked.verdict == Checked::Verdict::unfit && m_open.load() == 0) {
+                lock.unlock();
+                removeOwnSides(path);
+                lock.lock();
+            }
             break;
         }
         }
@@ -133,13 +178,42 @@ void HistoryHealth::noteSides(bool log, bool index)
 
 void HistoryHealth::removeOwnSides(const QString &path) const
 {
+    // Another program that has the history open keeps a lock on it, and one reading through the
+    // log a lock on its index: what it uses stays.
+    const QString index = path + QStringLiteral("-shm");
+    if (lockedByOthers(path) || lockedByOthers(index))
+        return;
     const QString log = path + QStringLiteral("-wal");
     struct stat info { };
     if (!m_logBefore.load() && ::lstat(QFile::encodeName(log).constData(), &info) == 0 && S_ISREG(info.st_mode)
         && info.st_size == 0)
         QFile::remove(log);
     if (!m_indexBefore.load())
-        QFile::remove(path + QStringLiteral("-shm"));
+        QFile::remove(index);
+}
+
+bool HistoryHealth::lockedByOthers(const QString &path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    // The kernel's list of every lock held ("1: POSIX ADVISORY WRITE <pid> <major>:<minor>:<inode>
+    // <start> <end>"). Read rather than asked through a descriptor of the file: closing any
+    // descriptor of it would drop the locks SQLite holds in this process. Matched by the inode
+    // alone (some file systems report another device there); unreadable, the file counts as used.
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
+    const QByteArray own = QByteArray::number(qint64(::getpid()));
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        QList<QByteArray> fields = line.simplified().split(' ');
+        fields.removeAll("->");   // a lock waited for
+        // An OFD lock names no process (-1): it may be anyone's.
+        if (fields.size() >= 6 && fields.at(5).endsWith(inode) && fields.at(4) != own)
+            return true;
+    }
+    return false;
 }
 
 QByteArray HistoryHealth::readOnlyName(const QString &path, bool keepIndex)
@@ -148,16 +222,36 @@ QByteArray HistoryHealth::readOnlyName(const QString &path, bool keepIndex)
         + (keepIndex ? QByteArrayLiteral("&readonly_shm=1") : QByteArray());
 }
 
-QString HistoryHealth::check(const QString &path, bool keepIndex, qint64 *version)
+HistoryHealth::Checked HistoryHealth::check(const QString &path, bool keepIndex, const std::function<bool()> &stopped,
+                                            int lockWaitMs)
 {
+    struct Waiting {
+        const std::function<bool()> *stopped;
+        int lockWaitMs;
+        bool isStopped() const { return *stopped && (*stopped)(); }
+    } waiting{&stopped, lockWaitMs};
     sqlite3 *db = nullptr;
     const QByteArray name = readOnlyName(path, keepIndex);
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     QStringList found;
+    Checked checked;
     if (rc == SQLITE_OK) {
         // Never the one that copies the log into the file, even when the others are gone.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_busy_timeout(db, 5000);
+        // A lock another program holds is waited for a while, a millisecond at a time.
+        sqlite3_busy_handler(
+            db,
+            [](void *data, int tries) {
+            const auto *w = static_cast<const Waiting *>(data);
+            if (tries >= w->lockWaitMs || w->isStopped())
+                return 0;
+            QThread::usleep(1000);
+            return 1;
+            },
+            &waiting);
+        // A long file's check ends as soon as the application does.
+        sqlite3_progress_handler(
+            db, 100000, [](void *data) { return static_cast<const Waiting *>(data)->isStopped() ? 1 : 0; }, &waiting);
         sqlite3_stmt *statement = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(20)", -1, &statement, nullptr);
         while (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
@@ -167,20 +261,27 @@ QString HistoryHealth::check(const QString &path, bool keepIndex, qint64 *versio
         }
         if (rc == SQLITE_OK)
             rc = sqlite3_finalize(statement);
-        if (rc == SQLITE_OK && version
-            && sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK) {
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                *version = sqlite3_column_int64(statement, 0);
-            sqlite3_finalize(statement);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+            if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+                checked.version = sqlite3_column_int64(statement, 0);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_finalize(statement);
         }
     }
     const int primary = rc & 0xff;
+    const QString detail = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
     if (!found.isEmpty() || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         qWarning("history file %s is damaged: %s", qPrintable(path), qPrintable(found.join(u"; ")));
-        return vt::sql::damagedText(path);
+        checked.verdict = Checked::Verdict::unfit;
+        checked.reason = vt::sql::damagedText(path);
+    } else if (rc != SQLITE_OK) {
+        // A file that could not be read whole (locked by another program, a read error) has not
+        // passed: it is checked again later.
+        qWarning("history file %s could not be checked: %s", qPrintable(path), qPrintable(detail));
+        checked.verdict = Checked::Verdict::unread;
+        checked.reason = vt::sql::unreadText(path, primary == SQLITE_BUSY || primary == SQLITE_LOCKED, detail);
     }
-    // A file that cannot be read now (locked by another program) is not taken for damaged: the
-    // connections meet that themselves.
-    return QString();
+    return checked;
 }

@@ -3,7 +3,9 @@
 // A file that existed before the run is checked once, whole (PRAGMA quick_check on a connection of
 // its own), before the first write: a write of the history's thread that comes earlier waits for the
 // check, and one of the window's is held in line and made on that thread once the check passed
-// (hold()), so that the window never waits for it. Once any
+// (hold()), so that the window never waits for it. A check that could not read the file (another
+// program keeps it locked, a read error) has not passed: the writes stay held, unreadReason() says
+// why, and a later check tries again. Once any
 // connection finds the file damaged, of a newer version or otherwise unfit, every connection stops:
 // no write, no checkpoint, and the file, its log and the log's index are left as they are.
 //
@@ -37,8 +39,15 @@ public:
     // Stops every connection; the first reason stays.
     void fail(const QString &reason);
     // Checks the file at `path` unless that was done or is under way elsewhere (then waits for
-    // it); whether the file may be written.
-    bool awaitCheck(const QString &path);
+    // it); whether the file may be written. False as well when the check could not read the file
+    // (failed() tells the two apart); the next call checks again. `stopped` ends a check under
+    // way, or spares it, as the application ends.
+    bool awaitCheck(const QString &path, const std::function<bool()> &stopped = {});
+    // Why the last check could not read the file; empty once a check read it, or before any failed so.
+    QString unreadReason() const;
+    // How long a check waits for a lock another program holds on the file before it gives up
+    // (and is tried again later). Set before the check starts.
+    int lockWaitMs = 5000;
     // How the check reads a file with a log left beside it: the log's index only read when
     // `keepIndex`, and a version above `newest` (a newer copy's change in the log) taken for unfit
     // with `newerText`. Set before the check starts.
@@ -61,6 +70,8 @@ public:
     Made writeHeld(ScanStore &store);
     // Whether writes are held no more: the file is fit and those held were made.
     bool caughtUp() const;
+    // How many writes are held.
+    qsizetype heldCount() const;
     // Called on the checking thread as the check starts: lets a test hold it there. Set before.
     std::function<void()> whileChecking;
 
@@ -73,13 +84,23 @@ public:
     // A connection opened, or closed: whether it was the last one open.
     void opened() { m_open.fetch_add(1); }
     bool closed() { return m_open.fetch_sub(1) == 1; }
-    // Removes the empty log and the index this run made beside a file found unfit.
+    // Removes the empty log and the index this run made beside a file found unfit, unless another
+    // program has the file or that index open.
     void removeOwnSides(const QString &path) const;
 
-    // The reason quick_check gives for the file at `path`; empty when it is sound. With
-    // `keepIndex` the log's index is only read, never written (a file not yet known fit), and
-    // `version` takes the user_version read through the log.
-    static QString check(const QString &path, bool keepIndex = false, qint64 *version = nullptr);
+    // What quick_check makes of the file at `path`. With `keepIndex` the log's index is only read,
+    // never written (a file not yet known fit).
+    struct Checked {
+        enum class Verdict { sound, unfit, unread };
+        Verdict verdict = Verdict::sound;
+        QString reason;       // why it is unfit, or could not be read
+        qint64 version = 0;   // the user_version, read through the log
+    };
+    static Checked check(const QString &path, bool keepIndex = false, const std::function<bool()> &stopped = {},
+                         int lockWaitMs = 5000);
+    // Whether a process other than this one holds a lock on the file at `path` (one that has the
+    // history open, or its log's index).
+    static bool lockedByOthers(const QString &path);
     // The address SQLite opens the file at `path` by to read it without writing it.
     static QByteArray readOnlyName(const QString &path, bool keepIndex);
 
@@ -89,6 +110,8 @@ private:
     std::condition_variable m_done;
     std::atomic<State> m_state{State::unchecked};
     QString m_reason;
+    QString m_unread;
+    quint64 m_tries = 0;   // checks that ended without a verdict
     bool m_keepIndex = false;
     qint64 m_newest = LLONG_MAX;
     QString m_newerText;

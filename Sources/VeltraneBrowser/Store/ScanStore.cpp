@@ -198,16 +198,30 @@ Q_CONSTRUCTOR_FUNCTION(nameLocalZone)
 
 }   // namespace
 
-int ScanStore::waitForLock(void *turn, int tries)
+namespace {
+
+// The wait for a lock another connection holds: a millisecond at a time, for `most` of them. A
+// part of an upgrade holding it gives way at once.
+int waitAsking(void *turn, int tries, int most)
 {
-    // The wait for a lock another connection holds: a millisecond at a time, for about 5 seconds.
-    // A part of an upgrade holding it gives way at once.
     if (turn)
         static_cast<WriteTurn *>(turn)->ask();
-    if (tries >= 5000)
+    if (tries >= most)
         return 0;
     QThread::usleep(1000);
     return 1;
+}
+
+}   // namespace
+
+int ScanStore::waitForLock(void *turn, int tries)
+{
+    return waitAsking(turn, tries, 5000);
+}
+
+int ScanStore::waitBriefly(void *turn, int tries)
+{
+    return waitAsking(turn, tries, 100);
 }
 
 QString ScanStore::newerText(const QString &path)
@@ -243,7 +257,11 @@ QString ScanStore::openError() const
 int ScanStore::commitGate(void *store)
 {
     auto *self = static_cast<ScanStore *>(store);
-    return self->m_health->awaitCheck(self->m_path) ? 0 : 1;
+    // The window's store never checks the file itself: its writes are held until the history's
+    // thread did, and nothing else of it may reach the file before.
+    if (self->holdUntilChecked && !self->m_health->sound())
+        return 1;
+    return self->m_health->awaitCheck(self->m_path, self->stopChecking) ? 0 : 1;
 }
 
 ScanStore::~ScanStore()
@@ -271,6 +289,7 @@ void ScanStore::close()
             m_health->removeOwnSides(m_path);
     }
     m_db = nullptr;
+    m_early = false;
 }
 
 bool ScanStore::isOpen()
@@ -293,6 +312,11 @@ bool ScanStore::open()
     if (m_opened) {
         if (m_db && m_health->failed()) {   // another connection found the file unfit
             fail(m_health->reason());
+        } else if (m_early && m_health->caughtUp()) {
+            // Checked, and made ready on the history's thread: what is left here only reads.
+            m_early = false;
+            sqlite3_busy_handler(m_db, &waitForLock, m_turn.get());
+            prepare(false, false);
         }
         return m_db != nullptr;
     }
@@ -302,7 +326,8 @@ bool ScanStore::open()
         fail(m_health->reason());
         return false;
     }
-    if (m_awaitsCheck && !m_health->sound())
+    // Once checked, the file opens when the history's thread made it ready and wrote what was held.
+    if (m_awaitsCheck && !m_health->caughtUp())
         return false;
     m_awaitsCheck = false;
     m_opened = true;
@@ -325,7 +350,7 @@ bool ScanStore::open()
         // A log left beside the file (a run that was killed, another copy) may hold a damaged or a
         // newer version's change, and a connection that reads it rewrites its index: it is checked
         // first through a connection that leaves both as they are.
-        if (!reader && !fresh && m_health->unchecked() && (m_health->logBefore() || m_health->indexBefore())) {
+        if (!reader && !fresh && !m_health->sound() && (m_health->logBefore() || m_health->indexBefore())) {
             m_health->planCheck(lookAt(names[3]) == Entry::file, kSchemaVersion, newerText(m_path));
             if (holdUntilChecked) {
                 // Made on the history's thread; the window opens its file once it passed.
@@ -335,40 +360,71 @@ bool ScanStore::open()
                     whenHeld();
                 return false;
             }
-            if (!m_health->awaitCheck(m_path)) {
-                fail(m_health->reason());
+            if (!awaitCheck())
                 return false;
-            }
         }
     }
-    if (!memory) {
-        if (const std::optional<qint64> version = headerVersion(m_path); version && *version > kSchemaVersion) {
-            fail(newerText(m_path));
-            return false;
-        }
+    const std::optional<qint64> version = memory ? std::nullopt : headerVersion(m_path);
+    if (version && *version > kSchemaVersion) {
+        fail(newerText(m_path));
+        return false;
     }
+    // Any other file of an earlier run is checked before the schema is brought up to date, except
+    // by a store that never waits for the check (the window's): that one reads the file at once
+    // and leaves the rest of its open until the history's thread checked the file and made it ready.
+    const bool early = !memory && !reader && !fresh && holdUntilChecked && !m_health->caughtUp();
+    if (!memory && !reader && !fresh && !early && !m_health->sound() && !awaitCheck())
+        return false;
     const bool create = !memory && !reader && isNewHistory(m_path);
     if (!openConnection(reader, fresh))
         return false;
+    if (early) {
+        m_early = true;
+        // Another program's lock is not waited for long while nothing may be written anyway.
+        sqlite3_busy_handler(m_db, &waitBriefly, m_turn.get());
+    }
 
     if (!memory && looksTruncated(m_path)) {
         fail(vt::sql::damagedText(m_path));
         return false;
     }
-    if (const qint64 version = userVersion(); version > kSchemaVersion) {
+    if (userVersion() > kSchemaVersion) {
         fail(newerText(m_path));
         return false;
     }
     if (!m_db)   // could not even read the version: damaged
         return false;
-    if (reader) {
+    if (reader || early) {
         m_totals = hasTotals();
         m_authorIds = hasAuthorIds();
         m_goneColumns = hasGoneColumns();
         m_countColumns = hasCountColumns();
+        if (early && m_db && !schemaWhole()) {
+            // An older version's file lacks columns its reads rely on: closed, as above, until the
+            // history's thread made them.
+            close();
+            m_opened = false;
+            m_awaitsCheck = true;
+        }
+        if (early && whenHeld)
+            whenHeld();   // starts the check
         return m_db != nullptr;
     }
     return prepare(create, memory);
+}
+
+bool ScanStore::awaitCheck()
+{
+    if (m_health->awaitCheck(m_path, stopChecking))
+        return true;
+    if (m_health->failed()) {
+        fail(m_health->reason());
+    } else {
+        // Not read whole: the next use checks again.
+        m_opened = false;
+        m_lastError = m_health->unreadReason();
+    }
+    return false;
 }
 
 // The history and the files beside it are plain files of their own (or none yet); fresh: the
@@ -435,6 +491,11 @@ bool ScanStore::openConnection(bool reader, bool fresh)
     // holds the file for milliseconds, and SQLite's own wait sleeps up to 100 ms at a time.
     sqlite3_busy_handler(m_db, &waitForLock, m_turn.get());
     return true;
+}
+
+QString ScanStore::checkWaitReason() const
+{
+    return awaitsCheck() && !m_health->failed() ? m_health->unreadReason() : QString();
 }
 
 // The schema made or brought up to date, the log switched on and a first batch of the expiry.

@@ -281,13 +281,20 @@ public:
     // window's, beside StoreThread): until the check passed, a write is held in line and returns
     // true, and the history's thread makes it on its own connection as soon as the check passed;
     // a file found unfit never gets it. Reads meanwhile do not see it. `whenHeld` is told of each
-    // held write (to have the check started).
-    // Such a store also leaves its file closed while a log an earlier run left beside it is
-    // checked, since reading through that log rewrites its index: reads return nothing and
-    // awaitsCheck() says so; once the check passed it opens at its next use.
+    // held write, and of the open of a file still to be checked (to have the check started).
+    // Such a store never checks the file, nor brings its schema up to date, itself: it reads the
+    // file as it is until the history's thread checked it and made it ready. It leaves its file
+    // closed while a log an earlier run left beside it is checked, since reading through that log
+    // rewrites its index: reads return nothing; once the check passed it opens at its next use.
     bool holdUntilChecked = false;
     std::function<void()> whenHeld;
-    bool awaitsCheck() const { return m_awaitsCheck; }
+    // Whether the store waits for the check of its file (above): its writes are held meanwhile.
+    bool awaitsCheck() const { return m_awaitsCheck || m_early; }
+    // Why that check could not read the file so far (another program keeps it locked); empty
+    // while it has not failed so.
+    QString checkWaitReason() const;
+    // Whether a check this store would wait for is to end, or not start (the application ends).
+    std::function<bool()> stopChecking;
 
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
@@ -475,6 +482,11 @@ private:
     // writer returns (held, or refused for an unfit file).
     std::optional<bool> held(std::function<bool(ScanStore &)> write);
     static int waitForLock(void *turn, int tries);
+    // The same for a store still reading a file that is to be checked: a few milliseconds.
+    static int waitBriefly(void *turn, int tries);
+    // Waits for the check of the file; false when it is unfit (then failed) or could not be read
+    // (then left closed, to check again at the next use).
+    bool awaitCheck();
     // SQLite's commit hook: a commit waits for the file's check and is refused once it is unfit.
     static int commitGate(void *store);
     void useWriteAheadLog();
@@ -534,6 +546,10 @@ private:
     QString pickedDeletedSql() const;
     QLatin1String recordSql() const;
     void addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns);
+    QSet<QString> columnsOf(const QString &table);
+    // Whether the file has every table and column the reads rely on (an older version's lacks some
+    // until the quick changes of its upgrade are made).
+    bool schemaWhole();
     bool createSchema();
     // The steps of open(); each says why in fail() when it returns false.
     bool placesFit(const QStringList &names, bool reader, bool &fresh);
@@ -565,6 +581,7 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_opened = false;
     bool m_awaitsCheck = false;   // opens once the history's thread checked the file
+    bool m_early = false;         // reads a file not checked yet; its open ends once it was
     QHash<QString, sqlite3_stmt *> m_statements;
     QString m_openError;
     QString m_lastError;

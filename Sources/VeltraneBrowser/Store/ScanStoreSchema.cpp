@@ -4,34 +4,35 @@
 
 #include <QSet>
 
+#include <algorithm>
+
+namespace {
+
+// The columns later versions added to the tables of the first.
+const QList<std::pair<QString, QString>> postColumns = {
+    {QStringLiteral("watched"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
+    {QStringLiteral("deleted"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
+    {QStringLiteral("thumbnail"), QStringLiteral("TEXT")},
+    {QStringLiteral("full_at"), QStringLiteral("REAL")},
+    {QStringLiteral("address"), QStringLiteral("TEXT")},
+};
+const QList<std::pair<QString, QString>> foundColumns = {
+    {QStringLiteral("address"), QStringLiteral("TEXT")},
+};
+const QList<std::pair<QString, QString>> commentColumns = {
+    {QStringLiteral("author"), QStringLiteral("TEXT")},        {QStringLiteral("text"), QStringLiteral("TEXT")},
+    {QStringLiteral("published_at"), QStringLiteral("REAL")},  {QStringLiteral("like_count"), QStringLiteral("REAL")},
+    {QStringLiteral("state"), QStringLiteral("TEXT")},         {QStringLiteral("kind"), QStringLiteral("TEXT")},
+    {QStringLiteral("reason"), QStringLiteral("TEXT")},        {QStringLiteral("ai_prob"), QStringLiteral("REAL")},
+    {QStringLiteral("first_seen_at"), QStringLiteral("REAL")}, {QStringLiteral("deleted_at"), QStringLiteral("REAL")},
+    {QStringLiteral("avatar"), QStringLiteral("TEXT")},        {QStringLiteral("rules"), QStringLiteral("TEXT")},
+    {QStringLiteral("kept_at"), QStringLiteral("REAL")},
+};
+
+}   // namespace
+
 bool ScanStore::createSchema()
 {
-    static const QList<std::pair<QString, QString>> postColumns = {
-        {QStringLiteral("watched"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
-        {QStringLiteral("deleted"), QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
-        {QStringLiteral("thumbnail"), QStringLiteral("TEXT")},
-        {QStringLiteral("full_at"), QStringLiteral("REAL")},
-        {QStringLiteral("address"), QStringLiteral("TEXT")},
-    };
-    static const QList<std::pair<QString, QString>> foundColumns = {
-        {QStringLiteral("address"), QStringLiteral("TEXT")},
-    };
-    static const QList<std::pair<QString, QString>> commentColumns = {
-        {QStringLiteral("author"), QStringLiteral("TEXT")},
-        {QStringLiteral("text"), QStringLiteral("TEXT")},
-        {QStringLiteral("published_at"), QStringLiteral("REAL")},
-        {QStringLiteral("like_count"), QStringLiteral("REAL")},
-        {QStringLiteral("state"), QStringLiteral("TEXT")},
-        {QStringLiteral("kind"), QStringLiteral("TEXT")},
-        {QStringLiteral("reason"), QStringLiteral("TEXT")},
-        {QStringLiteral("ai_prob"), QStringLiteral("REAL")},
-        {QStringLiteral("first_seen_at"), QStringLiteral("REAL")},
-        {QStringLiteral("deleted_at"), QStringLiteral("REAL")},
-        {QStringLiteral("avatar"), QStringLiteral("TEXT")},
-        {QStringLiteral("rules"), QStringLiteral("TEXT")},
-        {QStringLiteral("kept_at"), QStringLiteral("REAL")},
-    };
-
     auto step = [this](const char *sql) { return m_db && exec(QString::fromLatin1(sql), {}, false); };
 
     if (!step("CREATE TABLE IF NOT EXISTS posts (url TEXT PRIMARY KEY, site TEXT NOT NULL, title TEXT NOT NULL, "
@@ -66,13 +67,32 @@ bool ScanStore::createSchema()
         && step("CREATE INDEX IF NOT EXISTS runs_site ON runs (site, id)");
 }
 
-void ScanStore::addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns)
+QSet<QString> ScanStore::columnsOf(const QString &table)
 {
     QSet<QString> have;
     for (const Row &row : run(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'), {}, false)) {
         if (row.size() >= 2 && vt::sql::isText(row.at(1)))
             have.insert(row.at(1).toString());
     }
+    return have;
+}
+
+bool ScanStore::schemaWhole()
+{
+    const auto holds = [this](const QString &table, const QList<std::pair<QString, QString>> &columns) {
+        const QSet<QString> have = columnsOf(table);
+        return !have.isEmpty()
+            && std::all_of(columns.cbegin(), columns.cend(), [&](const auto &c) { return have.contains(c.first); });
+    };
+    return holds(QStringLiteral("posts"), postColumns) && holds(QStringLiteral("comments"), commentColumns)
+        && holds(QStringLiteral("found"), foundColumns) && !columnsOf(QStringLiteral("runs")).isEmpty()
+        && !columnsOf(QStringLiteral("run_items")).isEmpty() && !columnsOf(QStringLiteral("dismissed")).isEmpty()
+        && hasGoneColumns() && hasAuthorIds() && hasCountColumns();
+}
+
+void ScanStore::addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns)
+{
+    const QSet<QString> have = columnsOf(table);
     for (const auto &[name, type] : columns) {
         if (!have.contains(name))
             exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + name + QLatin1Char(' ')

@@ -344,7 +344,7 @@ void ScanStore::shareTurn(std::shared_ptr<WriteTurn> turn)
 {
     m_turn = std::move(turn);
     if (m_db)
-        sqlite3_busy_handler(m_db, &ScanStore::waitForLock, m_turn.get());
+        sqlite3_busy_handler(m_db, m_early ? &ScanStore::waitBriefly : &ScanStore::waitForLock, m_turn.get());
 }
 
 int ScanStore::nextPart(qint64 version)

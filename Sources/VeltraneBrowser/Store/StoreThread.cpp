@@ -2,7 +2,9 @@
 
 #include "Store/HistoryHealth.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +45,8 @@ StoreThread::~StoreThread()
         },
         Qt::QueuedConnection);
     m_thread->wait();
+    if (const qsizetype held = m_store->health()->heldCount(); held > 0 && !m_store->health()->failed())
+        qWarning("the history file could not be checked before the end: %lld changes were not saved", qint64(held));
     delete m_context;
     delete m_thread;
     m_store->shareTurn(nullptr);
@@ -66,6 +70,7 @@ bool StoreThread::separate()
     m_side->upgradeLater = true;
     m_side->shareTurn(m_turn);
     m_side->shareHealth(m_store->health());
+    m_side->stopChecking = [turn = m_turn] { return turn->stopped(); };
     m_store->shareTurn(m_turn);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("history"));
@@ -90,31 +95,62 @@ bool StoreThread::separate()
         },
         Qt::QueuedConnection);
     // The file of an earlier run is checked whole before anything else: every write of this
-    // thread waits for it, and the window's, held meanwhile, are made here first.
+    // thread waits for it, and the window's, held meanwhile, are made here first. Whether the
+    // window's store waits for it is taken now: a read of it opens it as soon as the check
+    // passed, before this thread's word of that comes.
     QMetaObject::invokeMethod(
         m_context,
-        [this, side, health = m_store->health(), path = m_store->path()] {
-        if (!health->awaitCheck(path)) {
+        [this, side, health = m_store->health(), path = m_store->path(), held = m_store->awaitsCheck()] {
+        check(side, health, path, held);
+        },
+        Qt::QueuedConnection);
+    // The window says that its history is being checked.
+    QMetaObject::invokeMethod(this, &StoreThread::checkChanged, Qt::QueuedConnection);
+    startUpgrade();
+    return true;
+}
+
+void StoreThread::check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path,
+                        bool windowHeld)
+{
+    // A check that could not read the file is made again, after a pause that grows while it
+    // keeps failing (each try itself waits a while for another program's lock); the work given
+    // meanwhile waits behind it, so that nothing is written before one read the file whole.
+    const auto stopped = [turn = m_turn] { return turn->stopped(); };
+    for (int pause = checkPauseMs; !health->awaitCheck(path, stopped);
+         pause = std::min(pause * 2, longestCheckPauseMs)) {
+        if (health->failed()) {
             QMetaObject::invokeMethod(this, &StoreThread::unfit, Qt::QueuedConnection);
             return;
         }
-        const HistoryHealth::Made made = health->writeHeld(*side);
-        QMetaObject::invokeMethod(
-            this,
-            [this, failures = made.failures, writes = made.writes] {
-            // The window read nothing until now, or not what it wrote meanwhile.
-            const bool waited = m_store->awaitsCheck();
-            // A window's store that waited opens now: the rest of an upgrade its open leaves starts.
-            if (waited && m_store->isOpen())
-                startUpgrade();
-            if (writes > 0 || waited)
-                emit caughtUp(failures);
-            },
-            Qt::QueuedConnection);
+        if (m_turn->stopped())
+            return;
+        QMetaObject::invokeMethod(this, &StoreThread::checkChanged, Qt::QueuedConnection);
+        const QDeadlineTimer resume(pause);
+        while (!resume.hasExpired() && !m_turn->stopped())
+            QThread::msleep(std::min<qint64>(50, std::max<qint64>(1, resume.remainingTime())));
+        if (m_turn->stopped())
+            return;
+    }
+    // The schema is brought up to date here (the quick changes of an upgrade, the log switched
+    // on), never on the window's thread: its store only reads until then.
+    if (!side->isOpen() && health->failed()) {
+        QMetaObject::invokeMethod(this, &StoreThread::unfit, Qt::QueuedConnection);
+        return;
+    }
+    const HistoryHealth::Made made = health->writeHeld(*side);
+    QMetaObject::invokeMethod(
+        this,
+        [this, windowHeld, failures = made.failures, writes = made.writes] {
+        // A window's store that waited opens now (unless a read of it did already): the rest of
+        // an upgrade its open leaves starts.
+        if (m_store->isOpen())
+            startUpgrade();
+        // The window read nothing until now, or not what it wrote meanwhile.
+        if (writes > 0 || windowHeld)
+            emit caughtUp(failures);
         },
         Qt::QueuedConnection);
-    startUpgrade();
-    return true;
 }
 
 void StoreThread::startUpgrade()

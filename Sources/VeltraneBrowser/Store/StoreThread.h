@@ -11,10 +11,13 @@
 // The thread's first work is the check of a file of an earlier run (HistoryHealth): the writes of
 // this thread's connection wait for it; the window's are held meanwhile and made here first once it
 // passed, so that the window never waits for it; a file found damaged stops both and the held
-// writes are never made.
+// writes are never made. A check that could not read the file (another program keeps it locked)
+// is made again until one does, the work given meanwhile waiting behind it.
 //
-// The window's store opens with the quick changes of an upgrade alone; the rest is made here, a
-// part at a time, and each part gives way, rolled back, to a write of the window's connection
+// The window's store reads a file of an earlier run as it is until the check passed; then this
+// thread's connection makes the quick changes of an upgrade (columns, the log switched on) before
+// any other work, and the window's store ends its open reading alone. The rest of the upgrade is
+// made here too, a part at a time, and each part gives way, rolled back, to a write of the window's connection
 // waiting for the file (WriteTurn), so that the window neither waits for it nor loses a write. A
 // part that gave way is made again once the window's writes have stopped for a while. Until
 // the upgrade is done the window's store reads through the slower ways its file allows.
@@ -33,6 +36,7 @@
 #include <functional>
 #include <memory>
 
+class HistoryHealth;
 class QTimer;
 
 class StoreThread : public QObject {
@@ -69,6 +73,11 @@ public:
     // The turn the window's connection and this thread's share.
     WriteTurn &turn() { return *m_turn; }
 
+    // The pause before a check that could not read the file is made again; doubled each time, up
+    // to the longest.
+    static constexpr int checkPauseMs = 1000;
+    static constexpr int longestCheckPauseMs = 16000;
+
     // Rows of one expiry step on the thread: short, so that a write of the window waits little.
     static constexpr int expiryBatch = 100;
     // The quiet the window's writes leave before a part that gave way is made again; doubled each
@@ -83,13 +92,19 @@ signals:
     void upgraded(bool complete);
     // The check at the start found the file unfit: every connection to it has stopped.
     void unfit();
+    // The check at the start began, or a try could not read the file and it is to be tried
+    // again: ScanStore::checkWaitReason() says why.
+    void checkChanged();
     // The check at the start passed and the window's writes held until then are in the file,
     // but for those whose reasons `failures` gives; a window's store that waited for it opens at
-    // its next read. Not sent when the window neither waited nor had a write held.
+    // its next read. Not sent when no check was needed (a new file) and no write was held.
     void caughtUp(const QStringList &failures);
 
 private:
     void post(std::function<void(ScanStore &)> job);
+    // On the thread: the check at the start, made until it read the file, then the held writes;
+    // `windowHeld`: the window's store waited for it.
+    void check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path, bool windowHeld);
     // Starts the rest of an upgrade the window's open left, unless under way or none is left.
     void startUpgrade();
     // On the thread: makes the next part of the upgrade, then the one after, behind other work.

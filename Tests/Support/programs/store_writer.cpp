@@ -4,6 +4,9 @@
 //   store_writer <file> crash                 commit a small scan, then a huge one (to be killed)
 //   store_writer <file> fsize <bytes>         commit a small scan, then a huge one past a file size limit
 //   store_writer <file> copies <tag> <n>      n scans of 200 comments under ids <tag>-..., each with a run
+//   store_writer <file> lock                  holds the lock a program writing the file holds, until a line
+//                                             comes on its input (or it ends)
+//   store_writer <file> read                  keeps a connection that read the file open, likewise
 #include "Store/ScanStore.h"
 #include "StoreTestData.h"
 
@@ -11,7 +14,9 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,8 +33,34 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        say(QStringLiteral("usage: store_writer <file> crash | fsize <bytes> | copies <tag> <n>"));
+        say(QStringLiteral("usage: store_writer <file> crash | fsize <bytes> | copies <tag> <n> | lock | read"));
         return 2;
+    }
+    if (args.at(2) == QLatin1String("lock")) {
+        // A write lock over SQLite's lock bytes: no one reads or writes the file meanwhile.
+        const int fd = ::open(QFile::encodeName(args.at(1)).constData(), O_RDWR | O_CLOEXEC);
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000;
+        lock.l_len = 512;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) {
+            say(QStringLiteral("error locking"));
+            return 1;
+        }
+        say(QStringLiteral("locked"));
+        QTextStream(stdin).readLine();
+        return 0;
+    }
+    if (args.at(2) == QLatin1String("read")) {
+        vt::test::RawDb db(args.at(1), SQLITE_OPEN_READONLY);
+        if (db.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() <= 0) {
+            say(QStringLiteral("error reading"));
+            return 1;
+        }
+        say(QStringLiteral("reading"));
+        QTextStream(stdin).readLine();
+        return 0;
     }
     ScanStore store(args.at(1));
     const QString mode = args.at(2);

@@ -30,10 +30,17 @@ int main(int argc, char **argv)
         for (;;)
             QThread::sleep(1);
     };
-    if (!store.isOpen() || !writer.separate()) {
+    // An older version's file opens once the history's thread checked it and made it ready; the
+    // rest of the upgrade starts then.
+    store.isOpen();
+    if (!writer.separate()) {
         out << "error " << store.openError() << Qt::endl;
         return 1;
     }
+    QObject::connect(&writer, &StoreThread::unfit, &app, [&] {
+        out << "error " << store.openError() << Qt::endl;
+        app.exit(1);
+    });
     QObject::connect(&writer, &StoreThread::upgraded, &app, [&](bool complete) {
         out << (complete ? "upgraded" : "not upgraded") << Qt::endl;
         app.exit(1);   // the part never held the file
