@@ -17,6 +17,8 @@
 #include <csignal>
 #include <optional>
 
+#include <unistd.h>
+
 namespace bench {
 
 inline double median(QList<double> v)
@@ -57,6 +59,43 @@ inline qint64 treeRss(qint64 root)
         }
     }
     return total;
+}
+
+// CPU time in ms that the descendants of a process (not the process itself) have spent, those
+// that ended included as far as their parents waited for them.
+inline double childrenCpuMs(qint64 root)
+{
+    QHash<qint64, qint64> parent;
+    QHash<qint64, double> ticks;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the command's closing parenthesis: state, ppid, ... utime (14), stime (15),
+        // cutime (16), cstime (17), counted from the pid as 1.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (f.size() < 15)
+            continue;
+        parent[pid] = f.at(1).toLongLong();
+        ticks[pid] = f.at(11).toDouble() + f.at(12).toDouble() + f.at(13).toDouble() + f.at(14).toDouble();
+    }
+    double total = 0;
+    for (auto it = ticks.cbegin(); it != ticks.cend(); ++it) {
+        qint64 p = parent.value(it.key(), 0);
+        for (int depth = 0; depth < 16 && p > 1; ++depth) {
+            if (p == root) {
+                total += it.value();
+                break;
+            }
+            p = parent.value(p, 0);
+        }
+    }
+    return total * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 struct Sample {

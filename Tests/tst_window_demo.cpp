@@ -9,6 +9,7 @@
 #include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
 #include "DemoSite.h"
+#include "DemoWindow.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
@@ -73,32 +74,8 @@ QString postKey(const QUrl &url)
     return key ? key->url : QString();
 }
 
-// The real window with the owner's steps of the demo.
-struct Window : ShownWindow {
-    // "Sign in to YouTube" under the browser, a name on the stand-in's sign-in page, Next.
-    bool signIn()
-    {
-        WorkspaceButton *button = dock()->actionsArea()->signInButton();
-        if (!QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, kSlow))
-            return false;
-        QTest::mouseClick(button, Qt::LeftButton);
-        if (!QTest::qWaitFor(
-                [&] {
-            return !browser()->isLoading()
-                && evaluate(browser()->currentTab()->page(), "!!document.getElementById('form')").toBool();
-                },
-                kSlow))
-            return false;
-        evaluate(browser()->currentTab()->page(),
-                 "document.getElementById('identifier').value='owner';document.getElementById('form').submit();");
-        return QTest::qWaitFor(
-            [&] {
-            return SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube))
-                && !browser()->isLoading() && !browser()->accounts()->isAuthenticating();
-            },
-            kSlow);
-    }
-
+// The demo's window, and a sign-out through its account menu.
+struct Window : DemoWindow {
     // The sidebar's account menu, "Sign out", confirmed in its box (the site named, "Sign out"
     // never the default): the site reads signed out.
     bool signOut()
@@ -132,34 +109,6 @@ struct Window : ShownWindow {
                 && !browser()->accounts()->clearing();
             },
             kSlow);
-    }
-
-    // "Load latest posts": the owner's posts arrive, ticked.
-    bool loadPosts(int count)
-    {
-        WorkspaceButton *load = dock()->actionsArea()->loadButton();
-        if (!QTest::qWaitFor([&] { return load && load->isVisible() && load->isEnabled(); }, kSlow))
-            return false;
-        QTest::mouseClick(load, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return !model()->jobs().findingPosts() && dock()->tiles().size() >= count; },
-                               kSlow);
-    }
-
-    // "Deselect all", then the tick of this post alone, then "Check 1 for spam".
-    bool checkOnly(const QString &url)
-    {
-        QTest::mouseClick(dock()->deselectAllButton(), Qt::LeftButton);
-        PostTile *t = tile(url);
-        if (!t)
-            return false;
-        clickTick(t);
-        WorkspaceButton *scan = dock()->actionsArea()->scanButton();
-        if (!QTest::qWaitFor([&] { return t->look().ticked && scan->isVisible() && scan->isEnabled(); }, kSlow))
-            return false;
-        if (scan->text() != (Lang::system() ? QStringLiteral("1개 스팸 검사") : QStringLiteral("Check 1 for spam")))
-            return false;
-        QTest::mouseClick(scan, Qt::LeftButton);
-        return true;
     }
 };
 
