@@ -6,10 +6,11 @@
 // stand-in sites and service, which this program serves; reduced and full motion alternate.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./build/motion_bench [rounds] [--baseline PROGRAM]
-//                                                               [--only checks|question]
+//                                                               [--only checks|question] [--shots DIR]
 //
 // Default 3 rounds. --baseline: another build of this program (the branch point's) measured in
-// the same rounds, printed as "before". Without a display the window is offscreen, which says
+// the same rounds, printed as "before". --shots: pictures of the window every 0.25 s of the first
+// check into DIR, to look at its motion (their cost spoils the figures). Without a display the window is offscreen, which says
 // nothing of the flushing a real window pays for.
 //
 // Goal: motion within 1.2x of reduced motion in time and CPU; a waiting window under 2 % of a core.
@@ -23,6 +24,7 @@
 #include "Shell/VeltraneBrowserApp.h"
 #include "Store/ScanStore.h"
 #include "TestMain.h"
+#include "Theme/Design.h"
 #include "WindowClicks.h"
 #include "YouTubeFixture.h"
 
@@ -33,6 +35,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -137,12 +140,14 @@ int child(const QString &kind)
         return 1;
     }
     runUntil([] { return false; }, 1000);   // the tiles' arrival settles
+    // For a profiler (perf record -t PID follows the window's thread).
+    std::fprintf(stderr, "motion_bench: measuring %s, pid %lld\n", qPrintable(kind),
+                 QCoreApplication::applicationPid());
     Reading r;
     if (kind == QLatin1String("question")) {
         if (!w.checkOnly(curry) || !runUntil([] { return shownQuestion() != nullptr; }, DemoWindow::kSlow))
             return 1;
         runUntil([] { return false; }, 1000);   // the box's own showing settles
-        std::fprintf(stderr, "motion_bench: waiting on the question, pid %lld\n", QCoreApplication::applicationPid());
         r.start();
         QEventLoop idle;
         QTimer::singleShot(5000, &idle, &QEventLoop::quit);
@@ -151,10 +156,24 @@ int child(const QString &kind)
         r.print("question");
         return 0;
     }
+    // Pictures of the window through the check, to look at its motion (they cost what they cost).
+    QTimer shots;
+    int shot = 0;
+    const QString shotsDir = qEnvironmentVariable("VT_MOTION_SHOTS");
+    QObject::connect(&shots, &QTimer::timeout, [&] {
+        const QString name = QStringLiteral("%1/%2-%3.png")
+                                 .arg(shotsDir,
+                                      Design::reduceMotion() ? QStringLiteral("reduced") : QStringLiteral("motion"))
+                                 .arg(++shot, 3, 10, QLatin1Char('0'));
+        w.window->screen()->grabWindow(w.window->winId()).save(name);
+    });
+    if (!shotsDir.isEmpty())
+        shots.start(250);
     r.start();
     if (!w.checkOnly(curry) || !runUntil([&] { return checked(w, {curry}); }, DemoWindow::kSlow))
         return 1;
     r.stop();
+    shots.stop();
     r.print("one");
     runUntil([] { return false; }, 1000);
     if (!w.tickOnly(two))
@@ -183,10 +202,17 @@ bool runChild(const QString &program, const QString &kind, bool reduced, const Q
     env.insert(QStringLiteral("VT_START_URL"), QStringLiteral("https://www.youtube.com/"));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, {QStringLiteral("--child"), kind});
-    QByteArray text;
+    QByteArray text, log;
     QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] { text += p.readAllStandardOutput(); });
+    // The web engine's own messages are kept for a failure; this program's go on at once.
+    QObject::connect(&p, &QProcess::readyReadStandardError, [&] {
+        const QByteArray more = p.readAllStandardError();
+        for (const QByteArray &line : more.split('\n'))
+            if (line.startsWith("motion_bench:"))
+                std::fprintf(stderr, "%s\n", line.constData());
+        log += more;
+    });
+    p.start(program, {QStringLiteral("--child"), kind});
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
@@ -210,9 +236,19 @@ bool runChild(const QString &program, const QString &kind, bool reduced, const Q
         any = true;
     }
     if (!any || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        std::fprintf(stderr, "motion_bench: %s %s (%s) failed\n", qPrintable(build), qPrintable(kind),
-                     reduced ? "reduced" : "motion");
+        std::fprintf(stderr, "%s\nmotion_bench: %s %s (%s) failed\n", log.right(4000).constData(), qPrintable(build),
+                     qPrintable(kind), reduced ? "reduced" : "motion");
     return any;
+}
+
+// The builds measured, the baseline first.
+QStringList builds(const Results &results)
+{
+    QStringList out;
+    for (const QString &b : {QStringLiteral("before"), QStringLiteral("after")})
+        if (results.contains(b))
+            out << b;
+    return out;
 }
 
 double ratio(double a, double b)
@@ -222,16 +258,18 @@ double ratio(double a, double b)
 
 void printChecks(const Results &results, const QString &kind, const char *title)
 {
+    if (!results.value(QStringLiteral("after")).value(QStringLiteral("reduced")).contains(kind))
+        return;
     std::printf("\n%s (medians; ms)\n", title);
     std::printf("  %-7s %-8s %9s %9s %9s %9s   %-22s\n", "build", "motion", "time", "gui cpu", "proc cpu", "helpers",
                 "x reduced: time gui proc");
-    for (auto b = results.cbegin(); b != results.cend(); ++b) {
-        const Result base = b->value(QStringLiteral("reduced")).value(kind);
+    for (const QString &build : builds(results)) {
+        const Result base = results[build].value(QStringLiteral("reduced")).value(kind);
         for (const QString &m : {QStringLiteral("reduced"), QStringLiteral("motion")}) {
-            const Result r = b->value(m).value(kind);
+            const Result r = results[build].value(m).value(kind);
             if (r.wall.isEmpty())
                 continue;
-            std::printf("  %-7s %-8s %9.0f %9.0f %9.0f %9.0f   %5.2fx %5.2fx %5.2fx\n", qPrintable(b.key()),
+            std::printf("  %-7s %-8s %9.0f %9.0f %9.0f %9.0f   %5.2fx %5.2fx %5.2fx\n", qPrintable(build),
                         qPrintable(m), median(r.wall), median(r.gui), median(r.proc), median(r.helpers),
                         ratio(median(r.wall), median(base.wall)), ratio(median(r.gui), median(base.gui)),
                         ratio(median(r.proc), median(base.proc)));
@@ -241,15 +279,17 @@ void printChecks(const Results &results, const QString &kind, const char *title)
 
 void printQuestion(const Results &results)
 {
+    if (!results.value(QStringLiteral("after")).value(QStringLiteral("reduced")).contains(QStringLiteral("question")))
+        return;
     std::printf("\nthe window waiting on the AI question (medians; share of one core over 5 s)\n");
     std::printf("  %-7s %-8s %9s %9s %9s\n", "build", "motion", "gui", "proc", "helpers");
-    for (auto b = results.cbegin(); b != results.cend(); ++b)
+    for (const QString &build : builds(results))
         for (const QString &m : {QStringLiteral("reduced"), QStringLiteral("motion")}) {
-            const Result r = b->value(m).value(QStringLiteral("question"));
+            const Result r = results[build].value(m).value(QStringLiteral("question"));
             if (r.wall.isEmpty())
                 continue;
             const double wall = median(r.wall);
-            std::printf("  %-7s %-8s %8.1f%% %8.1f%% %8.1f%%\n", qPrintable(b.key()), qPrintable(m),
+            std::printf("  %-7s %-8s %8.1f%% %8.1f%% %8.1f%%\n", qPrintable(build), qPrintable(m),
                         100 * median(r.gui) / wall, 100 * median(r.proc) / wall, 100 * median(r.helpers) / wall);
         }
 }
@@ -280,6 +320,8 @@ int main(int argc, char *argv[])
             baseline = QFileInfo(args.at(++i)).absoluteFilePath();
         else if (args.at(i) == QLatin1String("--only") && i + 1 < args.size())
             kinds = {args.at(++i)};
+        else if (args.at(i) == QLatin1String("--shots") && i + 1 < args.size())
+            qputenv("VT_MOTION_SHOTS", QFileInfo(args.at(++i)).absoluteFilePath().toLocal8Bit());
         else if (args.at(i).toInt() > 0)
             rounds = args.at(i).toInt();
     }
