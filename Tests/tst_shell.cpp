@@ -164,14 +164,15 @@ private slots:
         QVERIFY(clock.moving(dot));
 
         QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QString(), QMessageBox::Yes, &window);
-        if (how == "hidden")
-            dot->hide();
-        else if (how == "minimised")
-            window.showMinimized();
-        else if (how == "held by a question")
-            box.open();
-        else if (how == "stopped")
-            clock.stop(dot);
+        // What takes the motion out of sight, and what brings it back.
+        const QHash<QString, std::pair<std::function<void()>, std::function<void()>>> steps{
+            {"shown", {[] {}, [] {}}},
+            {"hidden", {[&] { dot->hide(); }, [&] { dot->show(); }}},
+            {"minimised", {[&] { window.showMinimized(); }, [&] { window.showNormal(); }}},
+            {"held by a question", {[&] { box.open(); }, [&] { box.accept(); }}},
+            {"stopped", {[&] { clock.stop(dot); }, [&] { clock.run(dot, [&] { ++frames; }); }}},
+        };
+        steps.value(how).first();
         QTRY_COMPARE(clock.moving(dot), moves);
         QTRY_COMPARE(clock.ticking(), moves);
         const int before = frames;
@@ -183,14 +184,7 @@ private slots:
         }
 
         // Shown again, it moves again.
-        if (how == "hidden")
-            dot->show();
-        else if (how == "minimised")
-            window.showNormal();
-        else if (how == "held by a question")
-            box.accept();
-        else if (how == "stopped")
-            clock.run(dot, [&] { ++frames; });
+        steps.value(how).second();
         QTRY_VERIFY(clock.moving(dot));
         const int again = frames;
         QTRY_VERIFY_WITH_TIMEOUT(frames >= again + 2, 20000);
