@@ -40,6 +40,8 @@ void MotionClock::run(QWidget *widget, std::function<void()> frame)
 {
     if (!widget)
         return;
+    // Its window now, should the widget have moved to another since it first ran.
+    watch(widget->window());
     const auto it = m_motions.find(widget);
     if (it != m_motions.end()) {
         it->frame = std::move(frame);
@@ -47,7 +49,6 @@ void MotionClock::run(QWidget *widget, std::function<void()> frame)
     }
     m_motions.insert(widget, {std::move(frame), false});
     watch(widget);
-    watch(widget->window());
     reconsider();
 }
 
