@@ -14,6 +14,7 @@
 #include "Scan/SpamModel.h"
 #include "Shell/PostDockActions.h"
 #include "Shell/SidebarSites.h"
+#include "Shell/WorkspaceSidebar.h"
 #include "ShownWindow.h"
 #include "Theme/HeaderButton.h"
 #include "Theme/WorkspaceButton.h"
@@ -27,26 +28,30 @@ namespace vt::test {
 struct DemoWindow : ShownWindow {
     static constexpr int kSlow = 240000;
 
-    // "Sign in to YouTube" under the browser, a name on the stand-in's sign-in page, Next.
-    bool signIn()
+    // "Sign in to YouTube" (or Instagram, its row chosen in the sidebar first) under the browser, a
+    // name on the stand-in's sign-in page, Next.
+    bool signIn(LoginProvider site = LoginProvider::youtube)
     {
+        if (site != browser()->selectedSite())
+            QTest::mouseClick(workspace()->sidebar()->sites()->siteButton(site), Qt::LeftButton);
         WorkspaceButton *button = dock()->actionsArea()->signInButton();
         if (!QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, kSlow))
             return false;
         QTest::mouseClick(button, Qt::LeftButton);
+        const QString field = site == LoginProvider::youtube ? QStringLiteral("identifier")
+                                                             : QStringLiteral("username");
         if (!QTest::qWaitFor(
                 [&] {
             return !browser()->isLoading()
-                && evaluate(browser()->currentTab()->page(), "!!document.getElementById('form')").toBool();
+                && evaluate(browser()->currentTab()->page(), signInFormShown(field)).toBool();
                 },
                 kSlow))
             return false;
-        evaluate(browser()->currentTab()->page(),
-                 "document.getElementById('identifier').value='owner';document.getElementById('form').submit();");
+        evaluate(browser()->currentTab()->page(), signInAsOwner(field));
         return QTest::qWaitFor(
             [&] {
-            return SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube))
-                && !browser()->isLoading() && !browser()->accounts()->isAuthenticating();
+            return SidebarSites::isSignedIn(browser()->accounts()->status(site)) && !browser()->isLoading()
+                && !browser()->accounts()->isAuthenticating();
             },
             kSlow);
     }
