@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -25,29 +28,26 @@ inline double median(QList<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-// Resident memory in KiB of a process and all its descendants.
-inline qint64 treeRss(qint64 root)
+// The sum of a value over the descendants of `root`, and over `root` itself when `withRoot`:
+// `read` gives a process's parent and value from /proc, or false to leave the process out.
+template <typename Value>
+Value overTree(qint64 root, bool withRoot, const std::function<bool(qint64 pid, qint64 &parent, Value &value)> &read)
 {
     QHash<qint64, qint64> parent;
-    QHash<qint64, qint64> rss;
+    QHash<qint64, Value> values;
     for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const qint64 pid = entry.toLongLong(&ok);
-        if (!ok)
-            continue;
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("PPid:"))
-                parent[pid] = line.mid(5).trimmed().toLongLong();
-            else if (line.startsWith("VmRSS:"))
-                rss[pid] = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        qint64 up = 0;
+        Value value{};
+        if (ok && read(pid, up, value)) {
+            parent[pid] = up;
+            values[pid] = value;
         }
     }
-    qint64 total = 0;
-    for (auto it = rss.cbegin(); it != rss.cend(); ++it) {
-        qint64 p = it.key();
+    Value total{};
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        qint64 p = withRoot ? it.key() : parent.value(it.key(), 0);
         for (int depth = 0; depth < 16 && p > 1; ++depth) {
             if (p == root) {
                 total += it.value();
@@ -57,6 +57,44 @@ inline qint64 treeRss(qint64 root)
         }
     }
     return total;
+}
+
+// Resident memory in KiB of a process and all its descendants.
+inline qint64 treeRss(qint64 root)
+{
+    return overTree<qint64>(root, true, [](qint64 pid, qint64 &parent, qint64 &rss) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("PPid:"))
+                parent = line.mid(5).trimmed().toLongLong();
+            else if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+        return true;
+    });
+}
+
+// CPU time in ms that the descendants of a process (not the process itself) have spent, those
+// that ended included as far as their parents waited for them.
+inline double childrenCpuMs(qint64 root)
+{
+    const double ticks = overTree<double>(root, false, [](qint64 pid, qint64 &parent, double &ticks) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // The fields after the command's closing parenthesis: state, ppid, ... utime (14), stime (15),
+        // cutime (16), cstime (17), counted from the pid as 1.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (f.size() < 15)
+            return false;
+        parent = f.at(1).toLongLong();
+        ticks = f.at(11).toDouble() + f.at(12).toDouble() + f.at(13).toDouble() + f.at(14).toDouble();
+        return true;
+    });
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 struct Sample {

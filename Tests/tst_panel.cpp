@@ -19,10 +19,12 @@
 #include "Panel/SpamPanelModel.h"
 #include "Posts/PostDesk.h"
 #include "Shell/ViewParts.h"
+#include "Theme/MotionClock.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -129,7 +131,10 @@ private slots:
     void nothingWhileWorking();
     void log();
     void logFollowsTheHistory();
-    void stageAnimatesOnlyWhileShownAndScanning();
+    void stageMovesOnlyWhileTheCheckWorks_data();
+    void stageMovesOnlyWhileTheCheckWorks();
+    void stageStandsStillWhileAQuestionWaits();
+    void stageFrameRepaintsTheLiveCardAlone();
     void listClicks();
     void listedPostsAreNotScanned();
     void lazyListShowsTheSameRows_data();
@@ -1106,24 +1111,130 @@ void PanelTest::logFollowsTheHistory()
     QCOMPARE(vm.sessions().size(), 5);
 }
 
-void PanelTest::stageAnimatesOnlyWhileShownAndScanning()
-{
+namespace {
+
+// A stage over one post being checked, at a stage of its check.
+struct StageRig {
     ModelHarness h;
-    ScanStage stage(&h.model().catalog(), &h.model().jobs(), &h.model().openPage());
-    stage.resize(420, 600);
-    h.model().jobs().set(JobState::Job::scan, true);
-    QVERIFY(!stage.animating());   // hidden
-    stage.show();
-    QVERIFY(stage.animating());
-    stage.setCalm(true);   // reduced motion: nothing runs by time
-    QVERIFY(!stage.animating());
-    stage.setCalm(false);
-    QVERIFY(stage.animating());
-    h.model().jobs().set(JobState::Job::scan, false);
-    QVERIFY(!stage.animating());
-    h.model().jobs().set(JobState::Job::scan, true);
-    stage.hide();
-    QVERIFY(!stage.animating());
+    ScanStage stage{&h.model().catalog(), &h.model().jobs(), &h.model().openPage()};
+
+    explicit StageRig(ScanActivity::Stage at)
+    {
+        ChannelPost post;
+        post.site = QStringLiteral("youtube");
+        post.url = PanelFixture::youtubeUrl(1);
+        post.title = QStringLiteral("t");
+        post.state = ChannelPost::State::scanning;
+        h.model().catalog().setRows({post});
+        ScanActivity a = ScanActivity::fresh(true);
+        a.stage = at;
+        h.model().openPage().setScanActivity(a);
+        h.model().jobs().set(JobState::Job::scan, true);
+        stage.resize(420, 600);
+    }
+};
+
+}   // namespace
+
+void PanelTest::stageMovesOnlyWhileTheCheckWorks_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("calm");
+    QTest::addColumn<bool>("working");
+    QTest::addColumn<bool>("moves");
+    using S = ScanActivity::Stage;
+    QTest::newRow("collecting") << int(S::collecting) << true << false << true << true;
+    QTest::newRow("rules") << int(S::rules) << true << false << true << true;
+    QTest::newRow("ai") << int(S::ai) << true << false << true << true;
+    QTest::newRow("finishing") << int(S::complete) << true << false << true << true;
+    QTest::newRow("page being opened") << int(S::connecting) << true << false << true << false;
+    QTest::newRow("hidden") << int(S::collecting) << false << false << true << false;
+    QTest::newRow("reduced motion") << int(S::collecting) << true << true << true << false;
+    QTest::newRow("no check") << int(S::collecting) << true << false << false << false;
+}
+
+// Its motion runs only while shown, checking a post and not waiting for the post's page; it stops
+// with the check, and starts again when the page has opened.
+void PanelTest::stageMovesOnlyWhileTheCheckWorks()
+{
+    QFETCH(int, at);
+    QFETCH(bool, shown);
+    QFETCH(bool, calm);
+    QFETCH(bool, working);
+    QFETCH(bool, moves);
+    StageRig rig{ScanActivity::Stage(at)};
+    rig.stage.setCalm(calm);
+    rig.h.model().jobs().set(JobState::Job::scan, working);
+    if (shown) {
+        rig.stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.stage));
+    }
+    QCOMPARE(rig.stage.animating(), moves);
+
+    if (moves) {
+        rig.h.model().jobs().set(JobState::Job::scan, false);
+        QVERIFY(!rig.stage.animating());
+    } else if (at == int(ScanActivity::Stage::connecting)) {
+        ScanActivity a = rig.h.model().openPage().scanActivity();
+        a.stage = ScanActivity::Stage::collecting;
+        rig.h.model().openPage().setScanActivity(a);
+        QVERIFY(rig.stage.animating());
+    }
+    rig.stage.hide();
+    QVERIFY(!rig.stage.animating());
+}
+
+// While a question box holds the window (the check waits for the owner's answer) nothing moves and
+// the motion clock does not tick; once it is answered the motion goes on.
+void PanelTest::stageStandsStillWhileAQuestionWaits()
+{
+    StageRig rig(ScanActivity::Stage::rules);
+    rig.stage.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.stage));
+    QVERIFY(rig.stage.animating());
+    QTRY_VERIFY(MotionClock::shared().ticking());
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Use the AI check?"), QString(), QMessageBox::Yes,
+                    &rig.stage);
+    box.open();
+    QTRY_VERIFY(!rig.stage.animating());
+    QTRY_VERIFY(!MotionClock::shared().ticking());
+    box.accept();
+    QTRY_VERIFY(rig.stage.animating());
+    QTRY_VERIFY(MotionClock::shared().ticking());
+}
+
+// A frame of the motion repaints the live card's pulse and comments, not the queue's other rows:
+// the window composes whatever a frame changes.
+void PanelTest::stageFrameRepaintsTheLiveCardAlone()
+{
+    QList<ChannelPost> posts;
+    for (int i = 1; i <= 3; ++i) {
+        ChannelPost p;
+        p.site = QStringLiteral("youtube");
+        p.url = PanelFixture::youtubeUrl(i);
+        p.state = i == 2 ? ChannelPost::State::scanning : ChannelPost::State::waiting;
+        posts << p;
+    }
+    ScanActivity a = ScanActivity::fresh(true);
+    a.stage = ScanActivity::Stage::rules;
+    const QList<ScanStage::Item> items = ScanStage::items(posts, true, std::nullopt);
+    const QRegion region = ScanStage::motionRegion(420, items, a);
+    QVERIFY(!region.isEmpty());
+    // The rows are 44 high, 8 apart, from 12: the first row above the live card, the last below it.
+    const int liveTop = 12 + 44 + 8;
+    const int liveBottom = ScanStage::paintContent(nullptr, 420, items, a, false, 0) - 12 - 44 - 8;
+    QVERIFY2(region.boundingRect().top() > liveTop && region.boundingRect().bottom() < liveBottom,
+             qPrintable(QStringLiteral("%1..%2 outside %3..%4")
+                            .arg(region.boundingRect().top())
+                            .arg(region.boundingRect().bottom())
+                            .arg(liveTop)
+                            .arg(liveBottom)));
+    QVERIFY(region.boundingRect().height() < liveBottom - liveTop);
+    // Between posts of a queue there is no live card, and nothing to move.
+    posts[1].state = ChannelPost::State::done;
+    QVERIFY(ScanStage::motionRegion(420, ScanStage::items(posts, true, std::nullopt), a).isEmpty());
 }
 
 void PanelTest::listClicks()

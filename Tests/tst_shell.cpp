@@ -11,6 +11,7 @@
 #include "Theme/Design.h"
 #include "Theme/HeaderButton.h"
 #include "Theme/IconButton.h"
+#include "Theme/MotionClock.h"
 #include "Shell/MainWindow.h"
 #include "Shell/PaneResizer.h"
 #include "Theme/PlainText.h"
@@ -23,6 +24,7 @@
 #include "Shell/WindowAlerts.h"
 #include "Theme/Avatar.h"
 #include "Theme/Popover.h"
+#include "Theme/Spinner.h"
 #include "Theme/WorkspaceButton.h"
 #include "Shell/WorkspaceSidebar.h"
 #include "Shell/WorkspaceView.h"
@@ -41,6 +43,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <ctime>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -133,6 +136,125 @@ private slots:
             f.write(gtk);
         }
         QCOMPARE(Design::reduceMotion(env, path), reduced);
+    }
+
+    // The motion clock ticks what shows and nothing else: a hidden, minimised or stopped motion
+    // gets no frames, nor does one whose window a question box holds; the clock stops with them.
+    void motionClockMovesWhatShows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("moves");
+        for (const char *how : {"shown", "hidden", "minimised", "held by a question", "stopped"})
+            QTest::newRow(how) << QString(how) << (QByteArray(how) == "shown");
+    }
+    void motionClockMovesWhatShows()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, moves);
+        MotionClock &clock = MotionClock::shared();
+        QWidget window;
+        window.resize(200, 100);
+        auto *dot = new QWidget(&window);
+        dot->setGeometry(10, 10, 16, 16);
+        int frames = 0;
+        clock.run(dot, [&] { ++frames; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 2, 20000);
+        QVERIFY(clock.moving(dot));
+
+        QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QString(), QMessageBox::Yes, &window);
+        // What takes the motion out of sight, and what brings it back.
+        const QHash<QString, std::pair<std::function<void()>, std::function<void()>>> steps{
+            {"shown", {[] {}, [] {}}},
+            {"hidden", {[&] { dot->hide(); }, [&] { dot->show(); }}},
+            {"minimised", {[&] { window.showMinimized(); }, [&] { window.showNormal(); }}},
+            {"held by a question", {[&] { box.open(); }, [&] { box.accept(); }}},
+            {"stopped", {[&] { clock.stop(dot); }, [&] { clock.run(dot, [&] { ++frames; }); }}},
+        };
+        steps.value(how).first();
+        QTRY_COMPARE(clock.moving(dot), moves);
+        QTRY_COMPARE(clock.ticking(), moves);
+        const int before = frames;
+        if (moves) {
+            QTRY_VERIFY_WITH_TIMEOUT(frames >= before + 2, 20000);
+        } else {
+            QTest::qWait(3 * clock.intervalMs());
+            QCOMPARE(frames, before);
+        }
+
+        // Shown again, it moves again.
+        steps.value(how).second();
+        QTRY_VERIFY(clock.moving(dot));
+        const int again = frames;
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= again + 2, 20000);
+    }
+
+    // The motions of one window draw their frames together: the window is composed once a tick,
+    // not once for each of them.
+    void motionsOfAWindowShareItsFrames()
+    {
+        MotionClock &clock = MotionClock::shared();
+        QWidget window;
+        window.resize(200, 100);
+        Spinner one(16, 11, 1.8, &Design::secondary, &window);
+        Spinner two(14, 9, 1.6, &Design::muted, &window);
+        two.move(40, 0);
+        one.setHideWhenStill(false);
+        two.setHideWhenStill(false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        struct Counter : QObject {
+            int paints = 0, composed = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                composed += e->type() == QEvent::UpdateRequest;
+                return false;
+            }
+        } first, second, windowFrames;
+        one.installEventFilter(&first);
+        two.installEventFilter(&second);
+        window.installEventFilter(&windowFrames);
+        one.setRunning(true);
+        two.setRunning(true);
+        QVERIFY(one.running() && two.running());
+        QTRY_VERIFY_WITH_TIMEOUT(first.paints >= 4 && second.paints >= 4, 30000);
+        one.setRunning(false);
+        two.setRunning(false);
+        QVERIFY(!clock.ticking());
+        QVERIFY2(windowFrames.composed <= std::max(first.paints, second.paints) + 1,
+                 qPrintable(QStringLiteral("%1 frames composed for %2 and %3 paints")
+                                .arg(windowFrames.composed)
+                                .arg(first.paints)
+                                .arg(second.paints)));
+    }
+
+    // A frame that takes much of the processor spaces the next ones out at once (a 25th of a core at
+    // most); cheaper frames bring the pace back only little by little.
+    void motionClockPacesByWhatAFrameCosts()
+    {
+        MotionClock &clock = MotionClock::shared();
+        QWidget window;
+        window.resize(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool dear = true;
+        int frames = 0;
+        clock.run(&window, [&] {
+            ++frames;
+            const std::clock_t start = std::clock();
+            while (dear && std::clock() - start < CLOCKS_PER_SEC / 25) {   // 40 ms of the processor
+            }
+        });
+        // The first frame comes as the motion starts showing; the next are the clock's ticks.
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 2, 20000);
+        QCOMPARE(clock.intervalMs(), 1000);
+        dear = false;
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, 20000);
+        QVERIFY2(clock.intervalMs() >= 500, qPrintable(QString::number(clock.intervalMs())));
+        QTRY_VERIFY_WITH_TIMEOUT(clock.intervalMs() < 500, 60000);
+        clock.stop(&window);
     }
 
     // --- shared controls ----------------------------------------------------------------------
@@ -988,6 +1110,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     vt::test::isolateUserFolders();
+    qputenv("VT_REDUCE_MOTION", "0");   // the spinners turn
     QApplication app(argc, argv);
     ShellTest test;
     return QTest::qExec(&test, argc, argv);

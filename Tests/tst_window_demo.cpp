@@ -10,6 +10,7 @@
 #include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
 #include "DemoSite.h"
+#include "DemoWindow.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
@@ -75,36 +76,8 @@ QString postKey(const QUrl &url)
     return key ? key->url : QString();
 }
 
-// The real window with the owner's steps of the demo.
-struct Window : ShownWindow {
-    // "Sign in to YouTube" (or Instagram, its row chosen in the sidebar first) under the browser, a
-    // name on the stand-in's sign-in page, Next.
-    bool signIn(LoginProvider site = LoginProvider::youtube)
-    {
-        if (site != browser()->selectedSite())
-            QTest::mouseClick(workspace()->sidebar()->sites()->siteButton(site), Qt::LeftButton);
-        WorkspaceButton *button = dock()->actionsArea()->signInButton();
-        if (!QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, kSlow))
-            return false;
-        QTest::mouseClick(button, Qt::LeftButton);
-        const QString field = site == LoginProvider::youtube ? QStringLiteral("identifier")
-                                                             : QStringLiteral("username");
-        if (!QTest::qWaitFor(
-                [&] {
-            return !browser()->isLoading()
-                && evaluate(browser()->currentTab()->page(), vt::test::signInFormShown(field)).toBool();
-                },
-                kSlow))
-            return false;
-        evaluate(browser()->currentTab()->page(), vt::test::signInAsOwner(field));
-        return QTest::qWaitFor(
-            [&] {
-            return SidebarSites::isSignedIn(browser()->accounts()->status(site)) && !browser()->isLoading()
-                && !browser()->accounts()->isAuthenticating();
-            },
-            kSlow);
-    }
-
+// The demo's window, with a sign-out through its account menu and the agent's control server.
+struct Window : DemoWindow {
     // The sidebar's account menu, "Sign out", confirmed in its box (the site named, "Sign out"
     // never the default): the site reads signed out.
     bool signOut(LoginProvider site = LoginProvider::youtube)
@@ -157,34 +130,6 @@ struct Window : ShownWindow {
         if (!QTest::qWaitFor([&] { return reply->isFinished(); }, kSlow))
             return {};
         return QJsonDocument::fromJson(reply->readAll()).object();
-    }
-
-    // "Load latest posts": the owner's posts arrive, ticked.
-    bool loadPosts(int count)
-    {
-        WorkspaceButton *load = dock()->actionsArea()->loadButton();
-        if (!QTest::qWaitFor([&] { return load && load->isVisible() && load->isEnabled(); }, kSlow))
-            return false;
-        QTest::mouseClick(load, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return !model()->jobs().findingPosts() && dock()->tiles().size() >= count; },
-                               kSlow);
-    }
-
-    // "Deselect all", then the tick of this post alone, then "Check 1 for spam".
-    bool checkOnly(const QString &url)
-    {
-        QTest::mouseClick(dock()->deselectAllButton(), Qt::LeftButton);
-        PostTile *t = tile(url);
-        if (!t)
-            return false;
-        clickTick(t);
-        WorkspaceButton *scan = dock()->actionsArea()->scanButton();
-        if (!QTest::qWaitFor([&] { return t->look().ticked && scan->isVisible() && scan->isEnabled(); }, kSlow))
-            return false;
-        if (scan->text() != (Lang::system() ? QStringLiteral("1개 스팸 검사") : QStringLiteral("Check 1 for spam")))
-            return false;
-        QTest::mouseClick(scan, Qt::LeftButton);
-        return true;
     }
 };
 

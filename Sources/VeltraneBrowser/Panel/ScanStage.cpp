@@ -4,6 +4,7 @@
 #include "Panel/PostHeading.h"
 #include "Theme/Avatar.h"
 #include "Theme/Design.h"
+#include "Theme/MotionClock.h"
 #include "Panel/ScanStatusText.h"
 
 #include <QFontMetricsF>
@@ -53,6 +54,32 @@ double cardHeight(const ScanActivity &a)
                                          : a.samples.size() * kLine + (a.samples.size() - 1) * kLineSpacing;
     samples = std::min(samples, kSamplesMax);
     return 14 + head + 12 + samples + 14;
+}
+
+// The live card's rectangle among the stage's items, or an empty one when it shows none.
+QRectF liveCard(int width, const QList<ScanStage::Item> &items, const ScanActivity &a)
+{
+    double y = kPad;
+    for (const ScanStage::Item &item : items) {
+        if (item.live)
+            return QRectF(kPad, y, width - 2 * kPad, cardHeight(a));
+        y += kQueueRow + kSpacing;
+    }
+    return QRectF();
+}
+
+// The pulse of the card's stage line.
+QRectF pulseDot(const QRectF &card)
+{
+    const QRectF inner = card.adjusted(14, 14, -14, -14);
+    return QRectF(inner.left() + 56, inner.top() + 24 + 4, 7, 7);
+}
+
+// Where the comments coming in show, and the beam sweeps.
+QRectF samplesArea(const QRectF &card)
+{
+    const QRectF inner = card.adjusted(14, 14, -14, -14);
+    return QRectF(inner.left(), inner.top() + 44 + 12, inner.width(), card.height() - 14 - 44 - 12 - 14);
 }
 
 void drawThumb(QPainter &p, const QRectF &r, const ChannelPost &post)
@@ -182,6 +209,19 @@ double ScanStage::dotOpacity(int i, double t, bool calm)
     return calm ? 0.7 : 0.25 + 0.75 * std::max(0.0, std::sin(5 * t - 0.9 * i));
 }
 
+bool ScanStage::moves(const ScanActivity &activity)
+{
+    return activity.stage != ScanActivity::Stage::connecting;
+}
+
+QRegion ScanStage::motionRegion(int width, const QList<Item> &items, const ScanActivity &activity)
+{
+    const QRectF card = liveCard(width, items, activity);
+    if (card.isEmpty())
+        return QRegion();
+    return QRegion(pulseDot(card).toAlignedRect()) + QRegion(samplesArea(card).toAlignedRect());
+}
+
 int ScanStage::paintContent(QPainter *painter, int width, const QList<Item> &items, const ScanActivity &a, bool calm,
                             double t)
 {
@@ -262,7 +302,7 @@ void ScanStage::paintLiveCard(QPainter &p, const QRectF &card, const ChannelPost
     const double ly = inner.top() + 24;
     p.setPen(Qt::NoPen);
     p.setBrush(Design::faded(Design::accent(), pulseOpacity(t, calm)));
-    p.drawEllipse(QRectF(colX, ly + 4, 7, 7));
+    p.drawEllipse(pulseDot(card));
     const QFont sf = Design::font(11, QFont::DemiBold);
     const QString label = stageLabel(a);
     p.setFont(sf);
@@ -276,7 +316,7 @@ void ScanStage::paintLiveCard(QPainter &p, const QRectF &card, const ChannelPost
                    Qt::AlignLeft | Qt::TextSingleLine, counts);
     }
     // Samples, bottom-aligned once there are any, cut at the top.
-    const QRectF area(inner.left(), inner.top() + 44 + 12, inner.width(), card.height() - 14 - 44 - 12 - 14);
+    const QRectF area = samplesArea(card);
     p.setClipRect(area);
     if (a.samples.isEmpty()) {
         const double op[3] = {0.75, 0.55, 0.35};
@@ -377,13 +417,12 @@ ScanStage::ScanStage(PostCatalog *catalog, JobState *jobs, OpenPage *page, QWidg
     viewport()->setPalette(pal);
     m_canvas->setPalette(pal);
     m_canvas->setAutoFillBackground(true);
-    m_clock.start();
-    m_timer.setInterval(33);   // at most 30 frames a second
-    connect(&m_timer, &QTimer::timeout, m_canvas, qOverload<>(&QWidget::update));
     static_cast<Canvas *>(m_canvas)->paint = [this](QPainter &p) {
         if (!complete())
             return;
-        paintContent(&p, m_canvas->width(), shownItems(), m_page->scanActivity(), m_calm, m_clock.elapsed() / 1000.0);
+        const MotionClock &clock = MotionClock::shared();
+        paintContent(&p, m_canvas->width(), shownItems(), m_page->scanActivity(), !clock.moving(m_canvas),
+                     clock.seconds());
     };
     if (complete()) {
         connect(m_catalog, &PostCatalog::rowsChanged, this, &ScanStage::refresh);
@@ -397,8 +436,13 @@ ScanStage::ScanStage(PostCatalog *catalog, JobState *jobs, OpenPage *page, QWidg
 void ScanStage::setCalm(bool calm)
 {
     m_calm = calm;
-    updateTimer();
+    updateMotion();
     m_canvas->update();
+}
+
+bool ScanStage::animating() const
+{
+    return MotionClock::shared().moving(m_canvas);
 }
 
 QList<ScanStage::Item> ScanStage::shownItems() const
@@ -417,31 +461,34 @@ void ScanStage::refresh()
     setAccessibleName(ScanStatusText::scanLine(ScanStatusText::of(*m_page, *m_jobs, *m_catalog)));
     // Bring the live card to the middle when the current post changes to another one.
     std::optional<QString> now;
-    double top = kPad, height = 0;
-    for (const Item &item : list) {
-        const double ih = item.live ? cardHeight(m_page->scanActivity()) : kQueueRow;
-        if (item.live) {
+    const QRectF card = liveCard(w, list, m_page->scanActivity());
+    for (const Item &item : list)
+        if (item.live)
             now = item.post.url;
-            height = ih;
-            break;
-        }
-        top += ih + kSpacing;
-    }
     if (now && now != m_lastCurrent)
-        ensureVisible(0, int(top + height / 2), 0, viewport()->height() / 2);
+        ensureVisible(0, int(card.center().y()), 0, viewport()->height() / 2);
     if (now)
         m_lastCurrent = now;
-    updateTimer();
+    updateMotion();
     m_canvas->update();
 }
 
-void ScanStage::updateTimer()
+void ScanStage::updateMotion()
 {
-    const bool live = !m_calm && isVisible() && m_jobs && (m_jobs->scanning() || m_jobs->touring());
-    if (live && !m_timer.isActive())
-        m_timer.start();
-    else if (!live)
-        m_timer.stop();
+    bool live = !m_calm && isVisible() && complete() && (m_jobs->scanning() || m_jobs->touring())
+        && moves(m_page->scanActivity());
+    if (live) {
+        const QList<Item> list = shownItems();
+        live = std::any_of(list.cbegin(), list.cend(), [](const Item &item) { return item.live; });
+    }
+    if (!live) {
+        MotionClock::shared().stop(m_canvas);
+        return;
+    }
+    MotionClock::shared().run(m_canvas, [this] {
+        if (complete())
+            m_canvas->update(motionRegion(m_canvas->width(), shownItems(), m_page->scanActivity()));
+    });
 }
 
 void ScanStage::showEvent(QShowEvent *event)
@@ -459,5 +506,5 @@ void ScanStage::resizeEvent(QResizeEvent *event)
 void ScanStage::hideEvent(QHideEvent *event)
 {
     QScrollArea::hideEvent(event);
-    m_timer.stop();
+    MotionClock::shared().stop(m_canvas);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The live stage that replaces the comment list while a scan runs: the post being scanned as a
 // card with its stage, counts and the comments coming in, and during a queue one row per other
-// post. Reads the post list, the running job and the open page's scan only; its motion runs at most 30 times a second, only while shown,
-// and not at all when reduced motion is asked for.
+// post. Reads the post list, the running job and the open page's scan only. Its motion (the pulse of
+// the stage line, the beam over the comments coming in, the dots of the AI check) runs on the
+// window's motion clock while the check works on the post: not while the post's page is being
+// opened, nor while the window waits on a question, nor at all when reduced motion is asked for.
 
 #include "Scan/ChannelPost.h"
 #include "Scan/JobState.h"
@@ -12,10 +14,9 @@
 #include "Wire/Comment.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollArea>
-#include <QTimer>
 
 #include <optional>
 
@@ -56,12 +57,17 @@ public:
 
     static double pulseOpacity(double seconds, bool calm);
     static double dotOpacity(int index, double seconds, bool calm);
+    // Whether the live card moves at this stage: not while the post's page is still being opened.
+    static bool moves(const ScanActivity &activity);
+    // What a frame of the motion repaints: the live card's pulse and its comments under the beam.
+    static QRegion motionRegion(int width, const QList<Item> &items, const ScanActivity &activity);
 
     // ---- the view ----------------------------------------------------------------------
     // The live card is the post list's row of the browser's page.
     ScanStage(PostCatalog *catalog, JobState *jobs, OpenPage *page, QWidget *parent = nullptr);
     void setCalm(bool calm);
-    bool animating() const { return m_timer.isActive(); }
+    // Whether its motion shows now.
+    bool animating() const;
     // Paints the stage's content at a width into a painter, for the view and for pictures.
     static int paintContent(QPainter *painter, int width, const QList<Item> &items, const ScanActivity &activity,
                             bool calm, double seconds);
@@ -78,7 +84,7 @@ private:
     static void paintSample(QPainter &p, const QRectF &lr, const Comment &c, const ScanActivity &a, bool calm,
                             double t);
     void refresh();
-    void updateTimer();
+    void updateMotion();
     // Whether the parts are (still) there.
     bool complete() const { return m_catalog && m_jobs && m_page; }
     QList<Item> shownItems() const;
@@ -87,8 +93,6 @@ private:
     QPointer<JobState> m_jobs;
     QPointer<OpenPage> m_page;
     QWidget *m_canvas;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
     bool m_calm;
     std::optional<QString> m_lastCurrent;
 };

@@ -26,6 +26,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString menuKey = QStringLiteral("vt.menuWidth");
@@ -44,6 +46,19 @@ public:
     }
 
 protected:
+    // Only its rim is drawn, so only its rim is kept: a repaint inside the card (a frame of the
+    // scan stage, a row of a list) leaves the border alone.
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int corner = int(std::ceil(cardRadius)) + 2;
+        const QRect r = rect();
+        QRegion rim = QRegion(r) - QRegion(r.adjusted(2, 2, -2, -2));
+        for (const QPoint &at :
+             {r.topLeft(), QPoint(r.right() - corner + 1, r.top()), QPoint(r.left(), r.bottom() - corner + 1),
+              QPoint(r.right() - corner + 1, r.bottom() - corner + 1)})
+            rim += QRect(at, QSize(corner, corner));
+        setMask(rim);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);

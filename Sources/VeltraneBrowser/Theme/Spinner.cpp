@@ -1,8 +1,12 @@
 #include "Theme/Spinner.h"
 
 #include "Theme/Design.h"
+#include "Theme/MotionClock.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 Spinner::Spinner(int side, qreal arc, qreal penWidth, QColor (*color)(), QWidget *parent)
     : QWidget(parent)
@@ -11,21 +15,34 @@ Spinner::Spinner(int side, qreal arc, qreal penWidth, QColor (*color)(), QWidget
     , m_color(color)
 {
     setFixedSize(side, side);
-    m_timer.setInterval(50);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 30) % 360;
-        update();
-    });
+}
+
+int Spinner::step(int intervalMs)
+{
+    return std::clamp(int(std::lround(intervalMs * 0.6 / 30)) * 30, 30, 90);
 }
 
 void Spinner::setRunning(bool on)
 {
     if (m_hideWhenStill)
         setVisible(on);
-    if (on && !Design::reduceMotion())
-        m_timer.start();
-    else
-        m_timer.stop();
+    MotionClock &clock = MotionClock::shared();
+    if (!on || Design::reduceMotion()) {
+        clock.stop(this);
+        return;
+    }
+    clock.run(this, [this] {
+        const MotionClock &clock = MotionClock::shared();
+        if (!clock.moving(this))
+            return;   // it stays where it stopped
+        m_angle = (m_angle + step(clock.intervalMs())) % 360;
+        update();
+    });
+}
+
+bool Spinner::running() const
+{
+    return MotionClock::shared().running(this);
 }
 
 void Spinner::paintEvent(QPaintEvent *)

@@ -1,8 +1,8 @@
 #pragma once
-// A small turning arc for work in progress; still when the owner asked for reduced motion.
+// A small turning arc for work in progress, on the window's motion clock; still when the owner
+// asked for reduced motion, and while the window waits on a question.
 
 #include <QColor>
-#include <QTimer>
 #include <QWidget>
 
 class Spinner : public QWidget {
@@ -15,13 +15,16 @@ public:
     // Turns while on; `hideWhenStill` also hides it while off.
     void setRunning(bool on);
     void setHideWhenStill(bool hide) { m_hideWhenStill = hide; }
-    bool running() const { return m_timer.isActive(); }
+    bool running() const;
+
+    // How far the arc turns in a frame that follows the last by `intervalMs`: about 600 degrees a
+    // second in steps of 30, and no step over a quarter turn when frames come far apart.
+    static int step(int intervalMs);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QTimer m_timer;
     int m_angle = 0;
     qreal m_arc;
     qreal m_penWidth;
