@@ -1,7 +1,7 @@
 // The bridge's way to the application: which control files it trusts, what it posts, and the
 // object it hands back for every kind of reply, refusal and silence of the control server.
 #include "ControlClient.h"
-#include "ControlFile.h"
+#include "ControlFileReader.h"
 #include "ControlStandIn.h"
 #include "TestMain.h"
 
@@ -60,9 +60,9 @@ private slots:
     {
         // MCP hosts often pass HOME only: the file is then found under ~/.local/share.
         const QByteArray xdg = qgetenv("XDG_DATA_HOME");
-        QCOMPARE(ControlFile::path(), QString::fromLocal8Bit(xdg) + "/Veltrane/control.json");
+        QCOMPARE(ControlFileReader::path(), QString::fromLocal8Bit(xdg) + "/Veltrane/control.json");
         qunsetenv("XDG_DATA_HOME");
-        QCOMPARE(ControlFile::path(), QDir::homePath() + "/.local/share/Veltrane/control.json");
+        QCOMPARE(ControlFileReader::path(), QDir::homePath() + "/.local/share/Veltrane/control.json");
         qputenv("XDG_DATA_HOME", xdg);
     }
 
@@ -99,7 +99,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("control.json");
         QVERIFY(writeFile(path, content, 0600));
-        const auto endpoint = ControlFile::read(path);
+        const auto endpoint = ControlFileReader::read(path);
         QCOMPARE(endpoint ? int(endpoint->port) : 0, port);
         if (endpoint)
             QCOMPARE(endpoint->token, QByteArray(72, 'A'));
@@ -149,7 +149,7 @@ private slots:
         } else if (kind == "big") {
             QVERIFY(writeFile(path, good + QByteArray(70000, ' '), 0600));
         }
-        QCOMPARE(ControlFile::read(path).has_value(), trusted);
+        QCOMPARE(ControlFileReader::read(path).has_value(), trusted);
     }
 
     void replies_data()
@@ -214,7 +214,7 @@ private slots:
 
     void applicationAbsent()
     {
-        const QString file = ControlFile::path();
+        const QString file = ControlFileReader::path();
         QFile::remove(file);
         QCOMPARE(*post(kBody), ControlClient::notRunning());
 

@@ -1,6 +1,6 @@
 #include "ControlClient.h"
 
-#include "ControlFile.h"
+#include "ControlFileReader.h"
 
 #include <QJsonDocument>
 #include <QNetworkProxy>
@@ -41,7 +41,7 @@ ControlClient *ControlClient::request(const QString &path, const QJsonObject &bo
 
 void ControlClient::start(const QString &path, const QJsonObject &body, double timeoutSeconds)
 {
-    const std::optional<ControlFile::Endpoint> endpoint = ControlFile::read();
+    const std::optional<ControlFileReader::Endpoint> endpoint = ControlFileReader::read();
     if (!endpoint) {
         QMetaObject::invokeMethod(
             this, [this] { finish(notRunning()); }, Qt::QueuedConnection);

@@ -1,7 +1,7 @@
 #include "Panel/PanelActions.h"
 
 #include "Posts/PostDesk.h"
-#include "Scan/SpamModel.h"
+#include "Scan/PostCatalog.h"
 
 PanelActions::PanelActions(PostDesk *desk, QObject *parent)
     : QObject(parent)

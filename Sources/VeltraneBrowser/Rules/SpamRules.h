@@ -1,8 +1,7 @@
 #pragma once
 // The word rules every scan applies: the compact text form they all compare, the owner's
 // keywords, reading back a built-in word hit, highlight ranges, the keyword list edits, the
-// key of the rule settings and the placement of AI scores. Pure functions without state; the
-// spam model derives from this class and adds the rules that read stored facts.
+// key of the rule settings and the placement of AI scores. Pure functions without state.
 
 #include "Rules/AIRules.h"
 #include "Rules/BuiltinWords.h"

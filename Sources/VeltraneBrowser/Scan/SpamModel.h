@@ -20,7 +20,6 @@
 #include "Base/Alerts.h"
 #include "Browser/Browser.h"
 #include "Rules/SortKey.h"
-#include "Rules/SpamRules.h"
 #include "Scan/ChannelPost.h"
 #include "Scan/AutoScanSchedule.h"
 #include "Scan/HistoryState.h"
@@ -68,7 +67,7 @@ class DesktopNotifier;
 class SpamEngine;
 class VeltraneAccount;
 
-class SpamModel : public QObject, public SpamRules {
+class SpamModel : public QObject {
     Q_OBJECT
 
     // Raised when something the owner asked for needs the service account.

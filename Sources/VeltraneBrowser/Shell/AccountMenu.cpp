@@ -5,6 +5,7 @@
 #include "Theme/AlertStyle.h"
 #include "Theme/BrandMark.h"
 #include "Theme/Design.h"
+#include "Theme/PlainText.h"
 #include "Theme/ServiceIcon.h"
 #include "Shell/SidebarSites.h"
 #include "Theme/WorkspaceButton.h"
@@ -20,20 +21,6 @@
 namespace {
 
 const QString product = QStringLiteral("Glimora");
-
-QLabel *text(const QString &s, int size, const QColor &color, QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(s);
-    label->setTextFormat(Qt::PlainText);
-    QFont f = label->font();
-    f.setPixelSize(size);
-    f.setWeight(weight);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
 
 // A row's rounded background.
 class RowFrame : public QWidget {
@@ -158,17 +145,17 @@ AccountMenu::AccountMenu(Browser *browser, AccountSession *session, QWidget *par
     header->addWidget(new BrandMark(32));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(text(title(), 17, Design::text(), QFont::DemiBold));
-    titles->addWidget(text(subtitle(), 12, Design::muted()));
+    titles->addWidget(PlainText::label(title(), 17, Design::text(), QFont::DemiBold));
+    titles->addWidget(PlainText::label(subtitle(), 12, Design::muted()));
     header->addLayout(titles, 1);
     layout->addLayout(header);
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setSpacing(18);
     layout->addLayout(m_rowsLayout);
-    m_message = text(QString(), 11, Design::warn());
+    m_message = PlainText::label(QString(), 11, Design::warn());
     m_message->setWordWrap(true);
     layout->addWidget(m_message);
-    QLabel *noteLabel = text(note(), 11, Design::muted());
+    QLabel *noteLabel = PlainText::label(note(), 11, Design::muted());
     noteLabel->setWordWrap(true);
     layout->addWidget(noteLabel);
 
@@ -214,8 +201,8 @@ void AccountMenu::refresh()
         line->addWidget(new IconTile(site, frame));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(5);
-        texts->addWidget(text(r.name, 13, Design::text(), QFont::Medium));
-        texts->addWidget(text(r.label, 11, Design::secondary()));
+        texts->addWidget(PlainText::label(r.name, 13, Design::text(), QFont::Medium));
+        texts->addWidget(PlainText::label(r.label, 11, Design::secondary()));
         line->addLayout(texts, 1);
         for (Action action : r.actions) {
             QAbstractButton *button = nullptr;

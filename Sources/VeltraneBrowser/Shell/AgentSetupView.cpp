@@ -2,6 +2,7 @@
 
 #include "Base/Lang.h"
 #include "Theme/Design.h"
+#include "Theme/PlainText.h"
 #include "Theme/WorkspaceButton.h"
 
 #include <QApplication>
@@ -18,21 +19,6 @@
 #include <cmath>
 
 namespace {
-
-QLabel *text(const QString &s, int size, const QColor &color, QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(s);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(size);
-    f.setWeight(weight);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
 
 // A JSON string literal with only the escapes JSON requires (a slash stays a slash).
 QString jsonString(const QString &s)
@@ -168,8 +154,14 @@ AgentSetupView::AgentSetupView(QWidget *parent, Qt::WindowFlags flags)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
-    layout->addWidget(text(title(), 15, Design::text(), QFont::DemiBold));
-    layout->addWidget(text(explanation(), 12, Design::secondary()));
+    // Every text wraps at the card's width.
+    QLabel *titleLabel = PlainText::label(title(), 15, Design::text(), QFont::DemiBold);
+    QLabel *explanationLabel = PlainText::label(explanation(), 12, Design::secondary());
+    QLabel *noteLabel = PlainText::label(note(), 11, Design::muted());
+    for (QLabel *label : {titleLabel, explanationLabel, noteLabel})
+        label->setWordWrap(true);
+    layout->addWidget(titleLabel);
+    layout->addWidget(explanationLabel);
     // The whole configuration, wrapped where a line is longer than the box (a long path breaks
     // anywhere), selectable, never cut.
     m_box = new QPlainTextEdit(m_config);
@@ -188,7 +180,7 @@ AgentSetupView::AgentSetupView(QWidget *parent, Qt::WindowFlags flags)
             "QPlainTextEdit#config { background: %1; color: %2; border: none; border-radius: 8px; padding: 8px; }")
             .arg(Design::canvas().name(), Design::text().name()));
     layout->addWidget(m_box);
-    layout->addWidget(text(note(), 11, Design::muted()));
+    layout->addWidget(noteLabel);
     m_button = new WorkspaceButton(buttonTitle(CopyState::ready), {.prominent = true});
     connect(m_button, &QAbstractButton::clicked, this, &AgentSetupView::copyConfig);
     auto *row = new QHBoxLayout;

@@ -3,7 +3,11 @@
 // Qt::PlainText, and tooltips (which Qt reads as markup whenever a text looks like it) take
 // toolTip().
 
+#include <QColor>
+#include <QFont>
 #include <QString>
+
+class QLabel;
 
 class PlainText {
 public:
@@ -11,4 +15,7 @@ public:
 
     // A tooltip that shows `text` literally (empty stays empty: no tooltip).
     static QString toolTip(const QString &text);
+
+    // A label showing `text` literally at a pixel size, colour and weight (no word wrap).
+    static QLabel *label(const QString &text, int size, const QColor &color, QFont::Weight weight = QFont::Normal);
 };

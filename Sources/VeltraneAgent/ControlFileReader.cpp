@@ -1,4 +1,4 @@
-#include "ControlFile.h"
+#include "ControlFileReader.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -73,12 +73,12 @@ bool isHeaderSafe(const QString &token)
 
 }   // namespace
 
-QString ControlFile::path()
+QString ControlFileReader::path()
 {
     return dataFolder() + QStringLiteral("/Veltrane/control.json");
 }
 
-std::optional<ControlFile::Endpoint> ControlFile::read(const QString &file)
+std::optional<ControlFileReader::Endpoint> ControlFileReader::read(const QString &file)
 {
     const std::optional<QByteArray> bytes = readPrivate(file);
     if (!bytes)

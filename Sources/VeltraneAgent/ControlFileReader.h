@@ -1,5 +1,5 @@
 #pragma once
-// The running application's control file: where its control server listens and the run's token.
+// Reads the running application's control file: where its control server listens and the run's token.
 // It is looked for in the application's data folder (XDG_DATA_HOME, else ~/.local/share, with
 // the home folder from the user database when HOME is unset), read afresh on every call, and trusted only
 // when it is a regular file of this user that nobody else can read or write.
@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class ControlFile {
+class ControlFileReader {
 public:
     struct Endpoint {
         quint16 port = 0;
