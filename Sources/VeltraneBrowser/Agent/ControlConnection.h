@@ -36,6 +36,8 @@ private:
     // Sends the answer when it comes; `handler` is kept until then.
     QCoro::Task<void> answerLater(QCoro::Task<QJsonObject> answer, std::shared_ptr<const LocalServer::Handler> handler);
     void send(const QJsonObject &body, int status);
+    // The whole reply as written (LocalServer::reply).
+    void send(const QByteArray &reply);
     void finish();
 
     QPointer<LocalServer> m_server;
