@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -422,17 +423,19 @@ int main(int argc, char **argv)
                                    "{\"cmd\":\"history\",\"args\":{\"post\":\"" + largeUrl.toUtf8() + "\"}}");
     const auto exchangeHistory = [&](double *ownMs, double *longestMs, double *wallMs) {
         QByteArray reply;
-        std::atomic<bool> done{false};
         StallProbe probe;
         probe.start();
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
+        // The window's thread sleeps between events, as the application's does: its processor
+        // time is the request's alone (and the probe's ticks).
+        QEventLoop loop;
         std::thread client([&] {
             reply = exchange(historyAgent.server()->port(), ask);
-            done = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
-        serveUntil([&] { return done.load(); });
+        loop.exec();
         *ownMs = threadCpuMs() - cpu;
         *wallMs = double(clock.nsecsElapsed()) / 1e6;
         probe.stop();
