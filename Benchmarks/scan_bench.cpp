@@ -83,16 +83,19 @@ QString startHelper(QProcess &process, const QString &name, const QStringList &a
 }
 
 // The window's longest own turn from the moment the review holds the page's comments to the end
-// of the scan, and the longest gap in that time.
+// of the scan, and the longest gap in that time; and the same up to the post's row in the post
+// list, which the scan makes once its record is written (the statistics' recount follows it).
 struct End {
     double ownMs = 0;
     double gapMs = 0;
+    double recordedOwnMs = 0;
 };
 
 // Runs one scan of the open post; the end as measured, none when the scan did not collect them all.
 std::optional<End> scanWithEnd(SpamModel &model, int expected, StallProbe &whole)
 {
     StallProbe end;
+    StallProbe recorded;
     bool started = false;
     const QMetaObject::Connection arrived = QObject::connect(&model.review(), &PostReview::commentsChanged,
                                                              &model.review(),
@@ -100,16 +103,25 @@ std::optional<End> scanWithEnd(SpamModel &model, int expected, StallProbe &whole
         if (!started && model.review().comments().size() == expected) {
             started = true;
             end.start();
+            recorded.start();
         }
     });
+    // The scanned post's row, once the scan has its results.
+    const QMetaObject::Connection listed = QObject::connect(&model.catalog(), &PostCatalog::rowsChanged,
+                                                            &model.catalog(), [&] {
+                                                                if (model.openPage().hasScanned())
+                                                                    recorded.stop();
+                                                            });
     whole.start();
     await(model.scan(true, true), 600000);
     whole.stop();
     end.stop();
+    recorded.stop();
     QObject::disconnect(arrived);
+    QObject::disconnect(listed);
     if (!started || model.review().comments().size() != expected)
         return std::nullopt;
-    return End{end.longestOwnMs(), end.longestMs()};
+    return End{end.longestOwnMs(), end.longestMs(), recorded.longestOwnMs()};
 }
 
 }   // namespace
@@ -161,7 +173,7 @@ int main(int argc, char **argv)
 
     BridgeHarness h;
     QList<double> walls, pages, ideals, ratios, stalls, stallCpus, stallReady, quiet;
-    QList<double> endOwn, endGap, againOwn, againGap;
+    QList<double> endOwn, endGap, endRecorded, againOwn, againGap, againRecorded;
     for (int round = 0; round < rounds; ++round) {
         // A fresh history each round (or a fresh copy of the stored one): every comment is new and asked.
         QTemporaryDir dir;
@@ -224,12 +236,13 @@ int main(int argc, char **argv)
         quiet << quietGap;
         endOwn << end->ownMs;
         endGap << end->gapMs;
+        endRecorded << end->recordedOwnMs;
         std::printf(
             "round %d: wall %.0f ms, page %.0f ms, ideal AI %.0f ms (%d comments asked in %d batches), ratio %.3f, largest stall %.1f ms"
             " (the window's own time in it %.1f ms, waiting for a processor %.1f ms; %.1f ms while only the page worked);"
-            " the scan's end: longest own turn %.1f ms, longest gap %.1f ms\n",
+            " the scan's end: longest own turn %.1f ms (%.1f ms up to its record), longest gap %.1f ms\n",
             round + 1, wall, page, ideal, asked, batches, ratios.last(), stalls.last(), stallCpus.last(),
-            stallReady.last(), quiet.last(), endOwn.last(), endGap.last());
+            stallReady.last(), quiet.last(), endOwn.last(), endRecorded.last(), endGap.last());
 
         if (stored > 0) {
             // The same post again: the history now knows every comment and its AI answer.
@@ -243,9 +256,11 @@ int main(int argc, char **argv)
                 return 1;
             againOwn << again->ownMs;
             againGap << again->gapMs;
-            std::printf("round %d, the rescan: largest stall %.1f ms; the scan's end: longest own turn %.1f ms, "
-                        "longest gap %.1f ms\n",
-                        round + 1, whole.longestMs(), againOwn.last(), againGap.last());
+            againRecorded << again->recordedOwnMs;
+            std::printf(
+                "round %d, the rescan: largest stall %.1f ms; the scan's end: longest own turn %.1f ms (%.1f ms "
+                "up to its record), longest gap %.1f ms\n",
+                round + 1, whole.longestMs(), againOwn.last(), againRecorded.last(), againGap.last());
         }
         h.browser.onNavigate = {};
     }
@@ -268,11 +283,13 @@ int main(int argc, char **argv)
     if (stalls.size() > 1)
         std::printf("  largest stall, later scans (median):      %5.1f ms (goal < 50 ms)\n", median(stalls.mid(1)));
     std::printf("  the scan's end, the window's longest own turn: %5.1f ms (goal < 50 ms; worst round %.1f ms; "
-                "longest gap %.1f ms)\n",
-                median(endOwn), *std::max_element(endOwn.begin(), endOwn.end()), median(endGap));
+                "longest gap %.1f ms); up to its record %.1f ms (worst round %.1f ms)\n",
+                median(endOwn), *std::max_element(endOwn.begin(), endOwn.end()), median(endGap), median(endRecorded),
+                *std::max_element(endRecorded.begin(), endRecorded.end()));
     if (!againOwn.isEmpty())
         std::printf("  the rescan's end, the window's longest own turn: %5.1f ms (goal < 50 ms; worst round %.1f ms; "
-                    "longest gap %.1f ms)\n",
-                    median(againOwn), *std::max_element(againOwn.begin(), againOwn.end()), median(againGap));
+                    "longest gap %.1f ms); up to its record %.1f ms (worst round %.1f ms)\n",
+                    median(againOwn), *std::max_element(againOwn.begin(), againOwn.end()), median(againGap),
+                    median(againRecorded), *std::max_element(againRecorded.begin(), againRecorded.end()));
     return 0;
 }
