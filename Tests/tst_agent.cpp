@@ -967,12 +967,11 @@ private slots:
                                   scanned.addSecs(30)));
         QVERIFY(store.record(ScanStore::Post{
             QStringLiteral("youtube"), url, QStringLiteral("Over HTTP"), scanned, 1200, 120, true, 1, {}, {}}));
-        ScanStore::Run run;
-        run.session = QStringLiteral("s1");
-        run.site = QStringLiteral("youtube");
-        run.post = url;
-        run.at = scanned;
-        run.total = 1200;
+        const ScanStore::Run run{.session = QStringLiteral("s1"),
+                                 .site = QStringLiteral("youtube"),
+                                 .post = url,
+                                 .at = scanned,
+                                 .total = 1200};
         QList<ScanStore::Item> items;
         for (int i = 0; i < 1200; i += 10)
             items.append({QStringLiteral("w%1").arg(i),
