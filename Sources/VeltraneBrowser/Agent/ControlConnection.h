@@ -1,7 +1,8 @@
 #pragma once
 // One connection of the control server, the socket itself: reads one request through
 // RequestParser under the server's time limits, checks its token when the headers are in, runs
-// the handler and writes one reply. Deletes itself when it closes or a limit runs out.
+// the handler and writes one reply (an answer the handler gives later is written out as JSON on a
+// pool thread, since it can be long). Deletes itself when it closes or a limit runs out.
 
 #include "Agent/LocalServer.h"
 #include "Agent/RequestParser.h"
