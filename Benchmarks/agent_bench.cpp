@@ -244,13 +244,12 @@ bool largePost(ScanStore &store, const QString &url, int count, int scans, int d
         const QDateTime at = start.addSecs(3600 * scan);
         if (!store.remember(site, url, page, std::nullopt, at))
             return false;
-        ScanStore::Run run;
-        run.session = QStringLiteral("bench");
-        run.site = site;
-        run.post = url;
-        run.at = at;
-        run.total = count;
-        run.flagged = int(spam.size());
+        const ScanStore::Run run{.session = QStringLiteral("bench"),
+                                 .site = site,
+                                 .post = url,
+                                 .at = at,
+                                 .total = count,
+                                 .flagged = int(spam.size())};
         if (store.log(run, spam) <= 0)
             return false;
         if (scan % (std::max(1, scans / std::max(1, deletions))) == 0 && deleted < deletions) {
