@@ -9,19 +9,31 @@
 //
 // The clients are plain blocking sockets in their own threads; both servers run on the GUI
 // thread, as the application's does.
+//
+// Last, "history" of a post of 5,000 comments and 40 runs in a history of a year (a million
+// comments unless told): the window's own processor time for the whole request and its longest
+// own turn, against the reply built and written on the window's thread in one piece, in the same
+// run (the median of rounds each).
+//
+//   agent_bench [stored comments]      default 1000000
 #include "TestMain.h"
 
 #include "Agent/AgentController.h"
 #include "Agent/LocalServer.h"
 #include "Browser/Browser.h"
+#include "BigHistory.h"
 #include "ModelHarness.h"
 #include "Scan/SpamModel.h"
 #include "Shell/ViewParts.h"
+#include "StallProbe.h"
 #include "Store/ScanStore.h"
+#include "StoreTestData.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -34,6 +46,7 @@
 #include <cstdlib>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -206,6 +219,70 @@ QByteArray request(const QString &token, const QByteArray &body)
         + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
+// The calling thread's processor time in milliseconds.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// A post of `count` comments scanned `scans` times, its pending spam the items of each scan run,
+// and `deletions` deletion runs of ten comments each: the runs a post keeps.
+bool largePost(ScanStore &store, const QString &url, int count, int scans, int deletions)
+{
+    const QString site = QStringLiteral("youtube");
+    const QList<Comment> page = vt::test::makePage(QStringLiteral("large-"), count);
+    const QDateTime start = QDateTime::currentDateTime().addDays(-30);
+    QList<ScanStore::Item> spam;
+    for (const Comment &c : page) {
+        if (c.state == QLatin1String("spam"))
+            spam.append({c.id, c.state, QStringLiteral("spam"), c.reason, 0.91, {QStringLiteral("link")}, false});
+    }
+    int deleted = 0;
+    for (int scan = 0; scan < scans; ++scan) {
+        const QDateTime at = start.addSecs(3600 * scan);
+        if (!store.remember(site, url, page, std::nullopt, at))
+            return false;
+        const ScanStore::Run run{.session = QStringLiteral("bench"),
+                                 .site = site,
+                                 .post = url,
+                                 .at = at,
+                                 .total = count,
+                                 .flagged = int(spam.size())};
+        if (store.log(run, spam) <= 0)
+            return false;
+        if (scan % (std::max(1, scans / std::max(1, deletions))) == 0 && deleted < deletions) {
+            QStringList ids;
+            QList<ScanStore::Item> items;
+            for (int i = 0; i < 10; ++i) {
+                const ScanStore::Item &item = spam.at((deleted * 10 + i) % spam.size());
+                ids.append(item.id);
+                items.append({item.id, item.state, item.kind, item.reason, item.aiProb, {}, false});
+            }
+            if (!store.markDeleted(ScanStore::PostKey{site, url}, ids, at.addSecs(60)))
+                return false;
+            ScanStore::Run removal = run;
+            removal.kind = ScanStore::Run::Kind::Delete;
+            removal.at = at.addSecs(60);
+            removal.deleted = int(ids.size());
+            if (store.log(removal, items) <= 0)
+                return false;
+            ++deleted;
+        }
+    }
+    return store.record(ScanStore::Post{site,
+                                        url,
+                                        QStringLiteral("Large post"),
+                                        start.addSecs(3600 * scans),
+                                        count,
+                                        int(spam.size()),
+                                        true,
+                                        deleted * 10,
+                                        {},
+                                        {}});
+}
+
 }   // namespace
 
 int main(int argc, char **argv)
@@ -317,5 +394,90 @@ int main(int argc, char **argv)
         ::close(fd);
     serveUntil([&] { return true; });
     drip.join();
+
+    // ---- "history" of a large post in a year of history ----
+    const int stored = argc > 1 ? std::max(0, atoi(argv[1])) : 1000000;
+    ModelHarness year({{QStringLiteral("vt.keepDays"), 365}});
+    year.store().keepDays = 365;
+    const QString largeUrl = QStringLiteral("https://www.youtube.com/watch?v=largePost");
+    {
+        vt::test::BigHistory big;
+        big.comments = stored;
+        big.days = 365;
+        QElapsedTimer built;
+        built.start();
+        if ((stored > 0 && !big.write(year.store().path(), QDateTime::currentDateTime()))
+            || !largePost(year.store(), largeUrl, 5000, 30, 10)) {
+            std::fprintf(stderr, "could not build the history\n");
+            return 1;
+        }
+        std::printf("\nhistory of %d comments and a post of 5,000 with 40 runs, built in %.1f s\n", stored + 5000,
+                    double(built.elapsed()) / 1000.0);
+    }
+    AgentController historyAgent(&browser, ViewParts::agent(year.model()), &year.store(),
+                                 ControlFile(year.folder() + QStringLiteral("/control")));
+    if (!historyAgent.server())
+        return 1;
+    const QByteArray ask = request(historyAgent.server()->token(),
+                                   "{\"cmd\":\"history\",\"args\":{\"post\":\"" + largeUrl.toUtf8() + "\"}}");
+    const auto exchangeHistory = [&](double *ownMs, double *longestMs, double *wallMs) {
+        QByteArray reply;
+        StallProbe probe;
+        probe.start();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuMs();
+        // The window's thread sleeps between events, as the application's does: its processor
+        // time is the request's alone (and the probe's ticks).
+        QEventLoop loop;
+        std::thread client([&] {
+            reply = exchange(historyAgent.server()->port(), ask);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        *ownMs = threadCpuMs() - cpu;
+        *wallMs = double(clock.nsecsElapsed()) / 1e6;
+        probe.stop();
+        *longestMs = probe.longestOwnMs();
+        client.join();
+        return reply;
+    };
+    // The whole reply as the window's thread made it in one piece: read, built and written.
+    const auto inOnePiece = [&](QByteArray *json) {
+        const double cpu = threadCpuMs();
+        *json = QJsonDocument(AgentReplies::history(year.store(), largeUrl)).toJson(QJsonDocument::Compact);
+        return threadCpuMs() - cpu;
+    };
+    QList<double> own, longest, wall, piece;
+    QByteArray first;
+    QByteArray json;
+    double ignored = 0;
+    exchangeHistory(&ignored, &ignored, &ignored);   // warm the statements and the page cache
+    inOnePiece(&json);
+    for (int round = 0; round < 7; ++round) {
+        double o = 0, l = 0, w = 0;
+        const QByteArray reply = exchangeHistory(&o, &l, &w);
+        if (first.isEmpty())
+            first = reply;
+        else if (reply != first)
+            std::fprintf(stderr, "round %d: the reply differs from the first\n", round + 1);
+        own.append(o);
+        longest.append(l);
+        wall.append(w);
+        piece.append(inOnePiece(&json));
+    }
+    const QByteArray body = first.mid(first.indexOf("\r\n\r\n") + 4);
+    const QJsonObject parsed = QJsonDocument::fromJson(body).object().value(QStringLiteral("result")).toObject();
+    std::printf("\"history\" of the post: %lld bytes, %lld runs, %lld comments, load average %.1f (median of %lld)\n",
+                qint64(body.size()), qint64(parsed.value(QStringLiteral("runs")).toArray().size()),
+                qint64(parsed.value(QStringLiteral("comments")).toArray().size()), load(), qint64(own.size()));
+    std::printf("  the window's own time for the request: %7.1f ms, longest own turn %.1f ms (goal < 50 ms), "
+                "wall %.1f ms\n",
+                median(own), median(longest), median(wall));
+    std::printf("  the reply made on the window's thread in one piece (baseline): %7.1f ms; ratio %.2f\n",
+                median(piece), median(own) / median(piece));
+    // The reply is the one-piece result in the envelope, byte for byte.
+    std::printf("  the reply's bytes %s the baseline's\n",
+                body == "{\"ok\":true,\"result\":" + json + "}" ? "equal" : "DIFFER FROM");
     return 0;
 }

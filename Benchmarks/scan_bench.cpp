@@ -9,8 +9,14 @@
 // as programs of their own (fixture_site, fake_service), so that their work is not counted as
 // the application's.
 //
-//   scan_bench [rounds] [latency ms] [comments]      defaults: 3 rounds, 200 ms, 2000
+// With a stored history (a year of that many comments, BigHistory's), each round scans the post
+// into a copy of it and then scans it again, and prints the scan's end for both: the window's
+// longest own turn from the moment the page's comments are in the review to the end of the scan
+// (the rules, the comparison with the history, the AI pass and the record).
+//
+//   scan_bench [rounds] [latency ms] [comments] [stored comments]    defaults: 3 rounds, 200 ms, 2000, none
 #include "Await.h"
+#include "BigHistory.h"
 #include "BridgeHarness.h"
 #include "FixtureSite.h"
 #include "HelperProgram.h"
@@ -38,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 using namespace vt::test;
 
@@ -66,6 +73,48 @@ double pageCollectionMs(BridgeHarness &h)
     return QJsonDocument::fromJson(own.text->toUtf8()).object().value("ms").toDouble();
 }
 
+// The window's longest own turn from the moment the review holds the page's comments to the end
+// of the scan, and the longest gap in that time; and the same up to the post's row in the post
+// list, which the scan makes once its record is written (the statistics' recount follows it).
+struct End {
+    double ownMs = 0;
+    double gapMs = 0;
+    double recordedOwnMs = 0;
+};
+
+// Runs one scan of the open post; the end as measured, none when the scan did not collect them all.
+std::optional<End> scanWithEnd(SpamModel &model, int expected, StallProbe &whole)
+{
+    StallProbe end;
+    StallProbe recorded;
+    bool started = false;
+    const QMetaObject::Connection arrived = QObject::connect(&model.review(), &PostReview::commentsChanged,
+                                                             &model.review(),
+                                                             [&] {
+        if (!started && model.review().comments().size() == expected) {
+            started = true;
+            end.start();
+            recorded.start();
+        }
+    });
+    // The scanned post's row, once the scan has its results.
+    const QMetaObject::Connection listed = QObject::connect(&model.catalog(), &PostCatalog::rowsChanged,
+                                                            &model.catalog(), [&] {
+                                                                if (model.openPage().hasScanned())
+                                                                    recorded.stop();
+                                                            });
+    whole.start();
+    await(model.scan(true, true), 600000);
+    whole.stop();
+    end.stop();
+    recorded.stop();
+    QObject::disconnect(arrived);
+    QObject::disconnect(listed);
+    if (!started || model.review().comments().size() != expected)
+        return std::nullopt;
+    return End{end.longestOwnMs(), end.longestMs(), recorded.longestOwnMs()};
+}
+
 }   // namespace
 
 int main(int argc, char **argv)
@@ -76,6 +125,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const int latency = argc > 2 ? std::max(0, atoi(argv[2])) : 200;
     const int expected = argc > 3 ? std::max(1, atoi(argv[3])) : 2000;
+    const int stored = argc > 4 ? std::max(0, atoi(argv[4])) : 0;
 
     // A fixture video of that many comments, and the service at a fixed latency.
     const QString id = QStringLiteral("vBench%1").arg(expected % 100000, 5, 10, QLatin1Char('0'));
@@ -91,15 +141,38 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The stored history, written once; each round scans into a copy of it.
+    QTemporaryDir kept;
+    const QString yearFile = kept.filePath(QStringLiteral("year.sqlite"));
+    if (stored > 0) {
+        vt::test::BigHistory year;
+        year.comments = stored;
+        year.days = 365;
+        QElapsedTimer built;
+        built.start();
+        if (!year.write(yearFile, QDateTime::currentDateTime())) {
+            std::fprintf(stderr, "could not build the stored history\n");
+            return 1;
+        }
+        std::printf("stored history: a year of %d comments, built in %.1f s\n", stored,
+                    double(built.elapsed()) / 1000.0);
+    }
+
     BridgeHarness h;
     QList<double> walls, pages, ideals, ratios, stalls, stallCpus, stallReady, quiet;
+    QList<double> endOwn, endGap, endRecorded, againOwn, againGap, againRecorded;
     for (int round = 0; round < rounds; ++round) {
-        // A fresh history each round: every comment is new and asked.
+        // A fresh history each round (or a fresh copy of the stored one): every comment is new and asked.
         QTemporaryDir dir;
         AppSettings settings(dir.filePath(QStringLiteral("settings.json")));
         settings.setValue(QStringLiteral("vt.scanOnOpen"), false);
         settings.setValue(QStringLiteral("vt.aiConsent"), true);
+        // The stored year is kept whole: no expiry runs beside the scans.
+        settings.setValue(QStringLiteral("vt.keepDays"), 365);
+        if (stored > 0 && !QFile::copy(yearFile, dir.filePath(QStringLiteral("scans.sqlite"))))
+            return 1;
         ScanStore store(dir.filePath(QStringLiteral("scans.sqlite")));
+        store.keepDays = 365;
         store.stats();   // the application opens its history at start-up, not during a scan
         VeltraneAccount account(server, dir.filePath(QStringLiteral("account.json")));
         await(account.authenticate(false, QStringLiteral("demo@example.com"), QStringLiteral("password123")), 30000);
@@ -127,13 +200,9 @@ int main(int argc, char **argv)
         StallProbe probe;
         QElapsedTimer clock;
         clock.start();
-        probe.start();
-        await(model.scan(true, true), 600000);
+        const std::optional<End> end = scanWithEnd(model, expected, probe);
         const double wall = double(clock.nsecsElapsed()) / 1e6;
-        probe.stop();
-        h.browser.onNavigate = {};
-
-        if (model.review().comments().size() != expected) {
+        if (!end) {
             std::fprintf(stderr, "collected %lld of %d comments\n", qlonglong(model.review().comments().size()),
                          expected);
             return 1;
@@ -152,13 +221,38 @@ int main(int argc, char **argv)
         stallCpus << probe.longestCpuMs();
         stallReady << probe.longestReadyMs();
         quiet << quietGap;
+        endOwn << end->ownMs;
+        endGap << end->gapMs;
+        endRecorded << end->recordedOwnMs;
         std::printf(
             "round %d: wall %.0f ms, page %.0f ms, ideal AI %.0f ms (%d comments asked in %d batches), ratio %.3f, largest stall %.1f ms"
-            " (the window's own time in it %.1f ms, waiting for a processor %.1f ms; %.1f ms while only the page worked)\n",
+            " (the window's own time in it %.1f ms, waiting for a processor %.1f ms; %.1f ms while only the page worked);"
+            " the scan's end: longest own turn %.1f ms (%.1f ms up to its record), longest gap %.1f ms\n",
             round + 1, wall, page, ideal, asked, batches, ratios.last(), stalls.last(), stallCpus.last(),
-            stallReady.last(), quiet.last());
+            stallReady.last(), quiet.last(), endOwn.last(), endRecorded.last(), endGap.last());
+
+        if (stored > 0) {
+            // The same post again: the history now knows every comment and its AI answer.
+            if (!h.open(YouTubeFixture::watchUrl(id))
+                || !QTest::qWaitFor([&] { return model.openPage().info() && model.openPage().info()->supported; },
+                                    30000))
+                return 1;
+            StallProbe whole;
+            const std::optional<End> again = scanWithEnd(model, expected, whole);
+            if (!again)
+                return 1;
+            againOwn << again->ownMs;
+            againGap << again->gapMs;
+            againRecorded << again->recordedOwnMs;
+            std::printf(
+                "round %d, the rescan: largest stall %.1f ms; the scan's end: longest own turn %.1f ms (%.1f ms "
+                "up to its record), longest gap %.1f ms\n",
+                round + 1, whole.longestMs(), againOwn.last(), againRecorded.last(), againGap.last());
+        }
+        h.browser.onNavigate = {};
     }
-    std::printf("scan of %d comments, AI latency %d ms, %d rounds (median)\n", expected, latency, rounds);
+    std::printf("scan of %d comments, AI latency %d ms, %d rounds (median)%s\n", expected, latency, rounds,
+                stored > 0 ? qPrintable(QStringLiteral(", into a history of %1 comments").arg(stored)) : "");
     std::printf("  wall time:                         %8.0f ms\n", median(walls));
     std::printf("  page's own collection (baseline):  %8.0f ms\n", median(pages));
     std::printf("  ideal AI schedule (baseline):      %8.0f ms\n", median(ideals));
@@ -175,5 +269,14 @@ int main(int argc, char **argv)
         stalls.first(), stallCpus.first(), stallReady.first());
     if (stalls.size() > 1)
         std::printf("  largest stall, later scans (median):      %5.1f ms (goal < 50 ms)\n", median(stalls.mid(1)));
+    std::printf("  the scan's end, the window's longest own turn: %5.1f ms (goal < 50 ms; worst round %.1f ms; "
+                "longest gap %.1f ms); up to its record %.1f ms (worst round %.1f ms)\n",
+                median(endOwn), *std::max_element(endOwn.begin(), endOwn.end()), median(endGap), median(endRecorded),
+                *std::max_element(endRecorded.begin(), endRecorded.end()));
+    if (!againOwn.isEmpty())
+        std::printf("  the rescan's end, the window's longest own turn: %5.1f ms (goal < 50 ms; worst round %.1f ms; "
+                    "longest gap %.1f ms); up to its record %.1f ms (worst round %.1f ms)\n",
+                    median(againOwn), *std::max_element(againOwn.begin(), againOwn.end()), median(againGap),
+                    median(againRecorded), *std::max_element(againRecorded.begin(), againRecorded.end()));
     return 0;
 }

@@ -2,7 +2,8 @@
 // panel's queries on a history of 200,000 comments, each next to the same work written directly
 // against SQLite in the same run (medians and ratios store / direct; goal for the panel's queries:
 // under 1.5), and the statistics view's stats() and daily() on a history of 1,000,000 comments
-// (goal: each under 50 ms), next to the plain full-history queries they replace.
+// (goal: each under 50 ms), next to the plain full-history queries they replace. Each comparison
+// gives the medians of 15 alternating rounds, in wall time and in the thread's processor time.
 //
 //   store_bench [comments in the big history, default 1000000]
 #include "Store/ScanStore.h"
@@ -20,6 +21,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -126,6 +128,15 @@ struct Query {
     std::function<void()> plain;
 };
 
+// The calling thread's processor time in milliseconds: on a busy machine the wall time of a read
+// holds the waits for a processor too, which neither side controls.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 void compare(QTextStream &out, const QList<Query> &queries)
 {
     for (const Query &q : queries) {
@@ -133,17 +144,26 @@ void compare(QTextStream &out, const QList<Query> &queries)
         q.plain();
         QList<double> a;
         QList<double> b;
-        for (int rep = 0; rep < 7; ++rep) {
+        QList<double> ca;
+        QList<double> cb;
+        for (int rep = 0; rep < 15; ++rep) {
+            double cpu = cpuMs();
             a.append(timeMs(q.store));
+            ca.append(cpuMs() - cpu);
+            cpu = cpuMs();
             b.append(timeMs(q.plain));
+            cb.append(cpuMs() - cpu);
         }
         const double sa = median(a);
         const double sb = median(b);
-        out << QStringLiteral("%1: store %2 ms, direct %3 ms, ratio %4\n")
+        out << QStringLiteral("%1: store %2 ms, direct %3 ms, ratio %4; processor time %5 / %6 ms, ratio %7\n")
                    .arg(q.name, -26)
                    .arg(sa, 0, 'f', 2)
                    .arg(sb, 0, 'f', 2)
-                   .arg(sa / sb, 0, 'f', 2);
+                   .arg(sa / sb, 0, 'f', 2)
+                   .arg(median(ca), 0, 'f', 2)
+                   .arg(median(cb), 0, 'f', 2)
+                   .arg(median(ca) / median(cb), 0, 'f', 2);
         out.flush();
     }
 }

@@ -128,6 +128,30 @@ private:
     }
     static QJsonValue result(const QJsonObject &reply) { return reply.value(QStringLiteral("result")); }
 
+    // One request over the control server of `agent`, as an agent's bridge sends it; the whole reply.
+    static QByteArray exchange(AgentController &agent, const QByteArray &body)
+    {
+        const std::optional<QJsonObject> file = agent.server()->controlFile().read();
+        if (!file)
+            return {};
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(file->value(QStringLiteral("port")).toInt()));
+        if (!socket.waitForConnected(kSlowMs))
+            return {};
+        socket.write("POST /cmd HTTP/1.1\r\nContent-Type: application/json\r\nX-VT-Token: "
+                     + file->value(QStringLiteral("token")).toString().toUtf8()
+                     + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray received;
+        const bool closed = QTest::qWaitFor(
+            [&] {
+            received += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            kSlowMs);
+        received += socket.readAll();
+        return closed ? received : QByteArray();
+    }
+
     QJsonObject live(const QString &cmd, const QJsonObject &args = {})
     {
         return await(AgentController::reply(m_liveAgent.get(),
@@ -971,27 +995,54 @@ private slots:
     // The whole road: the control file, an HTTP request, the dispatcher, the reply.
     void overHttp()
     {
-        const std::optional<QJsonObject> file = m_agent->server()->controlFile().read();
-        QVERIFY(file.has_value());
-        const QByteArray body = "{\"cmd\":\"history\",\"args\":{}}";
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(file->value(QStringLiteral("port")).toInt()));
-        QVERIFY(socket.waitForConnected(kSlowMs));
-        socket.write("POST /cmd HTTP/1.1\r\nContent-Type: application/json\r\nX-VT-Token: "
-                     + file->value(QStringLiteral("token")).toString().toUtf8()
-                     + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        QByteArray received;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-            received += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-            },
-            kSlowMs));
-        received += socket.readAll();
+        const QByteArray received = exchange(*m_agent, "{\"cmd\":\"history\",\"args\":{}}");
         QVERIFY2(received.startsWith("HTTP/1.1 200 OK\r\n"), received.constData());
         const QJsonObject reply = QJsonDocument::fromJson(received.mid(received.indexOf("\r\n\r\n") + 4)).object();
         QCOMPARE(reply.value(QStringLiteral("ok")), QJsonValue(true));
         QVERIFY(result(reply).toObject().value(QStringLiteral("posts")).isArray());
+    }
+
+    // A post's history is read and written out beside the window (its runs and comments run to
+    // tens of thousands of records), and arrives byte for byte as the window would have made it.
+    void postHistoryOverHttp()
+    {
+        ModelHarness models;
+        ScanStore &store = models.store();
+        const QString url = QStringLiteral("https://www.youtube.com/watch?v=histHttp1");
+        // Recent, so that the model's expiry leaves them alone.
+        const QDateTime scanned = QDateTime::currentDateTime().addDays(-1);
+        QList<Comment> page = vt::test::makePage(QStringLiteral("w"), 1200);
+        page[3].aiProb = 0.93;
+        QVERIFY(store.remember(QStringLiteral("youtube"), url, page, std::nullopt, scanned));
+        QVERIFY(store.markDeleted(ScanStore::PostKey{QStringLiteral("youtube"), url}, {QStringLiteral("w10")},
+                                  scanned.addSecs(30)));
+        QVERIFY(store.record(ScanStore::Post{
+            QStringLiteral("youtube"), url, QStringLiteral("Over HTTP"), scanned, 1200, 120, true, 1, {}, {}}));
+        const ScanStore::Run run{.session = QStringLiteral("s1"),
+                                 .site = QStringLiteral("youtube"),
+                                 .post = url,
+                                 .at = scanned,
+                                 .total = 1200};
+        QList<ScanStore::Item> items;
+        for (int i = 0; i < 1200; i += 10)
+            items.append({QStringLiteral("w%1").arg(i),
+                          QStringLiteral("spam"),
+                          QStringLiteral("rule"),
+                          QStringLiteral("link"),
+                          0.5 + i / 4000.0,
+                          {QStringLiteral("link")},
+                          i % 20 == 0});
+        QVERIFY(store.log(run, items) > 0);
+        const QByteArray expected = LocalServer::reply({{QStringLiteral("ok"), true},
+                                                        {QStringLiteral("result"), AgentReplies::history(store, url)}},
+                                                       200);
+
+        AgentController agent(&m_web->browser, ViewParts::agent(models.model()), &store,
+                              ControlFile(m_data->path() + QStringLiteral("/beside")));
+        const QByteArray received =
+            exchange(agent, "{\"cmd\":\"history\",\"args\":{\"post\":\"https://youtu.be/histHttp1\"}}");
+        QCOMPARE(received.size(), expected.size());
+        QVERIFY(received == expected);
     }
 
     void serverThatCannotStart()

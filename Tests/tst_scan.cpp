@@ -7,6 +7,7 @@
 #include "InstagramFixture.h"
 #include "ModelRig.h"
 #include "StatusTexts.h"
+#include "StoreTestData.h"
 #include "TestMain.h"
 #include "YouTubeFixture.h"
 
@@ -17,6 +18,7 @@
 #include "Scan/AIPass.h"
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
+#include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -271,6 +275,46 @@ private slots:
         QCOMPARE(rig.store.post(key.url)->total, expectedTotal);
         QCOMPARE(lastRun(rig.store, key.url).added, 0);
         QCOMPARE(rig.store.runs(key.url).size(), 2);
+    }
+
+    // A rescan while the history's thread checks the file an earlier run left with its log: the
+    // scan waits at its comparison until the check passed, never reading the history before it,
+    // so the earlier AI answers are reused and the service is asked nothing.
+    void rescanWhileTheHistoryIsChecked()
+    {
+        QTemporaryDir dir;
+        const QString history = dir.filePath(QStringLiteral("scans.sqlite"));
+        const QUrl url = YouTubeFixture::watchUrl(kPost);
+        int flagged = 0;
+        {
+            Rig first(*m_h, *m_service, true, {}, history);
+            QVERIFY(openPost(first, url));
+            await(first.model->scan(true, true), 240000);
+            QVERIFY(m_service->requestCount(QStringLiteral("api/ai/check")) > 0);
+            flagged = int(first.model->review().spam().size());
+        }
+        QVERIFY(vt::test::leaveInLog(history, "UPDATE posts SET watched = 1"));
+        m_service->resetCounters();
+
+        Rig rig(*m_h, *m_service, true, {}, history);
+        QSemaphore entered;
+        QSemaphore gate;
+        rig.store.health()->whileChecking = [&] {
+            entered.release();
+            gate.tryAcquire(1, 120000);
+        };
+        const auto released = qScopeGuard([&] { gate.release(); });
+        QVERIFY(openPost(rig, url));
+        auto task = startScan(rig);
+        QVERIFY(entered.tryAcquire(1, 120000));
+        // The page's comments are judged while the check still holds the history.
+        QTRY_COMPARE_WITH_TIMEOUT(int(rig.model->review().comments().size()), 300, 120000);
+        QVERIFY(rig.model->jobs().scanning());
+        gate.release();
+        QCOMPARE(await(std::move(*task), 240000).kind, ScanOutcome::Kind::ran);
+        QCOMPARE(m_service->requestCount(QStringLiteral("api/ai/check")), 0);
+        QCOMPARE(int(rig.model->review().spam().size()), flagged);
+        QVERIFY(rig.store.post(postKey(url.toString()))->watched);   // the log's change, read once checked
     }
 
     // Stop while the page collects: the page's partial answer is judged and kept, but it is not

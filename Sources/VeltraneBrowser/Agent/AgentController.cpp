@@ -10,6 +10,7 @@
 #include "Store/ScanStore.h"
 #include "Wire/SiteInfo.h"
 
+#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -421,16 +422,26 @@ QJsonValue AgentController::stop(const QJsonObject &)
     return done();
 }
 
-QJsonValue AgentController::history(const QJsonObject &args)
+QCoro::Task<QJsonValue> AgentController::history(QJsonObject args)
 {
     const QJsonValue post = args.value(QStringLiteral("post"));
-    if (post.isString()) {
-        const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.toString());
-        if (!key)
-            throw BrowserError(postAddressMessage());
-        return withHistoryState(AgentReplies::history(*m_store, key->url));
-    }
-    return withHistoryState(AgentReplies::posts(*m_store));
+    if (!post.isString())
+        co_return withHistoryState(AgentReplies::posts(*m_store));
+    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.toString());
+    if (!key)
+        throw BrowserError(postAddressMessage());
+    // A post's runs and comments run to tens of thousands of records: read and built on the
+    // history's own thread. A history that is off or being checked answers at once (empty, and why).
+    StoreThread *thread = m_model.storeThread;
+    if (!thread || thread->store() != m_store || m_store->awaitsCheck() || !m_store->isOpen())
+        co_return withHistoryState(AgentReplies::history(*m_store, key->url));
+    QPointer<AgentController> self(this);
+    QFuture<QJsonObject> built = thread->run<QJsonObject>(
+        [url = key->url](ScanStore &store) { return AgentReplies::history(store, url); });
+    QJsonObject reply = co_await built;
+    if (!self)
+        throw BrowserError(goneMessage());
+    co_return withHistoryState(std::move(reply));
 }
 
 QJsonObject AgentController::withHistoryState(QJsonObject reply) const

@@ -126,7 +126,7 @@ private:
     QJsonValue select(const QJsonObject &args);
     QCoro::Task<QJsonValue> requestDelete(QJsonObject args);
     QJsonValue stop(const QJsonObject &args);
-    QJsonValue history(const QJsonObject &args);
+    QCoro::Task<QJsonValue> history(QJsonObject args);
     QJsonValue reveal(const QJsonObject &args);
 
     QCoro::Task<QJsonValue> runPageScript(QString method, QJsonObject args);

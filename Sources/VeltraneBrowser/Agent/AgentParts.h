@@ -11,6 +11,7 @@
 #include "Scan/ScanOutcome.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
+#include "Store/StoreThread.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -31,6 +32,9 @@ struct AgentParts {
     std::function<QCoro::Task<ScanOutcome>(bool full, bool record)> scan;
     std::function<void()> stop;
     std::function<void(const QString &id)> reveal;
+    // The history's own thread, where a long read is made beside the window; without it (or once
+    // it is gone) the history is read on the window's store. No command waits for it to be there.
+    QPointer<StoreThread> storeThread;
 
     // Whether every part is (still) there.
     bool complete() const

@@ -3,6 +3,9 @@
 #include "Agent/LocalServer.h"
 #include "Browser/BrowserError.h"
 
+#include <QCoro/QCoroFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -149,11 +152,28 @@ QCoro::Task<void> ControlConnection::answerLater(QCoro::Task<QJsonObject> answer
     } catch (const std::exception &e) {
         body = failure(QString::fromUtf8(e.what()));
     }
+    if (!self || m_replied || m_finished)
+        co_return;
+    // An answer worth waiting for can be long (a post's whole history, a page of thousands of
+    // comments): it is written out on a pool thread, not the window's.
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    QFuture<QByteArray> written = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, body = std::move(body)] {
+        promise->addResult(LocalServer::reply(body, 200));
+        promise->finish();
+    });
+    const QByteArray reply = co_await written;
     if (self)
-        send(body, 200);
+        send(reply);
 }
 
 void ControlConnection::send(const QJsonObject &body, int status)
+{
+    send(LocalServer::reply(body, status));
+}
+
+void ControlConnection::send(const QByteArray &reply)
 {
     if (m_replied || m_finished)
         return;
@@ -165,7 +185,7 @@ void ControlConnection::send(const QJsonObject &body, int status)
         finish();
         return;
     }
-    write(LocalServer::reply(body, status));
+    write(reply);
     // Handed to the system now rather than on the next turn of the event loop: a reply that fits
     // its buffer, as most do, is gone at once and the socket closes right here. A longer one
     // goes on as the client reads; the overall limit still covers a client that never does.

@@ -1,7 +1,8 @@
 #pragma once
 // One connection of the control server, the socket itself: reads one request through
 // RequestParser under the server's time limits, checks its token when the headers are in, runs
-// the handler and writes one reply. Deletes itself when it closes or a limit runs out.
+// the handler and writes one reply (an answer the handler gives later is written out as JSON on a
+// pool thread, since it can be long). Deletes itself when it closes or a limit runs out.
 
 #include "Agent/LocalServer.h"
 #include "Agent/RequestParser.h"
@@ -36,6 +37,8 @@ private:
     // Sends the answer when it comes; `handler` is kept until then.
     QCoro::Task<void> answerLater(QCoro::Task<QJsonObject> answer, std::shared_ptr<const LocalServer::Handler> handler);
     void send(const QJsonObject &body, int status);
+    // The whole reply as written (LocalServer::reply).
+    void send(const QByteArray &reply);
     void finish();
 
     QPointer<LocalServer> m_server;

@@ -91,7 +91,7 @@ AIPass::AIPass(const Inputs &in, QUuid pageID, std::optional<ScanStore::PostKey>
 
 QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostReview::Reuse before)
 {
-    const QList<Comment> toAsk = reuseEarlier(known, before);
+    QList<QList<Comment>> toAsk = reuseEarlier(known, before);
     if (toAsk.isEmpty() && m_reused <= 0) {
         ScanActivity a = m_openPage.scanActivity();
         a.aiState = ScanActivity::AIState::skipped;
@@ -102,7 +102,8 @@ QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostRev
     indexComments();
     if (m_reused >= 1)
         m_reuseNote = tr(" %1 unchanged since the last scan reused their earlier AI result.").arg(m_reused);
-    m_total = int(toAsk.size());
+    for (const QList<Comment> &batch : std::as_const(toAsk))
+        m_total += int(batch.size());
     {
         ScanActivity a = m_openPage.scanActivity();
         a.aiChecked = m_reused;
@@ -117,7 +118,7 @@ QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostRev
             earlier = tr(" Earlier AI results flag %1.").arg(m_found);
         co_return earlier + m_reuseNote;
     }
-    startAsking(toAsk);
+    startAsking(std::move(toAsk));
     fill();
     bool handledOne = false;
     while (m_inFlight > 0) {
@@ -165,8 +166,10 @@ QCoro::Task<QString> AIPass::run(QHash<QString, ScanStore::Known> known, PostRev
     co_return closing();
 }
 
-// Takes the earlier answers the store holds for unchanged comments; answers the comments still to ask.
-QList<Comment> AIPass::reuseEarlier(const QHash<QString, ScanStore::Known> &known, const PostReview::Reuse &before)
+// Takes the earlier answers the store holds for unchanged comments; answers the comments still to
+// ask, in their batches.
+QList<QList<Comment>> AIPass::reuseEarlier(const QHash<QString, ScanStore::Known> &known,
+                                           const PostReview::Reuse &before)
 {
     {
         ScanActivity a = m_openPage.scanActivity();
@@ -178,12 +181,18 @@ QList<Comment> AIPass::reuseEarlier(const QHash<QString, ScanStore::Known> &know
     m_found = before.found + own.found;
     m_unsure = before.unsure + own.unsure;
 
-    QList<Comment> toAsk;
+    // Each comment is copied once, straight into its batch.
+    QList<QList<Comment>> batches;
     for (const Comment &c : m_review.comments()) {
-        if (c.verdict() == Comment::Verdict::ok && !c.aiProb)
-            toAsk.append(c);
+        if (c.verdict() != Comment::Verdict::ok || c.aiProb)
+            continue;
+        if (batches.isEmpty() || batches.constLast().size() >= batchSize) {
+            batches.append(QList<Comment>());
+            batches.last().reserve(batchSize);
+        }
+        batches.last().append(c);
     }
-    return toAsk;
+    return batches;
 }
 
 // Where each comment is in the review, by its id (the first of several with one id).
@@ -197,11 +206,10 @@ void AIPass::indexComments()
     }
 }
 
-// Splits the comments into batches and shows the check as running.
-void AIPass::startAsking(const QList<Comment> &toAsk)
+// Shows the check as running.
+void AIPass::startAsking(QList<QList<Comment>> batches)
 {
-    for (qsizetype i = 0; i < toAsk.size(); i += batchSize)
-        m_batches.append(toAsk.mid(i, batchSize));
+    m_batches = std::move(batches);
 
     m_jobs.stop().ai = false;
     m_jobs.setPhase(JobState::Phase::ai);

@@ -65,9 +65,9 @@ public:
 
 private:
     // The steps of run() around the wait for the service's answers.
-    QList<Comment> reuseEarlier(const QHash<QString, ScanStore::Known> &known, const PostReview::Reuse &before);
+    QList<QList<Comment>> reuseEarlier(const QHash<QString, ScanStore::Known> &known, const PostReview::Reuse &before);
     void indexComments();
-    void startAsking(const QList<Comment> &toAsk);
+    void startAsking(QList<QList<Comment>> batches);
     void finish();
     // Sends batches while fewer than the limit are out and no failure or stop came.
     void fill();

@@ -42,11 +42,13 @@ PostReview::PostReview(const OwnerSettings &settings, ScanStore &store, Current 
 {
 }
 
-void PostReview::setComments(const QList<Comment> &comments)
+void PostReview::setComments(QList<Comment> comments)
 {
     if (m_comments == comments)
         return;
-    m_comments = comments;
+    // Taken over rather than shared where the caller gives its list up: the review's later
+    // changes then never copy it first.
+    m_comments = std::move(comments);
     emit commentsChanged();
 }
 
@@ -389,72 +391,112 @@ const AIRules::Placement &PostReview::placement(double prob, const QString &kind
     return found.value();
 }
 
-QString PostReview::flagRepeatOffenders(const QString &site)
+namespace {
+
+QString authorIdOf(const Comment &c)
 {
-    // Authors are the same person when their ids are equal; a display name can be shared or
-    // passed on, so it decides only for a comment the page gave no id.
-    const auto idOf = [](const Comment &c) { return c.authorId ? c.authorId->trimmed() : QString(); };
+    return c.authorId ? c.authorId->trimmed() : QString();
+}
+
+// Whose comments may be flagged for their author: harmless ones of someone with an id or a name
+// who is not the owner. Authors are the same person when their ids are equal; a display name can
+// be shared or passed on, so it decides only for a comment the page gave no id.
+class OffenderCandidates {
+public:
     // The owner on this page, by id and by name: a reply that lost its owner badge is still the
     // owner's. Someone else under the owner's name is not the owner when both have ids.
-    QSet<QString> ownerIds;
-    QSet<QString> ownerNames;
-    for (const Comment &c : std::as_const(m_comments)) {
-        if (!c.isOwner)
-            continue;
-        if (const QString id = idOf(c); !id.isEmpty())
-            ownerIds.insert(id);
-        if (!c.authorName.trimmed().isEmpty())
-            ownerNames.insert(c.authorName);
+    explicit OffenderCandidates(const QList<Comment> &comments)
+    {
+        for (const Comment &c : comments) {
+            if (!c.isOwner)
+                continue;
+            if (const QString id = authorIdOf(c); !id.isEmpty())
+                m_ownerIds.insert(id);
+            if (!c.authorName.trimmed().isEmpty())
+                m_ownerNames.insert(c.authorName);
+        }
     }
-    const auto owners = [&](const Comment &c, const QString &id) {
-        if (c.isOwner || (!id.isEmpty() && ownerIds.contains(id)))
-            return true;
-        return ownerNames.contains(c.authorName) && (id.isEmpty() || ownerIds.isEmpty());
-    };
-    const auto candidate = [&](const Comment &c, const QString &id) {
+
+    bool operator()(const Comment &c, const QString &id) const
+    {
         return c.verdict() == Comment::Verdict::ok && !owners(c, id)
             && (!id.isEmpty() || !c.authorName.trimmed().isEmpty());
-    };
+    }
+
+private:
+    bool owners(const Comment &c, const QString &id) const
+    {
+        if (c.isOwner || (!id.isEmpty() && m_ownerIds.contains(id)))
+            return true;
+        return m_ownerNames.contains(c.authorName) && (id.isEmpty() || m_ownerIds.isEmpty());
+    }
+
+    QSet<QString> m_ownerIds;
+    QSet<QString> m_ownerNames;
+};
+
+}   // namespace
+
+QString PostReview::flagRepeatOffenders(const QString &site)
+{
+    return flagOffenders(offenders(m_store, site, offenderAuthors()));
+}
+
+PostReview::Authors PostReview::offenderAuthors() const
+{
+    const OffenderCandidates candidate(m_comments);
     QSet<QString> ids;
-    QSet<QString> namesWithId;      // matched against deletions stored without an id
-    QSet<QString> namesWithoutId;   // matched against every deletion under the name
+    QSet<QString> namesWithId;
+    QSet<QString> namesWithoutId;
     for (const Comment &c : std::as_const(m_comments)) {
-        const QString id = idOf(c);
+        const QString id = authorIdOf(c);
         if (!candidate(c, id))
             continue;
-        const bool named = !c.authorName.trimmed().isEmpty();
         if (id.isEmpty()) {
             namesWithoutId.insert(c.authorName);
         } else {
             ids.insert(id);
-            if (named)
+            if (!c.authorName.trimmed().isEmpty())
                 namesWithId.insert(c.authorName);
         }
     }
-    if (ids.isEmpty() && namesWithId.isEmpty() && namesWithoutId.isEmpty())
-        return {};
     const auto list = [](const QSet<QString> &set) { return QStringList(set.cbegin(), set.cend()); };
-    const QHash<QString, int> byId = ids.isEmpty() ? QHash<QString, int>() : m_store.offenderIds(site, list(ids));
-    const QHash<QString, int> byOldName = namesWithId.isEmpty() ? QHash<QString, int>()
-                                                                : m_store.offenders(site, list(namesWithId), true);
-    const QHash<QString, int> byName = namesWithoutId.isEmpty() ? QHash<QString, int>()
-                                                                : m_store.offenders(site, list(namesWithoutId));
-    if (byId.isEmpty() && byOldName.isEmpty() && byName.isEmpty())
+    return {list(ids), list(namesWithId), list(namesWithoutId)};
+}
+
+PostReview::Offenders PostReview::offenders(ScanStore &store, const QString &site, const Authors &authors)
+{
+    Offenders found;
+    if (!authors.ids.isEmpty())
+        found.byId = store.offenderIds(site, authors.ids);
+    if (!authors.namesWithId.isEmpty())
+        found.byOldName = store.offenders(site, authors.namesWithId, true);
+    if (!authors.namesWithoutId.isEmpty())
+        found.byName = store.offenders(site, authors.namesWithoutId);
+    return found;
+}
+
+QString PostReview::flagOffenders(const Offenders &found)
+{
+    if (found.isEmpty())
         return {};
+    const OffenderCandidates candidate(m_comments);
     int flagged = 0;
-    for (Comment &c : m_comments) {
-        const QString id = idOf(c);
+    for (qsizetype i = 0; i < m_comments.size(); ++i) {
+        const Comment &c = m_comments.at(i);
+        const QString id = authorIdOf(c);
         if (!candidate(c, id))
             continue;
-        const int deleted = id.isEmpty() ? byName.value(c.authorName, 0)
-                                         : byId.value(id, 0) + byOldName.value(c.authorName, 0);
+        const int deleted = id.isEmpty() ? found.byName.value(c.authorName, 0)
+                                         : found.byId.value(id, 0) + found.byOldName.value(c.authorName, 0);
         if (deleted < 1)
             continue;
-        c.setVerdict(Comment::Verdict::spam);
-        c.checked = true;
-        c.reason = QStringLiteral("repeat:") + QString::number(deleted);
-        c.score = 1.0;
-        c.knownSpammer = true;
+        Comment &m = m_comments[i];
+        m.setVerdict(Comment::Verdict::spam);
+        m.checked = true;
+        m.reason = QStringLiteral("repeat:") + QString::number(deleted);
+        m.score = 1.0;
+        m.knownSpammer = true;
         ++flagged;
     }
     if (flagged == 0)
@@ -516,6 +558,23 @@ int PostReview::skipCleared(QList<Comment> &comments, const QHash<QString, ScanS
     return marked;
 }
 
+int PostReview::skipUnchanged(const QHash<QString, ScanStore::Known> &known, const QString &rules,
+                              const std::optional<QString> &aiOptions, bool caughtUp)
+{
+    const qsizetype before = m_comments.size();
+    int marked = 0;
+    if (!caughtUp) {
+        marked = skipCleared(m_comments, known, rules, aiOptions, m_hashes);
+    } else {
+        m_comments.removeIf([](const Comment &c) {
+            return c.verdict() == Comment::Verdict::skip
+                && (c.reason == QLatin1String("unchanged") || c.reason == QLatin1String("kept"));
+        });
+    }
+    if (marked > 0 || m_comments.size() != before)
+        emit commentsChanged();
+    return marked;
+}
 
 void PostReview::selectReviewed(const QStringList &ids)
 {

@@ -46,7 +46,7 @@ public:
     PostReview(const OwnerSettings &settings, ScanStore &store, Current current, QObject *parent = nullptr);
 
     const QList<Comment> &comments() const { return m_comments; }
-    void setComments(const QList<Comment> &comments);
+    void setComments(QList<Comment> comments);
     // The spam comments, in list order.
     QList<Comment> spam() const;
     bool onlySpam() const { return m_onlySpam; }
@@ -103,8 +103,25 @@ public:
     // Announces changes made without announcing.
     void announce() { emit commentsChanged(); }
     // Flags the harmless comments of authors whose comments were deleted before on the site;
-    // returns the sentence for the summary (empty when none).
+    // returns the sentence for the summary (empty when none). In three steps where the history is
+    // read elsewhere: the authors to look up, their deletions as the history counts them, and
+    // the flags.
     QString flagRepeatOffenders(const QString &site);
+    struct Authors {
+        QStringList ids;              // matched against deletions stored with an id
+        QStringList namesWithId;      // matched against deletions stored without an id
+        QStringList namesWithoutId;   // matched against every deletion under the name
+        bool isEmpty() const { return ids.isEmpty() && namesWithId.isEmpty() && namesWithoutId.isEmpty(); }
+    };
+    Authors offenderAuthors() const;
+    struct Offenders {
+        QHash<QString, int> byId;
+        QHash<QString, int> byOldName;
+        QHash<QString, int> byName;
+        bool isEmpty() const { return byId.isEmpty() && byOldName.isEmpty() && byName.isEmpty(); }
+    };
+    static Offenders offenders(ScanStore &store, const QString &site, const Authors &authors);
+    QString flagOffenders(const Offenders &found);
     // The summary sentence for that many flagged comments; empty for none.
     static QString repeatNote(int flagged);
     // Marks as skipped the comments cleared or kept before whose text did not change, judged
@@ -113,6 +130,11 @@ public:
     static int skipCleared(QList<Comment> &comments, const QHash<QString, ScanStore::Known> &known,
                            const QString &rules, const std::optional<QString> &aiOptions,
                            const TextHashes &hashes = {});
+    // skipCleared() on the review's own list; after a rescan that caught up with the newest
+    // comments, the ones already skipped as unchanged or kept are dropped instead. Returns how many
+    // skipCleared() marked.
+    int skipUnchanged(const QHash<QString, ScanStore::Known> &known, const QString &rules,
+                      const std::optional<QString> &aiOptions, bool caughtUp);
     // Ticks exactly these spam comments of the open page; throws BrowserError when the results
     // are not this page's or an id is not one of its spam comments (nothing changed then).
     void selectReviewed(const QStringList &ids);

@@ -14,7 +14,6 @@
 #include "Wire/DecodeError.h"
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroTimer>
 
 namespace {
 
@@ -59,6 +58,7 @@ ScanJob::ScanJob(const Inputs &in, Hooks hooks, bool full, bool record)
     : m_browser(in.browser)
     , m_engine(in.engine)
     , m_store(in.store)
+    , m_storeThread(in.storeThread)
     , m_account(in.account)
     , m_alerts(in.alerts)
     , m_owner(in.owner)
@@ -225,12 +225,13 @@ QCoro::Task<bool> ScanJob::judge()
 {
     // The page's items and verdicts, with the owner's keywords laid over them.
     m_page.stopPolling();
-    m_review.setComments(m_result.items);
+    const qsizetype collected = m_result.items.size();
+    m_review.setComments(std::move(m_result.items));
     {
         ScanActivity a = m_page.scanActivity();
         a.stage = ScanActivity::Stage::rules;
         a.collected = m_result.total;
-        a.rulesChecked = m_result.items.size();
+        a.rulesChecked = collected;
         a.samples = ScanActivity::samplesOf(m_review.comments());
         m_page.setScanActivity(a);
     }
@@ -299,6 +300,9 @@ QCoro::Task<bool> ScanJob::compare()
     // Built before the suspension: g++ 12 frees temporaries of a co_await expression twice.
     QFuture<PostReview::Hashed> aside = m_review.hashTextsAside();
     PostReview::Hashed made = co_await aside;
+    // The future holds the list it hashed as well: let go, or the review's next change would copy
+    // every comment first.
+    aside = QFuture<PostReview::Hashed>();
     if (!m_alive)
         co_return false;
     if (!m_review.takeHashes(std::move(made)))
@@ -313,24 +317,25 @@ QCoro::Task<bool> ScanJob::compare()
         for (const Comment &c : comments)
             ids.append(c.id);
     }
-    // What the history knows is read once the file an earlier run left with its log was checked:
-    // read before, none of it would show (AI answers asked again, the owner's marks unseen).
-    while (m_store->awaitsCheck() && !m_store->isOpen()) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-        const bool next = co_await turn();
-        if (!next || !samePage())
-            co_return false;
-    }
-    // What the history knows, a slice a turn.
-    QHash<QString, ScanStore::Known> known;
-    for (qsizetype from = 0; from < ids.size(); from += knownSlice) {
-        if (from > 0) {
-            const bool next = co_await turn();
-            if (!next)
-                co_return false;
-        }
-        known.insert(m_store->known(m_key->site, ids.mid(from, knownSlice)));
-    }
+    // What the history knows of the comments and of their authors' deletions, read on the
+    // history's own thread: at a year of history the reads are long turns. Its work waits for
+    // the check of a file an earlier run left with its log: read before, none of it would show
+    // (AI answers asked again, the owner's marks unseen).
+    const bool flagSpammers = m_owner.flagKnownSpammers();
+    struct Recalled {
+        QHash<QString, ScanStore::Known> known;
+        PostReview::Offenders offenders;
+    };
+    const std::function<Recalled(ScanStore &)> recall =
+        [site = m_key->site, ids,
+         authors = flagSpammers ? m_review.offenderAuthors() : PostReview::Authors()](ScanStore &store) {
+        return Recalled{store.known(site, ids), PostReview::offenders(store, site, authors)};
+    };
+    QFuture<Recalled> reading = m_storeThread->run<Recalled>(recall);
+    Recalled recalled = co_await reading;
+    if (!m_alive)
+        co_return false;
+    const QHash<QString, ScanStore::Known> known = std::move(recalled.known);
     const bool answered = co_await turn();
     if (!answered || !samePage())
         co_return false;
@@ -360,23 +365,15 @@ QCoro::Task<bool> ScanJob::compare()
         if (it.value().score && it.value().hash == hashes.of(it.key()))
             m_review.noteAISeen(it.key());
     }
-    if (m_owner.flagKnownSpammers())
-        m_facts.repeatNote = m_review.flagRepeatOffenders(m_key->site);
+    if (flagSpammers)
+        m_facts.repeatNote = m_review.flagOffenders(recalled.offenders);
     const QString rules = SpamRules::rulesKey(m_owner.keywords(), m_owner.noLikesOnly(), m_owner.minLikes());
     if (m_owner.skipUnchanged()) {
-        QList<Comment> list = m_review.comments();
-        if (!m_caughtUp) {
-            m_facts.skipped = PostReview::skipCleared(list, known, rules,
-                                                      m_runAI ? std::optional<QString>(m_owner.aiOptionsKey())
-                                                              : std::nullopt,
-                                                      hashes);
-        } else {
-            list.removeIf([](const Comment &c) {
-                return c.verdict() == Comment::Verdict::skip
-                    && (c.reason == QLatin1String("unchanged") || c.reason == QLatin1String("kept"));
-            });
-        }
-        m_review.setComments(list);
+        const int skipped =
+            m_review.skipUnchanged(known, rules,
+                                   m_runAI ? std::optional<QString>(m_owner.aiOptionsKey()) : std::nullopt, m_caughtUp);
+        if (!m_caughtUp)
+            m_facts.skipped = skipped;
     }
     if (m_owner.aiOn())
         m_reuse = m_review.reuseAI(known);

@@ -3,8 +3,8 @@
 //   prepare  the status line, progress polling, the service account brought up to date meanwhile
 //   collect  the page call (given up when Stop has waited long enough)
 //   judge    the owner's words over the page's verdicts, the order, the AI gate
-//   compare  what the history knows of these comments: new, edited, skipped, repeat offenders,
-//            reused AI answers
+//   compare  what the history knows of these comments and their authors, read on the history's own
+//            thread: new, edited, skipped, repeat offenders, reused AI answers
 //   askAI    the AI pass
 //   store    the final verdicts and the post's row made ready for the history
 //   report   the closing status line, then the scan's whole record (its comments, AI answers, the
@@ -25,6 +25,7 @@
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
 #include "Store/ScanStore.h"
+#include "Store/StoreThread.h"
 #include "Wire/Recent.h"
 #include "Wire/ScanResult.h"
 
@@ -54,6 +55,7 @@ public:
         Browser *browser = nullptr;
         SpamEngine *engine = nullptr;
         ScanStore *store = nullptr;
+        StoreThread *storeThread = nullptr;   // where the history is read beside the window
         VeltraneAccount *account = nullptr;
         Alerts *alerts = nullptr;
         OwnerSettings &owner;
@@ -108,8 +110,6 @@ private:
     QCoro::Task<bool> wait(std::shared_ptr<Landing<T>> landing);
     // Lets the window's event loop run; whether the job can go on (the job state remains).
     QCoro::Task<bool> turn();
-    // The comments the history is asked about in one turn of the window.
-    static constexpr qsizetype knownSlice = 1000;
     bool abandoned() const;
     bool samePage() const;
     void fail(std::exception_ptr error);
@@ -118,6 +118,7 @@ private:
     QPointer<Browser> m_browser;
     SpamEngine *m_engine = nullptr;
     ScanStore *m_store = nullptr;
+    StoreThread *m_storeThread = nullptr;
     VeltraneAccount *m_account = nullptr;
     Alerts *m_alerts = nullptr;
     OwnerSettings &m_owner;

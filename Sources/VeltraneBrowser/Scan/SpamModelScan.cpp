@@ -50,8 +50,8 @@ QCoro::Task<ScanOutcome> SpamModel::scan(bool full, bool record)
         [this](const ScanStore::Post &post, int added) { m_catalog->listPost(post, added); },
         [this](ScanStore::ScanRecord record) { return recordScan(std::move(record)); },
     };
-    ScanJob job({browser, m_engine, m_store, m_account, alerts(), *m_owner, m_review, m_openPage, m_scanReport,
-                 m_history, m_jobs, m_statusLine},
+    ScanJob job({browser, m_engine, m_store, m_storeThread.get(), m_account, alerts(), *m_owner, m_review, m_openPage,
+                 m_scanReport, m_history, m_jobs, m_statusLine},
                 std::move(hooks), full, record);
     const ScanOutcome outcome = co_await job.run();
     co_return outcome;

@@ -46,5 +46,6 @@ AgentParts ViewParts::agent(SpamModel &model)
             &model.removalJob(),
             [&model](bool full, bool record) { return model.scan(full, record); },
             [&model] { model.stopScan(); },
-            [&model](const QString &id) { model.reveal(id); }};
+            [&model](const QString &id) { model.reveal(id); },
+            &model.storeThread()};
 }

@@ -37,10 +37,16 @@ bool RecordReader::textAt(sqlite3_stmt *statement, int column, QString &out)
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
     const int bytes = sqlite3_column_bytes(statement, column);
-    if (last.size == bytes && (bytes == 0 || std::memcmp(last.bytes, text, size_t(bytes)) == 0)) {
-        out = last.value;
+    if (last.misses >= kGiveUp) {
+        out = QString::fromUtf8(text, bytes);
         return true;
     }
+    if (last.size == bytes && (bytes == 0 || std::memcmp(last.bytes, text, size_t(bytes)) == 0)) {
+        out = last.value;
+        last.misses = 0;
+        return true;
+    }
+    ++last.misses;
     out = QString::fromUtf8(text, bytes);
     last.size = bytes <= kKeptBytes ? bytes : -1;
     if (last.size >= 0) {

@@ -10,7 +10,8 @@ namespace vt::sql {
 
 // Makes Records straight from a statement's rows. Texts a column repeats from the row before
 // (a post's address, a state, a kind) are shared with that row's instead of made again, and
-// times go through one query's LocalTimes.
+// times go through one query's LocalTimes. A column whose text changed row after row (ids,
+// comment texts) is no longer compared: its texts are made as they come.
 class RecordReader {
 public:
     static constexpr int kBaseColumns = 15;   // site ... avatar
@@ -26,10 +27,12 @@ private:
     bool textAt(sqlite3_stmt *statement, int column, QString &out);
 
     static constexpr int kKeptBytes = 96;
+    static constexpr int kGiveUp = 16;
     struct Kept {
         char bytes[kKeptBytes];
         int size = -1;   // none: the row before had no short text here
         QString value;
+        int misses = 0;   // rows in a row whose text differed from the one before
     };
     std::array<Kept, kAllColumns> m_kept;
     LocalTimes m_times;

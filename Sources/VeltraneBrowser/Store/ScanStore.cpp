@@ -464,8 +464,12 @@ bool ScanStore::openConnection(bool reader, bool fresh)
 {
     const QByteArray file = m_path.toUtf8();
     sqlite3 *db = nullptr;
+    // A store is used by one thread at a time, so its connection goes without SQLite's own lock
+    // around every call: reading a record makes dozens of them.
     const int rc = sqlite3_open_v2(file.constData(), &db,
-                                   reader ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   (reader ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+                                       | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (db)

@@ -64,6 +64,9 @@ public:
         return future;
     }
 
+    // The window's store this thread writes and reads beside.
+    ScanStore *store() const { return m_store; }
+
     // Whether the work runs on a thread of its own (known once the window's store opened). The
     // first call starts the rest of an upgrade the window's open left.
     bool separate();
