@@ -89,6 +89,7 @@ const QString kStoredUnread = QStringLiteral("vRmUnread03");
 const QString kStoredUnreadPage = QStringLiteral("vRmUnread04");   // read from the rendered list
 const QString kIgStoredUnread = InstagramFixture::makeCode(86);
 const QString kElsewhere = QStringLiteral("vRmElsewhr1");
+const QString kHugeCount = QStringLiteral("vRmHugeCnt1");   // its page claims threads of billions of replies
 
 bool korean()
 {
@@ -372,6 +373,7 @@ private slots:
         }
         addVideo(kLeave, 4, 2);
         addVideo(kElsewhere, 2, 2);
+        addVideo(kHugeCount, 2, 2);
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
         addVideo(kUnmarked, 4, 2);
@@ -791,8 +793,7 @@ private slots:
             QVERIFY(history.value(id).deletedAt);
         }
         QVERIFY(r->store.pendingIDs(key).isEmpty());
-        QCOMPARE(m.statusLine().text(),
-                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 2));
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(2));
         for (const Comment &c : m.review().comments())
             QVERIFY2(c.id != thread && !replyIds.contains(c.id), qPrintable(c.id));
     }
@@ -847,8 +848,7 @@ private slots:
         QCOMPARE(done.replies.count, 3);
         const QSet<QString> asked{threads.at(0), reply, threads.at(1)};
         QCOMPARE(done.goneWithThreads, gone - asked);
-        QCOMPARE(m.statusLine().text(),
-                 deletedLine(3, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 3));
+        QCOMPARE(m.statusLine().text(), deletedLine(3, 0) + u' ' + RemovalJob::wentWithThreadsText(3));
         QCOMPARE(newestRun(r->store, post, ScanStore::Run::Kind::Delete).deleted, 3);
     }
 
@@ -896,8 +896,7 @@ private slots:
         const RemovalJob::Replies expected{replies, replies, 1};
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
         QCOMPARE(done.replies, expected);
-        QCOMPARE(m.statusLine().text(),
-                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, replies));
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(replies));
 
         const QString key = postKey(url);
         QList<ScanStore::Record> ofPost;
@@ -968,6 +967,51 @@ private slots:
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
         QVERIFY(m_yt->deleted(kStoredUnread).isEmpty() && m_yt->deleted(kStoredUnreadPage).isEmpty()
                 && m_ig->deleted(kIgStoredUnread).isEmpty());
+    }
+
+    // A page that claims threads of more replies than an int holds: the owner's question counts
+    // them whole (summed over the threads), never as a negative number or none at all.
+    void hugeReplyCounts_data()
+    {
+        QTest::addColumn<QList<qint64>>("counts");   // the page's count for each flagged thread, in order
+        QTest::addColumn<qint64>("replies");
+        QTest::newRow("2^31 replies") << QList<qint64>{2147483648} << qint64(2147483648);
+        QTest::newRow("two threads past an int") << QList<qint64>{2147483648, 2147483648} << qint64(4294967296);
+        QTest::newRow("the largest count a page can give")
+            << QList<qint64>{9007199254740991} << qint64(9007199254740991);
+    }
+    void hugeReplyCounts()
+    {
+        QFETCH(QList<qint64>, counts);
+        QFETCH(qint64, replies);
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        const QUrl url = YouTubeFixture::watchUrl(kHugeCount);
+        const QStringList flagged = scanPost(*r, url);
+        QVERIFY(flagged.size() >= counts.size());
+        QJsonArray claimed;
+        for (qint64 n : counts)
+            claimed.append(double(n));
+        QVERIFY(inScriptWorld(
+            QStringLiteral(
+                "const counts = %1, scan = window.__vtx.scan;"
+                "window.__vtx.scan = async (opts) => { const r = await scan(opts);"
+                "  r.items.filter((c) => c.state === 'spam' && !c.parent && !c.id.includes('.'))"
+                "    .slice(0, counts.length).forEach((c, i) => { c.replyCount = counts[i]; c.ownerReplied = false; });"
+                "  return r; };"
+                "return true;")
+                .arg(QString::fromUtf8(QJsonDocument(claimed).toJson(QJsonDocument::Compact)))));
+        await(m.scan(true, true), 240000);
+        QCOMPARE(tick(m, int(counts.size())), flagged.mid(0, counts.size()));
+        r->alerts.answer = 0;
+
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 240000);
+        QCOMPARE(done.kind, RemovalJob::Outcome::Kind::declined);
+        QCOMPARE(r->alerts.asked, 1);
+        QCOMPARE(r->alerts.last.text,
+                 RemovalJob::question(int(counts.size()), RemovalJob::Replies{replies, replies, 0, replies}).text);
+        QVERIFY2(r->alerts.last.text.contains(QString::number(replies)), qPrintable(r->alerts.last.text));
+        QVERIFY(m_yt->deleted(kHugeCount).isEmpty());
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded

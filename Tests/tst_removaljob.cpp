@@ -235,6 +235,10 @@ private slots:
                            "B.2 ok",
                            "C spam replies=9"}
             << QStringList{"A", "B"} << 0 << RemovalJob::Replies{7, 7, 1, 4, true};
+        // The site's count is the page's word: counts past what an int holds are summed whole.
+        QTest::newRow("site counts past an int")
+            << QStringList{"A spam ticked replies=2147483648", "B spam ticked replies=2147483647", "B.1 ok"}
+            << QStringList{"A", "B"} << 0 << RemovalJob::Replies{4294967295, 4294967295, 0, 4294967294, false};
         QTest::newRow("a reply alone takes nothing") << QStringList{"A ok", "A.1 spam ticked", "A.2 ok owner"}
                                                      << QStringList{"A.1"} << 0 << RemovalJob::Replies{};
         QTest::newRow("one pass; a later pass's thread keeps its replies")
@@ -331,6 +335,10 @@ private slots:
         QTest::newRow("the owner's reply collected") << cut << QStringList{"G"} << RemovalJob::Replies{1, 1, 1};
         QTest::newRow("every cut thread")
             << cut << QStringList{"D", "E", "F", "G"} << RemovalJob::Replies{16, 15, 2, 12, true};
+        QTest::newRow("site counts past an int")
+            << QStringList{"H spam replies=2147483648", "I spam replies=9007199254740991", "I.1 ok"}
+            << QStringList{"H", "I"}
+            << RemovalJob::Replies{9007201402224639, 9007201402224639, 0, 9007201402224638, false};
     }
     void storedReplies()
     {

@@ -355,36 +355,47 @@ private slots:
     {
         QTest::addColumn<bool>("inKorean");
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("replies");
-        QTest::addColumn<int>("unflagged");
-        QTest::addColumn<int>("owner");
+        QTest::addColumn<qint64>("replies");
+        QTest::addColumn<qint64>("unflagged");
+        QTest::addColumn<qint64>("owner");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::newRow("one, no replies")
-            << false << 1 << 0 << 0 << 0 << "Delete 1 comment"
+            << false << 1 << qint64(0) << qint64(0) << qint64(0) << "Delete 1 comment"
             << "Only the selected comments are deleted. Deleted comments can't be restored.";
         QTest::newRow("two, one reply of the owner")
-            << false << 2 << 1 << 1 << 1 << "Delete 2 comments"
+            << false << 2 << qint64(1) << qint64(1) << qint64(1) << "Delete 2 comments"
             << "Deleting a comment also deletes its replies: 1 more comment will be deleted with the chosen threads. "
                "1 of them is not flagged as spam. 1 of them was written by you. To keep the replies, untick the comment "
                "that starts their thread. Deleted comments can't be restored.";
         QTest::newRow("replies, all flagged")
-            << false << 3 << 4 << 0 << 0 << "Delete 3 comments"
+            << false << 3 << qint64(4) << qint64(0) << qint64(0) << "Delete 3 comments"
             << "Deleting a comment also deletes its replies: 4 more comments will be deleted with the chosen threads. "
                "To keep the replies, untick the comment that starts their thread. Deleted comments can't be restored.";
         QTest::newRow("Korean, replies")
-            << true << 2 << 5 << 3 << 2 << "댓글 2개를 삭제합니다"
+            << true << 2 << qint64(5) << qint64(3) << qint64(2) << "댓글 2개를 삭제합니다"
             << "댓글을 삭제하면 그 답글도 함께 삭제됩니다. 선택한 스레드와 함께 답글 5개가 더 삭제됩니다. "
                "그중 3개는 스팸으로 표시되지 않은 답글입니다. 그중 2개는 내가 쓴 답글입니다. "
+               "답글을 남기려면 스레드 첫 댓글의 선택을 해제하세요. 삭제한 댓글은 복구할 수 없습니다.";
+        // The site's own counts, however large, are told whole.
+        QTest::newRow("replies past what an int holds")
+            << false << 2 << qint64(4294967296) << qint64(2147483648) << qint64(0) << "Delete 2 comments"
+            << "Deleting a comment also deletes its replies: 4294967296 more comments will be deleted with the chosen "
+               "threads. 2147483648 of them are not flagged as spam. To keep the replies, untick the comment that "
+               "starts their thread. Deleted comments can't be restored.";
+        QTest::newRow("Korean, replies past what an int holds")
+            << true << 1 << qint64(2147483648) << qint64(2147483648) << qint64(0) << "댓글 1개를 삭제합니다"
+            << "댓글을 삭제하면 그 답글도 함께 삭제됩니다. 선택한 스레드와 함께 답글 2147483648개가 더 삭제됩니다. "
+               "그중 2147483648개는 스팸으로 표시되지 않은 답글입니다. "
                "답글을 남기려면 스레드 첫 댓글의 선택을 해제하세요. 삭제한 댓글은 복구할 수 없습니다.";
     }
     void questionTexts()
     {
         QFETCH(bool, inKorean);
         QFETCH(int, count);
-        QFETCH(int, replies);
-        QFETCH(int, unflagged);
-        QFETCH(int, owner);
+        QFETCH(qint64, replies);
+        QFETCH(qint64, unflagged);
+        QFETCH(qint64, owner);
         QFETCH(QString, title);
         QFETCH(QString, text);
         const Alerts::Question q = inLanguage(inKorean, [&] {

@@ -108,14 +108,15 @@ public:
     }
 
     // The replies the site deletes with the chosen comments: deleting a comment that starts a
-    // thread takes the whole thread. Replies chosen themselves are not counted.
+    // thread takes the whole thread. Replies chosen themselves are not counted. Wide counts: the
+    // site's count of a thread's replies is the page's word, up to 2^53.
     struct Replies {
-        int count = 0;
-        int unflagged = 0;   // not flagged as spam
-        int owner = 0;       // written by the owner
+        qint64 count = 0;
+        qint64 unflagged = 0;   // not flagged as spam
+        qint64 owner = 0;       // written by the owner
         // Of `count`, those the scan did not read (the site's own count), and whether the site
         // shows that the owner wrote one of those.
-        int unread = 0;
+        qint64 unread = 0;
         bool ownerUnread = false;
         bool operator==(const Replies &) const = default;
         Replies &operator+=(const Replies &other);
@@ -165,6 +166,8 @@ public:
     static Alerts::Question agentQuestion(const QList<Comment> &chosen, Replies replies, const QString &post);
     // How many chosen comments the agent's question shows by name.
     static constexpr int agentShown = 5;
+    // The sentence a deletion's status ends with when `n` replies left with their threads.
+    static QString wentWithThreadsText(qint64 n);
 
     // How a deletion on the open post ended.
     struct Outcome {

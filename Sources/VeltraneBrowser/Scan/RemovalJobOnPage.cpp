@@ -367,7 +367,7 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
         out.toIssue = true;
     }
     if (outcome.replies.count > 0)
-        out.text += u' ' + tr("%n more went with their threads.", nullptr, outcome.replies.count);
+        out.text += u' ' + wentWithThreadsText(outcome.replies.count);
     // The run's note: none for a deletion that did all it was asked.
     out.runNote = !result.stopped && n == job.plan.ids.now.size() ? QString() : out.text;
     return out;

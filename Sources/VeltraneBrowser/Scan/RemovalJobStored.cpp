@@ -270,7 +270,7 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
             + (tour.blocked || tour.deleted < 1 ? QString() : vt::removal::deferredTail(later));
     }
     if (tour.withThreads.count > 0)
-        out.text += u' ' + tr("%n more went with their threads.", nullptr, tour.withThreads.count);
+        out.text += u' ' + wentWithThreadsText(tour.withThreads.count);
     report(out);
 }
 

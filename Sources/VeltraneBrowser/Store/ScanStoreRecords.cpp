@@ -354,8 +354,10 @@ QHash<QString, ScanStore::Thread> ScanStore::threads(const QString &site, const 
             const Rows counts = run(QStringLiteral("SELECT reply_count, owner_replied FROM comments WHERE site = ? "
                                                    "AND id = ? AND post = ?"),
                                     {site, id, post});
+            // A count no page could have given (a damaged file) is no count.
             if (!counts.isEmpty() && counts.first().size() >= 2 && isInteger(counts.first().at(0))
-                && counts.first().at(0).toLongLong() >= 0) {
+                && counts.first().at(0).toLongLong() >= 0
+                && counts.first().at(0).toLongLong() <= qint64(JsonReader::maxMagnitude)) {
                 thread.siteReplies = counts.first().at(0).toLongLong();
                 thread.ownerReplied = integer(counts.first().at(1)) != 0;
             }
