@@ -90,6 +90,10 @@ const QString kStoredUnreadPage = QStringLiteral("vRmUnread04");   // read from 
 const QString kIgStoredUnread = InstagramFixture::makeCode(86);
 const QString kElsewhere = QStringLiteral("vRmElsewhr1");
 const QString kHugeCount = QStringLiteral("vRmHugeCnt1");   // its page claims threads of billions of replies
+// Deletions the site carries out after the page stopped waiting for them.
+const QString kGivenUp = QStringLiteral("vRmGivenUp1");
+const QString kGivenUpCall = QStringLiteral("vRmGivenUp2");
+const QString kIgGivenUp = InstagramFixture::makeCode(87);
 
 bool korean()
 {
@@ -374,6 +378,8 @@ private slots:
         addVideo(kLeave, 4, 2);
         addVideo(kElsewhere, 2, 2);
         addVideo(kHugeCount, 2, 2);
+        addVideo(kGivenUp, 3, 2);
+        addVideo(kGivenUpCall, 3, 2);
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
         addVideo(kUnmarked, 4, 2);
@@ -411,6 +417,10 @@ private slots:
         threads.code = kIgStoredUnread;
         threads.comments = igThreads(igMixed, 6);
         m_ig->addPost(threads);
+        IgPost givenUp = stale;
+        givenUp.code = kIgGivenUp;
+        givenUp.comments = InstagramFixture::bulk(20, 87, m_now, igMixed);
+        m_ig->addPost(givenUp);
         m_ig->install(*FixtureSite::shared());
 
         m_service = new FakeService(this);
@@ -423,6 +433,7 @@ private slots:
         m_yt->setViewer(YouTubeFixture::Viewer::Owner);
         m_yt->holdActionsAfter(-1);
         m_ig->setViewer(InstagramFixture::Viewer::Owner);
+        m_ig->holdDeletesAfter(-1);
     }
 
     // Passes of at most 30: the owner is asked for the 30, exactly those are deleted on the site,
@@ -702,6 +713,72 @@ private slots:
         for (const Comment &c : m.review().comments())
             listed.insert(c.id);
         QVERIFY(!listed.intersects(gone));
+    }
+
+    // The site is slow to carry out the second of two deletions: the page stops waiting for it
+    // (its own wait, or the call's limit before it), and the site deletes it afterwards. The page
+    // sent it, so the history keeps it under way, neither deleted nor pending again, the status
+    // says that its outcome is not known, and the next complete scan records it as the owner's
+    // deletion (not as a comment the site no longer shows).
+    void deletionGivenUpOn_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("callLimitMs");   // 0: the call waits longer than the page
+        QTest::newRow("YouTube, the page's own wait") << YouTubeFixture::watchUrl(kGivenUp) << 0;
+        QTest::newRow("YouTube, the call's limit") << YouTubeFixture::watchUrl(kGivenUpCall) << 3000;
+        QTest::newRow("Instagram, the page's own wait") << InstagramFixture::postUrl(kIgGivenUp) << 0;
+    }
+    void deletionGivenUpOn()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(int, callLimitMs);
+        const bool instagram = url.host().contains(QLatin1String("instagram"));
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        QVERIFY(scanPost(*r, url).size() >= 2);
+        const QString key = postKey(url);
+        const std::optional<ScanStore::PostKey> post = ScanStore::canonical(url.toString());
+        const QStringList ids = tick(m, 2);
+        const auto onSite = [&] {
+            return instagram ? m_ig->deleted(url.path().section(u'/', 2, 2)) : m_yt->deleted(url.query().mid(2));
+        };
+        if (instagram)
+            m_ig->holdDeletesAfter(1);
+        else
+            m_yt->holdActionsAfter(1);
+        auto release = qScopeGuard([this] {
+            m_yt->releaseHeld();
+            m_ig->releaseHeld();
+            m_h->engine.longCallScale = 1.0;
+        });
+        if (callLimitMs > 0)
+            m_h->engine.longCallScale = double(callLimitMs) / SpamEngine::removeTimeoutMs(ids.size());
+
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(yes), 240000);
+        QCOMPARE(onSite(), QSet<QString>{ids.at(0)});
+        QCOMPARE(done.deleted, 1);
+        QCOMPARE(done.unconfirmed, QStringList{ids.at(1)});
+        QCOMPARE(done.kind, callLimitMs > 0 ? RemovalJob::Outcome::Kind::failed : RemovalJob::Outcome::Kind::stopped);
+        QVERIFY2(m.statusLine().text().endsWith(RemovalJob::unconfirmedSentence(1)), qPrintable(m.statusLine().text()));
+        QCOMPARE(m.statusLine().kind(), StatusKind::warn);
+        // The site carries it out after all.
+        m_yt->releaseHeld();
+        m_ig->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(onSite(), (QSet<QString>{ids.at(0), ids.at(1)}), 30000);
+        QCOMPARE(deletedIn(r->store, key), QSet<QString>{ids.at(0)});
+        QCOMPARE(r->store.unconfirmed(*post), QStringList{ids.at(1)});
+        QCOMPARE(r->store.post(key)->deleted, 1);
+
+        // The next complete scan: the owner's deletion, counted with the post's.
+        m_h->engine.longCallScale = 1.0;
+        scanPost(*r, url);
+        QVERIFY(m.scanReport().lastFacts().value(QStringLiteral("complete")));
+        QCOMPARE(deletedIn(r->store, key), (QSet<QString>{ids.at(0), ids.at(1)}));
+        QVERIFY(r->store.unconfirmed(*post).isEmpty());
+        QCOMPARE(r->store.post(key)->deleted, 2);
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.id == ids.at(1))
+                QCOMPARE(rec.gone, QString());
     }
 
     // A stored deletion waits for an opened post's comments for its budget of time, the page's
@@ -1048,23 +1125,25 @@ private slots:
     }
 
     // The site refuses or asks for a sign-in or a check: the deletion stops with the site's reason,
-    // "blocked" for the last two, records nothing and keeps the failed run.
+    // "blocked" for the last two, records nothing and keeps the failed run. A refusal the page
+    // only sees as the comment staying leaves that comment's outcome open.
     void siteStops_data()
     {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<int>("viewer");        // 0 owner, 1 stale session, 2 challenged
         QTest::addColumn<QString>("message");   // as the owner reads it
         QTest::addColumn<bool>("blocked");
+        QTest::addColumn<int>("unconfirmed");
         const QString notGone = korean()
             ? QStringLiteral("삭제를 눌렀지만 댓글이 사라지지 않아 중단했습니다.")
             : QStringLiteral("Stopped: Delete was pressed but the comment did not go away.");
         const QString signIn = korean()
             ? QStringLiteral("삭제하려면 사이트에 로그인한 뒤 내 댓글 화면에서 다시 검사해 주세요.")
             : QStringLiteral("To delete, sign in to the site and scan again on your own comment page.");
-        QTest::newRow("instagram refuses") << InstagramFixture::postUrl(kIgRefuse) << 0 << notGone << false;
-        QTest::newRow("instagram asks for a check") << InstagramFixture::postUrl(kIgStale) << 1 << signIn << true;
-        QTest::newRow("youtube asks to sign in") << YouTubeFixture::watchUrl(kStale) << 1 << signIn << true;
-        QTest::newRow("youtube asks for a check") << YouTubeFixture::watchUrl(kCheck) << 2 << notGone << true;
+        QTest::newRow("instagram refuses") << InstagramFixture::postUrl(kIgRefuse) << 0 << notGone << false << 1;
+        QTest::newRow("instagram asks for a check") << InstagramFixture::postUrl(kIgStale) << 1 << signIn << true << 0;
+        QTest::newRow("youtube asks to sign in") << YouTubeFixture::watchUrl(kStale) << 1 << signIn << true << 0;
+        QTest::newRow("youtube asks for a check") << YouTubeFixture::watchUrl(kCheck) << 2 << notGone << true << 0;
     }
     void siteStops()
     {
@@ -1072,6 +1151,7 @@ private slots:
         QFETCH(int, viewer);
         QFETCH(QString, message);
         QFETCH(bool, blocked);
+        QFETCH(int, unconfirmed);
         std::unique_ptr<Rig> r(rig());
         SpamModel &m = *r->model;
         QVERIFY(scanPost(*r, url).size() >= 2);
@@ -1084,11 +1164,13 @@ private slots:
             m_yt->setViewer(viewer == 1 ? YouTubeFixture::Viewer::StaleSession : YouTubeFixture::Viewer::Challenged);
 
         const RemovalJob::Outcome done = await(m.removalJob().removeSelected(yes), 240000);
-        QCOMPARE(m.statusLine().text(), message);
+        QCOMPARE(m.statusLine().text(), message + RemovalJob::unconfirmedSentence(unconfirmed));
         QCOMPARE(m.statusLine().kind(), StatusKind::warn);
         QCOMPARE(done.kind, RemovalJob::Outcome::Kind::stopped);
         QCOMPARE(done.stop, message);
         QCOMPARE(done.blocked, blocked);
+        QCOMPARE(done.unconfirmed, ids.mid(0, unconfirmed));
+        QCOMPARE(r->store.unconfirmed(*ScanStore::canonical(url.toString())), ids.mid(0, unconfirmed));
         QCOMPARE(m.scanReport().issue(), m.statusLine().text());
         QCOMPARE(done.deleted, 0);
         QVERIFY(deletedIn(r->store, post).isEmpty());

@@ -710,6 +710,72 @@ private slots:
         QVERIFY(bridge.waitFinished(kSlow));
     }
 
+    // The site carries out a deletion the agent asked for only after the page stopped waiting for
+    // it. Through the MCP bridge: the agent's reply says that its outcome is unconfirmed; a limited
+    // scan that cannot tell says it was not complete and still lists it; a complete one settles it
+    // as the owner's deletion, which the agent's history then shows.
+    void agentScanSettlesAGivenUpDeletion()
+    {
+        const Threads t = threadedVideo();
+        const QUrl url = YouTubeFixture::watchUrl(t.video);
+        const auto unlimited = qScopeGuard([this] {
+            AppSettings::shared().remove(QStringLiteral("vt.limit"));
+            m_yt->releaseHeld();
+        });
+        qputenv("VT_START_URL", url.toString().toUtf8());
+        Window w;
+        SpamModel *model = w.model();
+        QVERIFY(w.state.agent());
+        QVERIFY(scannedInWindow(w));
+        McpSession bridge;
+        QVERIFY(bridge.start());
+        const auto call = [&](const QString &tool, const QJsonObject &args) {
+            const QJsonObject reply = bridge.waitReply(bridge.callTool(tool, args), kSlow);
+            return QJsonDocument::fromJson(McpSession::toolText(reply).toUtf8()).object();
+        };
+
+        m_yt->holdActionsAfter(0);
+        const QByteArray asked = bridge.callTool(QStringLiteral("veltrane_request_delete"),
+                                                 {{QStringLiteral("url"), model->browser()->address()},
+                                                  {QStringLiteral("ids"), QJsonArray{t.alone.id}}});
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, byLanguage(QStringLiteral("1개 삭제"), QStringLiteral("Delete 1"))));
+        const QJsonObject removed =
+            QJsonDocument::fromJson(McpSession::toolText(bridge.waitReply(asked, kSlow)).toUtf8()).object();
+        QCOMPARE(removed.value(QStringLiteral("deleted")).toInt(-1), 0);
+        QCOMPARE(removed.value(QStringLiteral("unconfirmed")).toArray(), QJsonArray{t.alone.id});
+        QVERIFY2(model->statusLine().text().endsWith(
+                     inLanguage(korean(), [] { return RemovalJob::unconfirmedSentence(1); })),
+                 qPrintable(model->statusLine().text()));
+        m_yt->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(m_yt->deleted(t.video), QSet<QString>{t.alone.id}, kSlow);
+
+        const QJsonObject limited = call(QStringLiteral("veltrane_scan"), {{QStringLiteral("limit"), 2}});
+        QCOMPARE(limited.value(QStringLiteral("complete")), QJsonValue(false));
+        QCOMPARE(limited.value(QStringLiteral("unconfirmed")).toArray(), QJsonArray{t.alone.id});
+
+        const QJsonObject whole = call(QStringLiteral("veltrane_scan"), {{QStringLiteral("limit"), 0}});
+        QCOMPARE(whole.value(QStringLiteral("complete")), QJsonValue(true));
+        QCOMPARE(whole.value(QStringLiteral("unconfirmed")).toArray(), QJsonArray());
+        const QJsonObject history = call(QStringLiteral("veltrane_history"),
+                                         {{QStringLiteral("post"), url.toString()}});
+        QCOMPARE(history.value(QStringLiteral("unconfirmed")).toArray(), QJsonArray());
+        bool found = false;
+        for (const QJsonValue &v : history.value(QStringLiteral("comments")).toArray()) {
+            const QJsonObject c = v.toObject();
+            if (c.value(QStringLiteral("id")).toString() != t.alone.id)
+                continue;
+            found = true;
+            QVERIFY(c.contains(QStringLiteral("deletedAt")));
+            QVERIFY(!c.contains(QStringLiteral("gone")));
+        }
+        QVERIFY(found);
+        QCOMPARE(deletedIn(model->store(), postKey(url)), QSet<QString>{t.alone.id});
+        bridge.closeInput();
+        QVERIFY(bridge.waitFinished(kSlow));
+    }
+
     // A deletion the connected agent asks for: the box says that the agent asked, names the post
     // and shows the comments it would delete, whatever the panel shows; the agent's reply counts
     // what the site deleted and the replies that went with the threads, and its history lists them.

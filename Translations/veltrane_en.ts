@@ -1754,6 +1754,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform> The other %n would be left for next time.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</source>
+        <translation>
+            <numerusform>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</numerusform>
+            <numerusform>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>

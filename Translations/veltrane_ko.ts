@@ -1728,6 +1728,12 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform> 나머지 %n개는 다음 차례로 남습니다.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</source>
+        <translation>
+            <numerusform>사이트가 %n개를 더 삭제했는지는 아직 알 수 없습니다. 다음에 게시물의 댓글을 모두 검사하면 확인됩니다.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>

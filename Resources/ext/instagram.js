@@ -631,6 +631,8 @@ const VtxSite = (() => {
     if (!opened) return { stop: { text: MSG.noOptions, kind: 'error' } };
     const del = dialogButtons().find(isDelete);
     if (!del) { closeDialogs(); return { stop: { text: MSG.noDelete, kind: 'error' } }; }
+    // From Delete on, the site may act on it: a comment still shown when the wait ends leaves its
+    // fate to the site (sent). A sign-in is the site's refusal.
     del.click();
     // Some versions confirm once more with a second Delete.
     let confirmed = false;
@@ -644,7 +646,7 @@ const VtxSite = (() => {
       return null;
     }, 8000);
     if (outcome === 'signin') return { stop: { text: MSG.signIn, kind: 'blocked' } };
-    if (outcome !== 'gone') { closeDialogs(); return { stop: { text: MSG.notGone, kind: 'error' } }; }
+    if (outcome !== 'gone') { closeDialogs(); return { stop: { text: MSG.notGone, kind: 'error' }, sent: true }; }
     return { gone: true };
   }
 
@@ -653,14 +655,17 @@ const VtxSite = (() => {
   async function removeUnseen(id) {
     const p = postRef();
     if (!p || p.id !== collectedOn || !(threads.has(id) || parents.has(id))) return null;
+    let sending = false;
     try {
       const m = await media(p);
       if (!m.pk) return null;
+      sending = true;
       await api('web/comments/' + m.pk + '/delete/' + id + '/', { method: 'POST', body: '', once: true });
     } catch (e) {
       if (e instanceof Blocked) return { stop: { text: MSG.signIn, kind: 'blocked' } };
       if (e instanceof ApiError && e.status === 403) return { stop: { text: MSG.noDelete, kind: 'error' } };
-      return { stop: { text: MSG.notGone, kind: 'error' } };
+      // The site's refusal is an answer; a request it never answered may still have been carried out.
+      return { stop: { text: MSG.notGone, kind: 'error' }, sent: sending && !(e instanceof ApiError) };
     }
     threads.delete(id);
     parents.delete(id);

@@ -813,6 +813,9 @@ const VtxSite = (() => {
     if (!opened) return { stop: { text: MSG.noMenu, kind: 'error' } };
     const item = deleteItem(menuItems());
     if (!item) { closeMenus(); return { stop: { text: MSG.noDelete, kind: 'error' } }; }
+    // From the menu's Remove on, the site may act on it (the owner's Remove has no confirmation):
+    // a comment still shown when the wait ends leaves its fate to the site (sent). A sign-in or
+    // a check is the site's refusal.
     (item.querySelector('tp-yt-paper-item') || item).click();
     const confirm = await waitFor(() => document.querySelector('yt-confirm-dialog-renderer #confirm-button button')
       || document.querySelector('yt-confirm-dialog-renderer #confirm-button')
@@ -821,13 +824,14 @@ const VtxSite = (() => {
     if (confirm && confirm !== 'gone') confirm.click();
     const outcome = await waitFor(() => !node.isConnected ? 'gone' : blocker(), 8000);
     if (outcome === 'signin' || outcome === 'check') return blockedStop(outcome);
-    if (outcome !== 'gone') return { stop: { text: MSG.notGone, kind: 'error' } };
+    if (outcome !== 'gone') return { stop: { text: MSG.notGone, kind: 'error' }, sent: true };
     return { gone: true };
   }
 
   // A comment the page does not show: the owner's Remove sent as the page's own menu sends it,
   // with the action the last scan read from the comment's data (null when it read none). The
-  // request is not cut short by a stop, so that its outcome is known.
+  // request is not cut short by a stop, so that its outcome is known; one the site never
+  // answered may still have been carried out (sent).
   async function removeUnseen(id) {
     const v = videoRef();
     const action = v && removeActions.video === v.id ? removeActions.map.get(id) : null;
@@ -836,7 +840,7 @@ const VtxSite = (() => {
     try {
       got = await fetchText(apiUrl('comment/perform_comment_action'), await apiRequest({ actions: [action] }), REQUEST_MS, () => false);
     } catch (e) {
-      return { stop: { text: MSG.notGone, kind: 'error' } };
+      return { stop: { text: MSG.notGone, kind: 'error' }, sent: true };
     }
     const status = got.res.status;
     if (status === 401) return blockedStop('signin');

@@ -81,6 +81,13 @@ bool AgentController::modelScanRecorded(QString *why) const
     return m_model.scanReport->recorded();
 }
 
+bool AgentController::modelScanComplete() const
+{
+    if (!m_model.complete())
+        pending();
+    return m_model.scanReport->lastFacts().value(QStringLiteral("complete")) && m_model.scanReport->recorded();
+}
+
 bool AgentController::modelRemovalRecorded(QString *why) const
 {
     if (!m_model.complete())
@@ -125,7 +132,8 @@ QCoro::Task<AgentController::Removed> AgentController::modelRemoveSelected()
     co_return Removed{outcome.deleted,
                       QJsonObject{{QStringLiteral("replies"), replies.count},
                                   {QStringLiteral("unflagged"), replies.unflagged},
-                                  {QStringLiteral("owner"), replies.owner}}};
+                                  {QStringLiteral("owner"), replies.owner}},
+                      outcome.unconfirmed};
 }
 
 // model.stopScan()

@@ -110,5 +110,9 @@ QJsonObject AgentReplies::history(ScanStore &store, const QString &postUrl)
         comments.append(record(r));
     const std::optional<ScanStore::Post> stored = store.post(postUrl);
     const QString address = stored ? stored->openAddress() : postUrl;
-    return {{QStringLiteral("post"), address}, {QStringLiteral("runs"), runs}, {QStringLiteral("comments"), comments}};
+    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(postUrl);
+    return {{QStringLiteral("post"), address},
+            {QStringLiteral("runs"), runs},
+            {QStringLiteral("comments"), comments},
+            {QStringLiteral("unconfirmed"), QJsonArray::fromStringList(key ? store.unconfirmed(*key) : QStringList())}};
 }

@@ -168,6 +168,9 @@ public:
     static constexpr int agentShown = 5;
     // The sentence a deletion's status ends with when `n` replies left with their threads.
     static QString wentWithThreadsText(qint64 n);
+    // The sentence (with its leading space) a deletion's status adds while the outcome of `n`
+    // comments is unknown; none for 0.
+    static QString unconfirmedSentence(qsizetype n);
 
     // How a deletion on the open post ended.
     struct Outcome {
@@ -187,6 +190,9 @@ public:
         QString stop;                    // the site's reason of its stop, without the count
         bool blocked = false;            // the site's stop was a block
         QString reason;
+        // Asked comments whose outcome the page did not see (their deletion was sent, or the page
+        // never told how it ended): kept under way in the history for a complete scan to settle.
+        QStringList unconfirmed;
         bool operator==(const Outcome &) const = default;
     };
     // Deletes the ticked comments of the open page (the first `pass` of them) after the owner
@@ -215,6 +221,7 @@ private:
         std::optional<ScanStore::PostKey> post;   // kept: a page change forgets the results
         QList<Comment> asked;                     // as they were when the page calls started
         QSet<QString> gone;                       // asked ids the page deleted
+        QStringList unconfirmed;                  // asked ids left under way (Outcome::unconfirmed)
         Replies withThreads;                      // the replies that went with their threads
         QList<Comment> fetched;                   // replies of the chosen threads the scan left unread
     };
@@ -232,6 +239,7 @@ private:
         QSet<QString> goneWithThreads;   // their ids
         bool blocked = false;
         QString stopText;
+        qsizetype unconfirmed = 0;   // picks whose outcome the site did not show
     };
 
     // The open post's steps.
@@ -252,7 +260,9 @@ private:
     // from its progress and recorded. True when its deletion ended (the rest is known to stay).
     QCoro::Task<bool> readBack(const OnPage &job);
     Outcome fail(const OnPage &job, std::exception_ptr error, bool pageEnded);
-    void collectGone(OnPage &job, const RemoveResult &result);
+    // `answered`: the page told how its deletion ended (else the asked ids it did not report
+    // deleted stay under way).
+    void collectGone(OnPage &job, const RemoveResult &result, bool answered);
     // What the page's answer did, and what the status line says of it.
     Outcome outcomeOf(const OnPage &job, const RemoveResult &result) const;
     Summary summarize(const OnPage &job, const RemoveResult &result, const Outcome &outcome) const;
@@ -277,10 +287,19 @@ private:
 
     // Stores comments of a post as deleted and brings its row, counts and readers up to date.
     void recordDeleted(const ScanStore::PostKey &post, QStringList fresh);
-    // Clears the marks of the asked comments and answers the replies that went with their threads.
-    // `deleted`: the asked comments the site deleted.
-    Replies settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+    // Clears the marks of `settled` (asked comments known to be deleted or still on the site) and
+    // answers the replies that went with their threads. `deleted`: the asked comments the site
+    // deleted.
+    Replies settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &settled,
                           const QSet<QString> &deleted);
+    // Of the asked ids the page answered for, those whose fate is known: deleted, or not deleted
+    // and not sent to the site by this deletion or one before it whose outcome is still open.
+    QStringList settledOf(const QStringList &asked, const QSet<QString> &deleted) const;
+    // The asked ids left under way: neither deleted nor in `settled`.
+    static QStringList unconfirmedOf(const QStringList &asked, const QSet<QString> &deleted,
+                                     const QStringList &settled);
+    // Ids the page reports as sent without seeing them go.
+    void noteUnsure(const QStringList &ids);
     // Keeps the reason of the first history write of this deletion that failed.
     void noteWritten(bool written);
     // The sentence the status line ends with when the history did not take it all.
@@ -315,6 +334,11 @@ private:
     QSet<QString> m_goneWithThread;
     // Asked replies by their asked thread: deleted the moment their thread is.
     QHash<QString, QStringList> m_askedReplies;
+    // Asked ids the page sent to the site without seeing them go, and those the history held as
+    // under way from an earlier deletion: a page that cannot find or did not reach one of those
+    // does not tell that the site kept it.
+    QSet<QString> m_unsure;
+    QSet<QString> m_markedBefore;
     // The replies of each asked thread that the scan did not read, by the site's count.
     QHash<QString, Replies> m_unreadOf;
     // Replies read for the deletion, not in the history yet: stored as they leave with their thread.

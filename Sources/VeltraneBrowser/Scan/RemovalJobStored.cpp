@@ -222,6 +222,7 @@ QCoro::Task<void> RemovalJob::deletePicked(Tour &tour)
     tour.deleted += done.deleted;
     tour.withThreads += done.replies;
     tour.goneWithThreads += done.goneWithThreads;
+    tour.unconfirmed += done.unconfirmed.size();
     for (double waited = 0;
          watch.started() && !watch.ended() && !watch.toSignIn() && !stopAsked() && waited < loadBudget;
          waited += 0.25) {
@@ -269,6 +270,7 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
         out.text = tr("%1 deleted; %2 remain.").arg(tour.deleted).arg(left) + reason
             + (tour.blocked || tour.deleted < 1 ? QString() : vt::removal::deferredTail(later));
     }
+    out.text += unconfirmedSentence(tour.unconfirmed);
     if (tour.withThreads.count > 0)
         out.text += u' ' + wentWithThreadsText(tour.withThreads.count);
     report(out);

@@ -328,6 +328,9 @@ public:
     // scan that no longer finds one records it as deleted; settleRemoving() clears it.
     bool markRemoving(const PostKey &post, const QStringList &ids, const QDateTime &now);
     bool settleRemoving(const PostKey &post, const QStringList &ids);
+    // The post's comments still marked so, neither recorded deleted nor gone: deletions sent
+    // whose outcome the site has not shown yet, for a complete scan to settle. In stored order.
+    QStringList unconfirmed(const PostKey &post);
     // The replies of these threads of a post still on it (a reply's id is "<thread>.<its own>").
     QList<Record> threadReplies(const QString &site, const QString &post, const QStringList &threads);
     // A thread of a post as the history knows it: its replies still on the post that a scan
