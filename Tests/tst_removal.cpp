@@ -380,6 +380,8 @@ private slots:
         addVideo(kHugeCount, 2, 2);
         addVideo(kGivenUp, 3, 2);
         addVideo(kGivenUpCall, 3, 2);
+        // Read from the rendered list: deleted through the page's own menu, not the site's request.
+        m_yt->video(kGivenUp)->dataRefused = true;
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
         addVideo(kUnmarked, 4, 2);
@@ -719,19 +721,23 @@ private slots:
     // (its own wait, or the call's limit before it), and the site deletes it afterwards. The page
     // sent it, so the history keeps it under way, neither deleted nor pending again, the status
     // says that its outcome is not known, and the next complete scan records it as the owner's
-    // deletion (not as a comment the site no longer shows).
+    // deletion (not as a comment the site no longer shows). Tried again before that scan, the site
+    // either says it is gone (YouTube's answer to its request) or the page cannot find it or the
+    // site no longer knows it: then it stays under way.
     void deletionGivenUpOn_data()
     {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<int>("callLimitMs");   // 0: the call waits longer than the page
-        QTest::newRow("YouTube, the page's own wait") << YouTubeFixture::watchUrl(kGivenUp) << 0;
-        QTest::newRow("YouTube, the call's limit") << YouTubeFixture::watchUrl(kGivenUpCall) << 3000;
-        QTest::newRow("Instagram, the page's own wait") << InstagramFixture::postUrl(kIgGivenUp) << 0;
+        QTest::addColumn<bool>("retryDeletes");
+        QTest::newRow("YouTube's menu, the page's own wait") << YouTubeFixture::watchUrl(kGivenUp) << 0 << false;
+        QTest::newRow("YouTube's request, the call's limit") << YouTubeFixture::watchUrl(kGivenUpCall) << 3000 << true;
+        QTest::newRow("Instagram, the page's own wait") << InstagramFixture::postUrl(kIgGivenUp) << 0 << false;
     }
     void deletionGivenUpOn()
     {
         QFETCH(QUrl, url);
         QFETCH(int, callLimitMs);
+        QFETCH(bool, retryDeletes);
         const bool instagram = url.host().contains(QLatin1String("instagram"));
         std::unique_ptr<Rig> r(rig());
         SpamModel &m = *r->model;
@@ -765,12 +771,21 @@ private slots:
         m_yt->releaseHeld();
         m_ig->releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(onSite(), (QSet<QString>{ids.at(0), ids.at(1)}), 30000);
+        // A page that shows it learns it too, late, and stops showing it.
+        const QString shown = QStringLiteral("return !!document.querySelector('a[href*=\"%1\"]')").arg(ids.at(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!inScriptWorld(shown), 30000);
         QCOMPARE(deletedIn(r->store, key), QSet<QString>{ids.at(0)});
         QCOMPARE(r->store.unconfirmed(*post), QStringList{ids.at(1)});
         QCOMPARE(r->store.post(key)->deleted, 1);
 
-        // The next complete scan: the owner's deletion, counted with the post's.
+        // The owner tries again.
         m_h->engine.longCallScale = 1.0;
+        QCOMPARE(m.removalJob().selectedIds(), QStringList{ids.at(1)});
+        const RemovalJob::Outcome again = await(m.removalJob().removeSelected(yes), 240000);
+        QCOMPARE(again.deleted, retryDeletes ? 1 : 0);
+        QCOMPARE(r->store.unconfirmed(*post), retryDeletes ? QStringList() : QStringList{ids.at(1)});
+
+        // The next complete scan: the owner's deletion, counted with the post's.
         scanPost(*r, url);
         QVERIFY(m.scanReport().lastFacts().value(QStringLiteral("complete")));
         QCOMPARE(deletedIn(r->store, key), (QSet<QString>{ids.at(0), ids.at(1)}));
