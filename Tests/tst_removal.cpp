@@ -94,6 +94,9 @@ const QString kHugeCount = QStringLiteral("vRmHugeCnt1");   // its page claims t
 const QString kGivenUp = QStringLiteral("vRmGivenUp1");
 const QString kGivenUpCall = QStringLiteral("vRmGivenUp2");
 const QString kIgGivenUp = InstagramFixture::makeCode(87);
+// A flagged thread whose replies the site will not serve, the owner's among them.
+const QString kUnserved = QStringLiteral("vRmUnserv01");
+const QString kIgUnserved = InstagramFixture::makeCode(88);
 
 bool korean()
 {
@@ -362,7 +365,7 @@ private slots:
         addVideo(kKill, 8, 2);
         addThreadVideo(kKillThreads, 4, 1);
         addThreadVideo(kAskedReply, 2, 2);
-        for (const QString &id : {kUnread, kUnreadPage, kStoredUnread, kStoredUnreadPage}) {
+        for (const QString &id : {kUnread, kUnreadPage, kStoredUnread, kStoredUnreadPage, kUnserved}) {
             addThreadVideo(id, 1, 12);
             YtComment &mine = m_yt->video(id)->comments[5];
             QVERIFY(!mine.parent.isEmpty());
@@ -418,6 +421,9 @@ private slots:
         m_ig->addPost(threads);
         threads.code = kIgStoredUnread;
         threads.comments = igThreads(igMixed, 6);
+        m_ig->addPost(threads);
+        threads.code = kIgUnserved;
+        threads.comments = igThreads(igMixed, 7);
         m_ig->addPost(threads);
         IgPost givenUp = stale;
         givenUp.code = kIgGivenUp;
@@ -1013,6 +1019,75 @@ private slots:
         QCOMPARE(owners, expected.owner);
         QCOMPARE(deletedIn(r->store, key), replyIds + QSet<QString>{thread});
         QCOMPARE(r->store.post(key)->deleted, replies + 1);
+    }
+
+    // The site will not serve a flagged thread's replies, neither to the scan (cut short by its
+    // limit) nor when the owner is asked (Instagram's page still shows one of them, the owner's,
+    // known by its author): the question counts the rest by the site's count, the site takes them
+    // with the thread, and what the
+    // owner was told is what the outcome says and the history keeps: those whose ids were never
+    // read as a count on the thread's record, also in the export.
+    void unservedRepliesCounted_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("thread");
+        QTest::addColumn<RemovalJob::Replies>("replies");
+        QTest::addColumn<QStringList>("shown");   // the replies the page still read
+        QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kUnserved) << QString()
+                                 << RemovalJob::Replies{12, 12, 0, 12, true} << QStringList();
+        QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgUnserved) << igId(7, 1)
+                                   << RemovalJob::Replies{2, 2, 1, 1, false} << QStringList{igId(7, 2)};
+    }
+    void unservedRepliesCounted()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, thread);
+        QFETCH(RemovalJob::Replies, replies);
+        QFETCH(QStringList, shown);
+        m_yt->setFailure(SiteFailure::ServerError, -1, true);
+        m_ig->setFailingReplies(SiteFailure::ServerError);
+        auto served = qScopeGuard([this] {
+            m_yt->setFailure(SiteFailure::None);
+            m_ig->setFailingReplies(SiteFailure::None);
+        });
+        std::unique_ptr<Rig> r(
+            new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
+        SpamModel &m = *r->model;
+        r->alerts.answer = 1;
+        const QStringList flagged = scanPost(*r, url);
+        if (thread.isEmpty())
+            thread = flagged.value(0);
+        QVERIFY(flagged.contains(thread));
+        QList<Comment> list = m.review().comments();
+        for (Comment &c : list) {
+            QVERIFY2(c.threadId() != thread, qPrintable(c.id));
+            c.checked = c.id == thread;
+        }
+        m.review().setComments(list);
+
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 240000);
+        QCOMPARE(r->alerts.asked, 1);
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, replies).text);
+        QCOMPARE(done.deleted, 1);
+        QCOMPARE(done.replies, replies);
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(replies.count));
+        if (url.host().contains(QLatin1String("instagram"))) {
+            QCOMPARE(qint64(m_ig->deleted(kIgUnserved).size()), replies.count + 1);
+        } else {
+            QCOMPARE(m_yt->deleted(kUnserved), QSet<QString>{thread});
+            QVERIFY(m_yt->repliesOf(*m_yt->video(kUnserved), thread).isEmpty());
+        }
+
+        const QString key = postKey(url);
+        QCOMPARE(deletedIn(r->store, key), QSet<QString>(shown.begin(), shown.end()) + QSet<QString>{thread});
+        std::optional<ScanStore::Record> stored;
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.id == thread)
+                stored = rec;
+        QVERIFY(stored);
+        QCOMPARE(stored->unreadGone, replies.unread);
+        const QStringList line = ScanExport::line(*stored).split(u',');
+        QCOMPARE(line.constLast(), QString::number(replies.unread));
     }
 
     // The same thread picked from the history while another post is open: the scan kept the site's

@@ -650,9 +650,21 @@ private slots:
 
     // The agent asks through the MCP bridge to delete a thread whose replies the scan left unread:
     // the owner's box counts them exactly, the owner's own named, the agent's reply counts them,
-    // and its history lists each of them as gone with its thread.
+    // and its history lists each of them as gone with its thread. When the site will not serve
+    // them, the box counts them by the site's count and says the owner's are among them; the
+    // agent's reply says the same, and its history keeps the count on the thread.
+    void agentAsksForAThreadLeftUnread_data()
+    {
+        QTest::addColumn<bool>("served");
+        QTest::newRow("replies read for the box") << true;
+        QTest::newRow("reply pages failing") << false;
+    }
     void agentAsksForAThreadLeftUnread()
     {
+        QFETCH(bool, served);
+        if (!served)
+            m_yt->setFailure(SiteFailure::ServerError, -1, true);
+        const auto restore = qScopeGuard([this] { m_yt->setFailure(SiteFailure::None); });
         const Threads t = longThreadVideo();
         const QUrl url = YouTubeFixture::watchUrl(t.video);
         AppSettings::shared().setValue(QStringLiteral("vt.limit"), 4);
@@ -677,17 +689,24 @@ private slots:
                                                   {QStringLiteral("ids"), QJsonArray{chosen->id}}});
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
-        const Alerts::Question expected = RemovalJob::agentQuestion({*chosen}, RemovalJob::Replies{12, 11, 1}, t.title);
+        const RemovalJob::Replies replies = served ? RemovalJob::Replies{12, 11, 1}
+                                                   : RemovalJob::Replies{12, 12, 0, 12, true};
+        const Alerts::Question expected = inLanguage(korean(), [&] {
+            return RemovalJob::agentQuestion({*chosen}, replies, t.title);
+        });
         QCOMPARE(box->informativeText(), expected.text);
         QVERIFY(answerQuestion(box, expected.buttons.at(1)));
         const QJsonObject reply = bridge.waitReply(asked, kSlow);
         QVERIFY2(!McpSession::toolIsError(reply), qPrintable(McpSession::toolText(reply)));
         const QJsonObject result = QJsonDocument::fromJson(McpSession::toolText(reply).toUtf8()).object();
         QCOMPARE(result.value(QStringLiteral("deleted")).toInt(-1), 1);
-        const QJsonObject threads = result.value(QStringLiteral("withThreads")).toObject();
-        QCOMPARE(threads.value(QStringLiteral("replies")).toInt(-1), 12);
-        QCOMPARE(threads.value(QStringLiteral("unflagged")).toInt(-1), 11);
-        QCOMPARE(threads.value(QStringLiteral("owner")).toInt(-1), 1);
+        QCOMPARE(result.value(QStringLiteral("withThreads")).toObject(),
+                 (QJsonObject{{QStringLiteral("replies"), 12},
+                              {QStringLiteral("unflagged"), double(replies.unflagged)},
+                              {QStringLiteral("owner"), double(replies.owner)},
+                              {QStringLiteral("unread"), double(replies.unread)},
+                              {QStringLiteral("ownerInUnread"),
+                               served ? QStringLiteral("no") : QStringLiteral("yes")}}));
         QCOMPARE(m_yt->deleted(t.video), QSet<QString>{t.withReplies.id});
 
         const QJsonObject history =
@@ -702,10 +721,14 @@ private slots:
             listed.insert(v.toObject().value(QStringLiteral("id")).toString(), v.toObject());
         QCOMPARE(t.replies.size(), 12);
         for (const YtComment &r : t.replies) {
-            QVERIFY2(listed.contains(r.id), qPrintable(r.id));
+            QCOMPARE(listed.contains(r.id), served);
+            if (!served)
+                continue;
             QCOMPARE(listed.value(r.id).value(QStringLiteral("gone")).toString(), QStringLiteral("thread"));
             QVERIFY(listed.value(r.id).contains(QStringLiteral("deletedAt")));
         }
+        // The thread's record keeps what could only be counted.
+        QCOMPARE(listed.value(t.withReplies.id).value(QStringLiteral("unreadRepliesGone")).toInt(0), served ? 0 : 12);
         bridge.closeInput();
         QVERIFY(bridge.waitFinished(kSlow));
     }

@@ -469,6 +469,15 @@ const VtxSite = (() => {
     await waitFor(() => commentNodes().length > 0, 3000);
   }
 
+  // A comment read from the page is the owner's when its author is the post's owner.
+  function markOwner(c, m) {
+    if (m && m.ownerName && c.authorName === m.ownerName) {
+      c.isOwner = true;
+      if (m.ownerId) c.authorId = m.ownerId;
+    }
+    return c;
+  }
+
   async function collectFromPage(p, opts, ctx) {
     await openComments();
     const now = Date.now();
@@ -485,11 +494,7 @@ const VtxSite = (() => {
       for (const entry of commentNodes()) {
         if (seen.has(entry.ref.id)) continue;
         if (result.items.length >= limit) { result.limited = true; break; }
-        const c = readNode(entry, now);
-        if (m && m.ownerName && c.authorName === m.ownerName) {
-          c.isOwner = true;
-          if (m.ownerId) c.authorId = m.ownerId;
-        }
+        const c = markOwner(readNode(entry, now), m);
         seen.add(c.id);
         result.items.push(c);
         ctx.sample(c, result.owners);
@@ -698,8 +703,13 @@ const VtxSite = (() => {
         for (const r of list) put(r);
       }
       if (read) continue;
+      // The page's own list: its author names tell the owner's replies.
+      let known = m;
+      if (!known) {
+        try { known = await media(p); } catch (e) { if (e instanceof Blocked) throw e; known = null; }
+      }
       const now = Date.now();
-      for (const entry of commentNodes()) if (entry.ref.parent === id) put(readNode(entry, now));
+      for (const entry of commentNodes()) if (entry.ref.parent === id) put(markOwner(readNode(entry, now), known));
     }
     return out;
   }

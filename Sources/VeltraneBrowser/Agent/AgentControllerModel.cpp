@@ -12,6 +12,14 @@ namespace {
     throw BrowserError(AgentController::modelPendingMessage());
 }
 
+// Whether the owner wrote one of the replies that went unread, as the owner's question put it.
+QString ownerInUnread(const RemovalJob::Replies &replies)
+{
+    if (replies.unread < 1)
+        return QStringLiteral("no");
+    return replies.ownerUnread ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
 }   // namespace
 
 bool AgentController::modelWorking() const
@@ -132,7 +140,9 @@ QCoro::Task<AgentController::Removed> AgentController::modelRemoveSelected()
     co_return Removed{outcome.deleted,
                       QJsonObject{{QStringLiteral("replies"), replies.count},
                                   {QStringLiteral("unflagged"), replies.unflagged},
-                                  {QStringLiteral("owner"), replies.owner}},
+                                  {QStringLiteral("owner"), replies.owner},
+                                  {QStringLiteral("unread"), replies.unread},
+                                  {QStringLiteral("ownerInUnread"), ownerInUnread(replies)}},
                       outcome.unconfirmed};
 }
 

@@ -50,6 +50,9 @@ QJsonObject AgentReplies::record(const ScanStore::Record &record)
     // How it left the post when the owner did not pick it: "thread" or "site", as the CSV says.
     if (!record.gone.isEmpty())
         object.insert(QStringLiteral("gone"), record.gone);
+    // A thread taken with replies whose ids could not be read: how many, as the CSV says.
+    if (record.unreadGone > 0)
+        object.insert(QStringLiteral("unreadRepliesGone"), record.unreadGone);
     if (record.avatar)
         object.insert(QStringLiteral("avatar"), *record.avatar);
     return object;

@@ -115,8 +115,15 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
             if (found != m_fetched.constEnd())
                 unstored.append(*found);
         }
+        // Replies that left with a thread while the site would not serve them: counted on the thread.
+        QHash<QString, qint64> unreadGone;
+        for (const QString &id : std::as_const(fresh)) {
+            const auto unread = m_unreadOf.constFind(id);
+            if (unread != m_unreadOf.constEnd() && unread->unread > 0)
+                unreadGone.insert(id, unread->unread);
+        }
         // Committed at once and whole: what the site deleted is on disk before the next report.
-        noteWritten(m_store->markTaken(post, fresh, unstored, replies, QDateTime::currentDateTime()));
+        noteWritten(m_store->markTaken(post, fresh, unstored, replies, QDateTime::currentDateTime(), unreadGone));
         for (const Comment &c : std::as_const(unstored))
             m_fetched.remove(c.id);
     }

@@ -292,17 +292,29 @@ bool ScanStore::markGone(const PostKey &post, const QStringList &ids, Gone why, 
 }
 
 bool ScanStore::markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
-                          const QStringList &replies, const QDateTime &now)
+                          const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone)
 {
     if (const std::optional<bool> early = held(
-            [=](ScanStore &s) { return s.markTaken(post, deleted, unstored, replies, now); }))
+            [=](ScanStore &s) { return s.markTaken(post, deleted, unstored, replies, now, unreadGone); }))
         return *early;
     if (!open())
         return false;
+    const auto counted = [&] {
+        // A file whose upgrade was blocked keeps no such counts this run.
+        if (!m_countColumns)
+            return true;
+        for (auto it = unreadGone.constBegin(); it != unreadGone.constEnd(); ++it) {
+            if (it.value() > 0
+                && !exec(QStringLiteral("UPDATE comments SET unread_gone = ? WHERE site = ? AND post = ? AND id = ?"),
+                         {it.value(), post.site, post.url, it.key()}, false))
+                return false;
+        }
+        return true;
+    };
     return transaction([&] {
         return (deleted.isEmpty() || markDeleted(post, deleted, now))
             && (unstored.isEmpty() || remember(post.site, post.url, unstored, std::nullopt, now))
-            && markGone(post, replies, Gone::withThread, now);
+            && markGone(post, replies, Gone::withThread, now) && counted();
     });
 }
 
