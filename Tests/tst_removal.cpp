@@ -97,6 +97,8 @@ const QString kIgGivenUp = InstagramFixture::makeCode(87);
 // A flagged thread whose replies the site will not serve, the owner's among them.
 const QString kUnserved = QStringLiteral("vRmUnserv01");
 const QString kIgUnserved = InstagramFixture::makeCode(88);
+// Two flagged threads, the older with the owner's reply, a viewer's and a flagged reply last.
+const QString kIgPastLimit = InstagramFixture::makeCode(89);
 
 bool korean()
 {
@@ -271,6 +273,11 @@ class RemovalTest : public QObject {
     }
 
     Rig *rig() { return new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}}); }
+    // A rig whose scans stop after two comments, as the owner's limit has them.
+    Rig *limitedRig()
+    {
+        return new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}});
+    }
 
     // Opens a post and scans it as the owner would; the flagged comments in page order.
     QStringList scanPost(Rig &rig, const QUrl &url)
@@ -287,6 +294,15 @@ class RemovalTest : public QObject {
             if (c.state == QLatin1String("spam"))
                 spam.append(c.id);
         return spam;
+    }
+
+    // Scans the post and answers its flagged thread: `thread`, else the first flagged comment;
+    // empty when the scan did not flag it.
+    QString flaggedThread(Rig &rig, const QUrl &url, const QString &thread)
+    {
+        const QStringList flagged = scanPost(rig, url);
+        const QString out = thread.isEmpty() ? flagged.value(0) : thread;
+        return flagged.contains(out) ? out : QString();
     }
 
     // Ticks exactly the first `n` flagged comments.
@@ -424,6 +440,24 @@ private slots:
         m_ig->addPost(threads);
         threads.code = kIgUnserved;
         threads.comments = igThreads(igMixed, 7);
+        m_ig->addPost(threads);
+        threads.code = kIgPastLimit;
+        threads.comments = igThreads(igMixed, 9);
+        {
+            // A flagged reply after the two of the flagged thread, and a newer flagged thread.
+            IgComment reply = threads.comments.at(0);
+            reply.id = igId(9, 5);
+            reply.parent = igId(9, 1);
+            reply.username = QStringLiteral("spam_reply");
+            reply.userId = QStringLiteral("777");
+            reply.publishedMs = m_now - 1800000;
+            IgComment newer = threads.comments.at(0);
+            newer.id = igId(9, 6);
+            newer.text += QStringLiteral(" again");
+            newer.publishedMs = m_now - 600000;
+            threads.comments.insert(3, reply);
+            threads.comments.prepend(newer);
+        }
         m_ig->addPost(threads);
         IgPost givenUp = stale;
         givenUp.code = kIgGivenUp;
@@ -855,7 +889,7 @@ private slots:
         std::unique_ptr<Rig> r(rig());
         SpamModel &m = *r->model;
         r->alerts.answer = 1;
-        const QUrl url = InstagramFixture::postUrl(code);
+        const QUrl url = InstagramFixture::postUrl(kIgPastLimit);
         QVERIFY(scanPost(*r, url).contains(thread));
         const QString key = postKey(url);
         QList<Comment> list = m.review().comments();
@@ -879,7 +913,7 @@ private slots:
         QCOMPARE(r->alerts.asked, 1);
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, RemovalJob::Replies{2, 2, 1}).text);
         // The site takes the thread with its replies.
-        QCOMPARE(m_ig->deleted(code), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
+        QCOMPARE(m_ig->deleted(kIgPastLimit), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
         // The replies left the post too: counted among its deleted, and marked as gone with it.
         QCOMPARE(deletedIn(r->store, key), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
         QHash<QString, ScanStore::Record> history;
@@ -968,14 +1002,11 @@ private slots:
         QFETCH(QUrl, url);
         QFETCH(QString, thread);
         QFETCH(int, replies);
-        std::unique_ptr<Rig> r(
-            new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
+        std::unique_ptr<Rig> r(limitedRig());
         SpamModel &m = *r->model;
         r->alerts.answer = 1;
-        const QStringList flagged = scanPost(*r, url);
-        if (thread.isEmpty())
-            thread = flagged.value(0);
-        QVERIFY(flagged.contains(thread));
+        thread = flaggedThread(*r, url, thread);
+        QVERIFY(!thread.isEmpty());
         QSet<QString> replyIds;
         if (url.host() == QLatin1String("www.youtube.com")) {
             for (const YtComment &c : m_yt->repliesOf(*m_yt->video(url.query().mid(2)), thread, true))
@@ -1050,14 +1081,11 @@ private slots:
             m_yt->setFailure(SiteFailure::None);
             m_ig->setFailingReplies(SiteFailure::None);
         });
-        std::unique_ptr<Rig> r(
-            new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
+        std::unique_ptr<Rig> r(limitedRig());
         SpamModel &m = *r->model;
         r->alerts.answer = 1;
-        const QStringList flagged = scanPost(*r, url);
-        if (thread.isEmpty())
-            thread = flagged.value(0);
-        QVERIFY(flagged.contains(thread));
+        thread = flaggedThread(*r, url, thread);
+        QVERIFY(!thread.isEmpty());
         QList<Comment> list = m.review().comments();
         for (Comment &c : list) {
             QVERIFY2(c.threadId() != thread, qPrintable(c.id));
@@ -1090,22 +1118,59 @@ private slots:
         QCOMPARE(line.constLast(), QString::number(replies.unread));
     }
 
+    // Picked from the history after a scan cut short by the owner's limit (an agent's limit stays
+    // as the owner's): the picks are two flagged threads and a flagged reply of one of them that
+    // the limited scan did not reach. The deletion's own scan reaches every pick, so the reply
+    // is deleted as picked, and its sentence counts each comment once: the picks deleted, the
+    // question's replies gone with their thread.
+    void storedFindsEveryPickPastTheLimit()
+    {
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        r->alerts.answer = 1;
+        const QUrl url = InstagramFixture::postUrl(kIgPastLimit);
+        const QString key = postKey(url);
+        const QString thread = igId(9, 1), newer = igId(9, 6), reply = igId(9, 5);
+        QCOMPARE(scanPost(*r, url), (QStringList{newer, thread, reply}));
+        m.ownerSettings().set(OwnerSettings::Key::limit, 2);
+        QCOMPARE(scanPost(*r, url), (QStringList{newer, thread}));
+        const QList<ScanStore::Record> picks = storedPicks(r->store, url, {newer, thread, reply});
+        QCOMPARE(picks.size(), 3);
+
+        QCOMPARE(await(m.removalJob().removeStored(picks), 240000), 3);
+        QCOMPARE(r->alerts.asked, 1);
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(3, RemovalJob::Replies{2, 2, 1}).text);
+        QCOMPARE(m.statusLine().text(), deletedLine(3, 0) + u' ' + RemovalJob::wentWithThreadsText(2));
+        const QSet<QString> all{newer, thread, reply, igId(9, 2), igId(9, 3)};
+        QCOMPARE(m_ig->deleted(kIgPastLimit), all);
+        QCOMPARE(deletedIn(r->store, key), all);
+        QHash<QString, QString> gone;
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.post == key)
+                gone.insert(rec.id, rec.gone);
+        QCOMPARE(gone.value(reply), QString());
+        QCOMPARE(gone.value(igId(9, 2)), QStringLiteral("thread"));
+        QCOMPARE(gone.value(igId(9, 3)), QStringLiteral("thread"));
+        QCOMPARE(r->store.post(key)->deleted, 5);
+    }
+
     // The same thread picked from the history while another post is open: the scan kept the site's
     // count of the thread's replies, so the first question counts the replies it did not collect
     // with those it did, before the post is opened, and names the owner's where the site showed
-    // them or the scan collected them.
+    // them or the scan collected them, and says they may be among them where the site does not say.
     void storedCountsUncollectedReplies_data()
     {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<QString>("thread");
         QTest::addColumn<QList<int>>("replies");   // count, unflagged, owner, not collected
         QTest::addColumn<bool>("ownerUnread");
+        QTest::addColumn<bool>("ownerUnknown");   // the site (or what the scan read of it) does not say
         QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kStoredUnread) << QString() << QList<int>{12, 12, 0, 12}
-                                 << true;
+                                 << true << false;
         QTest::newRow("YouTube, its rendered list")
-            << YouTubeFixture::watchUrl(kStoredUnreadPage) << QString() << QList<int>{12, 12, 0, 11} << false;
+            << YouTubeFixture::watchUrl(kStoredUnreadPage) << QString() << QList<int>{12, 12, 0, 11} << false << true;
         QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgStoredUnread) << igId(6, 1) << QList<int>{2, 2, 0, 2}
-                                   << false;
+                                   << false << true;
     }
     void storedCountsUncollectedReplies()
     {
@@ -1113,14 +1178,12 @@ private slots:
         QFETCH(QString, thread);
         QFETCH(QList<int>, replies);
         QFETCH(bool, ownerUnread);
-        std::unique_ptr<Rig> r(
-            new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
+        QFETCH(bool, ownerUnknown);
+        std::unique_ptr<Rig> r(limitedRig());
         SpamModel &m = *r->model;
         r->alerts.answer = 0;   // the first question is the one looked at: declined, nothing goes
-        const QStringList flagged = scanPost(*r, url);
-        if (thread.isEmpty())
-            thread = flagged.value(0);
-        QVERIFY(flagged.contains(thread));
+        thread = flaggedThread(*r, url, thread);
+        QVERIFY(!thread.isEmpty());
         const QList<ScanStore::Record> picks = storedPicks(r->store, url, {thread});
         QCOMPARE(picks.size(), 1);
         // Another post is open and scanned when the owner deletes.
@@ -1130,7 +1193,8 @@ private slots:
 
         QCOMPARE(await(m.removalJob().removeStored(picks), 240000), 0);
         QCOMPARE(r->alerts.asked, 1);
-        const RemovalJob::Replies expected{replies.at(0), replies.at(1), replies.at(2), replies.at(3), ownerUnread};
+        const RemovalJob::Replies expected{replies.at(0), replies.at(1), replies.at(2),
+                                           replies.at(3), ownerUnread,   ownerUnknown};
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
         QVERIFY(m_yt->deleted(kStoredUnread).isEmpty() && m_yt->deleted(kStoredUnreadPage).isEmpty()
                 && m_ig->deleted(kIgStoredUnread).isEmpty());

@@ -35,7 +35,8 @@
     if (raw.parent && String(raw.parent) !== c.id) c.parent = String(raw.parent);
     // A thread's reply count as the site gives it, read or not.
     if (Number.isSafeInteger(raw.replyCount) && raw.replyCount >= 0) c.replyCount = raw.replyCount;
-    if (raw.ownerReplied === true) c.ownerReplied = true;
+    // Whether the site shows that the owner wrote one of them; left out where it does not say.
+    if (typeof raw.ownerReplied === 'boolean') c.ownerReplied = raw.ownerReplied;
     return c;
   }
 

@@ -253,11 +253,14 @@ const VtxSite = (() => {
   async function collectFromData(p, opts, ctx) {
     const m = await media(p);
     const limit = Number(opts.limit) > 0 ? Number(opts.limit) : Infinity;
+    // Comments a deletion looks for: the limit ends the collection only once each was seen.
+    const reach = new Set(Array.isArray(opts.reach) ? opts.reach.map(String) : []);
     const known = new Set(Array.isArray(opts.known) ? opts.known.map(String) : []);
     const need = new Set(Array.isArray(opts.need) ? opts.need.map(String) : []);
     const stopAtKnown = Number(opts.stopAtKnown) > 0 && known.size ? Number(opts.stopAtKnown) : 0;
     const result = { items: [], siteSorted: false, total: m.count || 0, canRemove: owns(m), likesUnknown: false,
       owners: new Set(m.ownerName ? [m.ownerName] : []) };
+    const full = () => result.items.length >= limit && reach.size === 0;
     const seen = new Set();
     let stoppedEarly = false, knownSeen = 0;
     let partial = '';
@@ -265,9 +268,10 @@ const VtxSite = (() => {
     let newestFirst = true, lastTime = Infinity;
     const add = (c) => {
       if (!c.id || seen.has(c.id)) return false;
-      if (result.items.length >= limit) { result.limited = true; stoppedEarly = true; return false; }
+      if (full()) { result.limited = true; stoppedEarly = true; return false; }
       seen.add(c.id);
       need.delete(c.id);
+      reach.delete(c.id);
       result.items.push(c);
       ctx.sample(c, result.owners);
       return true;
@@ -326,8 +330,8 @@ const VtxSite = (() => {
           // Replies stay right after their thread in the collection order.
           for (const r of list) {
             if (seen.has(r.id)) continue;
-            if (result.items.length >= limit) { result.limited = true; stoppedEarly = true; break; }
-            seen.add(r.id); need.delete(r.id);
+            if (full()) { result.limited = true; stoppedEarly = true; break; }
+            seen.add(r.id); need.delete(r.id); reach.delete(r.id);
             const at = result.items.findIndex((x) => x.id === t.id);
             let end = at + 1;
             while (end < result.items.length && result.items[end].parent === t.id) end++;
@@ -487,15 +491,18 @@ const VtxSite = (() => {
     const result = { items: [], siteSorted: false, total: (m && m.count) || 0, canRemove: !!m && owns(m), likesUnknown: false,
       owners: new Set(m && m.ownerName ? [m.ownerName] : []), hidden: document.hidden || undefined };
     await waitFor(() => commentNodes().length > 0, 3000);
+    // Comments a deletion looks for: the limit ends the collection only once each was seen.
+    const reach = new Set(Array.isArray(opts.reach) ? opts.reach.map(String) : []);
     const seen = new Set();
     let stoppedEarly = false;
     let partial = '';
     for (let guard = 0; guard < 5000; guard++) {
       for (const entry of commentNodes()) {
         if (seen.has(entry.ref.id)) continue;
-        if (result.items.length >= limit) { result.limited = true; break; }
+        if (result.items.length >= limit && !reach.size) { result.limited = true; break; }
         const c = markOwner(readNode(entry, now), m);
         seen.add(c.id);
+        reach.delete(c.id);
         result.items.push(c);
         ctx.sample(c, result.owners);
       }

@@ -17,7 +17,9 @@ QString ownerInUnread(const RemovalJob::Replies &replies)
 {
     if (replies.unread < 1)
         return QStringLiteral("no");
-    return replies.ownerUnread ? QStringLiteral("yes") : QStringLiteral("no");
+    if (replies.ownerUnread)
+        return QStringLiteral("yes");
+    return replies.ownerUnknown ? QStringLiteral("unknown") : QStringLiteral("no");
 }
 
 }   // namespace

@@ -96,7 +96,9 @@ RemovalJob::Replies RemovalJob::unread(const QList<Comment> &comments, const QSt
         out.count += missing;
         out.unflagged += missing;
         out.unread += missing;
-        out.ownerUnread = out.ownerUnread || (missing > 0 && it.value()->ownerReplied && !ownerRead.contains(it.key()));
+        const bool ownerUnseen = missing > 0 && !ownerRead.contains(it.key());
+        out.ownerUnread = out.ownerUnread || (ownerUnseen && it.value()->ownerReplied.value_or(false));
+        out.ownerUnknown = out.ownerUnknown || (ownerUnseen && !it.value()->ownerReplied);
     }
     return out;
 }
@@ -127,6 +129,8 @@ QString repliesText(const RemovalJob::Replies &replies)
                   .arg(replies.unread);
     if (replies.ownerUnread)
         out += u' ' + RemovalJob::tr("The site shows that your own replies are among those.");
+    else if (replies.ownerUnknown)
+        out += u' ' + RemovalJob::tr("Your own replies may be among those: the site does not say.");
     out += u' ' + RemovalJob::tr("To keep the replies, untick the comment that starts their thread.");
     return out;
 }
@@ -182,6 +186,7 @@ RemovalJob::Replies &RemovalJob::Replies::operator+=(const Replies &other)
     owner += other.owner;
     unread += other.unread;
     ownerUnread = ownerUnread || other.ownerUnread;
+    ownerUnknown = ownerUnknown || other.ownerUnknown;
     return *this;
 }
 
@@ -251,7 +256,9 @@ RemovalJob::Replies RemovalJob::storedReplies(ScanStore &store, const StoredPlan
             replies.count += missing;
             replies.unflagged += missing;
             replies.unread += missing;
-            replies.ownerUnread = replies.ownerUnread || (missing > 0 && thread.ownerReplied && !ownerCollected);
+            const bool ownerUnseen = missing > 0 && !ownerCollected;
+            replies.ownerUnread = replies.ownerUnread || (ownerUnseen && thread.ownerReplied.value_or(false));
+            replies.ownerUnknown = replies.ownerUnknown || (ownerUnseen && !thread.ownerReplied);
         }
     }
     return replies;

@@ -68,8 +68,9 @@ public:
         ScanReport &report;
         // Where questions to the owner go.
         std::function<Alerts *()> alerts;
-        // The coordinator's scan of the open post (full, record), run on each opened post.
-        std::function<QCoro::Task<ScanOutcome>(bool, bool)> scan;
+        // The coordinator's scan of the open post (full, record, the comments it must reach
+        // whatever its limit), run on each opened post.
+        std::function<QCoro::Task<ScanOutcome>(bool, bool, QStringList)> scan;
         // Takes the browser away from page tracking before a job over several posts.
         std::function<void()> takeOverBrowser;
     };
@@ -114,10 +115,12 @@ public:
         qint64 count = 0;
         qint64 unflagged = 0;   // not flagged as spam
         qint64 owner = 0;       // written by the owner
-        // Of `count`, those the scan did not read (the site's own count), and whether the site
-        // shows that the owner wrote one of those.
+        // Of `count`, those the scan did not read (the site's own count), whether the site shows
+        // that the owner wrote one of those, and whether some are of a thread where the site does
+        // not say.
         qint64 unread = 0;
         bool ownerUnread = false;
+        bool ownerUnknown = false;
         bool operator==(const Replies &) const = default;
         Replies &operator+=(const Replies &other);
     };
@@ -277,8 +280,9 @@ private:
     // `read`: replies of the open post read for the question.
     Replies storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read = {}) const;
     void startStored(qint64 posts);
-    QCoro::Task<std::optional<QString>> openPost(QString url);
-    QCoro::Task<std::optional<QString>> scanPost();
+    // Opens and scans the post of `picks`; why not, when it could not.
+    QCoro::Task<std::optional<QString>> openPost(QString url, QList<ScanStore::Record> picks);
+    QCoro::Task<std::optional<QString>> scanPost(QStringList reach);
     std::optional<QString> pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour);
     QCoro::Task<void> deletePicked(Tour &tour);
     void failed(const QString &url, qsizetype count, const QString &note);
@@ -320,7 +324,7 @@ private:
     HistoryState &m_history;
     ScanReport &m_report;
     std::function<Alerts *()> m_alerts;
-    std::function<QCoro::Task<ScanOutcome>(bool, bool)> m_scan;
+    std::function<QCoro::Task<ScanOutcome>(bool, bool, QStringList)> m_scan;
     std::function<void()> m_takeOverBrowser;
 
     std::optional<Progress> m_progress;

@@ -338,11 +338,12 @@ public:
     QList<Record> threadReplies(const QString &site, const QString &post, const QStringList &threads);
     // A thread of a post as the history knows it: its replies still on the post that a scan
     // collected, and the site's own count of its replies at the last scan (none where the site
-    // gave none) with whether the site showed that the owner wrote one of them.
+    // gave none) with whether the site showed that the owner wrote one of them (none where it
+    // did not say).
     struct Thread {
         QList<Record> replies;
         std::optional<qint64> siteReplies;
-        bool ownerReplied = false;
+        std::optional<bool> ownerReplied;
         bool operator==(const Thread &) const = default;
     };
     // The threads among `threads` (comment ids) of a post, by id; a reply's id gives none.

@@ -126,7 +126,7 @@ bool ScanStore::remember(const QString &site, const QString &post, const QList<C
                     const QString thread = c.threadId();
                     const bool counted = thread.isEmpty() && c.replyCount && *c.replyCount >= 0;
                     args << (counted ? QVariant(*c.replyCount) : QVariant())
-                         << (counted ? QVariant(c.ownerReplied ? 1 : 0) : QVariant())
+                         << (counted && c.ownerReplied ? QVariant(*c.ownerReplied ? 1 : 0) : QVariant())
                          << (thread.isEmpty() ? QVariant() : QVariant(thread));
                 }
                 if (withIds) {
@@ -371,7 +371,8 @@ QHash<QString, ScanStore::Thread> ScanStore::threads(const QString &site, const 
                 && counts.first().at(0).toLongLong() >= 0
                 && counts.first().at(0).toLongLong() <= qint64(JsonReader::maxMagnitude)) {
                 thread.siteReplies = counts.first().at(0).toLongLong();
-                thread.ownerReplied = integer(counts.first().at(1)) != 0;
+                if (isInteger(counts.first().at(1)))
+                    thread.ownerReplied = integer(counts.first().at(1)) != 0;
             }
         }
         out.insert(id, thread);
