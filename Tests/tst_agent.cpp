@@ -652,18 +652,23 @@ private slots:
         QCOMPARE(error(reply), AgentController::modelPendingMessage());
     }
 
-    // During a site sign-in every command but "stop" gets the sign-in text, unknown ones too.
+    // During a site sign-in every command but "stop" and "history" (read from this computer) gets
+    // the sign-in text, unknown ones too.
     void signInGuard_data()
     {
         QTest::addColumn<QString>("cmd");
+        QTest::addColumn<bool>("refused");
         for (const char *cmd : {"snapshot", "inspect", "scroll", "open", "comments", "scan", "select", "request_delete",
-                                "history", "reveal", "no-such-command"})
-            QTest::newRow(cmd) << cmd;
+                                "reveal", "no-such-command"})
+            QTest::newRow(cmd) << cmd << true;
+        QTest::newRow("history") << "history" << false;
+        QTest::newRow("stop") << "stop" << false;
     }
 
     void signInGuard()
     {
         QFETCH(QString, cmd);
+        QFETCH(bool, refused);
         vt::test::BridgeHarness signingIn;
         ModelHarness models;
         AgentController agent(&signingIn.browser, ViewParts::agent(models.model()), &m_store,
@@ -671,10 +676,56 @@ private slots:
         signingIn.browser.signIn(LoginProvider::youtube);
         QVERIFY(signingIn.browser.accounts()->isAuthenticating());
         const QJsonObject reply = await(AgentController::reply(&agent, {{QStringLiteral("cmd"), cmd}}));
-        QCOMPARE(error(reply), AgentController::signInMessage());
-        const QJsonObject stop = await(
-            AgentController::reply(&agent, {{QStringLiteral("cmd"), QStringLiteral("stop")}}));
-        QVERIFY(error(stop) != AgentController::signInMessage());
+        if (refused)
+            QCOMPARE(error(reply), AgentController::signInMessage());
+        else
+            QCOMPARE(error(reply), QStringLiteral("<ok>"));
+    }
+
+    // A signed-out site that shows its sign-in page by itself is no sign-in in progress: the
+    // history, the page state, opening another page and Stop work; what needs the page says that
+    // the owner is signed out there.
+    void siteShowsItsSignInPage_data()
+    {
+        QTest::addColumn<QString>("cmd");
+        QTest::addColumn<bool>("refused");
+        for (const char *cmd : {"snapshot", "inspect", "scroll", "scan", "select", "request_delete", "reveal"})
+            QTest::newRow(cmd) << cmd << true;
+        for (const char *cmd : {"history", "comments", "stop", "open"})
+            QTest::newRow(cmd) << cmd << false;
+    }
+
+    void siteShowsItsSignInPage()
+    {
+        QFETCH(QString, cmd);
+        QFETCH(bool, refused);
+        FixtureSite::shared()->route(QStringLiteral("www.instagram.com"), "GET", QStringLiteral("/signed-out-home"),
+                                     [](const vt::test::HttpRequest &, const vt::test::HttpResponder &r) {
+            r.reply(FixtureSite::redirect(QStringLiteral("/accounts/login/?next=%2F")));
+        });
+        vt::test::BridgeHarness signedOut;
+        ModelHarness models;
+        AgentController agent(&signedOut.browser, ViewParts::agent(models.model()), &m_store,
+                              ControlFile(m_data->path() + QStringLiteral("/signed-out")));
+        signedOut.browser.open(QStringLiteral("https://www.instagram.com/signed-out-home"));
+        QTRY_VERIFY_WITH_TIMEOUT(!signedOut.browser.isLoading()
+                                     && signedOut.browser.address().contains(QStringLiteral("/accounts/login/")),
+                                 kSlowMs);
+        QVERIFY(!signedOut.browser.accounts()->isAuthenticating());
+        QJsonObject args;
+        if (cmd == QLatin1String("open"))
+            args.insert(QStringLiteral("url"), QStringLiteral("https://www.youtube.com/watch?v=elsewhere"));
+        else if (cmd == QLatin1String("select") || cmd == QLatin1String("request_delete"))
+            args.insert(QStringLiteral("ids"), QJsonArray{QStringLiteral("c1")});
+        const QJsonObject reply = await(
+            AgentController::reply(&agent, {{QStringLiteral("cmd"), cmd}, {QStringLiteral("args"), args}}));
+        if (refused) {
+            QCOMPARE(error(reply), AgentController::signedOutMessage(QStringLiteral("Instagram")));
+        } else {
+            QCOMPARE(error(reply), QStringLiteral("<ok>"));
+            if (cmd == QLatin1String("history"))
+                QVERIFY(result(reply).toObject().value(QStringLiteral("posts")).isArray());
+        }
     }
 
     void pageStateShape()
@@ -945,11 +996,12 @@ private slots:
 
     void serverThatCannotStart()
     {
-        const QString real = m_data->path() + QStringLiteral("/real");
-        QVERIFY(QDir().mkpath(real));
-        const QString link = m_data->path() + QStringLiteral("/link");
-        QVERIFY(QFile::link(real, link));
-        AgentController agent(&m_web->browser, ViewParts::agent(m_models.model()), &m_store, ControlFile(link));
+        // A file where the data folder should be.
+        const QString taken = m_data->path() + QStringLiteral("/taken");
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        AgentController agent(&m_web->browser, ViewParts::agent(m_models.model()), &m_store, ControlFile(taken));
         QVERIFY(!agent.server());
         QCOMPARE(agent.error(), AgentController::startFailedMessage());
     }

@@ -1,6 +1,9 @@
 // The real program driven as an agent drives it: started headless on the fixture site with a post
 // open, it writes its control file; a scan asked over HTTP with the file's token collects and
-// judges the post, and a wrong token is refused in the run's language.
+// judges the post, keeps the settings it was given and reaches the history, and a wrong token is
+// refused in the run's language. Its folders may be the owner's links to folders elsewhere; a
+// setting it cannot save is said in the reply.
+#include "FakeService.h"
 #include "FixtureSite.h"
 #include "WebTestMain.h"
 #include "YouTubeFixture.h"
@@ -23,6 +26,9 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
+using vt::test::FakeService;
 using vt::test::FixtureSite;
 using vt::test::YouTubeFixture;
 using vt::test::YtComment;
@@ -65,10 +71,25 @@ private slots:
         yt->addVideo({kVideo, QStringLiteral("Agent test video"), false, false, mixed});
         yt->install(*FixtureSite::shared());
         m_expected = int(yt->video(kVideo)->comments.size());
+        m_service = new FakeService(this);
+        QVERIFY(m_service->start());
+    }
+
+    // Where the program keeps its settings and its data: folders of its own, or the owner's links
+    // to folders elsewhere (dotfile managers make them), or a settings folder it may not write.
+    void scanOverTheControlServer_data()
+    {
+        QTest::addColumn<QString>("folders");
+        QTest::newRow("folders of their own") << "own";
+        QTest::newRow("the owner's links to folders elsewhere") << "linked";
+        QTest::newRow("a settings folder linked by another user") << "foreign";
     }
 
     void scanOverTheControlServer()
     {
+        QFETCH(QString, folders);
+        if (folders == "foreign" && ::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *sub : {"config", "data", "cache"}) {
@@ -77,12 +98,31 @@ private slots:
         }
         env.insert("VT_START_URL", YouTubeFixture::watchUrl(kVideo).toString());
         env.insert("VT_LANG", "en");
-        // No scan on open: the agent's scan is the one to see.
-        QDir(home.filePath("config")).mkpath("Veltrane");
-        QFile settings(home.filePath("config/Veltrane/settings.json"));
+        env.insert("VT_SERVER_URL", m_service->url().toString());
+        // The folders the files land in, whatever the program's own names lead to.
+        QString config = home.filePath("config/Veltrane");
+        QString data = home.filePath("data/Veltrane");
+        if (folders != "own") {
+            const QString elsewhere = home.filePath("dotfiles/config");
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::link(elsewhere, config));
+            config = elsewhere;
+        }
+        if (folders == "linked") {
+            const QString elsewhere = home.filePath("dotfiles/data");
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::link(elsewhere, data));
+            data = elsewhere;
+        }
+        QVERIFY(QDir().mkpath(config));
+        // No scan on open: the agent's scan is the one to see. No AI check either: the account the
+        // program makes on the stand-in service would have it ask the owner first.
+        QFile settings(config + "/settings.json");
         QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write(R"({"vt.scanOnOpen": false})");
+        settings.write(R"({"vt.scanOnOpen": false, "vt.aiOn": false})");
         settings.close();
+        if (folders == "foreign")
+            QCOMPARE(::lchown(QFile::encodeName(home.filePath("config/Veltrane")).constData(), 65534, 65534), 0);
 
         QProcess program;
         program.setProcessEnvironment(env);
@@ -95,7 +135,7 @@ private slots:
             }
         });
 
-        const QString controlPath = home.filePath("data/Veltrane/control.json");
+        const QString controlPath = data + "/control.json";
         QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(controlPath); }, 60000),
                  qPrintable(program.readAllStandardError().right(800)));
         QFile control(controlPath);
@@ -125,6 +165,38 @@ private slots:
         const QJsonObject state = scanned.value("result").toObject();
         QVERIFY(state.value("hasScanned").toBool());
         QCOMPARE(state.value("items").toArray().size(), m_expected);
+        QVERIFY2(state.value("recorded").toBool(), qPrintable(QJsonDocument(state).toJson()));
+
+        // The limit the agent gave is the owner's setting from now on, or the reply says it is not.
+        settings.open(QIODevice::ReadOnly);
+        const QJsonObject kept = QJsonDocument::fromJson(settings.readAll()).object();
+        settings.close();
+        if (folders == "foreign") {
+            QVERIFY2(state.value("settingsError").toString().contains("another user"),
+                     qPrintable(QJsonDocument(state).toJson()));
+            QCOMPARE(kept, (QJsonObject{{"vt.scanOnOpen", false}, {"vt.aiOn", false}}));
+        } else {
+            QVERIFY2(!state.contains("settingsError"), qPrintable(QJsonDocument(state).toJson()));
+            QCOMPARE(kept.value("vt.limit"), QJsonValue(0));
+        }
+
+        // The history holds the post, and the account made for this computer is kept, owner-only.
+        const QJsonObject history = post(port, token, {{"cmd", "history"}}, &status, 60000);
+        QVERIFY2(!history.value("result").toObject().contains("historyError"),
+                 qPrintable(QJsonDocument(history).toJson()));
+        QCOMPARE(history.value("result").toObject().value("posts").toArray().size(), 1);
+        QVERIFY(QFile::exists(data + "/scans.sqlite"));
+        // (Named after the stand-in service's address, so that it never replaces the real one.)
+        QStringList accounts;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+            accounts = QDir(data).entryList({"account*.json"}, QDir::Files);
+            return !accounts.isEmpty();
+                     },
+                     60000),
+                 qPrintable(program.readAllStandardError().right(800)));
+        QCOMPARE(QFile::permissions(data + "/" + accounts.first()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
 
         ::kill(program.processId(), SIGTERM);
         QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000));
@@ -134,6 +206,7 @@ private slots:
 
 private:
     int m_expected = 0;
+    FakeService *m_service = nullptr;
 };
 
 VT_WEB_TEST_MAIN(AgentAppTest)

@@ -24,7 +24,9 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+// A ceiling, not a pause: every wait ends as soon as its event comes. A loaded machine can take
+// many seconds to move a 16 MiB reply through one thread.
+constexpr int kWaitMs = 120000;
 
 struct Reply {
     int status = 0;
@@ -469,7 +471,9 @@ private slots:
         QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
-    // A folder of ours that others could read is narrowed; one that is a link is refused.
+    // A folder of ours that others could read is narrowed. The owner's own link to a folder
+    // elsewhere is followed: the control file is written there, owner-only, and removed at the
+    // stop. A link that another user made is refused.
     void folderRules()
     {
         QVERIFY(QDir().mkpath(folder()));
@@ -483,8 +487,23 @@ private slots:
         QVERIFY(QDir().mkpath(real));
         const QString linked = m_home->path() + QStringLiteral("/linked");
         QVERIFY(QFile::link(real, linked));
-        LocalServer refused([](QJsonObject, QString) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); },
-                            ControlFile(linked));
+        const auto nothing = [](QJsonObject, QString) -> QCoro::Task<QJsonObject> { co_return QJsonObject(); };
+        {
+            LocalServer ours(nothing, ControlFile(linked));
+            ours.start();
+            const std::optional<QJsonObject> written = ControlFile(real).read();
+            QVERIFY(written);
+            QCOMPARE(written->value(QStringLiteral("token")).toString(), ours.token());
+            QCOMPARE(modeOf(real + QStringLiteral("/control.json")), mode_t(0600));
+            QCOMPARE(modeOf(real), mode_t(0700));
+            ours.stop();
+            QVERIFY(QDir(real).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        QCOMPARE(::lchown(QFile::encodeName(linked).constData(), 65534, 65534), 0);
+        LocalServer refused(nothing, ControlFile(linked));
         QVERIFY_THROWS_EXCEPTION(BrowserError, refused.start());
         QVERIFY(QDir(real).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }

@@ -16,7 +16,7 @@ using vt::test::FixtureSite;
 
 namespace {
 
-constexpr int slow = 20000;
+constexpr int slow = 60000;
 
 const QString badAddress()
 {
@@ -274,7 +274,19 @@ private slots:
     // An address opened while the page before it still loads: its own load is watched and shows,
     // and no failure shows on the way.
     void pageWhileThePreviousPageLoads_data() { previousPages(); }
-    void pageWhileThePreviousPageLoads()
+    void pageWhileThePreviousPageLoads() { nextPageWhileLoading(); }
+
+    // The same when the engine reports the stop of the page before only after the page gave up
+    // waiting for it (a loaded machine): the engine reports nothing of a load asked for meanwhile.
+    void pageWhoseStopIsReportedLate_data() { previousPages(); }
+    void pageWhoseStopIsReportedLate()
+    {
+        browser->currentTab()->page()->stopReportWaitMs = 1;
+        nextPageWhileLoading();
+    }
+
+private:
+    void nextPageWhileLoading()
     {
         QFETCH(QString, previous);
         QFETCH(bool, committed);
@@ -292,6 +304,7 @@ private slots:
         QVERIFY(!browser->currentTab()->asked);
     }
 
+private slots:
     // An address that fails, opened while the page before it still loads: that load decides. The
     // failure shows with its address (the page before stays, the engine's error page never
     // shows), "Try again" loads it, and a sign-in begun by the page before is over, not failed.

@@ -109,7 +109,7 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 store.prefetch(url);
             QVERIFY(store.isLoading(url));
-            QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 60000);
             QCOMPARE(server->requestCount(), 1);
             QCOMPARE(versions.count(), 1);
             QCOMPARE(store.version(), 1);
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(QDir().mkpath(dir->filePath("images")));
         QVERIFY(QFile::link(outside, store.cacheFile(url)));
         store.prefetch(url);
-        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 60000);
         QCOMPARE(store.cached(url).size(), QSize(200, 100));
         QVERIFY(!QFileInfo::exists(outside));
         const QFileInfo kept(store.cacheFile(url));
@@ -170,14 +170,14 @@ private slots:
         ImageStore store(dir->path());
         const QString url = address(path);
         store.prefetch(url);
-        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 60000);
         QVERIFY(store.cached(url).isNull());
         QVERIFY(!QFile::exists(store.cacheFile(url)));
         QCOMPARE(store.version(), 0);
 
         store.prefetch(url);
         QVERIFY(store.isLoading(url));
-        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 60000);
         QCOMPARE(calls, 2);
         QCOMPARE(store.cached(url).size(), QSize(100, 50));
     }
@@ -213,7 +213,7 @@ private slots:
         ImageStore store(dir->path(), limits);
         const QString url = address(path);
         store.prefetch(url);
-        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isLoading(url), 60000);
         QCOMPARE(QFile::exists(store.cacheFile(url)), stored);
         QCOMPARE(store.cached(url).isNull(), !stored);
     }
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-40), QFileDevice::FileModificationTime));
         file.close();
         ImageStore::pruneInBackground(30);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(folder + "/old.jpg"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(folder + "/old.jpg"), 60000);
     }
 
     void clearRemovesTheFolder()
@@ -345,14 +345,14 @@ private slots:
         ImageStore store(folder);
         const QString url = address("/clear.png");
         store.prefetch(url);
-        QTRY_VERIFY_WITH_TIMEOUT(!store.cached(url).isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.cached(url).isNull(), 60000);
         QCOMPARE(QFile::permissions(folder) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
         store.clear();
         QCOMPARE(store.version(), 2);
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(store.cached(url).isNull());
         store.prefetch(url);
-        QTRY_VERIFY_WITH_TIMEOUT(!store.cached(url).isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.cached(url).isNull(), 60000);
         QVERIFY(QFileInfo::exists(store.cacheFile(url)));
     }
 

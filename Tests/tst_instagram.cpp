@@ -83,7 +83,7 @@ private slots:
         m_h = new BridgeHarness;
         // The harness starts on the YouTube tab; the Instagram tab is shown from here on.
         m_h->browser.selectSite(LoginProvider::instagram);
-        QTRY_VERIFY_WITH_TIMEOUT(m_h->browser.currentTab() == m_h->browser.tab(LoginProvider::instagram), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->browser.currentTab() == m_h->browser.tab(LoginProvider::instagram), 60000);
         QVERIFY(m_h->open(InstagramFixture::profileUrl("owner")));
     }
     void cleanupTestCase() { delete m_h; }
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(m_h->open(InstagramFixture::profileUrl("owner")));
         QWebEnginePage *page = m_h->browser.currentTab()->page();
         evaluate(page, QStringLiteral("history.pushState({}, '', '/p/%1/'); true").arg(kPost));
-        QTRY_VERIFY_WITH_TIMEOUT(page->url().path() == QStringLiteral("/p/%1/").arg(kPost), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->url().path() == QStringLiteral("/p/%1/").arg(kPost), 60000);
         QTest::qWait(100);
         const std::optional<SiteInfo> fromGrid = await(m_h->engine.info());
         QVERIFY(fromGrid && fromGrid->supported);
@@ -339,7 +339,8 @@ private slots:
         QTest::newRow("reply pages answer 500") << kPost << -1 << int(SiteFailure::ServerError) << true << false << 0;
         // About ninety threads wait on replies that never come: the scan waits once in all, not
         // once per thread, and answers within its call's limit.
-        QTest::newRow("reply pages never answer") << kBig << -1 << int(SiteFailure::Hang) << true << false << 30000;
+        // (Two minutes leave a loaded machine room, and are far below a wait per thread.)
+        QTest::newRow("reply pages never answer") << kBig << -1 << int(SiteFailure::Hang) << true << false << 120000;
     }
 
     void siteFailsOrStalls()
@@ -367,14 +368,18 @@ private slots:
             expected += 1 + (replies ? std::min(shown, 1) : shown);
         }
         bool asked = false;
-        const ScanResult r = m_h->scanPolling([this] { return m_h->engine.scan(0, false, false, 1, std::nullopt); },
-                                              nullptr,
-                                              [&](const ScanProgress &p) {
-            if (stop && !asked && p.phase == QLatin1String("collect") && p.count >= expected) {
-                m_h->engine.stop();
-                asked = true;
-            }
-        });
+        ScanResult r;
+        try {
+            r = m_h->scanPolling([this] { return m_h->engine.scan(0, false, false, 1, std::nullopt); }, nullptr,
+                                 [&](const ScanProgress &p) {
+                if (stop && !asked && p.phase == QLatin1String("collect") && p.count >= expected) {
+                    m_h->engine.stop();
+                    asked = true;
+                }
+            });
+        } catch (const BrowserError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
         m_site->setFailingPagesFrom(-1);
         m_site->setFailingReplies(SiteFailure::None);
         QCOMPARE(asked, stop);

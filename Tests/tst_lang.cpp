@@ -137,7 +137,7 @@ private slots:
         QProcess probe;
         probe.setProcessEnvironment(env);
         probe.start(QCoreApplication::applicationFilePath(), {"--print-lang"});
-        QVERIFY(probe.waitForFinished(10000));
+        QVERIFY(probe.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), expected);
     }
 

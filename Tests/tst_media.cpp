@@ -15,7 +15,7 @@ using vt::test::evaluate;
 
 namespace {
 
-constexpr int slow = 20000;
+constexpr int slow = 60000;
 const QString mediaPage = QStringLiteral("https://www.youtube.com/media");
 
 // "paused,muted" of an element of the page (or of the frame with frame=true).

@@ -27,7 +27,7 @@ private:
     {
         QSignalSpy loaded(m_page, &QWebEnginePage::loadFinished);
         m_page->load(m_server.url(QStringLiteral("/page")));
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(60000));
         QVERIFY(loaded.first().first().toBool());
     }
 
@@ -226,7 +226,7 @@ private slots:
         auto *page = new QWebEnginePage(this);
         QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
         page->load(m_server.url(QStringLiteral("/page")));
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(60000));
         auto task = PageCall::run(page, QStringLiteral("vtx"), QStringLiteral("await new Promise(() => {});"));
         QTimer::singleShot(150, page, [page] { delete page; });
         QVERIFY_THROWS_EXCEPTION(PageCall::Error, await(std::move(task)));
@@ -238,7 +238,7 @@ private slots:
         auto *page = new QWebEnginePage(this);
         QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
         page->load(m_server.url(QStringLiteral("/page")));
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(60000));
         QSignalSpy died(page, &QWebEnginePage::renderProcessTerminated);
         auto task = PageCall::run(page, QStringLiteral("vtx"), QStringLiteral("await new Promise(() => {});"));
         QTimer::singleShot(150, page, [page] { page->load(QUrl(QStringLiteral("chrome://kill"))); });
@@ -248,7 +248,7 @@ private slots:
         } catch (const PageCall::Error &e) {
             QCOMPARE(e.kind, PageCall::Error::PageChanged);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(died.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(died.size(), 1, 60000);
         delete page;
     }
 

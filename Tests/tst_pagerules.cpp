@@ -50,7 +50,7 @@ private slots:
         m_page = new QWebEnginePage(this);
         QSignalSpy loaded(m_page, &QWebEnginePage::loadFinished);
         m_page->load(m_server.url());
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(60000));
     }
 
     void verdicts_data()

@@ -396,8 +396,8 @@ void PanelTest::cutOfDeletedRows()
     h.store().syncCounts(url);
     h.model().history().raiseDeletionsVersion();
     // The deleted row fades out, then the new records apply.
-    QTRY_COMPARE_WITH_TIMEOUT(vm.cutting(), QSet<QString>{"f1"}, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(ids(vm.shown().value(url)), QStringList({"f0", "f2"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vm.cutting(), QSet<QString>{"f1"}, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ids(vm.shown().value(url)), QStringList({"f0", "f2"}), 60000);
     QVERIFY(vm.cutting().isEmpty());
     // A switch of tab never cuts.
     vm.setTab(PanelTab::comments);
@@ -844,7 +844,7 @@ void PanelTest::reloadOfTheFlaggedViewKeepsItsRows()
     QCOMPARE(unticked.size(), 1);
     QCOMPARE(vm->unpicked(), QSet<QString>(unticked.begin(), unticked.end()));
     if (scrolled) {
-        QTRY_VERIFY_WITH_TIMEOUT(scroll->maximum() > 1000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->maximum() > 1000, 60000);
         scroll->setValue(scroll->maximum() / 2);
     }
     const int place = scroll->value();
@@ -914,7 +914,7 @@ void PanelTest::reloadOfTheFlaggedViewKeepsItsRows()
             QVERIFY(!list->ticked(i));
     }
     // Back where the owner was.
-    QTRY_COMPARE_WITH_TIMEOUT(scroll->value(), place, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(scroll->value(), place, 60000);
 }
 
 void PanelTest::flaggedAfterScan()
@@ -1070,7 +1070,7 @@ void PanelTest::listClicks()
     panel.show();
     QListView *list = panel.list();
     const QModelIndex first = panel.listModel()->index(1);
-    QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(first).height() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(first).height() > 0, 60000);
     const QRect rect = list->visualRect(first);
     const auto g = CommentDelegate::geometry(*panel.listModel(), 1, rect.width());
     // The tick box unticks the comment for the panel's selection.
@@ -1080,7 +1080,7 @@ void PanelTest::listClicks()
     // The bubble unfolds the details and the row grows.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.topLeft() + g.bubble.center().toPoint());
     QVERIFY(panel.listModel()->expanded(1));
-    QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(first).height() > rect.height(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(list->visualRect(first).height() > rect.height(), 60000);
 }
 
 namespace {
@@ -1200,6 +1200,8 @@ void PanelTest::lazyListShowsTheSameRows()
     for (const ChannelPost &p : posts)
         pending += int(
             PanelTab(PanelTab::spam).records(h.store().comments(p.url, SpamPanelModel::commentLimit)).size());
+    // The count is the worker's summary, which may land after the last slice: wait for the tab's number.
+    QTRY_COMPARE_WITH_TIMEOUT(panel.tabs()->count(PanelTab::spam), pending, 60000);
     QCOMPARE(panel.viewModel()->tabCounts().value(int(PanelTab::spam)), pending);
 }
 

@@ -226,7 +226,7 @@ void PanelListTest::heightsMeasuredAsideAreTheWindows()
     QCOMPARE(headingThere, headingHere);
     // The list lays the row out at its height.
     if (width == panel.list()->viewport()->width())
-        QTRY_COMPARE_WITH_TIMEOUT(panel.list()->visualRect(list->index(row)).height(), here, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.list()->visualRect(list->index(row)).height(), here, 60000);
 }
 
 // What lays the list out again while the owner is far down a long Comments list.

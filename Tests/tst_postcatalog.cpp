@@ -208,7 +208,7 @@ private slots:
         QFETCH(JobState::Job, job);
         QFETCH(bool, stopAsked);
         Bench b;
-        QCOMPARE(await(b.catalog.loadMore(LoginProvider::youtube), 20000), 0);
+        QCOMPARE(await(b.catalog.loadMore(LoginProvider::youtube), 60000), 0);
         QCOMPARE(b.catalog.discoveryStatus(), QString());
         QCOMPARE(b.heard, QStringList());
         b.catalog.setDiscoveryStatus(PostCatalog::nothingMoreToLoad());

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(desk.arrivals(), expected);
         QVERIFY(desk.isAllChecked("youtube"));
         QVERIFY(desk.isAllChecked("instagram"));
-        QTRY_VERIFY_WITH_TIMEOUT(desk.arrivals().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.arrivals().isEmpty(), 60000);
         // A refresh that finds nothing new numbers nothing.
         desk.refresh();
         QVERIFY(desk.arrivals().isEmpty());
@@ -134,13 +134,14 @@ private slots:
         // However long this takes on a busy machine, the first second's numbers are replaced.
         QTest::qWait(300);
         QVERIFY(h.store().addFound({found(yt('D')), found(ig('C'))}));
+        // Started before the call: on a loaded machine the call itself may take long after it set the clock.
         QElapsedTimer sinceSecond;
-        desk.refresh();
         sinceSecond.start();
+        desk.refresh();
         const QHash<QString, int> expected{{yt('D'), 0}, {ig('C'), 0}};
         QCOMPARE(desk.arrivals(), expected);
         QSignalSpy emptied(&desk, &PostDesk::arrivalsChanged);
-        QTRY_VERIFY_WITH_TIMEOUT(desk.arrivals().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.arrivals().isEmpty(), 60000);
         QCOMPARE(emptied.count(), 1);
         // Timers may fire a little early; the numbers never go much before the second is over.
         QVERIFY2(sinceSecond.elapsed() >= PostDesk::settleMs - 50, qPrintable(QString::number(sinceSecond.elapsed())));

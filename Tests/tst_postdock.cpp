@@ -566,7 +566,7 @@ private slots:
         desk.refresh();
         h.model().jobs().set(JobState::Job::scan, working);
         const ChannelPost target = desk.posts().first();
-        const bool done = await(PostDock::removeFromList(ViewParts::dock(h.model()), &desk, target), 10000);
+        const bool done = await(PostDock::removeFromList(ViewParts::dock(h.model()), &desk, target), 60000);
         QCOMPARE(done, forgotten);
         QCOMPARE(alerts.asked, asked ? 1 : 0);
         if (asked)

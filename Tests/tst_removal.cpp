@@ -1708,7 +1708,7 @@ private slots:
         QProcess runner;
         runner.setProcessEnvironment(env);
         runner.start(QStringLiteral(VT_BINARY_DIR "/removal_runner"), {path, url.toString()});
-        QVERIFY(runner.waitForStarted(30000));
+        QVERIFY(runner.waitForStarted(120000));
         QTRY_VERIFY_WITH_TIMEOUT(m_yt->heldActions() == 1 || runner.state() == QProcess::NotRunning, 240000);
         QVERIFY2(runner.state() == QProcess::Running, runner.readAllStandardError().right(600).constData());
         const QSet<QString> gone = m_yt->deleted(kKill);
@@ -1721,7 +1721,7 @@ private slots:
         }
         QVERIFY(!runner.readAllStandardOutput().contains("ended"));
         ::kill(pid_t(runner.processId()), SIGKILL);
-        QVERIFY(runner.waitForFinished(30000));
+        QVERIFY(runner.waitForFinished(120000));
         QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
         m_yt->releaseHeld();
 
@@ -1763,11 +1763,11 @@ private slots:
         QProcess runner;
         runner.setProcessEnvironment(env);
         runner.start(QStringLiteral(VT_BINARY_DIR "/removal_runner"), {path, url.toString()});
-        QVERIFY(runner.waitForStarted(30000));
+        QVERIFY(runner.waitForStarted(120000));
         QTRY_VERIFY_WITH_TIMEOUT(m_yt->heldActions() == 1 || runner.state() == QProcess::NotRunning, 240000);
         QVERIFY2(runner.state() == QProcess::Running, runner.readAllStandardError().right(600).constData());
         ::kill(pid_t(runner.processId()), SIGKILL);
-        QVERIFY(runner.waitForFinished(30000));
+        QVERIFY(runner.waitForFinished(120000));
         QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
         const QSet<QString> before = m_yt->deleted(kKillThreads);
         QCOMPARE(before.size(), 2);

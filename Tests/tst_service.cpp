@@ -54,7 +54,7 @@ template <typename T>
 std::optional<APIFailure> failureOf(QCoro::Task<T> task)
 {
     try {
-        vt::test::await(std::move(task), 20000);
+        vt::test::await(std::move(task), 60000);
     } catch (const APIFailure &f) {
         return f;
     }
@@ -534,7 +534,7 @@ private slots:
         auto task = f.account->check({QStringLiteral("casino here"), QStringLiteral("fine")}, {QStringLiteral("spam")},
                                      false);
         if (status < 0) {
-            const auto checked = vt::test::await(std::move(task), 20000);
+            const auto checked = vt::test::await(std::move(task), 60000);
             QCOMPARE(checked.scores.size(), 2);
             QVERIFY(checked.scores[0] && checked.scores[0]->spam > 0.9);
         } else {
@@ -1026,7 +1026,7 @@ private slots:
         const HttpReply first = HttpReply::json(
             QJsonObject{{"email", "first@example.com"}, {"code", "OLD"}, {"hasPassword", false}});
         auto pending = f.account->refresh(false);
-        QTRY_VERIFY_WITH_TIMEOUT(held.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(held.has_value(), 60000);
         f.signIn(QStringLiteral("second@example.com"));
         const QString code = f.account->supportCodeText();
         held->reply(first);
@@ -1038,7 +1038,7 @@ private slots:
         // Nor is a signed-out client given an address.
         f.signIn(QStringLiteral("first@example.com"));
         auto late = f.account->refresh(false);
-        QTRY_VERIFY_WITH_TIMEOUT(held.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(held.has_value(), 60000);
         vt::test::await(f.account->logout());
         held->reply(first);
         vt::test::await(std::move(late));

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -274,6 +275,7 @@ private slots:
         AppSettings s(path);
         QVERIFY(s.setValue(QStringLiteral("vt.keep"), QString(200, QLatin1Char('k'))));
         const QByteArray before = readFile(path);
+        QSignalSpy told(&s, &AppSettings::saveErrorChanged);
         // Writes as long as the file fail, as on a full disk (root ignores permissions, not this);
         // the small lock file still fits, so the settings file's own write is what fails.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -288,9 +290,14 @@ private slots:
         QCOMPARE(readFile(path), before);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"settings.json"});
+        // Why is kept for whoever tells the owner, and said once.
+        QVERIFY2(s.saveError().contains(path), qPrintable(s.saveError()));
+        QCOMPARE(told.count(), 1);
         // The store goes on from what is on disk.
         QCOMPARE(s.stringValue(QStringLiteral("vt.keep")).size(), 200);
         QVERIFY(s.setValue(QStringLiteral("vt.more"), 6));
+        QCOMPARE(s.saveError(), QString());
+        QCOMPARE(told.count(), 2);
         AppSettings r(copyToFresh(path));
         QCOMPARE(r.intValue(QStringLiteral("vt.more"), 0), 6);
         QCOMPARE(r.stringValue(QStringLiteral("vt.keep")).size(), 200);
@@ -376,6 +383,65 @@ private slots:
         QTest::addColumn<bool>("targetExists");
         QTest::newRow("to another file") << true;
         QTest::newRow("to nowhere") << false;
+    }
+
+    // The owner's own link to the folder (a dotfile manager's), or to a folder above it, is
+    // written through; a link planted at the file in it is still replaced, never followed. A link
+    // to the folder that another user made is refused, and said.
+    void linkedFolder_data()
+    {
+        QTest::addColumn<QString>("linked");   // "folder", "parent" or "another user's"
+        QTest::newRow("the folder is the owner's link") << "folder";
+        QTest::newRow("a folder above it is the owner's link") << "parent";
+        QTest::newRow("the folder is another user's link") << "another user's";
+    }
+
+    void linkedFolder()
+    {
+        QFETCH(QString, linked);
+        QTemporaryDir home;
+        const QString dotfiles = home.filePath(QStringLiteral("dotfiles/veltrane"));
+        QVERIFY(QDir().mkpath(dotfiles));
+        QString path;
+        if (linked == "parent") {
+            QVERIFY(QFile::link(home.filePath(QStringLiteral("dotfiles")), home.filePath(QStringLiteral("config"))));
+            path = home.filePath(QStringLiteral("config/veltrane/settings.json"));
+        } else {
+            QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("config"))));
+            QVERIFY(QFile::link(dotfiles, home.filePath(QStringLiteral("config/Veltrane"))));
+            path = home.filePath(QStringLiteral("config/Veltrane/settings.json"));
+        }
+        if (linked == "another user's") {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a link to another user");
+            QCOMPARE(::lchown(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 65534, 65534), 0);
+        }
+        AppSettings s(path);
+        QSignalSpy changed(&s, &AppSettings::changed);
+        const bool saved = s.setValue(QStringLiteral("vt.limit"), 300);
+        const QString kept = dotfiles + QStringLiteral("/settings.json");
+        if (linked == "another user's") {
+            QVERIFY(!saved);
+            QVERIFY2(s.saveError().contains(QStringLiteral("another user")), qPrintable(s.saveError()));
+            QCOMPARE(changed.count(), 0);
+            QVERIFY(!s.contains(QStringLiteral("vt.limit")));
+            QVERIFY(!QFileInfo::exists(kept));
+            return;
+        }
+        QVERIFY2(saved, qPrintable(s.saveError()));
+        QCOMPARE(s.saveError(), QString());
+        QCOMPARE(AppSettings(kept).intValue(QStringLiteral("vt.limit"), 0), 300);
+
+        // A link planted at the file itself, inside the linked folder, is replaced.
+        QTemporaryDir outside;
+        const QString theirs = outside.filePath(QStringLiteral("theirs.json"));
+        writeFile(theirs, "{\"theirs\": true}");
+        QVERIFY(QFile::remove(kept));
+        QVERIFY(QFile::link(theirs, kept));
+        QVERIFY(s.setValue(QStringLiteral("vt.limit"), 500));
+        QVERIFY(!QFileInfo(kept).isSymLink());
+        QCOMPARE(readFile(theirs), QByteArray("{\"theirs\": true}"));
+        QCOMPARE(AppSettings(kept).intValue(QStringLiteral("vt.limit"), 0), 500);
     }
 
     // A link planted in the settings file's place is replaced by the settings' own file, owner-only;

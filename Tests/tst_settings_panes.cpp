@@ -31,7 +31,10 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QJsonArray>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -121,6 +124,10 @@ private slots:
     void pickerSegmentsWrite();
     void pickerShowsAndTakesKeys_data();
     void pickerShowsAndTakesKeys();
+    void unsavedSettingIsSaid_data();
+    void unsavedSettingIsSaid();
+    void fileDialogInTheWindowsLanguage_data();
+    void fileDialogInTheWindowsLanguage();
     void historyButtons();
     void exportLines_data();
     void exportLines();
@@ -667,6 +674,125 @@ void SettingsPanesTest::pickerShowsAndTakesKeys()
     QVERIFY(focusedOn(next, h.model().ownerSettings().postLimit()));
     press(Qt::Key_Backtab);
     QVERIFY(focusedOn(name, 300));
+    window.done(QDialog::Accepted);
+}
+
+void SettingsPanesTest::unsavedSettingIsSaid_data()
+{
+    QTest::addColumn<bool>("korean");
+    QTest::addColumn<QString>("saves");
+    QTest::addColumn<QString>("unsaved");   // how the warning begins
+    QTest::addColumn<QString>("picker");
+    QTest::newRow("en") << false << "✓ Settings save automatically"
+                        << "⚠ Settings couldn't be saved, so changes hold only until the app closes: "
+                        << "How many to collect";
+    QTest::newRow("ko") << true << "✓ 설정은 자동으로 저장됩니다"
+                        << "⚠ 설정을 저장하지 못해 변경 내용은 앱을 닫을 때까지만 유지됩니다: "
+                        << "수집 개수";
+}
+
+// A setting picked in the window that cannot be written is said in the window's footer, which
+// otherwise promises that settings save by themselves, and under the browser; the pick holds
+// for this run. Once writing works again, the footer says so again.
+void SettingsPanesTest::unsavedSettingIsSaid()
+{
+    QFETCH(bool, korean);
+    QFETCH(QString, saves);
+    QFETCH(QString, unsaved);
+    QFETCH(QString, picker);
+    LanguageScope language(korean);
+    ModelHarness h({{"vt.limit", 300}});
+    ScriptedPrompts prompts;
+    SettingsWindow window(ViewParts::settings(h.model()), SettingsTab::basic, nullptr, &prompts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.saveNote(), saves);
+    auto segment = [&](int i) -> QAbstractButton * {
+        for (ChoicePicker *p : window.findChildren<ChoicePicker *>())
+            if (p->isVisibleTo(&window) && p->accessibleName() == picker)
+                return p->findChildren<QAbstractButton *>().value(i);
+        return nullptr;
+    };
+
+    // A folder where the file should be: it cannot be replaced.
+    const QString file = h.settings().filePath();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file + "/in-the-way"));
+    QVERIFY(segment(3));
+    QTest::mouseClick(segment(3), Qt::LeftButton);
+    QCOMPARE(h.model().ownerSettings().limit(), qint64(1000));
+    QTRY_VERIFY_WITH_TIMEOUT(window.saveNote().startsWith(unsaved), 30000);
+    QVERIFY2(window.saveNote().contains(file), qPrintable(window.saveNote()));
+    const QString said = window.saveNote().mid(2);
+    QCOMPARE(h.model().statusLine().text(), said);
+    QCOMPARE(h.model().statusLine().kind(), StatusKind::warn);
+    // It says so on the account tab too, where the footer otherwise says nothing.
+    window.setTab(SettingsTab::account);
+    QCOMPARE(window.saveNote().mid(2), said);
+    window.setTab(SettingsTab::basic);
+
+    QVERIFY(QDir(file).removeRecursively());
+    // The pane is built anew after each pick.
+    QTRY_VERIFY_WITH_TIMEOUT(segment(1) && segment(1)->isVisible(), 30000);
+    QTest::mouseClick(segment(1), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.saveNote(), saves, 30000);
+    QCOMPARE(h.stored().value("vt.limit").toInteger(), 100);
+    window.done(QDialog::Accepted);
+}
+
+void SettingsPanesTest::fileDialogInTheWindowsLanguage_data()
+{
+    QTest::addColumn<bool>("korean");
+    QTest::addColumn<QString>("exportTitle");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("en") << false << "Export"
+                        << "&Save"
+                        << "Cancel";
+    QTest::newRow("ko") << true << "내보내기"
+                        << "저장(&S)"
+                        << "취소";
+}
+
+// The history pane's Export opens the desktop's own save dialog, whose buttons are Qt's: they read
+// in the window's language. Cancelled, nothing is written.
+void SettingsPanesTest::fileDialogInTheWindowsLanguage()
+{
+    QFETCH(bool, korean);
+    QFETCH(QString, exportTitle);
+    QFETCH(QString, save);
+    QFETCH(QString, cancel);
+    LanguageScope language(korean);
+    ModelHarness h;
+    vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
+    SettingsWindow window(ViewParts::settings(h.model()), SettingsTab::history);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QAbstractButton *exportButton = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((exportButton = buttonTitled(window, exportTitle)) && exportButton->isEnabled(), 30000);
+
+    QStringList buttons;
+    bool answered = false;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            look.stop();
+            for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
+                buttons << b->text();
+            answered = true;
+            dialog->reject();
+        }
+    });
+    look.start(50);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    buttons.sort();
+    QStringList expected{save, cancel};
+    expected.sort();
+    QCOMPARE(buttons, expected);
     window.done(QDialog::Accepted);
 }
 

@@ -26,7 +26,7 @@ using vt::test::FixtureSite;
 
 namespace {
 
-constexpr int slow = 20000;
+constexpr int slow = 60000;
 // Longer than a sign-out's own ceilings for pages and cookies that never answer: the wait for a
 // sign-out ends when it does.
 constexpr int signOutCeiling = 240000;
@@ -74,8 +74,7 @@ class SignInTest : public QObject {
     // Fills the shown sign-in form with `who` and submits it.
     void submit(const QString &field, const QString &who)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!browser->isLoading()
-                                     && evaluate(page(), "!!document.getElementById('form')").toBool(),
+        QTRY_VERIFY_WITH_TIMEOUT(!browser->isLoading() && evaluate(page(), vt::test::signInFormShown(field)).toBool(),
                                  slow);
         evaluate(page(),
                  QStringLiteral("document.getElementById('%1').value='%2';document.getElementById('form').submit();")
@@ -255,7 +254,8 @@ private slots:
         QCOMPARE(accounts().message(), QString());
     }
 
-    // The status machine of navigation reports, step by step ("-" reports no address).
+    // The status machine of navigation reports, step by step ("-" reports no address; "owner:"
+    // before an address: the owner asked for that page, by a link, a typed address or a form).
     void navigationReports_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -271,12 +271,29 @@ private slots:
                                                : QString("The service restricted in-app sign-in.");
         const QString verify = Lang::system() ? QString("브라우저 화면에서 추가 인증을 완료해 주세요.")
                                               : QString("Complete the extra verification in the web view.");
-        QTest::newRow("sign-in page") << QStringList{google} << int(LoginStatus::signingIn) << unknown << "youtube"
-                                      << "";
-        QTest::newRow("straight to the other site's sign-in")
-            << QStringList{google, insta} << unknown << int(LoginStatus::signingIn) << "instagram"
+        const QString owner = "owner:";
+        QTest::newRow("sign-in page the owner asked for")
+            << QStringList{owner + google} << int(LoginStatus::signingIn) << unknown << "youtube"
             << "";
-        QTest::newRow("no address while active") << QStringList{google, "-"} << unknown << unknown << ""
+        QTest::newRow("sign-in page a signed-out site shows by itself")
+            << QStringList{"https://www.instagram.com/", insta} << unknown << unknown << ""
+            << "";
+        QTest::newRow("the site's sign-in page leads on to another: the owner sent it")
+            << QStringList{insta, "https://www.instagram.com/accounts/onetap/?next=%2F"} << unknown
+            << int(LoginStatus::signingIn) << "instagram"
+            << "";
+        QTest::newRow("the owner sends the form of the site's sign-in page")
+            << QStringList{insta, owner + "https://www.instagram.com/accounts/login/ajax/"} << unknown
+            << int(LoginStatus::signingIn) << "instagram"
+            << "";
+        QTest::newRow("a sign-in goes on through the site's pages")
+            << QStringList{owner + google, "https://accounts.google.com/v3/signin/identifier?x=1"}
+            << int(LoginStatus::signingIn) << unknown << "youtube"
+            << "";
+        QTest::newRow("straight to the other site's sign-in")
+            << QStringList{owner + google, owner + insta} << unknown << int(LoginStatus::signingIn) << "instagram"
+            << "";
+        QTest::newRow("no address while active") << QStringList{owner + google, "-"} << unknown << unknown << ""
                                                  << "";
         QTest::newRow("refused in the address")
             << QStringList{refused} << int(LoginStatus::blocked) << unknown << "youtube" << refusal;
@@ -300,8 +317,13 @@ private slots:
         QFETCH(QString, message);
         QWebEngineProfile scratch;   // off the record: the event loop does not run, so no cookie scan decides
         AccountSession session(&scratch);
-        for (const QString &step : steps)
+        for (QString step : steps) {
+            if (step.startsWith("owner:")) {
+                step.remove(0, 6);
+                session.navigationRequested(nullptr, QUrl(step), true);
+            }
             session.navigationChanged(step == "-" ? std::nullopt : std::optional<QUrl>(QUrl(step)));
+        }
         QCOMPARE(int(session.status(LoginProvider::youtube)), youtube);
         QCOMPARE(int(session.status(LoginProvider::instagram)), instagram);
         QCOMPARE(session.activeProvider() ? session.activeProvider()->rawValue() : QString(), active);
@@ -309,8 +331,10 @@ private slots:
         QCOMPARE(session.message(), message);
         // The same report again (a reload) changes no status.
         QSignalSpy statuses(&session, &AccountSession::statusesChanged);
-        session.navigationChanged(steps.last() == "-" ? std::nullopt : std::optional<QUrl>(QUrl(steps.last())));
+        const QString last = steps.last().startsWith("owner:") ? steps.last().mid(6) : steps.last();
+        session.navigationChanged(last == "-" ? std::nullopt : std::optional<QUrl>(QUrl(last)));
         QCOMPARE(statuses.count(), 0);
+        QCOMPARE(session.isAuthenticating(), !active.isEmpty());
     }
 
     void signInPageThatFailsToLoad()
@@ -437,7 +461,7 @@ private slots:
             process.setProcessEnvironment(env);
             process.start(VT_BINARY_DIR "/signin_status", arguments);
             // The fixture site answers from this process's event loop.
-            (void)QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 90000);
+            (void)QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 300000);
             if (process.state() != QProcess::NotRunning || process.exitCode() != 0)
                 return QString("failed (%1): ").arg(process.exitCode()) + process.readAllStandardError().right(400);
             return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -726,6 +750,38 @@ private slots:
         vt::test::await(std::move(first), signOutCeiling);
         QCOMPARE(accounts().status(LoginProvider::youtube), LoginStatus::signedOut);
         QCOMPARE(accounts().status(LoginProvider::instagram), LoginStatus::signedOut);
+    }
+
+    // After a sign-out the site's home sends the page to its sign-in page: that is no sign-in in
+    // progress (the owner is signed out, and page work may go on) until the owner sends its form.
+    void signInPageAfterSignOutBeginsNone()
+    {
+        // As the real site does: a home without a session sends the browser to the sign-in page.
+        FixtureSite::shared()->route("www.instagram.com", "GET", "/",
+                                     [](const vt::test::HttpRequest &q, const vt::test::HttpResponder &r) {
+            if (FixtureSite::cookie(q, "sessionid").isEmpty())
+                return r.reply(FixtureSite::redirect("/accounts/login/?next=%2F"));
+            r.reply(
+                vt::test::HttpReply::html("<html><body><a id=\"profile\" href=\"/owner/\">Profile</a></body></html>"));
+        });
+        signInInstagram();
+        QTRY_COMPARE_WITH_TIMEOUT(accounts().status(LoginProvider::instagram), LoginStatus::signedIn, slow);
+        QSignalSpy active(&accounts(), &AccountSession::activeProviderChanged);
+        vt::test::await(accounts().signOut(LoginProvider::instagram), signOutCeiling);
+        QTRY_VERIFY_WITH_TIMEOUT(!browser->isLoading() && browser->address().contains("/accounts/login/"), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(accounts().signInShown(), std::optional<LoginProvider>(LoginProvider::instagram),
+                                  slow);
+        QTest::qWait(800);   // the probe of the shown page has had its turn
+        QCOMPARE(accounts().status(LoginProvider::instagram), LoginStatus::signedOut);
+        QCOMPARE(accounts().activeProvider(), std::nullopt);
+        QVERIFY(!accounts().isAuthenticating());
+        QCOMPARE(active.count(), 0);
+
+        // The owner sends the form: a sign-in is under way, up to the site's verification.
+        submit("username", "verify");
+        QTRY_COMPARE_WITH_TIMEOUT(accounts().status(LoginProvider::instagram), LoginStatus::verification, slow);
+        QCOMPARE(accounts().activeProvider(), std::optional<LoginProvider>(LoginProvider::instagram));
+        QVERIFY(accounts().isAuthenticating());
     }
 
     void signOutOfASiteNoPageShows()

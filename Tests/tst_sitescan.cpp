@@ -132,7 +132,7 @@ private slots:
         m_h = new BridgeHarness;
         // Each site's tab shown once; opening a post later switches to its site's tab.
         m_h->browser.selectSite(LoginProvider::instagram);
-        QTRY_VERIFY_WITH_TIMEOUT(m_h->browser.currentTab() == m_h->browser.tab(LoginProvider::instagram), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->browser.currentTab() == m_h->browser.tab(LoginProvider::instagram), 60000);
         QVERIFY(m_h->open(InstagramFixture::profileUrl("owner")));
     }
     void cleanupTestCase() { delete m_h; }

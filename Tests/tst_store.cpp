@@ -1077,14 +1077,14 @@ void StoreTest::killedWriterLeavesLastCommittedScan()
     QVERIFY(writer.waitForStarted());
     QByteArray out;
     while (!out.contains("writing")) {
-        QVERIFY2(writer.waitForReadyRead(30000), out.constData());
+        QVERIFY2(writer.waitForReadyRead(120000), out.constData());
         out += writer.readAllStandardOutput();
     }
     QVERIFY(out.contains("committed"));
     QTest::qWait(400);   // well inside the big batch
     QCOMPARE(writer.state(), QProcess::Running);
     writer.kill();
-    QVERIFY(writer.waitForFinished(10000));
+    QVERIFY(writer.waitForFinished(60000));
 
     {
         ScanStore store(path);
@@ -1139,7 +1139,7 @@ void StoreTest::killedScanRecordIsWholeOrAbsent()
         QTest::qSleep(int(random.bounded(250)));
         QCOMPARE(recorder.state(), QProcess::Running);
         recorder.kill();
-        QVERIFY(recorder.waitForFinished(30000));
+        QVERIFY(recorder.waitForFinished(120000));
         out += recorder.readAllStandardOutput();
         QVERIFY2(!out.contains("error"), out.constData());
         inFlight += out.count("writing") - out.count("recorded");
@@ -1180,11 +1180,11 @@ void StoreTest::orphanedLogIsKeptAside()
     QVERIFY(writer.waitForStarted());
     QByteArray out;
     while (!out.contains("writing")) {
-        QVERIFY2(writer.waitForReadyRead(30000), out.constData());
+        QVERIFY2(writer.waitForReadyRead(120000), out.constData());
         out += writer.readAllStandardOutput();
     }
     writer.kill();
-    QVERIFY(writer.waitForFinished(10000));
+    QVERIFY(writer.waitForFinished(60000));
     QVERIFY(QFileInfo::exists(path + "-wal"));
     QVERIFY(QFile::rename(path, path + ".elsewhere"));
     const QByteArray log = fileHash(path + "-wal");

@@ -315,7 +315,7 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
             out += runner.readAllStandardOutput();
         }
         runner.kill();
-        QVERIFY(runner.waitForFinished(30000));
+        QVERIFY(runner.waitForFinished(120000));
     } else {
         ScanStore store(path);
         store.keepDays = 365 * 100;

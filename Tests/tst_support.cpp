@@ -95,7 +95,7 @@ private slots:
             replies << get(net, server.url(QStringLiteral("/slow?n=%1").arg(i)));
         replies << get(net, server.url(QStringLiteral("/missing")));
         for (QNetworkReply *reply : replies)
-            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(replies[i]->readAll(), QByteArray("slow ") + QByteArray::number(i));
         QCOMPARE(replies[3]->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
@@ -113,7 +113,7 @@ private slots:
                      [](const HttpRequest &, const HttpResponder &r) { r.closeConnection(); });
         QNetworkAccessManager net;
         QNetworkReply *reply = get(net, server.url(QStringLiteral("/drop")));
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
         QVERIFY(reply->error() != QNetworkReply::NoError);
         delete reply;
     }

@@ -73,7 +73,7 @@ using vt::test::FixtureSite;
 
 namespace {
 
-constexpr int slow = 30000;
+constexpr int slow = 60000;
 
 // Share of the pixels that have the fixture pages' red heading colour.
 double redShare(const QImage &image)
@@ -274,10 +274,9 @@ private slots:
         sites()->menu()->trigger(LoginProvider::youtube, AccountMenu::Action::signIn);
         BrowserPage *page = browser()->currentTab()->page();
         QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading()
-                                     && vt::test::evaluate(page, "!!document.getElementById('form')").toBool(),
+                                     && vt::test::evaluate(page, vt::test::signInFormShown()).toBool(),
                                  slow);
-        vt::test::evaluate(
-            page, "document.getElementById('identifier').value='owner';document.getElementById('form').submit();");
+        vt::test::evaluate(page, vt::test::signInAsOwner());
         QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube)), slow);
         QCOMPARE(sites()->rowState(LoginProvider::youtube), QString());
         QVERIFY(sites()
@@ -321,10 +320,9 @@ private slots:
         browser()->signIn(LoginProvider::youtube);
         BrowserPage *page = browser()->currentTab()->page();
         QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading()
-                                     && vt::test::evaluate(page, "!!document.getElementById('form')").toBool(),
+                                     && vt::test::evaluate(page, vt::test::signInFormShown()).toBool(),
                                  slow);
-        vt::test::evaluate(
-            page, "document.getElementById('identifier').value='owner';document.getElementById('form').submit();");
+        vt::test::evaluate(page, vt::test::signInAsOwner());
         QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube)), slow);
         sites()->showMenu();
         AccountMenu *menu = sites()->menu();
@@ -725,12 +723,9 @@ private slots:
         browser()->signIn(provider);
         BrowserPage *page = browser()->currentTab()->page();
         QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading()
-                                     && vt::test::evaluate(page, "!!document.getElementById('form')").toBool(),
+                                     && vt::test::evaluate(page, vt::test::signInFormShown(field)).toBool(),
                                  slow);
-        vt::test::evaluate(page,
-                           QString(
-                               "document.getElementById('%1').value='owner';document.getElementById('form').submit();")
-                               .arg(field));
+        vt::test::evaluate(page, vt::test::signInAsOwner(field));
         QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(provider)), slow);
         QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading() && !browser()->accounts()->isAuthenticating(), slow);
 
@@ -799,12 +794,11 @@ private slots:
         QTest::mouseClick(sites()->siteButton(LoginProvider::instagram), Qt::LeftButton);
         BrowserPage *page = browser()->currentTab()->page();
         QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading()
-                                     && vt::test::evaluate(page, "!!document.getElementById('form')").toBool(),
+                                     && vt::test::evaluate(page, vt::test::signInFormShown("username")).toBool(),
                                  slow);
         // The site shows its sign-in page, not the owner's feed, and hands out no session.
         QVERIFY(!SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::instagram)));
-        vt::test::evaluate(
-            page, "document.getElementById('username').value='owner';document.getElementById('form').submit();");
+        vt::test::evaluate(page, vt::test::signInAsOwner("username"));
         QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::instagram)),
                                  slow);
         QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading() && !browser()->accounts()->isAuthenticating(), slow);

@@ -5,6 +5,7 @@
 // holds on the stand-in; the agent setup box gives this instance's whole configuration. Runs in
 // the language VT_LANG gives (English unless set; CTest runs it in Korean as well).
 #include "Base/AppSettings.h"
+#include "Base/DataFolder.h"
 #include "Base/Lang.h"
 #include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
@@ -52,6 +53,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -75,40 +77,44 @@ QString postKey(const QUrl &url)
 
 // The real window with the owner's steps of the demo.
 struct Window : ShownWindow {
-    // "Sign in to YouTube" under the browser, a name on the stand-in's sign-in page, Next.
-    bool signIn()
+    // "Sign in to YouTube" (or Instagram, its row chosen in the sidebar first) under the browser, a
+    // name on the stand-in's sign-in page, Next.
+    bool signIn(LoginProvider site = LoginProvider::youtube)
     {
+        if (site != browser()->selectedSite())
+            QTest::mouseClick(workspace()->sidebar()->sites()->siteButton(site), Qt::LeftButton);
         WorkspaceButton *button = dock()->actionsArea()->signInButton();
         if (!QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, kSlow))
             return false;
         QTest::mouseClick(button, Qt::LeftButton);
+        const QString field = site == LoginProvider::youtube ? QStringLiteral("identifier")
+                                                             : QStringLiteral("username");
         if (!QTest::qWaitFor(
                 [&] {
             return !browser()->isLoading()
-                && evaluate(browser()->currentTab()->page(), "!!document.getElementById('form')").toBool();
+                && evaluate(browser()->currentTab()->page(), vt::test::signInFormShown(field)).toBool();
                 },
                 kSlow))
             return false;
-        evaluate(browser()->currentTab()->page(),
-                 "document.getElementById('identifier').value='owner';document.getElementById('form').submit();");
+        evaluate(browser()->currentTab()->page(), vt::test::signInAsOwner(field));
         return QTest::qWaitFor(
             [&] {
-            return SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube))
-                && !browser()->isLoading() && !browser()->accounts()->isAuthenticating();
+            return SidebarSites::isSignedIn(browser()->accounts()->status(site)) && !browser()->isLoading()
+                && !browser()->accounts()->isAuthenticating();
             },
             kSlow);
     }
 
     // The sidebar's account menu, "Sign out", confirmed in its box (the site named, "Sign out"
     // never the default): the site reads signed out.
-    bool signOut()
+    bool signOut(LoginProvider site = LoginProvider::youtube)
     {
         SidebarSites *sites = workspace()->sidebar()->sites();
         sites->showMenu();
         AccountMenu *menu = sites->menu();
         if (!menu)
             return false;
-        QAbstractButton *out = menu->findChild<QAbstractButton *>(LoginProvider(LoginProvider::youtube).rawValue() + "."
+        QAbstractButton *out = menu->findChild<QAbstractButton *>(site.rawValue() + "."
                                                                   + QString::number(int(AccountMenu::Action::signOut)));
         if (!out || out->text() != (Lang::system() ? QStringLiteral("로그아웃") : QStringLiteral("Sign out")))
             return false;
@@ -120,7 +126,7 @@ struct Window : ShownWindow {
         for (QAbstractButton *b : box->buttons())
             if (box->buttonRole(b) == QMessageBox::DestructiveRole)
                 yes = b;
-        if (box->text() != AccountMenu::confirmTitle(LoginProvider::youtube) || !box->text().contains("YouTube")
+        if (box->text() != AccountMenu::confirmTitle(site) || !box->text().contains(site.displayName())
             || box->informativeText() != AccountMenu::confirmMessage() || box->windowTitle() != box->text() || !yes
             || yes->text() != AccountMenu::actionTitle(AccountMenu::Action::signOut) || box->defaultButton() == yes
             || box->escapeButton() == yes)
@@ -128,10 +134,29 @@ struct Window : ShownWindow {
         QTest::mouseClick(yes, Qt::LeftButton);
         return QTest::qWaitFor(
             [&] {
-            return browser()->accounts()->status(LoginProvider::youtube) == LoginStatus::signedOut
-                && !browser()->accounts()->clearing();
+            return browser()->accounts()->status(site) == LoginStatus::signedOut && !browser()->accounts()->clearing();
             },
             kSlow);
+    }
+
+    // One command to the agent's control server of this window, as the agent bridge sends it.
+    QJsonObject agent(const QString &cmd)
+    {
+        QFile file(DataFolder::path() + QStringLiteral("/control.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject control = QJsonDocument::fromJson(file.readAll()).object();
+        QNetworkAccessManager net;
+        net.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/cmd").arg(control["port"].toInt())));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader("X-VT-Token", control["token"].toString().toUtf8());
+        request.setTransferTimeout(kSlow);
+        std::unique_ptr<QNetworkReply> reply(
+            net.post(request, QJsonDocument(QJsonObject{{"cmd", cmd}, {"args", QJsonObject()}}).toJson()));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, kSlow))
+            return {};
+        return QJsonDocument::fromJson(reply->readAll()).object();
     }
 
     // "Load latest posts": the owner's posts arrive, ticked.
@@ -203,9 +228,11 @@ private slots:
         AppSettings::shared().remove(QStringLiteral("vt.keywords"));
         // Signed out again for the next case (the cookies live in the shared profile).
         AppState state;
-        if (SidebarSites::isSignedIn(state.browser()->accounts()->status(LoginProvider::youtube))) {
-            state.browser()->accounts()->signOut(LoginProvider::youtube);
-            QTRY_VERIFY_WITH_TIMEOUT(!state.browser()->accounts()->clearing(), kSlow);
+        for (const LoginProvider site : LoginProvider::allCases()) {
+            if (SidebarSites::isSignedIn(state.browser()->accounts()->status(site))) {
+                state.browser()->accounts()->signOut(site);
+                QTRY_VERIFY_WITH_TIMEOUT(!state.browser()->accounts()->clearing(), kSlow);
+            }
         }
     }
 
@@ -461,32 +488,55 @@ private slots:
     }
 
     // Signed out of the site after a check, the panel's Delete is off and says why before any
-    // question: nothing is asked, nothing goes.
+    // question: nothing is asked, nothing goes. Instagram's home then shows its sign-in page by
+    // itself, which is no sign-in in progress: the panel stays usable, and the agent still reads
+    // the history over the control server.
+    void deleteNeedsTheSignIn_data()
+    {
+        QTest::addColumn<int>("site");
+        QTest::newRow("YouTube") << int(LoginProvider::youtube);
+        QTest::newRow("Instagram") << int(LoginProvider::instagram);
+    }
+
     void deleteNeedsTheSignIn()
     {
-        const QString curry = postKey(YouTubeFixture::watchUrl("vDemoMixed1"));
+        QFETCH(int, site);
+        const LoginProvider provider{LoginProvider::Value(site)};
+        const bool youtube = provider == LoginProvider::youtube;
+        const QList<QUrl> posts = youtube ? m_demo->youtubePosts() : m_demo->instagramPosts();
+        const QString checked = postKey(posts.first());
         Window w;
-        QVERIFY(w.signIn());
-        QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
-        QVERIFY(w.checkOnly(curry));
+        QVERIFY(w.signIn(provider));
+        QVERIFY(w.loadPosts(int(posts.size())));
+        QVERIFY(w.checkOnly(checked));
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
         QVERIFY(answerQuestion(box, AIPass::consentQuestion().buttons.at(1)));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(curry) && w.tile(curry)->post().scannedAt,
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(checked) && w.tile(checked)->post().scannedAt,
                                  kSlow);
         DeleteBar *bar = w.panel()->deleteBar();
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && !bar->picks().isEmpty() && bar->deleteButton()->isEnabled(),
                                  kSlow);
         QVERIFY(bar->blocked().isEmpty());
 
-        QVERIFY(w.signOut());
-        const QString why = SpamPanelModel::signedOutText(QStringLiteral("youtube"));
-        QVERIFY2(why.contains(QStringLiteral("YouTube"))
+        QVERIFY(w.signOut(provider));
+        // The site's tab shows its home again, signed out (Instagram's sends the page to its sign-in).
+        QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading()
+                                     && QUrl(w.browser()->address()).host() == provider.home().host()
+                                     && !w.browser()->accounts()->clearing(),
+                                 kSlow);
+        if (!youtube)
+            QTRY_VERIFY_WITH_TIMEOUT(w.browser()->address().contains(QStringLiteral("/accounts/login/")), kSlow);
+        const QString why = SpamPanelModel::signedOutText(provider.rawValue());
+        QVERIFY2(why.contains(provider.displayName())
                      && why.contains(Lang::system() ? QStringLiteral("로그인") : QStringLiteral("Sign in")),
                  qPrintable(why));
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && !bar->picks().isEmpty(), kSlow);
         QTRY_COMPARE_WITH_TIMEOUT(bar->blocked(), why, kSlow);
         QVERIFY(!bar->deleteButton()->isEnabled());
+        QVERIFY(!w.browser()->accounts()->isAuthenticating());
+        QVERIFY(w.panel()->isEnabled());
+        QCOMPARE(w.browser()->accounts()->status(provider), LoginStatus::signedOut);
         QLabel *shown = nullptr;
         for (QLabel *l : bar->findChildren<QLabel *>())
             if (l->text() == why && l->isVisible())
@@ -495,7 +545,16 @@ private slots:
         QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
         QVERIFY(!shownQuestion());
         QVERIFY(!w.model()->jobs().working());
-        QVERIFY(m_demo->youtube().deleted("vDemoMixed1").isEmpty());
+        if (youtube)
+            QVERIFY(m_demo->youtube().deleted("vDemoMixed1").isEmpty());
+
+        // The history is this computer's: the agent reads it signed out as well.
+        const QJsonObject history = w.agent(QStringLiteral("history"));
+        QVERIFY2(history["ok"].toBool(), qPrintable(QJsonDocument(history).toJson()));
+        QStringList stored;
+        for (const QJsonValue &post : history["result"].toObject()["posts"].toArray())
+            stored << postKey(QUrl(post.toObject()["url"].toString()));
+        QVERIFY2(stored.contains(checked), qPrintable(stored.join(' ')));
     }
 
     // Signing out in the menu's box (the site named, "Sign out" never the default) holds: the

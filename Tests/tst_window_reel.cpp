@@ -108,9 +108,9 @@ private slots:
         w.browser()->signIn(LoginProvider::instagram);
         BrowserPage *page = w.browser()->currentTab()->page();
         QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading()
-                                     && evaluate(page, "!!document.getElementById('form')").toBool(),
+                                     && evaluate(page, vt::test::signInFormShown("username")).toBool(),
                                  kSlow);
-        evaluate(page, "document.getElementById('username').value='owner';document.getElementById('form').submit();");
+        evaluate(page, vt::test::signInAsOwner("username"));
         QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(w.browser()->accounts()->status(LoginProvider::instagram)),
                                  kSlow);
         QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading() && !w.browser()->accounts()->isAuthenticating(), kSlow);

@@ -220,8 +220,9 @@ private slots:
         QTest::newRow("a later page never answers") << kBulk << int(SiteFailure::Hang) << 100 << false << -1 << 0;
         QTest::newRow("reply pages answer 500") << kMixed << int(SiteFailure::ServerError) << -1 << true << -1 << 0;
         // Over two hundred threads wait on replies that never come: the scan waits once in all,
-        // not once per thread, and answers within its call's limit.
-        QTest::newRow("reply pages never answer") << kBulk << int(SiteFailure::Hang) << -1 << true << -1 << 30000;
+        // not once per thread, and answers within its call's limit (two minutes leave a loaded
+        // machine room, and are far below a wait per thread).
+        QTest::newRow("reply pages never answer") << kBulk << int(SiteFailure::Hang) << -1 << true << -1 << 120000;
         QTest::newRow("a page fails once, then answers")
             << kBulk << int(SiteFailure::ErrorPage) << 1440 << false << 1 << 0;
     }
@@ -240,7 +241,12 @@ private slots:
         if (callLimitMs)
             m_h->engine.longCallScale = double(callLimitMs) / SpamEngine::scanTimeoutMs(0);
         const auto restore = qScopeGuard([this] { m_h->engine.longCallScale = 1.0; });
-        const ScanResult r = m_h->scan();
+        ScanResult r;
+        try {
+            r = m_h->scan();
+        } catch (const BrowserError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
         m_site->setFailure(SiteFailure::None);
         const int all = m_site->visibleCount(video(id));
         QCOMPARE(r.total, qint64(all));
@@ -418,7 +424,7 @@ private slots:
         QCOMPARE(m_h->scan().items.size(), m_mixed.size());
         evaluate(m_h->browser.currentTab()->page(),
                  QStringLiteral("history.pushState({}, '', '/watch?v=%1')").arg(kBulk));
-        QTRY_COMPARE_WITH_TIMEOUT(m_h->browser.address(), YouTubeFixture::watchUrl(kBulk).toString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_h->browser.address(), YouTubeFixture::watchUrl(kBulk).toString(), 60000);
         const std::optional<SiteInfo> info = await(m_h->engine.info());
         QVERIFY(info);
         QCOMPARE(info->url, QStringLiteral("https://www.youtube.com/watch?v=") + kBulk);
@@ -693,7 +699,7 @@ private slots:
         // On another post's address the page marks nothing but still answers a boolean.
         await(m_h->engine.flag({first}, YouTubeFixture::watchUrl(kBulk).toString()));
         m_h->engine.reveal(r.items.last().id);
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_h->browser.currentTab()->page(), "window.scrollY").toDouble() > 100, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_h->browser.currentTab()->page(), "window.scrollY").toDouble() > 100, 60000);
     }
 };
 

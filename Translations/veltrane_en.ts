@@ -628,6 +628,14 @@
         <source>The history is being checked, as the last run ended early; ask again in a moment.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The page shows the sign-in of %1: you&apos;re signed out there. Ask the user to sign in to %1 in the app, or open another page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scan settings you gave hold until the app closes, but couldn&apos;t be saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -1243,6 +1251,13 @@
     </message>
     <message>
         <source>Loading comments…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OwnerSettings</name>
+    <message>
+        <source>Settings couldn&apos;t be saved, so changes hold only until the app closes: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2501,6 +2516,14 @@ Open one of your posts and scan it: its comments show here.</source>
     </message>
     <message>
         <source>You&apos;re signed out of %1. Sign in to delete comments.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete waits until the sign-out of %1 is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete waits until you finish signing in to %1 in the browser.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -628,6 +628,14 @@
         <source>The history is being checked, as the last run ended early; ask again in a moment.</source>
         <translation>지난 실행이 도중에 끝나서 기록을 확인하는 중입니다. 잠시 후 다시 요청하세요.</translation>
     </message>
+    <message>
+        <source>The page shows the sign-in of %1: you&apos;re signed out there. Ask the user to sign in to %1 in the app, or open another page.</source>
+        <translation>페이지에 %1 로그인 화면이 표시되어 있습니다. %1에서 로그아웃된 상태입니다. 사용자에게 앱에서 %1에 로그인해 달라고 요청하거나 다른 페이지를 여세요.</translation>
+    </message>
+    <message>
+        <source>The scan settings you gave hold until the app closes, but couldn&apos;t be saved: %1</source>
+        <translation>지정한 검사 설정은 앱을 닫을 때까지 적용되지만 저장하지 못했습니다: %1</translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -1239,6 +1247,13 @@
     <message>
         <source>Loading comments…</source>
         <translation>댓글을 불러오는 중…</translation>
+    </message>
+</context>
+<context>
+    <name>OwnerSettings</name>
+    <message>
+        <source>Settings couldn&apos;t be saved, so changes hold only until the app closes: %1</source>
+        <translation>설정을 저장하지 못해 변경 내용은 앱을 닫을 때까지만 유지됩니다: %1</translation>
     </message>
 </context>
 <context>
@@ -2462,6 +2477,14 @@ Open one of your posts and scan it: its comments show here.</source>
     <message>
         <source>You&apos;re signed out of %1. Sign in to delete comments.</source>
         <translation>%1에서 로그아웃되어 있습니다. 댓글을 삭제하려면 로그인하세요.</translation>
+    </message>
+    <message>
+        <source>Delete waits until the sign-out of %1 is done.</source>
+        <translation>%1 로그아웃이 끝나면 삭제할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Delete waits until you finish signing in to %1 in the browser.</source>
+        <translation>브라우저에서 %1 로그인을 마치면 삭제할 수 있습니다.</translation>
     </message>
 </context>
 <context>

@@ -25,17 +25,17 @@ find_program(VT_NODE node)
 find_program(VT_NPM npm)
 if(VT_NODE AND VT_NPM)
   add_test(NAME mcp_install COMMAND ${VT_NPM} ci --no-audit --no-fund --prefer-offline WORKING_DIRECTORY ${MCP_DIR})
-  set_tests_properties(mcp_install PROPERTIES FIXTURES_SETUP mcp_client TIMEOUT 600)
+  set_tests_properties(mcp_install PROPERTIES FIXTURES_SETUP mcp_client TIMEOUT ${VT_TEST_TIMEOUT})
   add_test(NAME mcp_interop COMMAND ${VT_NODE} interop.mjs WORKING_DIRECTORY ${MCP_DIR})
   set_tests_properties(mcp_interop PROPERTIES
     FIXTURES_REQUIRED mcp_client
-    TIMEOUT 300
+    TIMEOUT ${VT_TEST_TIMEOUT}
     ENVIRONMENT "VT_AGENT=$<TARGET_FILE:veltrane-agent>;VT_STANDIN=$<TARGET_FILE:control_standin>;VT_FIXTURES=${CMAKE_SOURCE_DIR}/Tests/Fixtures")
   # The same test against the real application, headless on the fixture site.
   add_test(NAME mcp_interop_app COMMAND ${VT_NODE} interop.mjs WORKING_DIRECTORY ${MCP_DIR})
   set_tests_properties(mcp_interop_app PROPERTIES
     FIXTURES_REQUIRED mcp_client
-    TIMEOUT 600
+    TIMEOUT ${VT_TEST_TIMEOUT}
     ENVIRONMENT "VT_AGENT=$<TARGET_FILE:veltrane-agent>;VT_APP=$<TARGET_FILE:interop_app>;VT_INTEROP_APP=./real-app.mjs")
 else()
   # Not skipped quietly: CI installs Node from .ci/packages.txt.

@@ -14,10 +14,14 @@ if [ "$version" != 14 ]; then
   exit 1
 fi
 mapfile -d '' files < <(find Sources Tests Benchmarks \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
-drifted=()
-for file in "${files[@]}"; do
-  clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || drifted+=("$file")
-done
+# One clang-format for all the files (one a file takes minutes on a loaded machine); each file that
+# differs is named in its warnings.
+if ! report=$(printf '%s\0' "${files[@]}" | xargs -0 clang-format --dry-run 2>&1); then
+  echo "$report" >&2
+  echo "clang-format could not check the files." >&2
+  exit 1
+fi
+mapfile -t drifted < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
 if [ "${#drifted[@]}" != 0 ]; then
   echo "These files differ from .clang-format (${#drifted[@]} of ${#files[@]}):"
   printf '  %s\n' "${drifted[@]}"

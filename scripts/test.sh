@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
-ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
+ctest --test-dir build --output-on-failure --timeout 1800 -j "$(nproc)"

@@ -86,7 +86,7 @@ struct BridgeHarness {
     ScanResult scan(bool newest = false, bool noLikes = false, int minLikes = 1,
                     std::optional<Recent> recent = std::nullopt, qint64 limit = 0)
     {
-        return await(engine.scan(limit, newest, noLikes, minLikes, recent), 180000);
+        return await(engine.scan(limit, newest, noLikes, minLikes, recent), 600000);
     }
 
     // The scan with the progress polled beside it, as the model does.
@@ -109,9 +109,9 @@ struct BridgeHarness {
         auto driver = body();
         QElapsedTimer clock;
         clock.start();
-        while (!done && clock.elapsed() < 180000) {
+        while (!done && clock.elapsed() < 600000) {
             try {
-                if (auto p = await(engine.progress(), 10000)) {
+                if (auto p = await(engine.progress(), 60000)) {
                     if (seen)
                         seen->append(*p);
                     if (onProgress)

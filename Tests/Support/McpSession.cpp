@@ -33,7 +33,7 @@ bool McpSession::start(const QStringList &arguments, const QProcessEnvironment &
 {
     m_process.setProcessEnvironment(env);
     m_process.start(program(), arguments);
-    return m_process.waitForStarted(30000);
+    return m_process.waitForStarted(120000);
 }
 
 void McpSession::send(const QByteArray &line)

@@ -46,7 +46,7 @@ inline QStringList tickComments(SpamPanel *panel, int count,
             tick = rect.topLeft() + g.tick.center().toPoint();
             return list->viewport()->rect().contains(tick) && list->indexAt(tick) == index;
         };
-        if (!QTest::qWaitFor(tickShown, 10000))
+        if (!QTest::qWaitFor(tickShown, 60000))
             break;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tick);
         picks << id;

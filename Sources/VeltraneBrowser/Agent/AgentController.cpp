@@ -118,6 +118,16 @@ QString AgentController::modelPendingMessage()
 {
     return tr("This command isn't available yet.");
 }
+QString AgentController::signedOutMessage(const QString &site)
+{
+    return tr("The page shows the sign-in of %1: you're signed out there. Ask the user to sign in to %1 in the app, "
+              "or open another page.")
+        .arg(site);
+}
+QString AgentController::settingsUnsavedMessage(const QString &why)
+{
+    return tr("The scan settings you gave hold until the app closes, but couldn't be saved: %1").arg(why);
+}
 
 AgentController::AgentController(Browser *browser, AgentParts model, ScanStore *store, ControlFile file,
                                  QObject *parent)
@@ -224,9 +234,7 @@ AgentController::Command AgentController::command(const QString &cmd) const
 {
     if (!m_browser)
         throw BrowserError(goneMessage());
-    // "stop" must always work, also to interrupt a scan during a sign-in.
-    if (cmd != QLatin1String("stop"))
-        guard();
+    guard(cmd);
     for (const auto &[name, command] : commands()) {
         if (name == cmd)
             return command;
@@ -242,14 +250,26 @@ QCoro::Task<QJsonValue> AgentController::handle(QString cmd, QJsonObject args)
     co_return co_await (this->*std::get<Waiting>(found))(std::move(args));
 }
 
-void AgentController::guard() const
+void AgentController::guard(const QString &cmd) const
 {
+    // "stop" must always work, also to interrupt a scan during a sign-in; the history is read from
+    // this computer and needs no site.
+    if (cmd == QLatin1String("stop") || cmd == QLatin1String("history"))
+        return;
     if (m_browser->accounts() && m_browser->accounts()->isAuthenticating())
         throw BrowserError(signInMessage());
+    // A sign-in page the site shows by itself (the owner is signed out there) holds nothing to
+    // read or check; the agent may still open another page or read what it has.
+    static const QStringList onThePage{QStringLiteral("snapshot"), QStringLiteral("inspect"),
+                                       QStringLiteral("scroll"),   QStringLiteral("scan"),
+                                       QStringLiteral("select"),   QStringLiteral("request_delete"),
+                                       QStringLiteral("reveal")};
     const BrowserTab *tab = m_browser->currentTab();
     const QUrl url = tab && tab->page() ? tab->page()->url() : QUrl();
-    if (!url.isEmpty() && AuthPolicy::isAuthentication(url))
-        throw BrowserError(signInMessage());
+    if (!url.isEmpty() && AuthPolicy::isAuthentication(url) && onThePage.contains(cmd)) {
+        const std::optional<LoginProvider> site = AuthPolicy::provider(url);
+        throw BrowserError(signedOutMessage(site ? site->displayName() : url.host()));
+    }
 }
 
 // ---- checks ------------------------------------------------------------------------------
@@ -344,13 +364,13 @@ QCoro::Task<QJsonValue> AgentController::scan(QJsonObject args)
     if (!info || !info->supported)
         throw BrowserError(scanRefusedMessage());
     // All of them are checked before any setting changes.
-    modelApply(scanArguments(args));
+    const QString unsaved = modelApply(scanArguments(args));
     QPointer<AgentController> self(this);
     const std::optional<QString> failed = co_await modelScan();
     if (!self || !m_browser)
         throw BrowserError(goneMessage());
     if (failed)
-        throw BrowserError(*failed);
+        throw BrowserError(unsaved.isEmpty() ? *failed : *failed + u' ' + settingsUnsavedMessage(unsaved));
     QJsonObject state = pageState();
     // A scan that was not written to the history must not read as recorded.
     QString why;
@@ -362,6 +382,8 @@ QCoro::Task<QJsonValue> AgentController::scan(QJsonObject args)
     // sent without the site showing their outcome.
     state.insert(QStringLiteral("complete"), modelScanComplete());
     state.insert(QStringLiteral("unconfirmed"), QJsonArray::fromStringList(unconfirmedHere()));
+    if (!unsaved.isEmpty())
+        state.insert(QStringLiteral("settingsError"), settingsUnsavedMessage(unsaved));
     co_return state;
 }
 

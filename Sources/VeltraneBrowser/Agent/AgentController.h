@@ -4,11 +4,13 @@
 // Owns the control server (LocalServer) and answers every request it accepts: the body
 // {"cmd": name, "args": {...}} becomes {"ok": true, "result": value} or {"ok": false, "error": text}.
 // "scan" adds "recorded" (whether its results reached the history) to the page state, and
-// "historyError" when they did not; "history" and every reply with the page state add
-// "historyError" while the history is off.
-// Every command but "stop" is refused while a site sign-in is in progress or a sign-in page is
-// shown: the owner completes those in the window. A deletion asked for by an agent goes through
-// the same confirmation in the window as one the owner starts. The dispatcher's own texts, like
+// "historyError" when they did not, and "settingsError" when the settings it was given could not
+// be saved; "history" and every reply with the page state add "historyError" while the history is
+// off.
+// Every command but "stop" and "history" is refused while a site sign-in is in progress: the
+// owner completes it in the window. On a sign-in page a site shows by itself (signed out there)
+// the commands that read or act on the page are refused, saying so. A deletion asked for by an
+// agent goes through the same confirmation in the window as one the owner starts. The dispatcher's own texts, like
 // the control server's refusals, are in the run's language (the window's, which the agent setup
 // gives the bridge too); the model's status line and refusals pass through.
 //
@@ -76,10 +78,12 @@ public:
     static constexpr qsizetype pageAnswerChars = 2 * 1024 * 1024;
 
     // The texts an agent reads, in the run's language.
-    static QString goneMessage();              // "The app has closed."
-    static QString noCommandMessage();         // "A command is needed."
-    static QString unknownMessage();           // "This command isn't supported."
-    static QString signInMessage();            // "Finish signing in, and any extra check, in the app yourself."
+    static QString goneMessage();        // "The app has closed."
+    static QString noCommandMessage();   // "A command is needed."
+    static QString unknownMessage();     // "This command isn't supported."
+    static QString signInMessage();      // "Finish signing in, and any extra check, in the app yourself."
+    // "The page shows the sign-in of <site>: you're signed out there. …"
+    static QString signedOutMessage(const QString &site);
     static QString startFailedMessage();       // "Couldn't prepare the AI connection. Restart the app."
     static QString notReadyMessage();          // "Open a supported comment page, then try again."
     static QString scriptMissingMessage();     // "Couldn't load the page-reading script."
@@ -98,6 +102,8 @@ public:
     static QString postAddressMessage();       // "A YouTube video or Instagram post address is needed."
     static QString notScannedMessage();        // "This comment wasn't checked."
     static QString modelPendingMessage();      // "This command isn't available yet."
+    // "The scan settings you gave hold until the app closes, but couldn't be saved: <why>"
+    static QString settingsUnsavedMessage(const QString &why);
 
 private:
     // A command answers at once or waits (on the page, the owner or a scan).
@@ -108,8 +114,8 @@ private:
     // The command named `cmd` once it may run; throws BrowserError with the refusal.
     Command command(const QString &cmd) const;
 
-    // Refuses while a site sign-in runs or a sign-in page is shown.
-    void guard() const;
+    // Refuses `cmd` while a site sign-in runs, or on a sign-in page when it needs the page.
+    void guard(const QString &cmd) const;
 
     QCoro::Task<QJsonValue> snapshot(QJsonObject args);
     QCoro::Task<QJsonValue> inspect(QJsonObject args);
@@ -135,7 +141,9 @@ private:
     bool modelWorking() const;
     std::optional<SiteInfo> modelInfo() const;
     void modelFillPageState(AgentReplies::PageState &state) const;
-    void modelApply(const ScanArguments &arguments);
+    // Why the arguments could not be saved in the settings file (they still hold for this run);
+    // empty when they were, or when there were none.
+    QString modelApply(const ScanArguments &arguments);
     // Scans the open post whole and records the run; the failure text, or none on success.
     QCoro::Task<std::optional<QString>> modelScan();
     // Whether the last scan reached the history; when not, why (may be empty).

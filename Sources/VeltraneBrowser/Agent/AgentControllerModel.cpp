@@ -54,16 +54,25 @@ void AgentController::modelFillPageState(AgentReplies::PageState &state) const
 }
 
 // Stored like the owner's own changes; the arguments were all checked before.
-void AgentController::modelApply(const ScanArguments &arguments)
+QString AgentController::modelApply(const ScanArguments &arguments)
 {
     if (!m_model.complete())
         pending();
+    OwnerSettings &settings = *m_model.settings;
+    QString unsaved;
+    // Each write reports for itself: a later one may succeed where an earlier one failed.
+    const auto apply = [&](OwnerSettings::Key key, const QVariant &value) {
+        settings.set(key, value);
+        if (unsaved.isEmpty())
+            unsaved = settings.saveError();
+    };
     if (arguments.limit)
-        m_model.settings->set(OwnerSettings::Key::limit, *arguments.limit);
+        apply(OwnerSettings::Key::limit, *arguments.limit);
     if (arguments.sort)
-        m_model.settings->set(OwnerSettings::Key::sort, *arguments.sort);
+        apply(OwnerSettings::Key::sort, *arguments.sort);
     if (arguments.noLikesOnly)
-        m_model.settings->set(OwnerSettings::Key::noLikesOnly, *arguments.noLikesOnly);
+        apply(OwnerSettings::Key::noLikesOnly, *arguments.noLikesOnly);
+    return unsaved;
 }
 
 // model.scan(full: true, record: true): nothing when it ran, else why not

@@ -60,7 +60,8 @@ QString ControlFile::write(quint16 port, const QString &token, qint64 pid) const
 
 std::optional<QJsonObject> ControlFile::read() const
 {
-    Fd dir(::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    QString why;
+    Fd dir(DataFolder::open(m_folder, &why, false));
     if (dir.get() < 0)
         return std::nullopt;
     Fd file(::openat(dir.get(), fileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -94,6 +95,7 @@ bool ControlFile::removeIfOwned(const QString &token) const
     const QJsonValue stored = object->value(QStringLiteral("token"));
     if (!stored.isString() || stored.toString() != token)
         return false;
-    Fd dir(::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    QString why;
+    Fd dir(DataFolder::open(m_folder, &why, false));
     return dir.get() >= 0 && ::unlinkat(dir.get(), fileName, 0) == 0;
 }

@@ -2,10 +2,10 @@
 // The control file "control.json" that tells the agent bridge where this run listens and with
 // which token: {"port": ..., "token": ..., "pid": ...}, readable by the owner only.
 //
-// The folder must be a real folder of this user (not a link) and is kept at mode 0700; a missing
-// one is made. The file is never written in place: a temporary file next to it (created
-// exclusively, not through a link, mode 0600) is renamed over it, so a reader sees the old file or
-// the new one, whole. It is removed only while it still holds this run's token, so a later run's
+// The folder must be a folder of this user (or the owner's own link to one) and is kept at mode
+// 0700; a missing one is made. The file is never written in place: a temporary file next to it
+// (created exclusively, not through a link, mode 0600) is renamed over it, so a reader sees the
+// old file or the new one, whole. It is removed only while it still holds this run's token, so a later run's
 // file is left alone.
 
 #include <QJsonObject>
@@ -23,8 +23,8 @@ public:
     QString folder() const { return m_folder; }
     QString path() const;
 
-    // Makes the folder when missing and checks it: a folder (not a link) owned by this user,
-    // narrowed to 0700 when it was wider. Empty when it is fit, else why not.
+    // Makes the folder when missing and checks it as DataFolder::open() does. Empty when it is
+    // fit, else why not.
     QString prepareFolder() const;
     // Writes the file; empty on success, else why not (the previous file then stays).
     QString write(quint16 port, const QString &token, qint64 pid) const;
@@ -36,7 +36,7 @@ public:
     static constexpr const char *fileName = "control.json";
 
 private:
-    // The folder opened without following a link and checked; -1 with a reason when unfit.
+    // The folder opened and checked; -1 with a reason when unfit.
     int openFolder(QString *why) const;
 
     QString m_folder;

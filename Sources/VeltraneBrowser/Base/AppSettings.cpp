@@ -445,13 +445,14 @@ bool AppSettings::update(const QString &key, const std::optional<QVariant> &valu
 {
     // One writer at a time across every copy; the file is read again under the lock, so another
     // copy's keys are never written back stale.
-    QLockFile lock(m_path + QStringLiteral(".lock"));
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     if (!takeLock(lock)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            qWarning("cannot write settings file %s: another program holds %s.lock", qPrintable(m_path),
-                     qPrintable(m_path));
-        else
-            qWarning("cannot write settings file %s: its lock file cannot be made", qPrintable(m_path));
+        const QString why = lock.error() == QLockFile::LockFailedError
+            ? QStringLiteral("another program holds %1").arg(lockPath)
+            : QStringLiteral("%1 cannot be made").arg(lockPath);
+        qWarning("cannot write settings file %s: %s", qPrintable(m_path), qPrintable(why));
+        setSaveError(why);
         return false;
     }
     reload();
@@ -462,13 +463,25 @@ bool AppSettings::update(const QString &key, const std::optional<QVariant> &valu
         next.insert(key, *value);
     else
         next.remove(key);
-    if (!write(next))
+    QString why;
+    if (!write(next, &why)) {
+        setSaveError(why);
         return false;
+    }
+    setSaveError(QString());
     emit changed(key);
     return true;
 }
 
-bool AppSettings::write(const QVariantMap &values)
+void AppSettings::setSaveError(const QString &why)
+{
+    if (why == m_saveError)
+        return;
+    m_saveError = why;
+    emit saveErrorChanged();
+}
+
+bool AppSettings::write(const QVariantMap &values, QString *why)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -476,8 +489,9 @@ bool AppSettings::write(const QVariantMap &values)
     const QByteArray bytes = buffer.data();
     // A temporary file beside the target, renamed over it only when every byte is written: a link
     // someone put in its place is replaced, never written through.
-    if (const QString why = DataFolder::write(m_path, bytes); !why.isEmpty()) {
-        qWarning("cannot write settings file %s: %s", qPrintable(m_path), qPrintable(why));
+    *why = DataFolder::write(m_path, bytes);
+    if (!why->isEmpty()) {
+        qWarning("cannot write settings file %s: %s", qPrintable(m_path), qPrintable(*why));
         return false;
     }
     // Still under the lock: the file on disk is the one just written.

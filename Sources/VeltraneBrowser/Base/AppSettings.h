@@ -50,14 +50,20 @@ public:
     QStringList stringList(const QString &key, const QStringList &def = {}) const;
     std::optional<QDateTime> dateValue(const QString &key) const;
 
-    // Write through at once. Returns false when the file could not be written.
+    // Write through at once. Returns false when the file could not be written (saveError() then
+    // says why) or the value cannot be held in it.
     bool setValue(const QString &key, const QVariant &value);
     bool remove(const QString &key);
 
     QStringList keys() const;
 
+    // Why the last write failed; empty once one succeeds. A value that could not be written
+    // lasts only as long as the caller keeps it.
+    QString saveError() const { return m_saveError; }
+
 signals:
     void changed(const QString &key);
+    void saveErrorChanged();
 
 private:
     // Which version of the file was read: a write always makes a new file (temporary + rename),
@@ -74,7 +80,9 @@ private:
     void reloadIfChanged() const;
     // Read-modify-write of one key under the lock; `value` none removes it.
     bool update(const QString &key, const std::optional<QVariant> &value);
-    bool write(const QVariantMap &values);
+    // Writes the file; false with why in `why`.
+    bool write(const QVariantMap &values, QString *why);
+    void setSaveError(const QString &why);
     // Keeps `fd` (the version just read) open in place of the previous one; -1 holds none.
     void hold(int fd) const;
     static Stamp stampOf(int fd);                // none when the descriptor is not open
@@ -85,4 +93,5 @@ private:
     mutable Stamp m_stamp;
     mutable int m_held = -1;            // descriptor of the version read, or -1 when there was none
     mutable QByteArray m_damagedSeen;   // hash of the damaged bytes already copied aside
+    QString m_saveError;
 };

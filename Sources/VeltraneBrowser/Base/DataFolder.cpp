@@ -88,12 +88,19 @@ QString DataFolder::path()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Veltrane");
 }
 
-int DataFolder::open(const QString &folder, QString *why)
+int DataFolder::open(const QString &folder, QString *why, bool make)
 {
     const QByteArray name = QFile::encodeName(folder);
     struct stat info { };
-    if (::lstat(name.constData(), &info) != 0) {
-        if (errno != ENOENT) {
+    if (::lstat(name.constData(), &info) == 0) {
+        // The owner's own link is where the owner keeps the folder; one made by someone else
+        // would lead this user's files wherever that user chose.
+        if (S_ISLNK(info.st_mode) && info.st_uid != ::geteuid() && info.st_uid != 0) {
+            *why = QStringLiteral("%1 is a link made by another user").arg(folder);
+            return -1;
+        }
+    } else {
+        if (errno != ENOENT || !make) {
             *why = QStringLiteral("%1: %2").arg(folder, lastError());
             return -1;
         }
@@ -107,7 +114,7 @@ int DataFolder::open(const QString &folder, QString *why)
             return -1;
         }
     }
-    Fd fd(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Fd fd(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
         *why = QStringLiteral("%1: %2").arg(folder, lastError());
         return -1;

@@ -2,11 +2,12 @@
 // Files in the application's own data folder: owner-only, and never written, read or moved
 // through a link someone put in their place.
 //
-// The folder must be a real folder of this user (not a link) and is kept at mode 0700; a missing
-// one is made. A file is never written in place: a temporary file beside it (created exclusively,
-// not through a link, mode 0600) is renamed over it, so a reader sees the old file or the new one,
-// whole. A file is moved aside under a name nothing holds yet, without replacing anything and
-// never by copying.
+// The folder must be a folder of this user and is kept at mode 0700; a missing one is made. It
+// may be the owner's own link to a folder elsewhere (dotfile managers keep configuration so); a
+// link that another user made is refused. A file is never written in place: a temporary file
+// beside it (created exclusively, not through a link, mode 0600) is renamed over it, so a reader
+// sees the old file or the new one, whole. A file is moved aside under a name nothing holds yet,
+// without replacing anything and never by copying.
 
 #include <QByteArray>
 #include <QString>
@@ -20,10 +21,11 @@ public:
     // "<GenericDataLocation>/Veltrane".
     static QString path();
 
-    // Opens `folder` without following a link, making it when missing, and checks it: a folder
-    // owned by this user, narrowed to 0700 when it was wider. A descriptor the caller closes, or
-    // -1 with the reason in `why`.
-    static int open(const QString &folder, QString *why);
+    // Opens `folder`, making it when missing (unless `make` is false), and checks it: a folder
+    // owned by this user, narrowed to 0700 when it was wider. A link in its place is followed
+    // only when it belongs to this user (or to root). A descriptor the caller closes, or -1 with
+    // the reason in `why`.
+    static int open(const QString &folder, QString *why, bool make = true);
     // Whether `path` itself is a link (one that leads nowhere too).
     static bool isLink(const QString &path);
 

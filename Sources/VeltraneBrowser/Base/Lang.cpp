@@ -3,6 +3,7 @@
 #include "Base/SiteMessage.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QtGlobal>
@@ -25,6 +26,14 @@ namespace {
 std::atomic<int> chosen{-1};
 
 std::unique_ptr<QTranslator> &installed()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+// Qt's own texts (the file dialog, the standard buttons, a text field's menu), from the
+// translations Qt installs beside itself.
+std::unique_ptr<QTranslator> &installedQt()
 {
     static std::unique_ptr<QTranslator> translator;
     return translator;
@@ -57,11 +66,13 @@ void Lang::installTranslator()
 {
     if (!QCoreApplication::instance())
         return;
-    auto &translator = installed();
-    if (translator) {
-        QCoreApplication::removeTranslator(translator.get());
-        translator.reset();
+    for (std::unique_ptr<QTranslator> *held : {&installed(), &installedQt()}) {
+        if (*held) {
+            QCoreApplication::removeTranslator(held->get());
+            held->reset();
+        }
     }
+    auto &translator = installed();
     // English is the language the texts are written in; its file holds only the plural forms of
     // the texts that count something (%n).
     if (!system()) {
@@ -71,6 +82,15 @@ void Lang::installTranslator()
             translator = std::move(english);
         return;
     }
+    // Qt's first: the one installed last is asked first, and the application's own texts win.
+    auto qt = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!qt->load(QStringLiteral("qtbase_ko"), folder))
+        qWarning("Qt's own Korean texts are not installed in %s (Debian package qt6-translations-l10n); its "
+                 "dialogs' buttons show in English.",
+                 qPrintable(folder));
+    else if (QCoreApplication::installTranslator(qt.get()))
+        installedQt() = std::move(qt);
     auto korean = std::make_unique<QTranslator>();
     if (!korean->load(QStringLiteral(":/i18n/veltrane_ko.qm")))
         qWarning("The Korean texts are missing from this build; showing English.");

@@ -192,6 +192,8 @@ void AccountSession::attach(BrowserPage *view)
         m_pendingSignIn.reset();
     m_refreshTimer.stop();
     ++m_probeGeneration;
+    if (view != m_mainWebView)
+        m_ownerAsked.reset();
     m_mainWebView = view;
     m_attachedViews.removeIf([](const QPointer<BrowserPage> &p) { return p.isNull(); });
     if (view && !m_attachedViews.contains(view))
@@ -203,6 +205,7 @@ void AccountSession::signIn(LoginProvider provider, const std::optional<QUrl> &r
     if (m_clearing || !m_mainWebView)
         return;
     const QUrl url = provider.loginURL(returnTo);
+    m_ownerAsked = provider;
     navigationChanged(url);
     m_pendingSignIn = PendingSignIn{m_mainWebView};
     m_mainWebView->open(url);
@@ -220,9 +223,28 @@ void AccountSession::navigationChanged(const std::optional<QUrl> &url)
         }
     }
     m_probeRetries = 0;
-    std::optional<LoginProvider> next;
+    std::optional<LoginProvider> shown;
     if (url && AuthPolicy::isAuthentication(*url))
-        next = AuthPolicy::provider(*url);
+        shown = AuthPolicy::provider(*url);
+    // The owner's request is taken by the sign-in page it loads; a report of another page while
+    // the main page still loads may be the late one of the page it leaves.
+    const std::optional<LoginProvider> asked = m_ownerAsked;
+    if (shown || !m_mainWebView || !m_mainWebView->isLoading())
+        m_ownerAsked.reset();
+    const std::optional<QUrl> idle = std::exchange(m_idleSignIn, std::nullopt);
+    m_signInShown = shown;
+    // A sign-in goes on through the site's own pages once begun. It begins when the owner asks
+    // for a sign-in page, at a page that refuses it or asks for more, or when the site's sign-in
+    // page gives way to another of its pages (the owner sent the form); a site showing its
+    // sign-in page by itself begins none: the owner may not mean to sign in at all.
+    const bool begun = shown
+        && (m_activeProvider == shown || asked == shown || AuthPolicy::isBlocked(*url)
+            || AuthPolicy::needsVerification(*url)
+            || (idle && AuthPolicy::provider(*idle) == shown
+                && idle->path(QUrl::FullyDecoded) != url->path(QUrl::FullyDecoded)));
+    if (shown && !begun)
+        m_idleSignIn = *url;
+    const std::optional<LoginProvider> next = begun ? shown : std::nullopt;
     if (m_activeProvider && m_activeProvider != next) {
         setStatus(LoginStatus::unknown, *m_activeProvider);
         setMessage(QString());
@@ -242,6 +264,12 @@ void AccountSession::navigationChanged(const std::optional<QUrl> &url)
         if (!m_message.isEmpty())
             setMessage(QString());
     }
+}
+
+void AccountSession::navigationRequested(BrowserPage *view, const QUrl &url, bool byOwner)
+{
+    if (view == m_mainWebView && byOwner && AuthPolicy::isAuthentication(url))
+        m_ownerAsked = AuthPolicy::provider(url);
 }
 
 void AccountSession::openingPage(const QUrl &url)
@@ -418,6 +446,8 @@ QCoro::Task<> AccountSession::signOut(LoginProvider provider)
     QPointer<AccountSession> self(this);
     setClearing(provider);
     m_pendingSignIn.reset();
+    m_ownerAsked.reset();
+    m_idleSignIn.reset();
     if (m_activeProvider == provider)
         setActiveProvider(std::nullopt);
     m_refreshTimer.stop();

@@ -37,8 +37,13 @@ public:
     QHash<LoginProvider, LoginStatus> statuses() const { return m_statuses; }
     // unknown for a site without an entry.
     LoginStatus status(LoginProvider provider) const;
-    // The site whose authentication page the main page shows.
+    // The site whose sign-in is in progress in the main page: one the owner started (the app's
+    // "Sign in", or a sign-in page the owner opened or submitted), and every page of the site's
+    // sign-in it leads through. A sign-in page a site shows by itself (a signed-out site's home)
+    // starts none.
     std::optional<LoginProvider> activeProvider() const { return m_activeProvider; }
+    // The site whose sign-in page the main page shows, whether or not a sign-in is in progress.
+    std::optional<LoginProvider> signInShown() const { return m_signInShown; }
     // The site being signed out.
     std::optional<LoginProvider> clearing() const { return m_clearing; }
     QString message() const { return m_message; }
@@ -52,6 +57,9 @@ public:
     void signIn(LoginProvider provider, const std::optional<QUrl> &returnTo);
     // The main page's address changed, a main-frame load started, or another tab became current.
     void navigationChanged(const std::optional<QUrl> &url);
+    // A main-frame navigation of `view` was accepted; `byOwner` when the owner asked for it (a
+    // link clicked, an address typed, a form sent), not the site (a redirect) or the history.
+    void navigationRequested(BrowserPage *view, const QUrl &url, bool byOwner);
     // The main page was asked to load url: when that is no sign-in page, a sign-in that the page
     // showed or was loading is over (the engine may not report that load's start).
     void openingPage(const QUrl &url);
@@ -127,6 +135,11 @@ private:
     QWebEngineProfile *m_dataStore;
     QHash<LoginProvider, LoginStatus> m_statuses;
     std::optional<LoginProvider> m_activeProvider;
+    std::optional<LoginProvider> m_signInShown;
+    // The sign-in page the main page shows while no sign-in is in progress, and the site whose
+    // sign-in page the owner asked for last (taken by the next report of the main page).
+    std::optional<QUrl> m_idleSignIn;
+    std::optional<LoginProvider> m_ownerAsked;
     std::optional<LoginProvider> m_clearing;
     QString m_message;
     QPointer<BrowserPage> m_mainWebView;

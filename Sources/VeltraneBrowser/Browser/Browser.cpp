@@ -395,11 +395,18 @@ BrowserTab *Browser::makeTab()
     QPointer<Browser> self(this);
     auto isCurrent = [self, page] { return self && self->currentTab() && self->currentTab()->page() == page; };
 
-    page->navigationPolicy = [self](const QUrl &url, QWebEnginePage::NavigationType, bool isMainFrame) {
-        if (!self || !isMainFrame || !AuthPolicy::isAuthentication(url) || self->loginAllowed())
+    page->navigationPolicy = [self, page](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+        if (!self || !isMainFrame || !AuthPolicy::isAuthentication(url))
             return true;
-        self->setError(tr("Finish the current comment task before signing in."));
-        return false;
+        if (!self->loginAllowed()) {
+            self->setError(tr("Finish the current comment task before signing in."));
+            return false;
+        }
+        // A sign-in page the owner went to begins a sign-in; one the site sent the page to does not.
+        const bool byOwner = type == QWebEnginePage::NavigationTypeLinkClicked
+            || type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeFormSubmitted;
+        self->m_accounts->navigationRequested(page, url, byOwner);
+        return true;
     };
 
     connect(page, &BrowserPage::loadStateChanged, this,

@@ -6,10 +6,15 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
 {
     // The stop's report is all but certain; should it never come, the load asked for still goes.
     m_stopWait.setSingleShot(true);
-    m_stopWait.setInterval(3000);
-    connect(&m_stopWait, &QTimer::timeout, this, &BrowserPage::openNext);
+    connect(&m_stopWait, &QTimer::timeout, this, [this] {
+        // Loaded before the stop's report: should the report still come, the engine reports
+        // nothing of this load, which is then asked for again.
+        m_lateStop = m_next;
+        openNext();
+    });
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (m_next && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+        const bool started = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+        if (m_next && !started) {
             // The end of the load stopped to make way is the page before's, no news: the load
             // asked for follows. Asked from the engine's own report, a load can re-enter it, so
             // the next turn asks.
@@ -17,6 +22,16 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
             QMetaObject::invokeMethod(this, &BrowserPage::openNext, Qt::QueuedConnection);
             return;
         }
+        if (m_lateStop && !started) {
+            // The stop came after the page gave up waiting for it: the load asked for meanwhile
+            // went unreported, so it goes again, now that the engine is free.
+            m_loading = false;
+            m_next = std::exchange(m_lateStop, std::nullopt);
+            QMetaObject::invokeMethod(this, &BrowserPage::openNext, Qt::QueuedConnection);
+            return;
+        }
+        if (started)
+            m_lateStop.reset();   // the engine did report the load asked for
         report(info);
     });
 }
@@ -43,7 +58,7 @@ void BrowserPage::open(const QUrl &url)
         return;
     }
     m_next = url;
-    m_stopWait.start();
+    m_stopWait.start(stopReportWaitMs);
     triggerAction(QWebEnginePage::Stop);
 }
 

@@ -26,6 +26,9 @@ public:
     // not reported.
     void open(const QUrl &url);
 
+    // How long open() waits for the report of a stop before it loads anyway (a test seam).
+    int stopReportWaitMs = 3000;
+
     // Asked for every navigation; false cancels it. Unset allows everything.
     std::function<bool(const QUrl &url, NavigationType type, bool isMainFrame)> navigationPolicy;
 
@@ -54,5 +57,7 @@ private:
     QUrl m_refused;
     // Asked for while a stopped load's report is still to come.
     std::optional<QUrl> m_next;
+    // Loaded before the stop of the load it replaced was reported.
+    std::optional<QUrl> m_lateStop;
     QTimer m_stopWait;
 };

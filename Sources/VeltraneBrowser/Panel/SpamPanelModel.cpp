@@ -40,7 +40,9 @@ SpamPanelModel::SpamPanelModel(const PanelParts &parts, PanelActions *actions, Q
             connect(browser, &Browser::selectedSiteChanged, this,
                     [this, browser] { setSite(browser->selectedSite().rawValue()); });
             if (AccountSession *accounts = browser->accounts())
-                connect(accounts, &AccountSession::statusesChanged, this, &SpamPanelModel::changed);
+                for (auto signal : {&AccountSession::statusesChanged, &AccountSession::activeProviderChanged,
+                                    &AccountSession::clearingChanged})
+                    connect(accounts, signal, this, &SpamPanelModel::changed);
         }
         const auto forgetPosts = [this] {
             m_posts.reset();
@@ -376,10 +378,18 @@ QHash<int, int> SpamPanelModel::tabCounts() const
 QString SpamPanelModel::deleteBlocked() const
 {
     Browser *browser = m_parts.complete() ? m_parts.browser.data() : nullptr;
+    const AccountSession *accounts = browser ? browser->accounts() : nullptr;
     const std::optional<LoginProvider> site = LoginProvider::fromRawValue(m_site);
-    if (!browser || !browser->accounts() || !site || browser->accounts()->status(*site) != LoginStatus::signedOut)
+    if (!accounts || !site)
         return QString();
-    return signedOutText(m_site);
+    // The panel waits, greyed, while a sign-in or sign-out runs: it says for what.
+    if (const std::optional<LoginProvider> out = accounts->clearing())
+        return tr("Delete waits until the sign-out of %1 is done.").arg(out->displayName());
+    if (const std::optional<LoginProvider> in = accounts->activeProvider())
+        return tr("Delete waits until you finish signing in to %1 in the browser.").arg(in->displayName());
+    if (accounts->status(*site) == LoginStatus::signedOut)
+        return signedOutText(m_site);
+    return QString();
 }
 
 QString SpamPanelModel::signedOutText(const QString &site)

@@ -148,11 +148,12 @@ public:
         QSet<QString> unpicked;
         int picks = 0;   // flagged less unpicked, kept as a running count
         bool disabled = false;
-        QString blocked;   // why Delete can't act now (signed out of the site); empty when it can
+        QString blocked;   // why Delete can't act now (see deleteBlocked()); empty when it can
     };
     Bar bar() const;
-    // Why the panel's site lets no deletion now, in the run's language: the owner is signed out
-    // of it. Empty otherwise (also while the sign-in is still unknown).
+    // Why the panel's site lets no deletion now, in the run's language: a sign-in or sign-out
+    // runs, or the owner is signed out of it. Empty otherwise (also while the sign-in is still
+    // unknown).
     QString deleteBlocked() const;
     static QString signedOutText(const QString &site);
     // The delete bar's new unpicked set, written back into the panel's selection.

@@ -109,7 +109,9 @@ QCoro::Task<void> AutoScanSchedule::ifDue()
     }
     if (!windowOnScreen())
         co_return;
-    if (!m_browser || m_browser->accounts()->isAuthenticating() || m_browser->isLoading())
+    // Not from under a sign-in page either: the owner, away for a moment, may be halfway through it.
+    if (!m_browser || m_browser->accounts()->isAuthenticating() || m_browser->accounts()->signInShown()
+        || m_browser->isLoading())
         co_return;
     if (m_catalog.providers().isEmpty())
         co_return;

@@ -218,6 +218,17 @@ OwnerSettings::OwnerSettings(AppSettings *file, QObject *parent)
 {
     for (const Row &r : rows())
         m_values.push_back(r.fallback);
+    connect(m_file, &AppSettings::saveErrorChanged, this, &OwnerSettings::saveErrorChanged);
+}
+
+QString OwnerSettings::saveError() const
+{
+    return m_file->saveError();
+}
+
+QString OwnerSettings::unsavedText(const QString &why)
+{
+    return tr("Settings couldn't be saved, so changes hold only until the app closes: %1").arg(why);
 }
 
 void OwnerSettings::read()

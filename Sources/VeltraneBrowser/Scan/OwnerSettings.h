@@ -156,8 +156,16 @@ public:
     // Keeps `at` as the time of the last automatic run.
     void setLastAutoScan(const QDateTime &at);
 
+    // Why the settings file could not be written at the last try; empty once a write succeeds.
+    // A value set meanwhile holds for this run only.
+    QString saveError() const;
+    // What the owner is told of it: "Settings couldn't be saved, so changes hold only until the
+    // app closes: <why>".
+    static QString unsavedText(const QString &why);
+
 signals:
     void changed(OwnerSettings::Key key);
+    void saveErrorChanged();
     // After each set of a row with that effect, also when the value did not change.
     void applied(OwnerSettings::Effect effect);
 

@@ -32,6 +32,11 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
         m_history.raiseRunsVersion();
         m_catalog->addStored();
     });
+    // A setting that could not be saved holds for this run only: the owner hears of it at once.
+    connect(m_owner.get(), &OwnerSettings::saveErrorChanged, this, [this] {
+        if (const QString why = m_owner->saveError(); !why.isEmpty())
+            m_statusLine.set(OwnerSettings::unsavedText(why), StatusKind::warn);
+    });
     readSettings();
     m_store->keepDays = m_owner->keepDays();
     m_store->storeText = m_owner->storeText();

@@ -50,6 +50,7 @@ SettingsWindow::SettingsWindow(const SettingsParts &parts, SettingsTab tab, QWid
                 refreshSidebar();
         });
         connect(parts.account, &VeltraneAccount::changed, this, &SettingsWindow::refreshSidebar);
+        connect(parts.settings, &OwnerSettings::saveErrorChanged, this, &SettingsWindow::refreshSaveNote);
     }
     buildPane();
 }
@@ -164,10 +165,12 @@ QWidget *SettingsWindow::buildContent()
     auto *footer = new QWidget;
     auto *fl = new QHBoxLayout(footer);
     fl->setContentsMargins(32, 16, 32, 16);
-    m_saveNote = new QLabel(tr("✓ Settings save automatically"));
-    m_saveNote->setForegroundRole(QPalette::PlaceholderText);
-    fl->addWidget(m_saveNote);
-    fl->addStretch(1);
+    m_saveNote = new QLabel;
+    m_saveNote->setObjectName(QStringLiteral("saveNote"));
+    m_saveNote->setTextFormat(Qt::PlainText);
+    m_saveNote->setWordWrap(true);
+    m_saveNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fl->addWidget(m_saveNote, 1);
     auto *done = new SettingsButton(tr("Done"), SettingsButton::Kind::primary);
     done->setDefault(true);
     done->setAutoDefault(true);
@@ -211,7 +214,7 @@ void SettingsWindow::buildPane()
 {
     m_title->setText(m_tab.label());
     m_subtitle->setText(m_tab.subtitle());
-    m_saveNote->setVisible(showsSaveNote(m_tab));
+    refreshSaveNote();
     if (m_pane) {
         m_pane->hide();
         m_pane->deleteLater();
@@ -241,6 +244,22 @@ void SettingsWindow::buildPane()
     refreshSidebar();
 }
 
+// The footer promises that settings save by themselves only while they do.
+void SettingsWindow::refreshSaveNote()
+{
+    const QString why = m_parts.settings ? m_parts.settings->saveError() : QString();
+    if (why.isEmpty()) {
+        m_saveNote->setText(tr("✓ Settings save automatically"));
+        m_saveNote->setStyleSheet(QString());
+        m_saveNote->setForegroundRole(QPalette::PlaceholderText);
+        m_saveNote->setVisible(showsSaveNote(m_tab));
+        return;
+    }
+    m_saveNote->setText(QStringLiteral("\u26A0 ") + OwnerSettings::unsavedText(why));
+    m_saveNote->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    m_saveNote->setVisible(true);
+}
+
 void SettingsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -265,4 +284,9 @@ QString SettingsWindow::statusShown(SettingsTab tab) const
 {
     const int i = int(SettingsTab::allCases().indexOf(tab));
     return i >= 0 && i < m_statuses.size() ? m_statuses.at(i)->text() : QString();
+}
+
+QString SettingsWindow::saveNote() const
+{
+    return m_saveNote->isHidden() ? QString() : m_saveNote->text();
 }

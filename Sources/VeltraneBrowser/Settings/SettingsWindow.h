@@ -32,8 +32,10 @@ public:
     void setTab(SettingsTab tab);
     // The pane now shown (built afresh on every change of tab).
     QWidget *pane() const { return m_pane; }
-    // The footer's note, shown on every tab but the account tab.
+    // The footer's note that settings save by themselves, shown on every tab but the account
+    // tab; while they cannot be saved, it says so on every tab.
     static bool showsSaveNote(SettingsTab tab) { return tab != SettingsTab::account; }
+    QString saveNote() const;
 
     // The sidebar's status line of a tab as shown (cut to one line).
     QString statusShown(SettingsTab tab) const;
@@ -48,6 +50,7 @@ private:
     QWidget *buildContent();
     void refreshSidebar();
     void buildPane();
+    void refreshSaveNote();
 
     SettingsParts m_parts;
     SettingsPrompts *m_prompts;

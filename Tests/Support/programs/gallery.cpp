@@ -87,7 +87,7 @@ const QStringList views = QStringList{"design",
                                       "clear-history-alert"}
     + PanelGallery::views() + PostGallery::views();
 
-constexpr int slow = 30000;
+constexpr int slow = 60000;
 
 // The questions the alert views show: a thread's replies by the owner and others go with the
 // chosen comments; the agent's request names the post and its comments.
@@ -280,13 +280,10 @@ bool signIn(Browser &browser)
     browser.signIn(LoginProvider::youtube);
     BrowserPage *page = browser.currentTab()->page();
     if (!QTest::qWaitFor(
-            [&] {
-        return !browser.isLoading() && vt::test::evaluate(page, "!!document.getElementById('form')").toBool();
-            },
+            [&] { return !browser.isLoading() && vt::test::evaluate(page, vt::test::signInFormShown()).toBool(); },
             slow))
         return false;
-    vt::test::evaluate(page,
-                       "document.getElementById('identifier').value='owner';document.getElementById('form').submit();");
+    vt::test::evaluate(page, vt::test::signInAsOwner());
     return QTest::qWaitFor(
         [&] {
         const LoginStatus s = browser.accounts()->status(LoginProvider::youtube);

@@ -30,20 +30,18 @@ int main(int argc, char *argv[])
             const LoginProvider site = instagram ? LoginProvider::instagram : LoginProvider::youtube;
             browser.signIn(site);
             BrowserPage *page = browser.currentTab()->page();
+            const QString field = instagram ? QStringLiteral("username") : QStringLiteral("identifier");
             if (!QTest::qWaitFor(
                     [&] {
-                return !browser.isLoading() && vt::test::evaluate(page, "!!document.getElementById('form')").toBool();
+                return !browser.isLoading() && vt::test::evaluate(page, vt::test::signInFormShown(field)).toBool();
                     },
-                    30000))
+                    120000))
                 code = 2;
-            vt::test::evaluate(page,
-                               QStringLiteral("document.getElementById('%1').value='owner';"
-                                              "document.getElementById('form').submit();")
-                                   .arg(instagram ? QStringLiteral("username") : QStringLiteral("identifier")));
-            if (!QTest::qWaitFor([&] { return accounts.status(site) == LoginStatus::savedSession; }, 30000))
+            vt::test::evaluate(page, vt::test::signInAsOwner(field));
+            if (!QTest::qWaitFor([&] { return accounts.status(site) == LoginStatus::savedSession; }, 120000))
                 code = 3;
         } else if (!QTest::qWaitFor([&] { return accounts.status(LoginProvider::youtube) != LoginStatus::unknown; },
-                                    30000)) {
+                                    120000)) {
             code = 4;
         }
         // Let later cookie reports settle before reading.
