@@ -218,7 +218,9 @@ private slots:
             "Request deletion of selected spam IDs. Shows a confirmation in the app that the human must answer; "
             "never approve it with another tool. A timeout means outcome unknown, do not retry automatically. "
             "Deleting a comment that starts a thread also deletes its replies; the reply's withThreads counts them "
-            "(replies, unflagged, owner).");
+            "(replies, unflagged, owner; unread: those only the site's count knows, and ownerInUnread: yes, no or "
+            "unknown whether the owner wrote one of those). unconfirmed lists comments whose deletion was sent "
+            "without the site showing the outcome: a complete scan settles them.");
         QCOMPARE(tools[3]["inputSchema"]["properties"]["sort"]["enum"].toArray(),
                  QJsonArray({"page", "newest", "oldest", "likes", "ai"}));
     }

@@ -18,7 +18,7 @@ namespace {
 const QString bom = QString(QChar(0xFEFF));
 const QString headerLine = QStringLiteral(
     "site,post,comment_id,author,text,state,kind,reason,ai_prob,published_at,like_count,first_seen,last_seen,"
-    "deleted_at,gone");
+    "deleted_at,gone,unread_replies_gone");
 
 ScanStore::Record record()
 {
@@ -71,7 +71,7 @@ private:
 
 void ExportTest::emptyListIsHeaderOnly()
 {
-    QCOMPARE(ScanExport::columns().size(), 15);
+    QCOMPARE(ScanExport::columns().size(), 16);
     QCOMPARE(ScanExport::csv({}), bom + headerLine + "\r\n");
 }
 
@@ -130,7 +130,7 @@ void ExportTest::numbersAndDates()
     r.publishedAt = 1714566896789.0;   // 2024-05-01T12:34:56.789Z
     r.deletedAt = QDateTime(QDate(2024, 5, 3), QTime(8, 0), QTimeZone::utc());
     QStringList fields = fieldsOf(ScanExport::line(r));
-    QCOMPARE(fields.size(), 15);
+    QCOMPARE(fields.size(), 16);
     QCOMPARE(fields.at(8), QStringLiteral("0.988"));
     QCOMPARE(fields.at(9), QStringLiteral("2024-05-01T12:34:56Z"));
     QCOMPARE(fields.at(10), QStringLiteral("12"));
@@ -138,6 +138,7 @@ void ExportTest::numbersAndDates()
     QCOMPARE(fields.at(12), QStringLiteral("2024-05-02T00:00:01Z"));
     QCOMPARE(fields.at(13), QStringLiteral("2024-05-03T08:00:00Z"));
     QCOMPARE(fields.at(14), QString());
+    QCOMPARE(fields.at(15), QString());
 
     r.aiProb = 1;
     r.likeCount = 12.9;

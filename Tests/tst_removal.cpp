@@ -89,6 +89,16 @@ const QString kStoredUnread = QStringLiteral("vRmUnread03");
 const QString kStoredUnreadPage = QStringLiteral("vRmUnread04");   // read from the rendered list
 const QString kIgStoredUnread = InstagramFixture::makeCode(86);
 const QString kElsewhere = QStringLiteral("vRmElsewhr1");
+const QString kHugeCount = QStringLiteral("vRmHugeCnt1");   // its page claims threads of billions of replies
+// Deletions the site carries out after the page stopped waiting for them.
+const QString kGivenUp = QStringLiteral("vRmGivenUp1");
+const QString kGivenUpCall = QStringLiteral("vRmGivenUp2");
+const QString kIgGivenUp = InstagramFixture::makeCode(87);
+// A flagged thread whose replies the site will not serve, the owner's among them.
+const QString kUnserved = QStringLiteral("vRmUnserv01");
+const QString kIgUnserved = InstagramFixture::makeCode(88);
+// Two flagged threads, the older with the owner's reply, a viewer's and a flagged reply last.
+const QString kIgPastLimit = InstagramFixture::makeCode(89);
 
 bool korean()
 {
@@ -263,6 +273,11 @@ class RemovalTest : public QObject {
     }
 
     Rig *rig() { return new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}}); }
+    // A rig whose scans stop after two comments, as the owner's limit has them.
+    Rig *limitedRig()
+    {
+        return new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}});
+    }
 
     // Opens a post and scans it as the owner would; the flagged comments in page order.
     QStringList scanPost(Rig &rig, const QUrl &url)
@@ -279,6 +294,15 @@ class RemovalTest : public QObject {
             if (c.state == QLatin1String("spam"))
                 spam.append(c.id);
         return spam;
+    }
+
+    // Scans the post and answers its flagged thread: `thread`, else the first flagged comment;
+    // empty when the scan did not flag it.
+    QString flaggedThread(Rig &rig, const QUrl &url, const QString &thread)
+    {
+        const QStringList flagged = scanPost(rig, url);
+        const QString out = thread.isEmpty() ? flagged.value(0) : thread;
+        return flagged.contains(out) ? out : QString();
     }
 
     // Ticks exactly the first `n` flagged comments.
@@ -357,7 +381,7 @@ private slots:
         addVideo(kKill, 8, 2);
         addThreadVideo(kKillThreads, 4, 1);
         addThreadVideo(kAskedReply, 2, 2);
-        for (const QString &id : {kUnread, kUnreadPage, kStoredUnread, kStoredUnreadPage}) {
+        for (const QString &id : {kUnread, kUnreadPage, kStoredUnread, kStoredUnreadPage, kUnserved}) {
             addThreadVideo(id, 1, 12);
             YtComment &mine = m_yt->video(id)->comments[5];
             QVERIFY(!mine.parent.isEmpty());
@@ -372,6 +396,11 @@ private slots:
         }
         addVideo(kLeave, 4, 2);
         addVideo(kElsewhere, 2, 2);
+        addVideo(kHugeCount, 2, 2);
+        addVideo(kGivenUp, 3, 2);
+        addVideo(kGivenUpCall, 3, 2);
+        // Read from the rendered list: deleted through the page's own menu, not the site's request.
+        m_yt->video(kGivenUp)->dataRefused = true;
         addVideo(kDenied, 2, 2);
         addVideo(kCutOff, 2, 2);
         addVideo(kUnmarked, 4, 2);
@@ -409,6 +438,31 @@ private slots:
         threads.code = kIgStoredUnread;
         threads.comments = igThreads(igMixed, 6);
         m_ig->addPost(threads);
+        threads.code = kIgUnserved;
+        threads.comments = igThreads(igMixed, 7);
+        m_ig->addPost(threads);
+        threads.code = kIgPastLimit;
+        threads.comments = igThreads(igMixed, 9);
+        {
+            // A flagged reply after the two of the flagged thread, and a newer flagged thread.
+            IgComment reply = threads.comments.at(0);
+            reply.id = igId(9, 5);
+            reply.parent = igId(9, 1);
+            reply.username = QStringLiteral("spam_reply");
+            reply.userId = QStringLiteral("777");
+            reply.publishedMs = m_now - 1800000;
+            IgComment newer = threads.comments.at(0);
+            newer.id = igId(9, 6);
+            newer.text += QStringLiteral(" again");
+            newer.publishedMs = m_now - 600000;
+            threads.comments.insert(3, reply);
+            threads.comments.prepend(newer);
+        }
+        m_ig->addPost(threads);
+        IgPost givenUp = stale;
+        givenUp.code = kIgGivenUp;
+        givenUp.comments = InstagramFixture::bulk(20, 87, m_now, igMixed);
+        m_ig->addPost(givenUp);
         m_ig->install(*FixtureSite::shared());
 
         m_service = new FakeService(this);
@@ -421,6 +475,7 @@ private slots:
         m_yt->setViewer(YouTubeFixture::Viewer::Owner);
         m_yt->holdActionsAfter(-1);
         m_ig->setViewer(InstagramFixture::Viewer::Owner);
+        m_ig->holdDeletesAfter(-1);
     }
 
     // Passes of at most 30: the owner is asked for the 30, exactly those are deleted on the site,
@@ -702,6 +757,85 @@ private slots:
         QVERIFY(!listed.intersects(gone));
     }
 
+    // The site is slow to carry out the second of two deletions: the page stops waiting for it
+    // (its own wait, or the call's limit before it), and the site deletes it afterwards. The page
+    // sent it, so the history keeps it under way, neither deleted nor pending again, the status
+    // says that its outcome is not known, and the next complete scan records it as the owner's
+    // deletion (not as a comment the site no longer shows). Tried again before that scan, the site
+    // either says it is gone (YouTube's answer to its request) or the page cannot find it or the
+    // site no longer knows it: then it stays under way.
+    void deletionGivenUpOn_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("callLimitMs");   // 0: the call waits longer than the page
+        QTest::addColumn<bool>("retryDeletes");
+        QTest::newRow("YouTube's menu, the page's own wait") << YouTubeFixture::watchUrl(kGivenUp) << 0 << false;
+        QTest::newRow("YouTube's request, the call's limit") << YouTubeFixture::watchUrl(kGivenUpCall) << 3000 << true;
+        QTest::newRow("Instagram, the page's own wait") << InstagramFixture::postUrl(kIgGivenUp) << 0 << false;
+    }
+    void deletionGivenUpOn()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(int, callLimitMs);
+        QFETCH(bool, retryDeletes);
+        const bool instagram = url.host().contains(QLatin1String("instagram"));
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        QVERIFY(scanPost(*r, url).size() >= 2);
+        const QString key = postKey(url);
+        const std::optional<ScanStore::PostKey> post = ScanStore::canonical(url.toString());
+        const QStringList ids = tick(m, 2);
+        const auto onSite = [&] {
+            return instagram ? m_ig->deleted(url.path().section(u'/', 2, 2)) : m_yt->deleted(url.query().mid(2));
+        };
+        if (instagram)
+            m_ig->holdDeletesAfter(1);
+        else
+            m_yt->holdActionsAfter(1);
+        auto release = qScopeGuard([this] {
+            m_yt->releaseHeld();
+            m_ig->releaseHeld();
+            m_h->engine.longCallScale = 1.0;
+        });
+        if (callLimitMs > 0)
+            m_h->engine.longCallScale = double(callLimitMs) / SpamEngine::removeTimeoutMs(ids.size());
+
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(yes), 240000);
+        QCOMPARE(onSite(), QSet<QString>{ids.at(0)});
+        QCOMPARE(done.deleted, 1);
+        QCOMPARE(done.unconfirmed, QStringList{ids.at(1)});
+        QCOMPARE(done.kind, callLimitMs > 0 ? RemovalJob::Outcome::Kind::failed : RemovalJob::Outcome::Kind::stopped);
+        QVERIFY2(m.statusLine().text().endsWith(RemovalJob::unconfirmedSentence(1)), qPrintable(m.statusLine().text()));
+        QCOMPARE(m.statusLine().kind(), StatusKind::warn);
+        // The site carries it out after all.
+        m_yt->releaseHeld();
+        m_ig->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(onSite(), (QSet<QString>{ids.at(0), ids.at(1)}), 30000);
+        // A page that shows it learns it too, late, and stops showing it.
+        const QString shown = QStringLiteral("return !!document.querySelector('a[href*=\"%1\"]')").arg(ids.at(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!inScriptWorld(shown), 30000);
+        QCOMPARE(deletedIn(r->store, key), QSet<QString>{ids.at(0)});
+        QCOMPARE(r->store.unconfirmed(*post), QStringList{ids.at(1)});
+        QCOMPARE(r->store.post(key)->deleted, 1);
+
+        // The owner tries again.
+        m_h->engine.longCallScale = 1.0;
+        QCOMPARE(m.removalJob().selectedIds(), QStringList{ids.at(1)});
+        const RemovalJob::Outcome again = await(m.removalJob().removeSelected(yes), 240000);
+        QCOMPARE(again.deleted, retryDeletes ? 1 : 0);
+        QCOMPARE(r->store.unconfirmed(*post), retryDeletes ? QStringList() : QStringList{ids.at(1)});
+
+        // The next complete scan: the owner's deletion, counted with the post's.
+        scanPost(*r, url);
+        QVERIFY(m.scanReport().lastFacts().value(QStringLiteral("complete")));
+        QCOMPARE(deletedIn(r->store, key), (QSet<QString>{ids.at(0), ids.at(1)}));
+        QVERIFY(r->store.unconfirmed(*post).isEmpty());
+        QCOMPARE(r->store.post(key)->deleted, 2);
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.id == ids.at(1))
+                QCOMPARE(rec.gone, QString());
+    }
+
     // A stored deletion waits for an opened post's comments for its budget of time, the page's
     // calls included, and ends at once on Stop: a page whose scripts never answer does not hold it
     // for one call's limit per try.
@@ -755,7 +889,7 @@ private slots:
         std::unique_ptr<Rig> r(rig());
         SpamModel &m = *r->model;
         r->alerts.answer = 1;
-        const QUrl url = InstagramFixture::postUrl(code);
+        const QUrl url = InstagramFixture::postUrl(kIgPastLimit);
         QVERIFY(scanPost(*r, url).contains(thread));
         const QString key = postKey(url);
         QList<Comment> list = m.review().comments();
@@ -779,7 +913,7 @@ private slots:
         QCOMPARE(r->alerts.asked, 1);
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, RemovalJob::Replies{2, 2, 1}).text);
         // The site takes the thread with its replies.
-        QCOMPARE(m_ig->deleted(code), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
+        QCOMPARE(m_ig->deleted(kIgPastLimit), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
         // The replies left the post too: counted among its deleted, and marked as gone with it.
         QCOMPARE(deletedIn(r->store, key), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
         QHash<QString, ScanStore::Record> history;
@@ -791,8 +925,7 @@ private slots:
             QVERIFY(history.value(id).deletedAt);
         }
         QVERIFY(r->store.pendingIDs(key).isEmpty());
-        QCOMPARE(m.statusLine().text(),
-                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 2));
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(2));
         for (const Comment &c : m.review().comments())
             QVERIFY2(c.id != thread && !replyIds.contains(c.id), qPrintable(c.id));
     }
@@ -847,8 +980,7 @@ private slots:
         QCOMPARE(done.replies.count, 3);
         const QSet<QString> asked{threads.at(0), reply, threads.at(1)};
         QCOMPARE(done.goneWithThreads, gone - asked);
-        QCOMPARE(m.statusLine().text(),
-                 deletedLine(3, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, 3));
+        QCOMPARE(m.statusLine().text(), deletedLine(3, 0) + u' ' + RemovalJob::wentWithThreadsText(3));
         QCOMPARE(newestRun(r->store, post, ScanStore::Run::Kind::Delete).deleted, 3);
     }
 
@@ -870,14 +1002,11 @@ private slots:
         QFETCH(QUrl, url);
         QFETCH(QString, thread);
         QFETCH(int, replies);
-        std::unique_ptr<Rig> r(
-            new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
+        std::unique_ptr<Rig> r(limitedRig());
         SpamModel &m = *r->model;
         r->alerts.answer = 1;
-        const QStringList flagged = scanPost(*r, url);
-        if (thread.isEmpty())
-            thread = flagged.value(0);
-        QVERIFY(flagged.contains(thread));
+        thread = flaggedThread(*r, url, thread);
+        QVERIFY(!thread.isEmpty());
         QSet<QString> replyIds;
         if (url.host() == QLatin1String("www.youtube.com")) {
             for (const YtComment &c : m_yt->repliesOf(*m_yt->video(url.query().mid(2)), thread, true))
@@ -896,8 +1025,7 @@ private slots:
         const RemovalJob::Replies expected{replies, replies, 1};
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
         QCOMPARE(done.replies, expected);
-        QCOMPARE(m.statusLine().text(),
-                 deletedLine(1, 0) + u' ' + RemovalJob::tr("%n more went with their threads.", nullptr, replies));
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(replies));
 
         const QString key = postKey(url);
         QList<ScanStore::Record> ofPost;
@@ -924,22 +1052,125 @@ private slots:
         QCOMPARE(r->store.post(key)->deleted, replies + 1);
     }
 
+    // The site will not serve a flagged thread's replies, neither to the scan (cut short by its
+    // limit) nor when the owner is asked (Instagram's page still shows one of them, the owner's,
+    // known by its author): the question counts the rest by the site's count, the site takes them
+    // with the thread, and what the
+    // owner was told is what the outcome says and the history keeps: those whose ids were never
+    // read as a count on the thread's record, also in the export.
+    void unservedRepliesCounted_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("thread");
+        QTest::addColumn<RemovalJob::Replies>("replies");
+        QTest::addColumn<QStringList>("shown");   // the replies the page still read
+        QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kUnserved) << QString()
+                                 << RemovalJob::Replies{12, 12, 0, 12, true} << QStringList();
+        QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgUnserved) << igId(7, 1)
+                                   << RemovalJob::Replies{2, 2, 1, 1, false} << QStringList{igId(7, 2)};
+    }
+    void unservedRepliesCounted()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, thread);
+        QFETCH(RemovalJob::Replies, replies);
+        QFETCH(QStringList, shown);
+        m_yt->setFailure(SiteFailure::ServerError, -1, true);
+        m_ig->setFailingReplies(SiteFailure::ServerError);
+        auto served = qScopeGuard([this] {
+            m_yt->setFailure(SiteFailure::None);
+            m_ig->setFailingReplies(SiteFailure::None);
+        });
+        std::unique_ptr<Rig> r(limitedRig());
+        SpamModel &m = *r->model;
+        r->alerts.answer = 1;
+        thread = flaggedThread(*r, url, thread);
+        QVERIFY(!thread.isEmpty());
+        QList<Comment> list = m.review().comments();
+        for (Comment &c : list) {
+            QVERIFY2(c.threadId() != thread, qPrintable(c.id));
+            c.checked = c.id == thread;
+        }
+        m.review().setComments(list);
+
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 240000);
+        QCOMPARE(r->alerts.asked, 1);
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, replies).text);
+        QCOMPARE(done.deleted, 1);
+        QCOMPARE(done.replies, replies);
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(replies.count));
+        if (url.host().contains(QLatin1String("instagram"))) {
+            QCOMPARE(qint64(m_ig->deleted(kIgUnserved).size()), replies.count + 1);
+        } else {
+            QCOMPARE(m_yt->deleted(kUnserved), QSet<QString>{thread});
+            QVERIFY(m_yt->repliesOf(*m_yt->video(kUnserved), thread).isEmpty());
+        }
+
+        const QString key = postKey(url);
+        QCOMPARE(deletedIn(r->store, key), QSet<QString>(shown.begin(), shown.end()) + QSet<QString>{thread});
+        std::optional<ScanStore::Record> stored;
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.id == thread)
+                stored = rec;
+        QVERIFY(stored);
+        QCOMPARE(stored->unreadGone, replies.unread);
+        const QStringList line = ScanExport::line(*stored).split(u',');
+        QCOMPARE(line.constLast(), QString::number(replies.unread));
+    }
+
+    // Picked from the history after a scan cut short by the owner's limit (an agent's limit stays
+    // as the owner's): the picks are two flagged threads and a flagged reply of one of them that
+    // the limited scan did not reach. The deletion's own scan reaches every pick, so the reply
+    // is deleted as picked, and its sentence counts each comment once: the picks deleted, the
+    // question's replies gone with their thread.
+    void storedFindsEveryPickPastTheLimit()
+    {
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        r->alerts.answer = 1;
+        const QUrl url = InstagramFixture::postUrl(kIgPastLimit);
+        const QString key = postKey(url);
+        const QString thread = igId(9, 1), newer = igId(9, 6), reply = igId(9, 5);
+        QCOMPARE(scanPost(*r, url), (QStringList{newer, thread, reply}));
+        m.ownerSettings().set(OwnerSettings::Key::limit, 2);
+        QCOMPARE(scanPost(*r, url), (QStringList{newer, thread}));
+        const QList<ScanStore::Record> picks = storedPicks(r->store, url, {newer, thread, reply});
+        QCOMPARE(picks.size(), 3);
+
+        QCOMPARE(await(m.removalJob().removeStored(picks), 240000), 3);
+        QCOMPARE(r->alerts.asked, 1);
+        QCOMPARE(r->alerts.last.text, RemovalJob::question(3, RemovalJob::Replies{2, 2, 1}).text);
+        QCOMPARE(m.statusLine().text(), deletedLine(3, 0) + u' ' + RemovalJob::wentWithThreadsText(2));
+        const QSet<QString> all{newer, thread, reply, igId(9, 2), igId(9, 3)};
+        QCOMPARE(m_ig->deleted(kIgPastLimit), all);
+        QCOMPARE(deletedIn(r->store, key), all);
+        QHash<QString, QString> gone;
+        for (const ScanStore::Record &rec : r->store.allComments(1000))
+            if (rec.post == key)
+                gone.insert(rec.id, rec.gone);
+        QCOMPARE(gone.value(reply), QString());
+        QCOMPARE(gone.value(igId(9, 2)), QStringLiteral("thread"));
+        QCOMPARE(gone.value(igId(9, 3)), QStringLiteral("thread"));
+        QCOMPARE(r->store.post(key)->deleted, 5);
+    }
+
     // The same thread picked from the history while another post is open: the scan kept the site's
     // count of the thread's replies, so the first question counts the replies it did not collect
     // with those it did, before the post is opened, and names the owner's where the site showed
-    // them or the scan collected them.
+    // them or the scan collected them, and says they may be among them where the site does not say.
     void storedCountsUncollectedReplies_data()
     {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<QString>("thread");
         QTest::addColumn<QList<int>>("replies");   // count, unflagged, owner, not collected
         QTest::addColumn<bool>("ownerUnread");
+        QTest::addColumn<bool>("ownerUnknown");   // the site (or what the scan read of it) does not say
         QTest::newRow("YouTube") << YouTubeFixture::watchUrl(kStoredUnread) << QString() << QList<int>{12, 12, 0, 12}
-                                 << true;
+                                 << true << false;
         QTest::newRow("YouTube, its rendered list")
-            << YouTubeFixture::watchUrl(kStoredUnreadPage) << QString() << QList<int>{12, 12, 0, 11} << false;
+            << YouTubeFixture::watchUrl(kStoredUnreadPage) << QString() << QList<int>{12, 12, 0, 11} << false << true;
         QTest::newRow("Instagram") << InstagramFixture::postUrl(kIgStoredUnread) << igId(6, 1) << QList<int>{2, 2, 0, 2}
-                                   << false;
+                                   << false << true;
     }
     void storedCountsUncollectedReplies()
     {
@@ -947,14 +1178,12 @@ private slots:
         QFETCH(QString, thread);
         QFETCH(QList<int>, replies);
         QFETCH(bool, ownerUnread);
-        std::unique_ptr<Rig> r(
-            new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}, {QStringLiteral("vt.limit"), 2}}));
+        QFETCH(bool, ownerUnknown);
+        std::unique_ptr<Rig> r(limitedRig());
         SpamModel &m = *r->model;
         r->alerts.answer = 0;   // the first question is the one looked at: declined, nothing goes
-        const QStringList flagged = scanPost(*r, url);
-        if (thread.isEmpty())
-            thread = flagged.value(0);
-        QVERIFY(flagged.contains(thread));
+        thread = flaggedThread(*r, url, thread);
+        QVERIFY(!thread.isEmpty());
         const QList<ScanStore::Record> picks = storedPicks(r->store, url, {thread});
         QCOMPARE(picks.size(), 1);
         // Another post is open and scanned when the owner deletes.
@@ -964,10 +1193,56 @@ private slots:
 
         QCOMPARE(await(m.removalJob().removeStored(picks), 240000), 0);
         QCOMPARE(r->alerts.asked, 1);
-        const RemovalJob::Replies expected{replies.at(0), replies.at(1), replies.at(2), replies.at(3), ownerUnread};
+        const RemovalJob::Replies expected{replies.at(0), replies.at(1), replies.at(2),
+                                           replies.at(3), ownerUnread,   ownerUnknown};
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
         QVERIFY(m_yt->deleted(kStoredUnread).isEmpty() && m_yt->deleted(kStoredUnreadPage).isEmpty()
                 && m_ig->deleted(kIgStoredUnread).isEmpty());
+    }
+
+    // A page that claims threads of more replies than an int holds: the owner's question counts
+    // them whole (summed over the threads), never as a negative number or none at all.
+    void hugeReplyCounts_data()
+    {
+        QTest::addColumn<QList<qint64>>("counts");   // the page's count for each flagged thread, in order
+        QTest::addColumn<qint64>("replies");
+        QTest::newRow("2^31 replies") << QList<qint64>{2147483648} << qint64(2147483648);
+        QTest::newRow("two threads past an int") << QList<qint64>{2147483648, 2147483648} << qint64(4294967296);
+        QTest::newRow("the largest count a page can give")
+            << QList<qint64>{9007199254740991} << qint64(9007199254740991);
+    }
+    void hugeReplyCounts()
+    {
+        QFETCH(QList<qint64>, counts);
+        QFETCH(qint64, replies);
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        const QUrl url = YouTubeFixture::watchUrl(kHugeCount);
+        const QStringList flagged = scanPost(*r, url);
+        QVERIFY(flagged.size() >= counts.size());
+        QJsonArray claimed;
+        for (qint64 n : counts)
+            claimed.append(double(n));
+        QVERIFY(inScriptWorld(
+            QStringLiteral(
+                "const counts = %1, scan = window.__vtx.scan;"
+                "window.__vtx.scan = async (opts) => { const r = await scan(opts);"
+                "  r.items.filter((c) => c.state === 'spam' && !c.parent && !c.id.includes('.'))"
+                "    .slice(0, counts.length).forEach((c, i) => { c.replyCount = counts[i]; c.ownerReplied = false; });"
+                "  return r; };"
+                "return true;")
+                .arg(QString::fromUtf8(QJsonDocument(claimed).toJson(QJsonDocument::Compact)))));
+        await(m.scan(true, true), 240000);
+        QCOMPARE(tick(m, int(counts.size())), flagged.mid(0, counts.size()));
+        r->alerts.answer = 0;
+
+        const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 240000);
+        QCOMPARE(done.kind, RemovalJob::Outcome::Kind::declined);
+        QCOMPARE(r->alerts.asked, 1);
+        QCOMPARE(r->alerts.last.text,
+                 RemovalJob::question(int(counts.size()), RemovalJob::Replies{replies, replies, 0, replies}).text);
+        QVERIFY2(r->alerts.last.text.contains(QString::number(replies)), qPrintable(r->alerts.last.text));
+        QVERIFY(m_yt->deleted(kHugeCount).isEmpty());
     }
 
     // The owner opens another page after the site deleted some of the comments: those are recorded
@@ -1004,23 +1279,25 @@ private slots:
     }
 
     // The site refuses or asks for a sign-in or a check: the deletion stops with the site's reason,
-    // "blocked" for the last two, records nothing and keeps the failed run.
+    // "blocked" for the last two, records nothing and keeps the failed run. A refusal the page
+    // only sees as the comment staying leaves that comment's outcome open.
     void siteStops_data()
     {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<int>("viewer");        // 0 owner, 1 stale session, 2 challenged
         QTest::addColumn<QString>("message");   // as the owner reads it
         QTest::addColumn<bool>("blocked");
+        QTest::addColumn<int>("unconfirmed");
         const QString notGone = korean()
             ? QStringLiteral("삭제를 눌렀지만 댓글이 사라지지 않아 중단했습니다.")
             : QStringLiteral("Stopped: Delete was pressed but the comment did not go away.");
         const QString signIn = korean()
             ? QStringLiteral("삭제하려면 사이트에 로그인한 뒤 내 댓글 화면에서 다시 검사해 주세요.")
             : QStringLiteral("To delete, sign in to the site and scan again on your own comment page.");
-        QTest::newRow("instagram refuses") << InstagramFixture::postUrl(kIgRefuse) << 0 << notGone << false;
-        QTest::newRow("instagram asks for a check") << InstagramFixture::postUrl(kIgStale) << 1 << signIn << true;
-        QTest::newRow("youtube asks to sign in") << YouTubeFixture::watchUrl(kStale) << 1 << signIn << true;
-        QTest::newRow("youtube asks for a check") << YouTubeFixture::watchUrl(kCheck) << 2 << notGone << true;
+        QTest::newRow("instagram refuses") << InstagramFixture::postUrl(kIgRefuse) << 0 << notGone << false << 1;
+        QTest::newRow("instagram asks for a check") << InstagramFixture::postUrl(kIgStale) << 1 << signIn << true << 0;
+        QTest::newRow("youtube asks to sign in") << YouTubeFixture::watchUrl(kStale) << 1 << signIn << true << 0;
+        QTest::newRow("youtube asks for a check") << YouTubeFixture::watchUrl(kCheck) << 2 << notGone << true << 0;
     }
     void siteStops()
     {
@@ -1028,6 +1305,7 @@ private slots:
         QFETCH(int, viewer);
         QFETCH(QString, message);
         QFETCH(bool, blocked);
+        QFETCH(int, unconfirmed);
         std::unique_ptr<Rig> r(rig());
         SpamModel &m = *r->model;
         QVERIFY(scanPost(*r, url).size() >= 2);
@@ -1040,11 +1318,13 @@ private slots:
             m_yt->setViewer(viewer == 1 ? YouTubeFixture::Viewer::StaleSession : YouTubeFixture::Viewer::Challenged);
 
         const RemovalJob::Outcome done = await(m.removalJob().removeSelected(yes), 240000);
-        QCOMPARE(m.statusLine().text(), message);
+        QCOMPARE(m.statusLine().text(), message + RemovalJob::unconfirmedSentence(unconfirmed));
         QCOMPARE(m.statusLine().kind(), StatusKind::warn);
         QCOMPARE(done.kind, RemovalJob::Outcome::Kind::stopped);
         QCOMPARE(done.stop, message);
         QCOMPARE(done.blocked, blocked);
+        QCOMPARE(done.unconfirmed, ids.mid(0, unconfirmed));
+        QCOMPARE(r->store.unconfirmed(*ScanStore::canonical(url.toString())), ids.mid(0, unconfirmed));
         QCOMPARE(m.scanReport().issue(), m.statusLine().text());
         QCOMPARE(done.deleted, 0);
         QVERIFY(deletedIn(r->store, post).isEmpty());

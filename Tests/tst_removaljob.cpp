@@ -49,7 +49,8 @@ QList<ScanStore::Record> picks(const QString &post, int count)
 }
 
 // Comments of the open post from "id verdict [ticked] [owner] [parent=<id>] [replies=<site's count>]
-// [ownerReplied]" lines, in page order.
+// [ownerReplied | ownerUnsaid]" lines, in page order: a thread's site says whether the owner replied
+// (no, unless ownerReplied) or, with ownerUnsaid, does not say.
 QList<Comment> pageComments(const QStringList &lines)
 {
     QList<Comment> out;
@@ -65,6 +66,8 @@ QList<Comment> pageComments(const QStringList &lines)
             else if (part.startsWith(QLatin1String("replies=")))
                 c.replyCount = part.mid(8).toLongLong();
         c.ownerReplied = parts.contains(QStringLiteral("ownerReplied"));
+        if (parts.contains(QStringLiteral("ownerUnsaid")))
+            c.ownerReplied.reset();
         out.append(c);
     }
     return out;
@@ -235,6 +238,19 @@ private slots:
                            "B.2 ok",
                            "C spam replies=9"}
             << QStringList{"A", "B"} << 0 << RemovalJob::Replies{7, 7, 1, 4, true};
+        // The site's count is the page's word: counts past what an int holds are summed whole.
+        QTest::newRow("site counts past an int")
+            << QStringList{"A spam ticked replies=2147483648", "B spam ticked replies=2147483647", "B.1 ok"}
+            << QStringList{"A", "B"} << 0 << RemovalJob::Replies{4294967295, 4294967295, 0, 4294967294, false};
+        // Where the site does not say whether the owner replied, the unread may be the owner's;
+        // not when the owner's reply was read.
+        QTest::newRow("a site that does not say whether the owner replied")
+            << QStringList{"17 spam ticked replies=3 ownerUnsaid", "18 ok parent=17",
+                           "20 spam ticked replies=2 ownerUnsaid", "21 ok owner parent=20"}
+            << QStringList{"17", "20"} << 0 << RemovalJob::Replies{5, 5, 1, 3, false, true};
+        QTest::newRow("the owner's reply read where the site does not say")
+            << QStringList{"20 spam ticked replies=2 ownerUnsaid", "21 ok owner parent=20"} << QStringList{"20"} << 0
+            << RemovalJob::Replies{2, 2, 1, 1, false, false};
         QTest::newRow("a reply alone takes nothing") << QStringList{"A ok", "A.1 spam ticked", "A.2 ok owner"}
                                                      << QStringList{"A.1"} << 0 << RemovalJob::Replies{};
         QTest::newRow("one pass; a later pass's thread keeps its replies")
@@ -312,7 +328,9 @@ private slots:
                               "e1 ok parent=E owner",
                               "F spam replies=0",
                               "G spam replies=1 ownerReplied",
-                              "G.1 ok owner"};
+                              "G.1 ok owner",
+                              "J spam replies=4 ownerUnsaid",
+                              "j1 ok parent=J"};
         QTest::addColumn<QStringList>("comments");
         QTest::addColumn<QStringList>("picked");
         QTest::addColumn<RemovalJob::Replies>("replies");
@@ -331,6 +349,12 @@ private slots:
         QTest::newRow("the owner's reply collected") << cut << QStringList{"G"} << RemovalJob::Replies{1, 1, 1};
         QTest::newRow("every cut thread")
             << cut << QStringList{"D", "E", "F", "G"} << RemovalJob::Replies{16, 15, 2, 12, true};
+        QTest::newRow("a site that does not say whether the owner replied")
+            << cut << QStringList{"J"} << RemovalJob::Replies{4, 4, 0, 3, false, true};
+        QTest::newRow("site counts past an int")
+            << QStringList{"H spam replies=2147483648", "I spam replies=9007199254740991", "I.1 ok"}
+            << QStringList{"H", "I"}
+            << RemovalJob::Replies{9007201402224639, 9007201402224639, 0, 9007201402224638, false};
     }
     void storedReplies()
     {

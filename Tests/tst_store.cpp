@@ -232,7 +232,7 @@ void StoreTest::newFileHasSchemaAndVersion()
              QStringLiteral("site,id,post,hash,options,spam,abuse,sexual,seen_at,author,text,"
                             "published_at,like_count,state,kind,reason,ai_prob,first_seen_at,"
                             "deleted_at,avatar,rules,kept_at,gone,gone_at,removing_at,owner,author_id,"
-                            "reply_count,owner_replied,thread"));
+                            "reply_count,owner_replied,thread,unread_gone"));
 }
 
 namespace {

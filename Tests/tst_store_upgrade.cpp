@@ -651,7 +651,7 @@ void StoreUpgradeTest::olderFileKeepsEveryRow()
     RawDb db(path, SQLITE_OPEN_READONLY);
     QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
     QCOMPARE(db.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
-    for (const char *column : {"reply_count", "owner_replied", "thread"})
+    for (const char *column : {"reply_count", "owner_replied", "thread", "unread_gone"})
         QCOMPARE(db.count(QStringLiteral("pragma_table_info('comments') WHERE name = '%1'").arg(column)), 1);
     QCOMPARE(db.count("comments WHERE reply_count IS NOT NULL OR owner_replied IS NOT NULL OR thread IS NOT NULL"), 0);
     // Every row as it was, in the columns the file had (the totals of a file before version 3 are

@@ -355,36 +355,47 @@ private slots:
     {
         QTest::addColumn<bool>("inKorean");
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("replies");
-        QTest::addColumn<int>("unflagged");
-        QTest::addColumn<int>("owner");
+        QTest::addColumn<qint64>("replies");
+        QTest::addColumn<qint64>("unflagged");
+        QTest::addColumn<qint64>("owner");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::newRow("one, no replies")
-            << false << 1 << 0 << 0 << 0 << "Delete 1 comment"
+            << false << 1 << qint64(0) << qint64(0) << qint64(0) << "Delete 1 comment"
             << "Only the selected comments are deleted. Deleted comments can't be restored.";
         QTest::newRow("two, one reply of the owner")
-            << false << 2 << 1 << 1 << 1 << "Delete 2 comments"
+            << false << 2 << qint64(1) << qint64(1) << qint64(1) << "Delete 2 comments"
             << "Deleting a comment also deletes its replies: 1 more comment will be deleted with the chosen threads. "
                "1 of them is not flagged as spam. 1 of them was written by you. To keep the replies, untick the comment "
                "that starts their thread. Deleted comments can't be restored.";
         QTest::newRow("replies, all flagged")
-            << false << 3 << 4 << 0 << 0 << "Delete 3 comments"
+            << false << 3 << qint64(4) << qint64(0) << qint64(0) << "Delete 3 comments"
             << "Deleting a comment also deletes its replies: 4 more comments will be deleted with the chosen threads. "
                "To keep the replies, untick the comment that starts their thread. Deleted comments can't be restored.";
         QTest::newRow("Korean, replies")
-            << true << 2 << 5 << 3 << 2 << "댓글 2개를 삭제합니다"
+            << true << 2 << qint64(5) << qint64(3) << qint64(2) << "댓글 2개를 삭제합니다"
             << "댓글을 삭제하면 그 답글도 함께 삭제됩니다. 선택한 스레드와 함께 답글 5개가 더 삭제됩니다. "
                "그중 3개는 스팸으로 표시되지 않은 답글입니다. 그중 2개는 내가 쓴 답글입니다. "
+               "답글을 남기려면 스레드 첫 댓글의 선택을 해제하세요. 삭제한 댓글은 복구할 수 없습니다.";
+        // The site's own counts, however large, are told whole.
+        QTest::newRow("replies past what an int holds")
+            << false << 2 << qint64(4294967296) << qint64(2147483648) << qint64(0) << "Delete 2 comments"
+            << "Deleting a comment also deletes its replies: 4294967296 more comments will be deleted with the chosen "
+               "threads. 2147483648 of them are not flagged as spam. To keep the replies, untick the comment that "
+               "starts their thread. Deleted comments can't be restored.";
+        QTest::newRow("Korean, replies past what an int holds")
+            << true << 1 << qint64(2147483648) << qint64(2147483648) << qint64(0) << "댓글 1개를 삭제합니다"
+            << "댓글을 삭제하면 그 답글도 함께 삭제됩니다. 선택한 스레드와 함께 답글 2147483648개가 더 삭제됩니다. "
+               "그중 2147483648개는 스팸으로 표시되지 않은 답글입니다. "
                "답글을 남기려면 스레드 첫 댓글의 선택을 해제하세요. 삭제한 댓글은 복구할 수 없습니다.";
     }
     void questionTexts()
     {
         QFETCH(bool, inKorean);
         QFETCH(int, count);
-        QFETCH(int, replies);
-        QFETCH(int, unflagged);
-        QFETCH(int, owner);
+        QFETCH(qint64, replies);
+        QFETCH(qint64, unflagged);
+        QFETCH(qint64, owner);
         QFETCH(QString, title);
         QFETCH(QString, text);
         const Alerts::Question q = inLanguage(inKorean, [&] {
@@ -639,9 +650,21 @@ private slots:
 
     // The agent asks through the MCP bridge to delete a thread whose replies the scan left unread:
     // the owner's box counts them exactly, the owner's own named, the agent's reply counts them,
-    // and its history lists each of them as gone with its thread.
+    // and its history lists each of them as gone with its thread. When the site will not serve
+    // them, the box counts them by the site's count and says the owner's are among them; the
+    // agent's reply says the same, and its history keeps the count on the thread.
+    void agentAsksForAThreadLeftUnread_data()
+    {
+        QTest::addColumn<bool>("served");
+        QTest::newRow("replies read for the box") << true;
+        QTest::newRow("reply pages failing") << false;
+    }
     void agentAsksForAThreadLeftUnread()
     {
+        QFETCH(bool, served);
+        if (!served)
+            m_yt->setFailure(SiteFailure::ServerError, -1, true);
+        const auto restore = qScopeGuard([this] { m_yt->setFailure(SiteFailure::None); });
         const Threads t = longThreadVideo();
         const QUrl url = YouTubeFixture::watchUrl(t.video);
         AppSettings::shared().setValue(QStringLiteral("vt.limit"), 4);
@@ -666,17 +689,24 @@ private slots:
                                                   {QStringLiteral("ids"), QJsonArray{chosen->id}}});
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
-        const Alerts::Question expected = RemovalJob::agentQuestion({*chosen}, RemovalJob::Replies{12, 11, 1}, t.title);
+        const RemovalJob::Replies replies = served ? RemovalJob::Replies{12, 11, 1}
+                                                   : RemovalJob::Replies{12, 12, 0, 12, true};
+        const Alerts::Question expected = inLanguage(korean(), [&] {
+            return RemovalJob::agentQuestion({*chosen}, replies, t.title);
+        });
         QCOMPARE(box->informativeText(), expected.text);
         QVERIFY(answerQuestion(box, expected.buttons.at(1)));
         const QJsonObject reply = bridge.waitReply(asked, kSlow);
         QVERIFY2(!McpSession::toolIsError(reply), qPrintable(McpSession::toolText(reply)));
         const QJsonObject result = QJsonDocument::fromJson(McpSession::toolText(reply).toUtf8()).object();
         QCOMPARE(result.value(QStringLiteral("deleted")).toInt(-1), 1);
-        const QJsonObject threads = result.value(QStringLiteral("withThreads")).toObject();
-        QCOMPARE(threads.value(QStringLiteral("replies")).toInt(-1), 12);
-        QCOMPARE(threads.value(QStringLiteral("unflagged")).toInt(-1), 11);
-        QCOMPARE(threads.value(QStringLiteral("owner")).toInt(-1), 1);
+        QCOMPARE(result.value(QStringLiteral("withThreads")).toObject(),
+                 (QJsonObject{{QStringLiteral("replies"), 12},
+                              {QStringLiteral("unflagged"), double(replies.unflagged)},
+                              {QStringLiteral("owner"), double(replies.owner)},
+                              {QStringLiteral("unread"), double(replies.unread)},
+                              {QStringLiteral("ownerInUnread"),
+                               served ? QStringLiteral("no") : QStringLiteral("yes")}}));
         QCOMPARE(m_yt->deleted(t.video), QSet<QString>{t.withReplies.id});
 
         const QJsonObject history =
@@ -691,10 +721,80 @@ private slots:
             listed.insert(v.toObject().value(QStringLiteral("id")).toString(), v.toObject());
         QCOMPARE(t.replies.size(), 12);
         for (const YtComment &r : t.replies) {
-            QVERIFY2(listed.contains(r.id), qPrintable(r.id));
+            QCOMPARE(listed.contains(r.id), served);
+            if (!served)
+                continue;
             QCOMPARE(listed.value(r.id).value(QStringLiteral("gone")).toString(), QStringLiteral("thread"));
             QVERIFY(listed.value(r.id).contains(QStringLiteral("deletedAt")));
         }
+        // The thread's record keeps what could only be counted.
+        QCOMPARE(listed.value(t.withReplies.id).value(QStringLiteral("unreadRepliesGone")).toInt(0), served ? 0 : 12);
+        bridge.closeInput();
+        QVERIFY(bridge.waitFinished(kSlow));
+    }
+
+    // The site carries out a deletion the agent asked for only after the page stopped waiting for
+    // it. Through the MCP bridge: the agent's reply says that its outcome is unconfirmed; a limited
+    // scan that cannot tell says it was not complete and still lists it; a complete one settles it
+    // as the owner's deletion, which the agent's history then shows.
+    void agentScanSettlesAGivenUpDeletion()
+    {
+        const Threads t = threadedVideo();
+        const QUrl url = YouTubeFixture::watchUrl(t.video);
+        const auto unlimited = qScopeGuard([this] {
+            AppSettings::shared().remove(QStringLiteral("vt.limit"));
+            m_yt->releaseHeld();
+        });
+        qputenv("VT_START_URL", url.toString().toUtf8());
+        Window w;
+        SpamModel *model = w.model();
+        QVERIFY(w.state.agent());
+        QVERIFY(scannedInWindow(w));
+        McpSession bridge;
+        QVERIFY(bridge.start());
+        const auto call = [&](const QString &tool, const QJsonObject &args) {
+            const QJsonObject reply = bridge.waitReply(bridge.callTool(tool, args), kSlow);
+            return QJsonDocument::fromJson(McpSession::toolText(reply).toUtf8()).object();
+        };
+
+        m_yt->holdActionsAfter(0);
+        const QByteArray asked = bridge.callTool(QStringLiteral("veltrane_request_delete"),
+                                                 {{QStringLiteral("url"), model->browser()->address()},
+                                                  {QStringLiteral("ids"), QJsonArray{t.alone.id}}});
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, byLanguage(QStringLiteral("1개 삭제"), QStringLiteral("Delete 1"))));
+        const QJsonObject removed =
+            QJsonDocument::fromJson(McpSession::toolText(bridge.waitReply(asked, kSlow)).toUtf8()).object();
+        QCOMPARE(removed.value(QStringLiteral("deleted")).toInt(-1), 0);
+        QCOMPARE(removed.value(QStringLiteral("unconfirmed")).toArray(), QJsonArray{t.alone.id});
+        QVERIFY2(model->statusLine().text().endsWith(
+                     inLanguage(korean(), [] { return RemovalJob::unconfirmedSentence(1); })),
+                 qPrintable(model->statusLine().text()));
+        m_yt->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(m_yt->deleted(t.video), QSet<QString>{t.alone.id}, kSlow);
+
+        const QJsonObject limited = call(QStringLiteral("veltrane_scan"), {{QStringLiteral("limit"), 2}});
+        QCOMPARE(limited.value(QStringLiteral("complete")), QJsonValue(false));
+        QCOMPARE(limited.value(QStringLiteral("unconfirmed")).toArray(), QJsonArray{t.alone.id});
+
+        const QJsonObject whole = call(QStringLiteral("veltrane_scan"), {{QStringLiteral("limit"), 0}});
+        QCOMPARE(whole.value(QStringLiteral("complete")), QJsonValue(true));
+        QCOMPARE(whole.value(QStringLiteral("unconfirmed")).toArray(), QJsonArray());
+        const QJsonObject history = call(QStringLiteral("veltrane_history"),
+                                         {{QStringLiteral("post"), url.toString()}});
+        QCOMPARE(history.value(QStringLiteral("unconfirmed")).toArray(), QJsonArray());
+        bool found = false;
+        for (const QJsonValue &v : history.value(QStringLiteral("comments")).toArray()) {
+            const QJsonObject c = v.toObject();
+            if (c.value(QStringLiteral("id")).toString() != t.alone.id)
+                continue;
+            found = true;
+            QVERIFY(c.contains(QStringLiteral("deletedAt")));
+            QVERIFY(!c.contains(QStringLiteral("gone")));
+        }
+        QVERIFY(found);
+        QCOMPARE(deletedIn(model->store(), postKey(url)), QSet<QString>{t.alone.id});
         bridge.closeInput();
         QVERIFY(bridge.waitFinished(kSlow));
     }

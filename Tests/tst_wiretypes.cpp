@@ -242,6 +242,17 @@ private slots:
         const RemoveResult stopped = RemoveResult::fromJsonBytes(
             R"({"gone":["x"],"stopped":{"text":"t","kind":"blocked"}})");
         QCOMPARE(stopped.stopped->kind, QString("blocked"));
+        QVERIFY(stopped.unsure.isEmpty());
+        // Sent without being seen to go, in the answer and in the progress; anything but a list of
+        // texts there is no answer.
+        const RemoveResult unsure = RemoveResult::fromJsonBytes(
+            R"({"gone":["x"],"unsure":["y"],"stopped":{"text":"t","kind":"error"}})");
+        QCOMPARE(unsure.unsure, QStringList{"y"});
+        QCOMPARE(RemoveResult::fromJson(unsure.toJson()), unsure);
+        QCOMPARE(ScanProgress::fromJsonBytes(R"({"phase":"done","count":0,"total":1,"text":"t","unsure":["y"]})")
+                     ->unsure,
+                 std::optional<QStringList>(QStringList{"y"}));
+        QVERIFY_THROWS_EXCEPTION(DecodeError, RemoveResult::fromJsonBytes(R"({"gone":[],"unsure":"y"})"));
 
         QCOMPARE(JsonReader::decodeBool(" true "), true);
         QCOMPARE(JsonReader::decodeBool("false"), false);

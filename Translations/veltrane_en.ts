@@ -1655,10 +1655,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <source>Deleting a comment also deletes its replies: %n more comment(s) will be deleted with the chosen threads.</source>
+        <source>Deleting a comment also deletes its replies: %1 more comment(s) will be deleted with the chosen threads.</source>
         <translation>
-            <numerusform>Deleting a comment also deletes its replies: %n more comment will be deleted with the chosen threads.</numerusform>
-            <numerusform>Deleting a comment also deletes its replies: %n more comments will be deleted with the chosen threads.</numerusform>
+            <numerusform>Deleting a comment also deletes its replies: %1 more comment will be deleted with the chosen threads.</numerusform>
+            <numerusform>Deleting a comment also deletes its replies: %1 more comments will be deleted with the chosen threads.</numerusform>
         </translation>
     </message>
     <message>
@@ -1707,24 +1707,24 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <source>%n more went with their threads.</source>
+        <source>%1 more went with their threads.</source>
         <translation>
-            <numerusform>%n more went with its thread.</numerusform>
-            <numerusform>%n more went with their threads.</numerusform>
+            <numerusform>%1 more went with its thread.</numerusform>
+            <numerusform>%1 more went with their threads.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n of them are not flagged as spam.</source>
+        <source>%1 of them are not flagged as spam.</source>
         <translation>
-            <numerusform>%n of them is not flagged as spam.</numerusform>
-            <numerusform>%n of them are not flagged as spam.</numerusform>
+            <numerusform>%1 of them is not flagged as spam.</numerusform>
+            <numerusform>%1 of them are not flagged as spam.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n of them were written by you.</source>
+        <source>%1 of them were written by you.</source>
         <translation>
-            <numerusform>%n of them was written by you.</numerusform>
-            <numerusform>%n of them were written by you.</numerusform>
+            <numerusform>%1 of them was written by you.</numerusform>
+            <numerusform>%1 of them were written by you.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1735,10 +1735,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         </translation>
     </message>
     <message numerus="yes">
-        <source>The scan did not read %n of them; the site counts them.</source>
+        <source>The scan did not read %1 of them; the site counts them.</source>
         <translation>
-            <numerusform>The scan did not read %n of them; the site counts it.</numerusform>
-            <numerusform>The scan did not read %n of them; the site counts them.</numerusform>
+            <numerusform>The scan did not read %1 of them; the site counts it.</numerusform>
+            <numerusform>The scan did not read %1 of them; the site counts them.</numerusform>
         </translation>
     </message>
     <message>
@@ -1771,6 +1771,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>
             <numerusform> The other %n would be left for next time.</numerusform>
             <numerusform> The other %n would be left for next time.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</source>
+        <translation>
+            <numerusform>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</numerusform>
+            <numerusform>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</numerusform>
         </translation>
     </message>
 </context>

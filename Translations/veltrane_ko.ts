@@ -1641,9 +1641,9 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>선택한 댓글만 삭제합니다.</translation>
     </message>
     <message numerus="yes">
-        <source>Deleting a comment also deletes its replies: %n more comment(s) will be deleted with the chosen threads.</source>
+        <source>Deleting a comment also deletes its replies: %1 more comment(s) will be deleted with the chosen threads.</source>
         <translation>
-            <numerusform>댓글을 삭제하면 그 답글도 함께 삭제됩니다. 선택한 스레드와 함께 답글 %n개가 더 삭제됩니다.</numerusform>
+            <numerusform>댓글을 삭제하면 그 답글도 함께 삭제됩니다. 선택한 스레드와 함께 답글 %1개가 더 삭제됩니다.</numerusform>
         </translation>
     </message>
     <message>
@@ -1689,21 +1689,21 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>삭제한 댓글은 복구할 수 없습니다. 에이전트에게 직접 맡긴 경우에만 삭제하세요.</translation>
     </message>
     <message numerus="yes">
-        <source>%n more went with their threads.</source>
+        <source>%1 more went with their threads.</source>
         <translation>
-            <numerusform>답글 %n개가 스레드와 함께 삭제되었습니다.</numerusform>
+            <numerusform>답글 %1개가 스레드와 함께 삭제되었습니다.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n of them are not flagged as spam.</source>
+        <source>%1 of them are not flagged as spam.</source>
         <translation>
-            <numerusform>그중 %n개는 스팸으로 표시되지 않은 답글입니다.</numerusform>
+            <numerusform>그중 %1개는 스팸으로 표시되지 않은 답글입니다.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n of them were written by you.</source>
+        <source>%1 of them were written by you.</source>
         <translation>
-            <numerusform>그중 %n개는 내가 쓴 답글입니다.</numerusform>
+            <numerusform>그중 %1개는 내가 쓴 답글입니다.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1713,9 +1713,9 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         </translation>
     </message>
     <message numerus="yes">
-        <source>The scan did not read %n of them; the site counts them.</source>
+        <source>The scan did not read %1 of them; the site counts them.</source>
         <translation>
-            <numerusform>그중 %n개는 검사에서 읽지 못했고 사이트가 알려 준 수입니다.</numerusform>
+            <numerusform>그중 %1개는 검사에서 읽지 못했고 사이트가 알려 준 수입니다.</numerusform>
         </translation>
     </message>
     <message>
@@ -1745,6 +1745,12 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source> The other %n would be left for next time.</source>
         <translation>
             <numerusform> 나머지 %n개는 다음 차례로 남습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</source>
+        <translation>
+            <numerusform>사이트가 %n개를 더 삭제했는지는 아직 알 수 없습니다. 다음에 게시물의 댓글을 모두 검사하면 확인됩니다.</numerusform>
         </translation>
     </message>
 </context>

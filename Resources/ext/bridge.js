@@ -3,7 +3,8 @@
 // An adapter gives: info(), collect(opts, ctx), replies(threadIds) (optional: the threads' replies
 // as the site has them now), and for deletion and marking refuseRemoval(url),
 // parentOf(id), nodeById(id), findNode(id), removeOne(id, node), blocked() (optional),
-// removeUnseen(id) (optional: deletes a comment the page does not show, or gives null),
+// removeUnseen(id) (optional: deletes a comment the page does not show, or gives null; both answer
+// {gone: true} or {stop, sent}, sent when the site may still carry the deletion out),
 // removePauseMs, shownComments() as [{id, node}], videoRef(url), and its message codes MSG.
 (() => {
   const SAMPLE_COUNT = 6;
@@ -34,7 +35,8 @@
     if (raw.parent && String(raw.parent) !== c.id) c.parent = String(raw.parent);
     // A thread's reply count as the site gives it, read or not.
     if (Number.isSafeInteger(raw.replyCount) && raw.replyCount >= 0) c.replyCount = raw.replyCount;
-    if (raw.ownerReplied === true) c.ownerReplied = true;
+    // Whether the site shows that the owner wrote one of them; left out where it does not say.
+    if (typeof raw.ownerReplied === 'boolean') c.ownerReplied = raw.ownerReplied;
     return c;
   }
 
@@ -115,7 +117,9 @@
       if (VtxSite.removeUnseen && !VtxSite.nodeById(id)) {
         const blocked = VtxSite.blocked ? VtxSite.blocked() : null;
         if (blocked) return { gone, stopped: blocked };
+        ctx.inHand = id;
         r = await VtxSite.removeUnseen(id);
+        ctx.inHand = null;
       }
       if (!r) {
         const node = await VtxSite.findNode(id);
@@ -123,8 +127,12 @@
         const blocked = VtxSite.blocked ? VtxSite.blocked() : null;
         if (blocked) return { gone, stopped: blocked };
         if (!node) { missing.push(id); continue; }
+        ctx.inHand = id;
         r = await VtxSite.removeOne(id, node);
+        ctx.inHand = null;
       }
+      // Sent but not seen to go: whether the site deleted it is for a later look at the post to tell.
+      if (r.stop && r.sent) ctx.unsure(id);
       if (r.stop) return { gone, stopped: r.stop };
       gone.push(id);
       ctx.gone(id);
@@ -170,10 +178,13 @@
       window.__vtxStop = false;
       acked = 0;
       const gone = [];
-      progress = { phase: 'delete', count: 0, total: ids.length, text: say(MSG.deleting, 0, ids.length), gone };
+      const unsure = [];
+      progress = { phase: 'delete', count: 0, total: ids.length, text: say(MSG.deleting, 0, ids.length), gone, unsure };
       const ctx = {
         progress: (count, total) => { progress.count = count; progress.total = total; progress.text = say(MSG.deleting, count, total); },
         gone: (id) => { gone.push(id); progress.count = gone.length; progress.text = say(MSG.deleting, gone.length, ids.length); },
+        unsure: (id) => { if (!unsure.includes(id)) unsure.push(id); },
+        inHand: null,
         // With ackMs, the next deletion waits until the application has recorded this one (a
         // while at most), so that a crash loses no more than the one in flight.
         taken: async () => {
@@ -184,11 +195,14 @@
       try {
         const r = await removeEach(ids, url, ctx);
         const out = { gone: Array.from(new Set(r.gone.map(String))) };
+        if (unsure.length) out.unsure = unsure.slice();
         if (r.stopped) out.stopped = { text: String(r.stopped.text), kind: String(r.stopped.kind) };
-        progress = { phase: 'done', count: out.gone.length, total: ids.length, text: MSG.deleted, gone: out.gone };
+        progress = { phase: 'done', count: out.gone.length, total: ids.length, text: MSG.deleted, gone: out.gone, unsure: unsure.slice() };
         return out;
       } catch (e) {
-        progress = { phase: 'done', count: gone.length, total: ids.length, text: MSG.deleteStopped, gone: gone.slice() };
+        // A failure in the middle of one deletion leaves that one's fate to the site.
+        if (ctx.inHand) ctx.unsure(ctx.inHand);
+        progress = { phase: 'done', count: gone.length, total: ids.length, text: MSG.deleteStopped, gone: gone.slice(), unsure: unsure.slice() };
         throw e;
       }
     });

@@ -253,11 +253,14 @@ const VtxSite = (() => {
   async function collectFromData(p, opts, ctx) {
     const m = await media(p);
     const limit = Number(opts.limit) > 0 ? Number(opts.limit) : Infinity;
+    // Comments a deletion looks for: the limit ends the collection only once each was seen.
+    const reach = new Set(Array.isArray(opts.reach) ? opts.reach.map(String) : []);
     const known = new Set(Array.isArray(opts.known) ? opts.known.map(String) : []);
     const need = new Set(Array.isArray(opts.need) ? opts.need.map(String) : []);
     const stopAtKnown = Number(opts.stopAtKnown) > 0 && known.size ? Number(opts.stopAtKnown) : 0;
     const result = { items: [], siteSorted: false, total: m.count || 0, canRemove: owns(m), likesUnknown: false,
       owners: new Set(m.ownerName ? [m.ownerName] : []) };
+    const full = () => result.items.length >= limit && reach.size === 0;
     const seen = new Set();
     let stoppedEarly = false, knownSeen = 0;
     let partial = '';
@@ -265,9 +268,10 @@ const VtxSite = (() => {
     let newestFirst = true, lastTime = Infinity;
     const add = (c) => {
       if (!c.id || seen.has(c.id)) return false;
-      if (result.items.length >= limit) { result.limited = true; stoppedEarly = true; return false; }
+      if (full()) { result.limited = true; stoppedEarly = true; return false; }
       seen.add(c.id);
       need.delete(c.id);
+      reach.delete(c.id);
       result.items.push(c);
       ctx.sample(c, result.owners);
       return true;
@@ -326,8 +330,8 @@ const VtxSite = (() => {
           // Replies stay right after their thread in the collection order.
           for (const r of list) {
             if (seen.has(r.id)) continue;
-            if (result.items.length >= limit) { result.limited = true; stoppedEarly = true; break; }
-            seen.add(r.id); need.delete(r.id);
+            if (full()) { result.limited = true; stoppedEarly = true; break; }
+            seen.add(r.id); need.delete(r.id); reach.delete(r.id);
             const at = result.items.findIndex((x) => x.id === t.id);
             let end = at + 1;
             while (end < result.items.length && result.items[end].parent === t.id) end++;
@@ -469,6 +473,15 @@ const VtxSite = (() => {
     await waitFor(() => commentNodes().length > 0, 3000);
   }
 
+  // A comment read from the page is the owner's when its author is the post's owner.
+  function markOwner(c, m) {
+    if (m && m.ownerName && c.authorName === m.ownerName) {
+      c.isOwner = true;
+      if (m.ownerId) c.authorId = m.ownerId;
+    }
+    return c;
+  }
+
   async function collectFromPage(p, opts, ctx) {
     await openComments();
     const now = Date.now();
@@ -478,19 +491,18 @@ const VtxSite = (() => {
     const result = { items: [], siteSorted: false, total: (m && m.count) || 0, canRemove: !!m && owns(m), likesUnknown: false,
       owners: new Set(m && m.ownerName ? [m.ownerName] : []), hidden: document.hidden || undefined };
     await waitFor(() => commentNodes().length > 0, 3000);
+    // Comments a deletion looks for: the limit ends the collection only once each was seen.
+    const reach = new Set(Array.isArray(opts.reach) ? opts.reach.map(String) : []);
     const seen = new Set();
     let stoppedEarly = false;
     let partial = '';
     for (let guard = 0; guard < 5000; guard++) {
       for (const entry of commentNodes()) {
         if (seen.has(entry.ref.id)) continue;
-        if (result.items.length >= limit) { result.limited = true; break; }
-        const c = readNode(entry, now);
-        if (m && m.ownerName && c.authorName === m.ownerName) {
-          c.isOwner = true;
-          if (m.ownerId) c.authorId = m.ownerId;
-        }
+        if (result.items.length >= limit && !reach.size) { result.limited = true; break; }
+        const c = markOwner(readNode(entry, now), m);
         seen.add(c.id);
+        reach.delete(c.id);
         result.items.push(c);
         ctx.sample(c, result.owners);
       }
@@ -631,6 +643,8 @@ const VtxSite = (() => {
     if (!opened) return { stop: { text: MSG.noOptions, kind: 'error' } };
     const del = dialogButtons().find(isDelete);
     if (!del) { closeDialogs(); return { stop: { text: MSG.noDelete, kind: 'error' } }; }
+    // From Delete on, the site may act on it: a comment still shown when the wait ends leaves its
+    // fate to the site (sent). A sign-in is the site's refusal.
     del.click();
     // Some versions confirm once more with a second Delete.
     let confirmed = false;
@@ -644,7 +658,7 @@ const VtxSite = (() => {
       return null;
     }, 8000);
     if (outcome === 'signin') return { stop: { text: MSG.signIn, kind: 'blocked' } };
-    if (outcome !== 'gone') { closeDialogs(); return { stop: { text: MSG.notGone, kind: 'error' } }; }
+    if (outcome !== 'gone') { closeDialogs(); return { stop: { text: MSG.notGone, kind: 'error' }, sent: true }; }
     return { gone: true };
   }
 
@@ -653,14 +667,17 @@ const VtxSite = (() => {
   async function removeUnseen(id) {
     const p = postRef();
     if (!p || p.id !== collectedOn || !(threads.has(id) || parents.has(id))) return null;
+    let sending = false;
     try {
       const m = await media(p);
       if (!m.pk) return null;
+      sending = true;
       await api('web/comments/' + m.pk + '/delete/' + id + '/', { method: 'POST', body: '', once: true });
     } catch (e) {
       if (e instanceof Blocked) return { stop: { text: MSG.signIn, kind: 'blocked' } };
       if (e instanceof ApiError && e.status === 403) return { stop: { text: MSG.noDelete, kind: 'error' } };
-      return { stop: { text: MSG.notGone, kind: 'error' } };
+      // The site's refusal is an answer; a request it never answered may still have been carried out.
+      return { stop: { text: MSG.notGone, kind: 'error' }, sent: sending && !(e instanceof ApiError) };
     }
     threads.delete(id);
     parents.delete(id);
@@ -693,8 +710,13 @@ const VtxSite = (() => {
         for (const r of list) put(r);
       }
       if (read) continue;
+      // The page's own list: its author names tell the owner's replies.
+      let known = m;
+      if (!known) {
+        try { known = await media(p); } catch (e) { if (e instanceof Blocked) throw e; known = null; }
+      }
       const now = Date.now();
-      for (const entry of commentNodes()) if (entry.ref.parent === id) put(readNode(entry, now));
+      for (const entry of commentNodes()) if (entry.ref.parent === id) put(markOwner(readNode(entry, now), known));
     }
     return out;
   }

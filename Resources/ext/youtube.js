@@ -294,7 +294,7 @@ const VtxSite = (() => {
             const label = rr.viewReplies && rr.viewReplies.buttonRenderer && textOf(rr.viewReplies.buttonRenderer.text);
             const n = label ? parseCount(label) : null;
             if (n !== null) c.replyCount = n;
-            if (rr.viewRepliesCreatorThumbnail) c.ownerReplied = true;
+            c.ownerReplied = !!rr.viewRepliesCreatorThumbnail;
           }
           out.threads.push({ comment: c, replies, tokens });
         } else if (item.commentViewModel || item.commentRenderer) {
@@ -376,6 +376,11 @@ const VtxSite = (() => {
     if (header) result.total = parseCount(textOf(header.countText) || textOf(header.commentsCount)) || 0;
 
     const limit = Number(opts.limit) > 0 ? Number(opts.limit) : Infinity;
+    // Comments a deletion looks for: the limit ends the collection only once each was seen (the
+    // threads of those that are replies first, in the pass over the threads).
+    const reach = new Set(Array.isArray(opts.reach) ? opts.reach.map(String) : []);
+    const reachThreads = new Set([...reach].map((id) => id.split('.')[0]));
+    const wantedThreads = new Set(reachThreads);
     const known = new Set(Array.isArray(opts.known) ? opts.known : []);
     const need = new Set(Array.isArray(opts.need) ? opts.need : []);
     // Known comments mark the end of what is new only in newest-first order.
@@ -387,10 +392,12 @@ const VtxSite = (() => {
     const add = (c) => {
       if (!c || !c.id || seen.has(c.id)) return false;
       seen.add(c.id);
+      reach.delete(c.id);
       count++;
       ctx.sample(c, owners);
       return true;
     };
+    const full = () => count >= limit && reach.size === 0;
 
     let next = null;
     let stoppedEarly = false;
@@ -400,14 +407,15 @@ const VtxSite = (() => {
       const parsed = reader.items(list, now);
       unreadable += parsed.unreadable;
       for (const t of parsed.threads) {
-        if (count >= limit) { result.limited = true; stoppedEarly = true; break; }
+        if (count >= limit && reachThreads.size === 0) { result.limited = true; stoppedEarly = true; break; }
         if (!add(t.comment)) continue;
         needThreads.delete(t.comment.id);
+        reachThreads.delete(t.comment.id);
         if (known.has(t.comment.id)) knownSeen++;
         const entry = { comment: t.comment, replies: [], tokens: t.tokens.slice() };
         // Where the thread's replies come from, should a deletion need those the scan left.
         sources.set(t.comment.id, { inline: t.replies.slice(), tokens: t.tokens.slice() });
-        for (const r of t.replies) if (count < limit && add(r)) entry.replies.push(r);
+        for (const r of t.replies) if (!full() && add(r)) entry.replies.push(r);
         threads.push(entry);
       }
       next = parsed.next;
@@ -442,6 +450,8 @@ const VtxSite = (() => {
     // waiting: once it is spent the remaining threads keep the replies read so far.
     const budget = VtxTime.stallBudget(opts);
     const pending = threads.filter((t) => t.tokens.length);
+    // The threads of replies to reach are read first.
+    if (wantedThreads.size) pending.sort((a, b) => wantedThreads.has(b.comment.id) - wantedThreads.has(a.comment.id));
     let cursor = 0;
     const worker = async () => {
       while (cursor < pending.length) {
@@ -452,7 +462,7 @@ const VtxSite = (() => {
         let idle = 0;
         while (t.tokens.length) {
           if (ctx.stopped()) { stoppedEarly = true; return; }
-          if (count >= limit) { result.limited = true; stoppedEarly = true; return; }
+          if (full()) { result.limited = true; stoppedEarly = true; return; }
           const token = t.tokens.shift();
           if (used.has(token) || idle >= 3) continue;
           used.add(token);
@@ -473,7 +483,7 @@ const VtxSite = (() => {
           for (const x of parsed.threads) { found.push(x.comment, ...x.replies); t.tokens.push(...x.tokens); }
           found.push(...parsed.replies);
           for (const r of found) {
-            if (count >= limit) { result.limited = true; break; }
+            if (full()) { result.limited = true; break; }
             if (add(r)) t.replies.push(r);
           }
           if (parsed.next) t.tokens.push(parsed.next);
@@ -666,6 +676,8 @@ const VtxSite = (() => {
     const result = { items: [], siteSorted: sorted, total: 0, canRemove: loggedIn() && ownsVideoOnPage(v.id), likesUnknown: false, owners: new Set(), hidden: document.hidden || undefined };
     const countText = (document.querySelector('ytd-comments-header-renderer #count') || {}).textContent;
     result.total = parseCount(countText) || 0;
+    // Comments a deletion looks for: the limit ends the collection only once each was seen.
+    const reach = new Set(Array.isArray(opts.reach) ? opts.reach.map(String) : []);
     const seen = new Set();
     let stoppedEarly = false;
     let partial = '';
@@ -679,8 +691,9 @@ const VtxSite = (() => {
           const c = readNode(n, now);
           if (!c.id || seen.has(c.id)) continue;
           if (replyCount !== undefined && !c.id.includes('.')) c.replyCount = replyCount;
-          if (result.items.length >= limit) { result.limited = true; break; }
+          if (result.items.length >= limit && !reach.size) { result.limited = true; break; }
           seen.add(c.id);
+          reach.delete(c.id);
           result.items.push(c);
           ctx.sample(c, result.owners);
         }
@@ -813,6 +826,9 @@ const VtxSite = (() => {
     if (!opened) return { stop: { text: MSG.noMenu, kind: 'error' } };
     const item = deleteItem(menuItems());
     if (!item) { closeMenus(); return { stop: { text: MSG.noDelete, kind: 'error' } }; }
+    // From the menu's Remove on, the site may act on it (the owner's Remove has no confirmation):
+    // a comment still shown when the wait ends leaves its fate to the site (sent). A sign-in or
+    // a check is the site's refusal.
     (item.querySelector('tp-yt-paper-item') || item).click();
     const confirm = await waitFor(() => document.querySelector('yt-confirm-dialog-renderer #confirm-button button')
       || document.querySelector('yt-confirm-dialog-renderer #confirm-button')
@@ -821,13 +837,14 @@ const VtxSite = (() => {
     if (confirm && confirm !== 'gone') confirm.click();
     const outcome = await waitFor(() => !node.isConnected ? 'gone' : blocker(), 8000);
     if (outcome === 'signin' || outcome === 'check') return blockedStop(outcome);
-    if (outcome !== 'gone') return { stop: { text: MSG.notGone, kind: 'error' } };
+    if (outcome !== 'gone') return { stop: { text: MSG.notGone, kind: 'error' }, sent: true };
     return { gone: true };
   }
 
   // A comment the page does not show: the owner's Remove sent as the page's own menu sends it,
   // with the action the last scan read from the comment's data (null when it read none). The
-  // request is not cut short by a stop, so that its outcome is known.
+  // request is not cut short by a stop, so that its outcome is known; one the site never
+  // answered may still have been carried out (sent).
   async function removeUnseen(id) {
     const v = videoRef();
     const action = v && removeActions.video === v.id ? removeActions.map.get(id) : null;
@@ -836,7 +853,7 @@ const VtxSite = (() => {
     try {
       got = await fetchText(apiUrl('comment/perform_comment_action'), await apiRequest({ actions: [action] }), REQUEST_MS, () => false);
     } catch (e) {
-      return { stop: { text: MSG.notGone, kind: 'error' } };
+      return { stop: { text: MSG.notGone, kind: 'error' }, sent: true };
     }
     const status = got.res.status;
     if (status === 401) return blockedStop('signin');

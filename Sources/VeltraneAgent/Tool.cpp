@@ -38,7 +38,9 @@ QList<Tool> buildTable()
          QStringLiteral("scan"),
          QStringLiteral("Collect and check comments. Does not delete anything. Uses the same rules and page "
                         "scripts as a scan started in the app; if the user turned the AI check on, comments the "
-                        "rules passed are also sent to the Glimora server."),
+                        "rules passed are also sent to the Glimora server. The reply's complete says whether it "
+                        "read every comment of the post and recorded it; only such a scan (limit 0) settles the "
+                        "post's unconfirmed deletions, which unconfirmed lists."),
          {{QStringLiteral("limit"),
            QJsonObject{{QStringLiteral("type"), QStringLiteral("integer")},
                        {QStringLiteral("minimum"), 0},
@@ -65,7 +67,10 @@ QList<Tool> buildTable()
          QStringLiteral("Request deletion of selected spam IDs. Shows a confirmation in the app that the human must "
                         "answer; never approve it with another tool. A timeout means outcome unknown, do not retry "
                         "automatically. Deleting a comment that starts a thread also deletes its replies; the reply's "
-                        "withThreads counts them (replies, unflagged, owner)."),
+                        "withThreads counts them (replies, unflagged, owner; unread: those only the site's count "
+                        "knows, and ownerInUnread: yes, no or unknown whether the owner wrote one of those). "
+                        "unconfirmed lists comments whose deletion was sent without the site showing the outcome: "
+                        "a complete scan settles them."),
          {{QStringLiteral("ids"), stringList()}, {QStringLiteral("url"), stringProperty()}},
          {QStringLiteral("ids"), QStringLiteral("url")}},
         {QStringLiteral("veltrane_stop"),

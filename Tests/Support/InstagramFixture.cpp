@@ -481,6 +481,14 @@ QByteArray InstagramFixture::profilePage(const QString &username) const
     return html.toUtf8();
 }
 
+void InstagramFixture::releaseHeld()
+{
+    m_holdAfter = -1;
+    const QList<std::pair<HttpRequest, HttpResponder>> held = std::exchange(m_held, {});
+    for (const auto &[req, r] : held)
+        m_answerDelete(req, r);
+}
+
 void InstagramFixture::install(FixtureSite &site)
 {
     QPointer<InstagramFixture> self(this);
@@ -654,11 +662,9 @@ void InstagramFixture::install(FixtureSite &site)
         later(r, bareIds(out));
     });
 
-    site.routePrefix(kHost, "POST", QStringLiteral("/api/v1/web/comments/"),
-                     [self, later, asker](const HttpRequest &q, const HttpResponder &r) {
+    m_answerDelete = [self, later, asker](const HttpRequest &q, const HttpResponder &r) {
         if (!self)
             return r.closeConnection();
-        ++self->m_deleteRequests;
         const QString who = asker(q);
         if (who.isEmpty())
             return later(r, failJson(QStringLiteral("login_required"), 401, {{"require_login", true}}));
@@ -692,6 +698,18 @@ void InstagramFixture::install(FixtureSite &site)
                 if (x.parent == id)
                     self->m_deleted[p->code].insert(x.id);
         later(r, HttpReply::json(QJsonObject{{"status", "ok"}}));
+    };
+    site.routePrefix(kHost, "POST", QStringLiteral("/api/v1/web/comments/"),
+                     [self](const HttpRequest &q, const HttpResponder &r) {
+        if (!self)
+            return r.closeConnection();
+        ++self->m_deleteRequests;
+        if (self->m_holdAfter >= 0 && self->m_answeredDeletes >= self->m_holdAfter) {
+            self->m_held.append({q, r});
+            return;
+        }
+        ++self->m_answeredDeletes;
+        self->m_answerDelete(q, r);
     });
 
     site.routePrefix(kHost, "GET", QStringLiteral("/api/v1/users/"),

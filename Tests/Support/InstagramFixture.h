@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 namespace vt::test {
 
 struct IgComment {
@@ -101,6 +103,15 @@ public:
 
     QSet<QString> deleted(const QString &code) const { return m_deleted.value(code); }
     int deleteRequests() const { return m_deleteRequests; }
+    // Deletes after the next `answered` ones stay unanswered and undone (the site is slow to
+    // delete) until releaseHeld(), which carries them out as the site would now; -1 holds none.
+    void holdDeletesAfter(int answered)
+    {
+        m_holdAfter = answered;
+        m_answeredDeletes = 0;
+    }
+    int heldDeletes() const { return int(m_held.size()); }
+    void releaseHeld();
     int commentRequests() const { return m_commentRequests; }
     int feedRequests() const { return m_feedRequests; }
     void resetCounters() { m_deleteRequests = m_commentRequests = m_feedRequests = 0; }
@@ -143,6 +154,10 @@ private:
     SiteFailure m_failHow = SiteFailure::None;
     SiteFailure m_failReplies = SiteFailure::None;
     int m_deleteRequests = 0;
+    int m_holdAfter = -1;
+    int m_answeredDeletes = 0;
+    QList<std::pair<HttpRequest, HttpResponder>> m_held;
+    std::function<void(const HttpRequest &, const HttpResponder &)> m_answerDelete;
     int m_commentRequests = 0;
     int m_feedRequests = 0;
     QString m_appJs;

@@ -379,6 +379,10 @@ QCoro::Task<QJsonValue> AgentController::scan(QJsonObject args)
     state.insert(QStringLiteral("recorded"), recorded);
     if (!recorded && !why.isEmpty())
         state.insert(QStringLiteral("historyError"), why);
+    // Whether it read every comment, and what only such a scan settles: deletions of this post
+    // sent without the site showing their outcome.
+    state.insert(QStringLiteral("complete"), modelScanComplete());
+    state.insert(QStringLiteral("unconfirmed"), QJsonArray::fromStringList(unconfirmedHere()));
     if (!unsaved.isEmpty())
         state.insert(QStringLiteral("settingsError"), settingsUnsavedMessage(unsaved));
     co_return state;
@@ -407,6 +411,8 @@ QCoro::Task<QJsonValue> AgentController::requestDelete(QJsonObject args)
     state.insert(QStringLiteral("deleted"), removed.deleted);
     // The site took the replies of each deleted thread with it; they are not in "deleted".
     state.insert(QStringLiteral("withThreads"), removed.withThreads);
+    // Sent without the site showing the outcome: neither deleted nor kept, until a complete scan.
+    state.insert(QStringLiteral("unconfirmed"), QJsonArray::fromStringList(removed.unconfirmed));
     // Nor a deletion the history did not take for recorded.
     QString why;
     const bool recorded = modelRemovalRecorded(&why);
@@ -456,6 +462,12 @@ QJsonObject AgentController::withHistoryState(QJsonObject reply) const
     } else if (!m_store->isOpen())
         reply.insert(QStringLiteral("historyError"), m_store->openError());
     return reply;
+}
+
+QStringList AgentController::unconfirmedHere() const
+{
+    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(m_browser->address());
+    return key ? m_store->unconfirmed(*key) : QStringList();
 }
 
 QJsonValue AgentController::reveal(const QJsonObject &args)

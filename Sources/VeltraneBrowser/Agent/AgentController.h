@@ -134,6 +134,8 @@ private:
     QJsonObject pageState() const;
     // Adds why the history is off, when it is.
     QJsonObject withHistoryState(QJsonObject reply) const;
+    // The open post's comments whose deletion was sent without the site showing its outcome.
+    QStringList unconfirmedHere() const;
 
     // What the dispatcher reads and asks of the spam model's parts (AgentControllerModel.cpp).
     bool modelWorking() const;
@@ -146,6 +148,9 @@ private:
     QCoro::Task<std::optional<QString>> modelScan();
     // Whether the last scan reached the history; when not, why (may be empty).
     bool modelScanRecorded(QString *why) const;
+    // Whether the last scan read every comment of its post and reached the history: the scan
+    // that settles what the history holds of the post.
+    bool modelScanComplete() const;
     // Whether everything the last deletion did reached the history; when not, why.
     bool modelRemovalRecorded(QString *why) const;
     bool modelCanRemove() const;
@@ -156,6 +161,7 @@ private:
     struct Removed {
         int deleted = 0;
         QJsonObject withThreads;
+        QStringList unconfirmed;
     };
     // Deletes the ticked comments after the owner's confirmation.
     QCoro::Task<Removed> modelRemoveSelected();

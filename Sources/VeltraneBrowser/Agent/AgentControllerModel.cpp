@@ -12,6 +12,16 @@ namespace {
     throw BrowserError(AgentController::modelPendingMessage());
 }
 
+// Whether the owner wrote one of the replies that went unread, as the owner's question put it.
+QString ownerInUnread(const RemovalJob::Replies &replies)
+{
+    if (replies.unread < 1)
+        return QStringLiteral("no");
+    if (replies.ownerUnread)
+        return QStringLiteral("yes");
+    return replies.ownerUnknown ? QStringLiteral("unknown") : QStringLiteral("no");
+}
+
 }   // namespace
 
 bool AgentController::modelWorking() const
@@ -90,6 +100,13 @@ bool AgentController::modelScanRecorded(QString *why) const
     return m_model.scanReport->recorded();
 }
 
+bool AgentController::modelScanComplete() const
+{
+    if (!m_model.complete())
+        pending();
+    return m_model.scanReport->lastFacts().value(QStringLiteral("complete")) && m_model.scanReport->recorded();
+}
+
 bool AgentController::modelRemovalRecorded(QString *why) const
 {
     if (!m_model.complete())
@@ -134,7 +151,10 @@ QCoro::Task<AgentController::Removed> AgentController::modelRemoveSelected()
     co_return Removed{outcome.deleted,
                       QJsonObject{{QStringLiteral("replies"), replies.count},
                                   {QStringLiteral("unflagged"), replies.unflagged},
-                                  {QStringLiteral("owner"), replies.owner}}};
+                                  {QStringLiteral("owner"), replies.owner},
+                                  {QStringLiteral("unread"), replies.unread},
+                                  {QStringLiteral("ownerInUnread"), ownerInUnread(replies)}},
+                      outcome.unconfirmed};
 }
 
 // model.stopScan()

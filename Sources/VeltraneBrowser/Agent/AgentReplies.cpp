@@ -50,6 +50,9 @@ QJsonObject AgentReplies::record(const ScanStore::Record &record)
     // How it left the post when the owner did not pick it: "thread" or "site", as the CSV says.
     if (!record.gone.isEmpty())
         object.insert(QStringLiteral("gone"), record.gone);
+    // A thread taken with replies whose ids could not be read: how many, as the CSV says.
+    if (record.unreadGone > 0)
+        object.insert(QStringLiteral("unreadRepliesGone"), record.unreadGone);
     if (record.avatar)
         object.insert(QStringLiteral("avatar"), *record.avatar);
     return object;
@@ -110,5 +113,9 @@ QJsonObject AgentReplies::history(ScanStore &store, const QString &postUrl)
         comments.append(record(r));
     const std::optional<ScanStore::Post> stored = store.post(postUrl);
     const QString address = stored ? stored->openAddress() : postUrl;
-    return {{QStringLiteral("post"), address}, {QStringLiteral("runs"), runs}, {QStringLiteral("comments"), comments}};
+    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(postUrl);
+    return {{QStringLiteral("post"), address},
+            {QStringLiteral("runs"), runs},
+            {QStringLiteral("comments"), comments},
+            {QStringLiteral("unconfirmed"), QJsonArray::fromStringList(key ? store.unconfirmed(*key) : QStringList())}};
 }

@@ -38,8 +38,10 @@ public:
 
     // {"posts": [...]}: at most postLimit posts, monitored first, newest scan first.
     static QJsonObject posts(ScanStore &store);
-    // {"post": address, "runs": [...], "comments": [...]} for one canonical post address; "post" is
-    // the address the post opens at (a reel's own page where it was found under one).
+    // {"post": address, "runs": [...], "comments": [...], "unconfirmed": [ids]} for one canonical
+    // post address; "post" is the address the post opens at (a reel's own page where it was found
+    // under one), "unconfirmed" the comments whose deletion was sent without the site showing
+    // its outcome (a complete scan settles them).
     static QJsonObject history(ScanStore &store, const QString &post);
 
     static constexpr int postLimit = 200;

@@ -37,7 +37,7 @@ constexpr qsizetype kLongAnswerChars = JsonReader::defaultMaxBytes;
 // Coroutine frames and braced initializer lists do not mix well in g++ 12: arguments are built here.
 // The page learns how long the call may take, so that it can end with what it has in time.
 QJsonObject scanArguments(qint64 limit, bool sortNewest, bool noLikesOnly, qint64 minLikes,
-                          const std::optional<Recent> &recent, int timeLimitMs)
+                          const std::optional<Recent> &recent, const QStringList &reach, int timeLimitMs)
 {
     QJsonObject opts{{QStringLiteral("limit"), limit},           {QStringLiteral("timeLimitMs"), timeLimitMs},
                      {QStringLiteral("sortNewest"), sortNewest}, {QStringLiteral("noLikesOnly"), noLikesOnly},
@@ -47,6 +47,8 @@ QJsonObject scanArguments(qint64 limit, bool sortNewest, bool noLikesOnly, qint6
         for (auto it = extra.begin(); it != extra.end(); ++it)
             opts.insert(it.key(), it.value());
     }
+    if (!reach.isEmpty())
+        opts.insert(QStringLiteral("reach"), QJsonArray::fromStringList(reach));
     return QJsonObject{{QStringLiteral("opts"), opts}};
 }
 
@@ -328,10 +330,11 @@ QCoro::Task<std::optional<SiteInfo>> SpamEngine::info(int timeoutMs, std::functi
 }
 
 QCoro::Task<ScanResult> SpamEngine::scan(qint64 limit, bool sortNewest, bool noLikesOnly, qint64 minLikes,
-                                         std::optional<Recent> recent)
+                                         std::optional<Recent> recent, QStringList reach)
 {
-    const int timeoutMs = longCallTimeout(scanTimeoutMs(limit));
-    const QJsonObject args = scanArguments(limit, sortNewest, noLikesOnly, minLikes, recent, timeoutMs);
+    // Comments to reach may lie anywhere on the post: its whole time.
+    const int timeoutMs = longCallTimeout(scanTimeoutMs(reach.isEmpty() ? limit : 0));
+    const QJsonObject args = scanArguments(limit, sortNewest, noLikesOnly, minLikes, recent, reach, timeoutMs);
     const QString answer = co_await callText(QString::fromUtf8("window.__vtx.scan(opts)"), args, true, timeoutMs,
                                              kLongAnswerChars, true);
     // A long post's answer takes tens of milliseconds to decode: a worker does it, so that the

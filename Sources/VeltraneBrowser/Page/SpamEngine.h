@@ -50,9 +50,10 @@ public:
     // What the open page is; none on any failure. The call ends after `timeoutMs` (the short
     // call's limit when 0) or as soon as `stopped` says so.
     QCoro::Task<std::optional<SiteInfo>> info(int timeoutMs = 0, std::function<bool()> stopped = {});
-    // Collects the open post's comments.
+    // Collects the open post's comments. With `reach`, the limit ends the collection only once
+    // each of those comments was seen (or the post was read to its end).
     QCoro::Task<ScanResult> scan(qint64 limit, bool sortNewest, bool noLikesOnly, qint64 minLikes,
-                                 std::optional<Recent> recent);
+                                 std::optional<Recent> recent, QStringList reach = {});
     // The running scan's or deletion's progress; none when the page has none (or no scripts).
     QCoro::Task<std::optional<ScanProgress>> progress();
     // Deletes the given comments of the post at url through the site's own controls. With

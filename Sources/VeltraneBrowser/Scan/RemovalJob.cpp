@@ -9,9 +9,9 @@
 #include "Scan/JobState.h"
 #include "Scan/OpenPage.h"
 #include "Scan/PostReview.h"
+#include "Scan/RemovalTexts.h"
 
 #include <algorithm>
-#include <climits>
 
 RemovalJob::RemovalJob(Inputs inputs, QObject *parent)
     : QObject(parent)
@@ -80,7 +80,7 @@ RemovalJob::Replies RemovalJob::unread(const QList<Comment> &comments, const QSt
         if (chosen.contains(c.id) && c.threadId().isEmpty() && c.replyCount)
             threads.insert(c.id, &c);
     }
-    QHash<QString, int> read;
+    QHash<QString, qint64> read;
     QSet<QString> ownerRead;
     for (const Comment &c : comments) {
         const QString thread = c.threadId();
@@ -92,35 +92,45 @@ RemovalJob::Replies RemovalJob::unread(const QList<Comment> &comments, const QSt
     }
     Replies out;
     for (auto it = threads.constBegin(); it != threads.constEnd(); ++it) {
-        const int missing = int(std::max<qint64>(0, *it.value()->replyCount - read.value(it.key())));
+        const qint64 missing = std::max<qint64>(0, *it.value()->replyCount - read.value(it.key()));
         out.count += missing;
         out.unflagged += missing;
         out.unread += missing;
-        out.ownerUnread = out.ownerUnread || (missing > 0 && it.value()->ownerReplied && !ownerRead.contains(it.key()));
+        const bool ownerUnseen = missing > 0 && !ownerRead.contains(it.key());
+        out.ownerUnread = out.ownerUnread || (ownerUnseen && it.value()->ownerReplied.value_or(false));
+        out.ownerUnknown = out.ownerUnknown || (ownerUnseen && !it.value()->ownerReplied);
     }
     return out;
 }
 
 namespace {
 
-// What the owner must know about the replies that go with the chosen threads.
+// What the owner must know about the replies that go with the chosen threads. The counts may pass
+// what an int holds: each is written whole, and only picks the plural form.
 QString repliesText(const RemovalJob::Replies &replies)
 {
+    using vt::removal::plural;
     if (replies.count < 1)
         return RemovalJob::tr("Only the selected comments are deleted.");
-    QString out =
-        RemovalJob::tr("Deleting a comment also deletes its replies: %n more comment(s) will be deleted with the "
-                       "chosen threads.",
-                       nullptr, replies.count);
+    QString out = RemovalJob::tr("Deleting a comment also deletes its replies: %1 more comment(s) will be deleted "
+                                 "with the chosen threads.",
+                                 nullptr, plural(replies.count))
+                      .arg(replies.count);
     if (replies.unflagged > 0)
-        out += u' ' + RemovalJob::tr("%n of them are not flagged as spam.", nullptr, replies.unflagged);
+        out += u' '
+            + RemovalJob::tr("%1 of them are not flagged as spam.", nullptr, plural(replies.unflagged))
+                  .arg(replies.unflagged);
     if (replies.owner > 0)
-        out += u' ' + RemovalJob::tr("%n of them were written by you.", nullptr, replies.owner);
+        out += u' '
+            + RemovalJob::tr("%1 of them were written by you.", nullptr, plural(replies.owner)).arg(replies.owner);
     if (replies.unread > 0)
         out += u' '
-            + RemovalJob::tr("The scan did not read %n of them; the site counts them.", nullptr, replies.unread);
+            + RemovalJob::tr("The scan did not read %1 of them; the site counts them.", nullptr, plural(replies.unread))
+                  .arg(replies.unread);
     if (replies.ownerUnread)
         out += u' ' + RemovalJob::tr("The site shows that your own replies are among those.");
+    else if (replies.ownerUnknown)
+        out += u' ' + RemovalJob::tr("Your own replies may be among those: the site does not say.");
     out += u' ' + RemovalJob::tr("To keep the replies, untick the comment that starts their thread.");
     return out;
 }
@@ -164,6 +174,11 @@ Alerts::Question RemovalJob::agentQuestion(const QList<Comment> &chosen, Replies
             1};
 }
 
+QString RemovalJob::wentWithThreadsText(qint64 n)
+{
+    return tr("%1 more went with their threads.", nullptr, vt::removal::plural(n)).arg(n);
+}
+
 RemovalJob::Replies &RemovalJob::Replies::operator+=(const Replies &other)
 {
     count += other.count;
@@ -171,6 +186,7 @@ RemovalJob::Replies &RemovalJob::Replies::operator+=(const Replies &other)
     owner += other.owner;
     unread += other.unread;
     ownerUnread = ownerUnread || other.ownerUnread;
+    ownerUnknown = ownerUnknown || other.ownerUnknown;
     return *this;
 }
 
@@ -236,11 +252,13 @@ RemovalJob::Replies RemovalJob::storedReplies(ScanStore &store, const StoredPlan
             // The replies the scan did not collect, by the site's own count at that scan.
             if (!thread.siteReplies)
                 continue;
-            const int missing = int(std::clamp<qint64>(*thread.siteReplies - thread.replies.size(), 0, INT_MAX));
+            const qint64 missing = std::max<qint64>(*thread.siteReplies - thread.replies.size(), 0);
             replies.count += missing;
             replies.unflagged += missing;
             replies.unread += missing;
-            replies.ownerUnread = replies.ownerUnread || (missing > 0 && thread.ownerReplied && !ownerCollected);
+            const bool ownerUnseen = missing > 0 && !ownerCollected;
+            replies.ownerUnread = replies.ownerUnread || (ownerUnseen && thread.ownerReplied.value_or(false));
+            replies.ownerUnknown = replies.ownerUnknown || (ownerUnseen && !thread.ownerReplied);
         }
     }
     return replies;

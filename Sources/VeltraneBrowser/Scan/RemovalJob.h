@@ -68,8 +68,9 @@ public:
         ScanReport &report;
         // Where questions to the owner go.
         std::function<Alerts *()> alerts;
-        // The coordinator's scan of the open post (full, record), run on each opened post.
-        std::function<QCoro::Task<ScanOutcome>(bool, bool)> scan;
+        // The coordinator's scan of the open post (full, record, the comments it must reach
+        // whatever its limit), run on each opened post.
+        std::function<QCoro::Task<ScanOutcome>(bool, bool, QStringList)> scan;
         // Takes the browser away from page tracking before a job over several posts.
         std::function<void()> takeOverBrowser;
     };
@@ -108,15 +109,18 @@ public:
     }
 
     // The replies the site deletes with the chosen comments: deleting a comment that starts a
-    // thread takes the whole thread. Replies chosen themselves are not counted.
+    // thread takes the whole thread. Replies chosen themselves are not counted. Wide counts: the
+    // site's count of a thread's replies is the page's word, up to 2^53.
     struct Replies {
-        int count = 0;
-        int unflagged = 0;   // not flagged as spam
-        int owner = 0;       // written by the owner
-        // Of `count`, those the scan did not read (the site's own count), and whether the site
-        // shows that the owner wrote one of those.
-        int unread = 0;
+        qint64 count = 0;
+        qint64 unflagged = 0;   // not flagged as spam
+        qint64 owner = 0;       // written by the owner
+        // Of `count`, those the scan did not read (the site's own count), whether the site shows
+        // that the owner wrote one of those, and whether some are of a thread where the site does
+        // not say.
+        qint64 unread = 0;
         bool ownerUnread = false;
+        bool ownerUnknown = false;
         bool operator==(const Replies &) const = default;
         Replies &operator+=(const Replies &other);
     };
@@ -165,6 +169,11 @@ public:
     static Alerts::Question agentQuestion(const QList<Comment> &chosen, Replies replies, const QString &post);
     // How many chosen comments the agent's question shows by name.
     static constexpr int agentShown = 5;
+    // The sentence a deletion's status ends with when `n` replies left with their threads.
+    static QString wentWithThreadsText(qint64 n);
+    // The sentence (with its leading space) a deletion's status adds while the outcome of `n`
+    // comments is unknown; none for 0.
+    static QString unconfirmedSentence(qsizetype n);
 
     // How a deletion on the open post ended.
     struct Outcome {
@@ -184,6 +193,9 @@ public:
         QString stop;                    // the site's reason of its stop, without the count
         bool blocked = false;            // the site's stop was a block
         QString reason;
+        // Asked comments whose outcome the page did not see (their deletion was sent, or the page
+        // never told how it ended): kept under way in the history for a complete scan to settle.
+        QStringList unconfirmed;
         bool operator==(const Outcome &) const = default;
     };
     // Deletes the ticked comments of the open page (the first `pass` of them) after the owner
@@ -212,6 +224,7 @@ private:
         std::optional<ScanStore::PostKey> post;   // kept: a page change forgets the results
         QList<Comment> asked;                     // as they were when the page calls started
         QSet<QString> gone;                       // asked ids the page deleted
+        QStringList unconfirmed;                  // asked ids left under way (Outcome::unconfirmed)
         Replies withThreads;                      // the replies that went with their threads
         QList<Comment> fetched;                   // replies of the chosen threads the scan left unread
     };
@@ -229,6 +242,7 @@ private:
         QSet<QString> goneWithThreads;   // their ids
         bool blocked = false;
         QString stopText;
+        qsizetype unconfirmed = 0;   // picks whose outcome the site did not show
     };
 
     // The open post's steps.
@@ -249,7 +263,9 @@ private:
     // from its progress and recorded. True when its deletion ended (the rest is known to stay).
     QCoro::Task<bool> readBack(const OnPage &job);
     Outcome fail(const OnPage &job, std::exception_ptr error, bool pageEnded);
-    void collectGone(OnPage &job, const RemoveResult &result);
+    // `answered`: the page told how its deletion ended (else the asked ids it did not report
+    // deleted stay under way).
+    void collectGone(OnPage &job, const RemoveResult &result, bool answered);
     // What the page's answer did, and what the status line says of it.
     Outcome outcomeOf(const OnPage &job, const RemoveResult &result) const;
     Summary summarize(const OnPage &job, const RemoveResult &result, const Outcome &outcome) const;
@@ -264,8 +280,9 @@ private:
     // `read`: replies of the open post read for the question.
     Replies storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read = {}) const;
     void startStored(qint64 posts);
-    QCoro::Task<std::optional<QString>> openPost(QString url);
-    QCoro::Task<std::optional<QString>> scanPost();
+    // Opens and scans the post of `picks`; why not, when it could not.
+    QCoro::Task<std::optional<QString>> openPost(QString url, QList<ScanStore::Record> picks);
+    QCoro::Task<std::optional<QString>> scanPost(QStringList reach);
     std::optional<QString> pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour);
     QCoro::Task<void> deletePicked(Tour &tour);
     void failed(const QString &url, qsizetype count, const QString &note);
@@ -274,10 +291,19 @@ private:
 
     // Stores comments of a post as deleted and brings its row, counts and readers up to date.
     void recordDeleted(const ScanStore::PostKey &post, QStringList fresh);
-    // Clears the marks of the asked comments and answers the replies that went with their threads.
-    // `deleted`: the asked comments the site deleted.
-    Replies settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+    // Clears the marks of `settled` (asked comments known to be deleted or still on the site) and
+    // answers the replies that went with their threads. `deleted`: the asked comments the site
+    // deleted.
+    Replies settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &settled,
                           const QSet<QString> &deleted);
+    // Of the asked ids the page answered for, those whose fate is known: deleted, or not deleted
+    // and not sent to the site by this deletion or one before it whose outcome is still open.
+    QStringList settledOf(const QStringList &asked, const QSet<QString> &deleted) const;
+    // The asked ids left under way: neither deleted nor in `settled`.
+    static QStringList unconfirmedOf(const QStringList &asked, const QSet<QString> &deleted,
+                                     const QStringList &settled);
+    // Ids the page reports as sent without seeing them go.
+    void noteUnsure(const QStringList &ids);
     // Keeps the reason of the first history write of this deletion that failed.
     void noteWritten(bool written);
     // The sentence the status line ends with when the history did not take it all.
@@ -298,7 +324,7 @@ private:
     HistoryState &m_history;
     ScanReport &m_report;
     std::function<Alerts *()> m_alerts;
-    std::function<QCoro::Task<ScanOutcome>(bool, bool)> m_scan;
+    std::function<QCoro::Task<ScanOutcome>(bool, bool, QStringList)> m_scan;
     std::function<void()> m_takeOverBrowser;
 
     std::optional<Progress> m_progress;
@@ -312,6 +338,11 @@ private:
     QSet<QString> m_goneWithThread;
     // Asked replies by their asked thread: deleted the moment their thread is.
     QHash<QString, QStringList> m_askedReplies;
+    // Asked ids the page sent to the site without seeing them go, and those the history held as
+    // under way from an earlier deletion: a page that cannot find or did not reach one of those
+    // does not tell that the site kept it.
+    QSet<QString> m_unsure;
+    QSet<QString> m_markedBefore;
     // The replies of each asked thread that the scan did not read, by the site's count.
     QHash<QString, Replies> m_unreadOf;
     // Replies read for the deletion, not in the history yet: stored as they leave with their thread.

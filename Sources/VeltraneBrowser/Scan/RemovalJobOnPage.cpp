@@ -72,7 +72,8 @@ QCoro::Task<RemovalJob::Outcome> RemovalJob::removeSelected(Confirm confirm, Ask
             co_return Outcome{};
         outcome = fail(*job, error, ended);
     } else {
-        collectGone(*job, result);
+        // A call that failed as the page went away did not say how the comment in hand ended.
+        collectGone(*job, result, !error);
         if (moved && job->gone.isEmpty()) {
             outcome = outcomeOf(*job, RemoveResult());
             outcome.kind = Kind::stopped;
@@ -92,6 +93,8 @@ void RemovalJob::begin()
 {
     m_deletedNow.clear();
     m_goneWithThread.clear();
+    m_unsure.clear();
+    m_markedBefore.clear();
     // A deletion of stored records keeps what failed to be written over all its posts.
     if (!m_jobs.touring())
         m_unrecorded.clear();
@@ -216,9 +219,15 @@ QStringList RemovalJob::startOnPage(OnPage &job)
             m_askedReplies[thread].append(c.id);
     }
     // Marked before the page starts: a deletion cut short still tells a later scan which
-    // comments we were deleting.
-    if (job.post)
+    // comments we were deleting. Those an earlier deletion left under way stay so unless this
+    // one sees them go or kept.
+    if (job.post) {
+        for (const QString &id : m_store->unconfirmed(*job.post)) {
+            if (m_asked.contains(id))
+                m_markedBefore.insert(id);
+        }
         noteWritten(m_store->markRemoving(*job.post, ids, QDateTime::currentDateTime()));
+    }
     m_page.startPolling(job.pageID);
     m_report.setIssue(QString());
     m_status.set(tr("Deleting…"), StatusKind::warn);
@@ -268,6 +277,8 @@ QCoro::Task<bool> RemovalJob::readBack(const OnPage &job)
             co_return false;
         if (progress && progress->gone)
             noteDeleted(*progress->gone, job.post);
+        if (progress && progress->unsure)
+            noteUnsure(*progress->unsure);
         // No deletion under way any more (the page answered without one, or its own ended).
         if (answered && (!progress || progress->phase != QLatin1String("delete")))
             co_return true;
@@ -293,14 +304,19 @@ RemovalJob::Outcome RemovalJob::fail(const OnPage &job, std::exception_ptr error
         reason = QString::fromUtf8(e.what());
     } catch (...) {
     }
-    const QString text = tr("Delete error: %1").arg(localizedSiteMessage(reason))
-        + (m_deletedNow.isEmpty() ? QString() : vt::removal::deletedSuffix(m_deletedNow.size()));
     // Comments that progress reports recorded as deleted before the failure stay recorded. A
-    // page that did not stop in time may still have taken the one in hand: those stay marked
-    // as under way, so that the next complete scan settles them by what the site still shows.
+    // page that did not stop in time may still take the one in hand, and one that stopped may
+    // have sent it without seeing it go: those stay marked as under way, so that the next
+    // complete scan settles them by what the site still shows.
+    const QStringList &asked = job.plan.ids.now;
+    const QStringList settled = pageEnded ? settledOf(asked, m_deletedNow) : QStringList();
     Outcome out{Outcome::Kind::failed, int(m_deletedNow.size())};
-    out.replies = settleThreads(job.post, pageEnded ? job.plan.ids.now : QStringList(), m_deletedNow);
+    out.replies = settleThreads(job.post, settled, m_deletedNow);
     out.goneWithThreads = m_goneWithThread;
+    out.unconfirmed = unconfirmedOf(asked, m_deletedNow, settled);
+    const QString text = tr("Delete error: %1").arg(localizedSiteMessage(reason))
+        + (m_deletedNow.isEmpty() ? QString() : vt::removal::deletedSuffix(m_deletedNow.size()))
+        + unconfirmedSentence(out.unconfirmed.size());
     out.reason = text;
     if (!m_deletedNow.isEmpty()) {
         QList<Comment> left = m_review.comments();
@@ -314,9 +330,10 @@ RemovalJob::Outcome RemovalJob::fail(const OnPage &job, std::exception_ptr error
     return out;
 }
 
-void RemovalJob::collectGone(OnPage &job, const RemoveResult &result)
+void RemovalJob::collectGone(OnPage &job, const RemoveResult &result, bool answered)
 {
     // Only ids that were asked for count, whatever else the page claims.
+    noteUnsure(result.unsure);
     job.gone = m_deletedNow;
     QStringList fresh;
     for (const QString &id : result.gone) {
@@ -328,13 +345,17 @@ void RemovalJob::collectGone(OnPage &job, const RemoveResult &result)
     if (job.post && !job.gone.isEmpty())
         recordDeleted(*job.post, fresh);
     job.gone.unite(m_deletedNow);
-    job.withThreads = settleThreads(job.post, job.plan.ids.now, job.gone);
+    const QStringList settled = answered ? settledOf(job.plan.ids.now, job.gone)
+                                         : QStringList(job.gone.begin(), job.gone.end());
+    job.withThreads = settleThreads(job.post, settled, job.gone);
+    job.unconfirmed = unconfirmedOf(job.plan.ids.now, job.gone, settled);
 }
 
 RemovalJob::Outcome RemovalJob::outcomeOf(const OnPage &job, const RemoveResult &result) const
 {
     Outcome out{result.stopped ? Outcome::Kind::stopped : Outcome::Kind::ran, int(job.gone.size()), job.withThreads,
                 m_goneWithThread};
+    out.unconfirmed = job.unconfirmed;
     if (result.stopped) {
         out.stop = localizedSiteMessage(result.stopped->text);
         out.blocked = result.stopped->reason() == Stopped::Reason::blocked;
@@ -366,8 +387,9 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
         out.kind = StatusKind::warn;
         out.toIssue = true;
     }
+    out.text += unconfirmedSentence(job.unconfirmed.size());
     if (outcome.replies.count > 0)
-        out.text += u' ' + tr("%n more went with their threads.", nullptr, outcome.replies.count);
+        out.text += u' ' + wentWithThreadsText(outcome.replies.count);
     // The run's note: none for a deletion that did all it was asked.
     out.runNote = !result.stopped && n == job.plan.ids.now.size() ? QString() : out.text;
     return out;
@@ -376,6 +398,8 @@ void RemovalJob::end()
 {
     m_page.stopPolling();
     m_asked.clear();
+    m_unsure.clear();
+    m_markedBefore.clear();
     m_post.reset();
     m_threads.clear();
     m_askedReplies.clear();

@@ -25,12 +25,52 @@ QString RemovalJob::unrecordedSentence() const
     return tr(" These deletions were not fully recorded in the history: ") + m_unrecorded;
 }
 
-RemovalJob::Replies RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &asked,
+QStringList RemovalJob::settledOf(const QStringList &asked, const QSet<QString> &deleted) const
+{
+    QStringList out;
+    for (const QString &id : asked) {
+        if (deleted.contains(id) || (!m_unsure.contains(id) && !m_markedBefore.contains(id)))
+            out.append(id);
+    }
+    return out;
+}
+
+QStringList RemovalJob::unconfirmedOf(const QStringList &asked, const QSet<QString> &deleted,
+                                      const QStringList &settled)
+{
+    const QSet<QString> known(settled.begin(), settled.end());
+    QStringList out;
+    for (const QString &id : asked) {
+        if (!deleted.contains(id) && !known.contains(id))
+            out.append(id);
+    }
+    return out;
+}
+
+QString RemovalJob::unconfirmedSentence(qsizetype n)
+{
+    if (n < 1)
+        return QString();
+    return u' '
+        + tr("Whether the site deleted %n more is not known yet: the next check of all of the post's comments will "
+             "tell.",
+             nullptr, int(n));
+}
+
+void RemovalJob::noteUnsure(const QStringList &ids)
+{
+    for (const QString &id : ids) {
+        if (m_asked.contains(id) && !m_deletedNow.contains(id))
+            m_unsure.insert(id);
+    }
+}
+
+RemovalJob::Replies RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &settled,
                                               const QSet<QString> &deleted)
 {
-    // What the site did not delete is pending again.
+    // What the site is known to have kept is pending again; the rest stays under way.
     if (post)
-        noteWritten(m_store->settleRemoving(*post, asked));
+        noteWritten(m_store->settleRemoving(*post, settled));
     QHash<QString, QList<Comment>> gone;
     for (auto it = m_threads.constBegin(); it != m_threads.constEnd(); ++it) {
         for (const Comment &c : it.value()) {
@@ -75,8 +115,15 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
             if (found != m_fetched.constEnd())
                 unstored.append(*found);
         }
+        // Replies that left with a thread while the site would not serve them: counted on the thread.
+        QHash<QString, qint64> unreadGone;
+        for (const QString &id : std::as_const(fresh)) {
+            const auto unread = m_unreadOf.constFind(id);
+            if (unread != m_unreadOf.constEnd() && unread->unread > 0)
+                unreadGone.insert(id, unread->unread);
+        }
         // Committed at once and whole: what the site deleted is on disk before the next report.
-        noteWritten(m_store->markTaken(post, fresh, unstored, replies, QDateTime::currentDateTime()));
+        noteWritten(m_store->markTaken(post, fresh, unstored, replies, QDateTime::currentDateTime(), unreadGone));
         for (const Comment &c : std::as_const(unstored))
             m_fetched.remove(c.id);
     }

@@ -89,7 +89,7 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
         const QString &url = plan.posts.at(i);
         const QList<ScanStore::Record> picks = plan.byPost.value(url);
         setProgress(Progress{i, plan.posts.size()});
-        std::optional<QString> failure = co_await openPost(url);
+        std::optional<QString> failure = co_await openPost(url, picks);
         if (!self)
             co_return 0;
         if (!failure)
@@ -160,12 +160,24 @@ void RemovalJob::startStored(qint64 posts)
     setProgress(Progress{0, posts});
 }
 
-QCoro::Task<std::optional<QString>> RemovalJob::openPost(QString url)
+QCoro::Task<std::optional<QString>> RemovalJob::openPost(QString url, QList<ScanStore::Record> picks)
 {
-    // A post the open page has scanned already is deleted from as it is.
+    // Its scan goes on past the owner's limit until it has seen every pick: a limit that ends
+    // before one would leave it out of the deletion while its thread takes it off the site.
+    QStringList reach;
+    for (const ScanStore::Record &r : picks)
+        reach.append(r.id);
+    // A post the open page has scanned already is deleted from as it is, when its list holds
+    // every pick.
     const std::optional<ScanStore::PostKey> here = ScanStore::canonical(m_browser ? m_browser->address() : QString());
-    if (m_page.hasScanned() && here && here->url == url)
-        co_return std::nullopt;
+    if (m_page.hasScanned() && here && here->url == url) {
+        QSet<QString> missing(reach.begin(), reach.end());
+        for (const Comment &c : m_review.comments())
+            missing.remove(c.id);
+        if (missing.isEmpty())
+            co_return std::nullopt;
+        co_return co_await scanPost(std::move(reach));
+    }
     QPointer<RemovalJob> self(this);
     m_status.set(openingText(), StatusKind::plain);
     // Opened where it was found (a reel at its own page); the key stays what it is known by.
@@ -184,13 +196,13 @@ QCoro::Task<std::optional<QString>> RemovalJob::openPost(QString url)
     // Stop: the post is not logged (failed() leaves it out).
     if (stopAsked())
         co_return couldNotOpenText();
-    co_return co_await scanPost();
+    co_return co_await scanPost(std::move(reach));
 }
 
-QCoro::Task<std::optional<QString>> RemovalJob::scanPost()
+QCoro::Task<std::optional<QString>> RemovalJob::scanPost(QStringList reach)
 {
     QPointer<RemovalJob> self(this);
-    const ScanOutcome scanned = co_await m_scan(true, false);
+    const ScanOutcome scanned = co_await m_scan(true, false, std::move(reach));
     if (!self)
         co_return std::nullopt;
     // A refusal has no sentence of its own to record.
@@ -222,6 +234,7 @@ QCoro::Task<void> RemovalJob::deletePicked(Tour &tour)
     tour.deleted += done.deleted;
     tour.withThreads += done.replies;
     tour.goneWithThreads += done.goneWithThreads;
+    tour.unconfirmed += done.unconfirmed.size();
     for (double waited = 0;
          watch.started() && !watch.ended() && !watch.toSignIn() && !stopAsked() && waited < loadBudget;
          waited += 0.25) {
@@ -246,9 +259,10 @@ void RemovalJob::failed(const QString &url, qsizetype count, const QString &note
 void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
 {
     m_history.recount();
-    const qsizetype left = plan.records.now.size() - tour.deleted;
-    const int later = vt::removal::stillLeft(plan.records.later, tour.goneWithThreads,
-                                             [](const ScanStore::Record &r) { return r.id; });
+    // A pick the page did not find whose thread it deleted went with the thread: counted there, once.
+    const auto id = [](const ScanStore::Record &r) { return r.id; };
+    const qsizetype left = vt::removal::stillLeft(plan.records.now, tour.goneWithThreads, id) - tour.deleted;
+    const int later = vt::removal::stillLeft(plan.records.later, tour.goneWithThreads, id);
     Summary out{QString(), StatusKind::warn, false};
     if (!tour.stopText.isEmpty()) {
         out.text = tour.stopText + (tour.deleted >= 1 ? vt::removal::deletedSuffix(tour.deleted) : QString());
@@ -269,8 +283,9 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
         out.text = tr("%1 deleted; %2 remain.").arg(tour.deleted).arg(left) + reason
             + (tour.blocked || tour.deleted < 1 ? QString() : vt::removal::deferredTail(later));
     }
+    out.text += unconfirmedSentence(tour.unconfirmed);
     if (tour.withThreads.count > 0)
-        out.text += u' ' + tr("%n more went with their threads.", nullptr, tour.withThreads.count);
+        out.text += u' ' + wentWithThreadsText(tour.withThreads.count);
     report(out);
 }
 

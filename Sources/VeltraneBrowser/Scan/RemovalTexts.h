@@ -7,8 +7,16 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace vt::removal {
+
+// The count a plural form is picked by: every count past what an int holds takes the form of a
+// large one.
+inline int plural(qint64 n)
+{
+    return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
+}
 
 inline QString text(const char *source)
 {

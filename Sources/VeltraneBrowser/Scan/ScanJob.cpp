@@ -54,7 +54,7 @@ QString stoppedText()
 
 }   // namespace
 
-ScanJob::ScanJob(const Inputs &in, Hooks hooks, bool full, bool record)
+ScanJob::ScanJob(const Inputs &in, Hooks hooks, bool full, bool record, QStringList reach)
     : m_browser(in.browser)
     , m_engine(in.engine)
     , m_store(in.store)
@@ -72,6 +72,7 @@ ScanJob::ScanJob(const Inputs &in, Hooks hooks, bool full, bool record)
     , m_hooks(std::move(hooks))
     , m_full(full)
     , m_record(record)
+    , m_reach(std::move(reach))
     , m_accountRefresh(std::make_shared<Landing<bool>>())
 {
 }
@@ -204,8 +205,8 @@ QCoro::Task<bool> ScanJob::collect()
     try {
         const bool newest = m_recent.has_value() || m_owner.sort() == SortKey::newest;
         auto out = std::make_shared<Landing<ScanResult>>();
-        landInto(m_engine->scan(m_owner.limit(), newest, m_owner.noLikesOnly(), m_owner.minLikes(), m_recent), out,
-                 m_alive);
+        landInto(m_engine->scan(m_owner.limit(), newest, m_owner.noLikesOnly(), m_owner.minLikes(), m_recent, m_reach),
+                 out, m_alive);
         const bool present = co_await wait(out);
         if (!present)
             co_return false;

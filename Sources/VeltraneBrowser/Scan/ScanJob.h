@@ -82,8 +82,9 @@ public:
     };
 
     // A full scan collects every comment; otherwise a rescan may collect only the newest. A
-    // recorded scan writes its run (or its failure) to the history.
-    ScanJob(const Inputs &in, Hooks hooks, bool full, bool record);
+    // recorded scan writes its run (or its failure) to the history. The owner's limit ends the
+    // collection only once it has seen each comment of `reach`.
+    ScanJob(const Inputs &in, Hooks hooks, bool full, bool record, QStringList reach = {});
 
     // Runs the steps to the end of the scan and answers how it ended; never throws.
     QCoro::Task<ScanOutcome> run();
@@ -132,6 +133,7 @@ private:
     Hooks m_hooks;
     bool m_full = false;
     bool m_record = false;
+    QStringList m_reach;
     QUuid m_pageID;
     quint64 m_serial = 0;
     std::optional<ScanStore::PostKey> m_key;

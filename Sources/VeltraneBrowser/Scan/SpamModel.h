@@ -165,7 +165,7 @@ public:
     // a site sign-in, before the page's site information arrived, on an unsupported or loading
     // page, or when the model's page is not the browser's. Never throws: a failure is answered
     // and shown in the status line.
-    QCoro::Task<ScanOutcome> scan(bool full, bool record);
+    QCoro::Task<ScanOutcome> scan(bool full, bool record, QStringList reach = {});
     // The owner's Stop: the running collection, AI pass and queue are asked to stop; what the page
     // or the service has not answered after stopGraceMs is abandoned.
     void stopScan();
@@ -242,6 +242,8 @@ private:
     std::unique_ptr<RemovalJob> m_removalJob = std::make_unique<RemovalJob>(
         RemovalJob::Inputs{m_store, m_engine, m_browser.data(), m_review, m_openPage, *m_catalog, m_jobs, m_statusLine,
                            m_history, m_scanReport, [this] { return alerts(); },
-                           [this](bool full, bool record) { return scan(full, record); },
+                           [this](bool full, bool record, QStringList reach) {
+        return scan(full, record, std::move(reach));
+                           },
                            [this] { takeOverBrowser(); }});
 };

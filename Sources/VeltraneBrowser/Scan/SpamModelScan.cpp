@@ -24,7 +24,7 @@ QCoro::Task<ScanStore::Recorded> SpamModel::recordScan(ScanStore::ScanRecord sca
     co_return co_await written;
 }
 
-QCoro::Task<ScanOutcome> SpamModel::scan(bool full, bool record)
+QCoro::Task<ScanOutcome> SpamModel::scan(bool full, bool record, QStringList reach)
 {
     // Refusals change nothing, not even the status line.
     using Refusal = ScanOutcome::Refusal;
@@ -52,7 +52,7 @@ QCoro::Task<ScanOutcome> SpamModel::scan(bool full, bool record)
     };
     ScanJob job({browser, m_engine, m_store, m_storeThread.get(), m_account, alerts(), *m_owner, m_review, m_openPage,
                  m_scanReport, m_history, m_jobs, m_statusLine},
-                std::move(hooks), full, record);
+                std::move(hooks), full, record, std::move(reach));
     const ScanOutcome outcome = co_await job.run();
     co_return outcome;
 }

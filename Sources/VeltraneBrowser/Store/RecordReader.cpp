@@ -87,6 +87,11 @@ std::optional<ScanStore::Record> RecordReader::read(sqlite3_stmt *statement, int
         textAt(statement, 15, r.gone);
     if (count > 16)
         r.owner = sqlite3_column_type(statement, 16) == SQLITE_INTEGER && sqlite3_column_int64(statement, 16) != 0;
+    // A count no deletion could have written (a damaged file) is none.
+    if (count > 17 && sqlite3_column_type(statement, 17) == SQLITE_INTEGER) {
+        const qint64 unread = sqlite3_column_int64(statement, 17);
+        r.unreadGone = unread > 0 && unread <= qint64(JsonReader::maxMagnitude) ? unread : 0;
+    }
     return r;
 }
 

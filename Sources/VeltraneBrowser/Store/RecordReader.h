@@ -15,7 +15,7 @@ namespace vt::sql {
 class RecordReader {
 public:
     static constexpr int kBaseColumns = 15;   // site ... avatar
-    static constexpr int kAllColumns = 17;    // and gone, owner
+    static constexpr int kAllColumns = 18;    // and gone, owner, unread_gone
 
     // A Record from the row's first `columns` values (fewer when the statement has fewer);
     // none when a required value is unreadable: site, id and post must be texts and the

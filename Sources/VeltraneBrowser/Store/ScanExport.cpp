@@ -94,6 +94,7 @@ const QStringList &ScanExport::columns()
         QStringLiteral("kind"),         QStringLiteral("reason"),     QStringLiteral("ai_prob"),
         QStringLiteral("published_at"), QStringLiteral("like_count"), QStringLiteral("first_seen"),
         QStringLiteral("last_seen"),    QStringLiteral("deleted_at"), QStringLiteral("gone"),
+        QStringLiteral("unread_replies_gone"),
     };
     return names;
 }
@@ -139,6 +140,7 @@ QString ScanExport::line(const ScanStore::Record &r, const Addresses &addresses)
         dateTime(r.lastSeenAt),
         r.deletedAt ? dateTime(*r.deletedAt) : QString(),
         r.gone,
+        r.unreadGone > 0 ? QString::number(r.unreadGone) : QString(),
     };
     QString out;
     for (qsizetype i = 0; i < qsizetype(std::size(fields)); ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The history as a CSV file the owner saves: fifteen columns (columns()), a byte order mark, CR LF line
+// The history as a CSV file the owner saves: sixteen columns (columns()), a byte order mark, CR LF line
 // ends, fields quoted where needed and guarded against formula injection in spreadsheets.
 
 #include "Store/ScanStore.h"

@@ -83,6 +83,9 @@ public:
         // the site no longer shows it. Empty while it is on the post (or picked and deleted).
         QString gone;
         bool owner = false;   // written by the post's owner
+        // A thread our deletion took: how many of its replies went with it without their ids
+        // being read (the site's count); they have no records of their own.
+        qint64 unreadGone = 0;
         QStringList hits;     // filled only by items(run)
         bool fresh = false;   // set only by items(run)
 
@@ -338,15 +341,19 @@ public:
     // scan that no longer finds one records it as deleted; settleRemoving() clears it.
     bool markRemoving(const PostKey &post, const QStringList &ids, const QDateTime &now);
     bool settleRemoving(const PostKey &post, const QStringList &ids);
+    // The post's comments still marked so, neither recorded deleted nor gone: deletions sent
+    // whose outcome the site has not shown yet, for a complete scan to settle. In stored order.
+    QStringList unconfirmed(const PostKey &post);
     // The replies of these threads of a post still on it (a reply's id is "<thread>.<its own>").
     QList<Record> threadReplies(const QString &site, const QString &post, const QStringList &threads);
     // A thread of a post as the history knows it: its replies still on the post that a scan
     // collected, and the site's own count of its replies at the last scan (none where the site
-    // gave none) with whether the site showed that the owner wrote one of them.
+    // gave none) with whether the site showed that the owner wrote one of them (none where it
+    // did not say).
     struct Thread {
         QList<Record> replies;
         std::optional<qint64> siteReplies;
-        bool ownerReplied = false;
+        std::optional<bool> ownerReplied;
         bool operator==(const Thread &) const = default;
     };
     // The threads among `threads` (comment ids) of a post, by id; a reply's id gives none.
@@ -358,9 +365,10 @@ public:
     bool markGone(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now);
     // What one step of our deletion took off the post, in one transaction: the comments it deleted
     // and the replies that went with their threads, those of `unstored` (read for the deletion,
-    // never stored) stored first. A crash leaves all of it or none.
+    // never stored) stored first, and on each deleted thread of `unreadGone` the number of its
+    // replies that went unread. A crash leaves all of it or none.
     bool markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
-                   const QStringList &replies, const QDateTime &now);
+                   const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone = {});
     // After a complete scan of a post that saw `seen`: each stored comment of the post it did not
     // see is recorded as deleted where our deletion of it was under way, otherwise as gone from
     // the site. None when the history could not take it.

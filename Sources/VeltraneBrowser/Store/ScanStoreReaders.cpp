@@ -311,6 +311,15 @@ QStringList ScanStore::pendingIDs(const QString &post)
     return texts(run(QStringLiteral("SELECT id FROM comments WHERE post = ? AND ") + pendingSql(), {post}));
 }
 
+QStringList ScanStore::unconfirmed(const PostKey &post)
+{
+    if (!open() || !m_goneColumns)
+        return {};
+    return texts(run(QStringLiteral("SELECT id FROM comments WHERE site = ? AND post = ? AND removing_at IS NOT NULL "
+                                    "AND deleted_at IS NULL AND gone IS NULL ORDER BY rowid"),
+                     {post.site, post.url}));
+}
+
 QList<ScanStore::Record> ScanStore::pending(const QString &post)
 {
     if (!open())

@@ -126,7 +126,7 @@ bool ScanStore::remember(const QString &site, const QString &post, const QList<C
                     const QString thread = c.threadId();
                     const bool counted = thread.isEmpty() && c.replyCount && *c.replyCount >= 0;
                     args << (counted ? QVariant(*c.replyCount) : QVariant())
-                         << (counted ? QVariant(c.ownerReplied ? 1 : 0) : QVariant())
+                         << (counted && c.ownerReplied ? QVariant(*c.ownerReplied ? 1 : 0) : QVariant())
                          << (thread.isEmpty() ? QVariant() : QVariant(thread));
                 }
                 if (withIds) {
@@ -292,17 +292,29 @@ bool ScanStore::markGone(const PostKey &post, const QStringList &ids, Gone why, 
 }
 
 bool ScanStore::markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
-                          const QStringList &replies, const QDateTime &now)
+                          const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone)
 {
     if (const std::optional<bool> early = held(
-            [=](ScanStore &s) { return s.markTaken(post, deleted, unstored, replies, now); }))
+            [=](ScanStore &s) { return s.markTaken(post, deleted, unstored, replies, now, unreadGone); }))
         return *early;
     if (!open())
         return false;
+    const auto counted = [&] {
+        // A file whose upgrade was blocked keeps no such counts this run.
+        if (!m_countColumns)
+            return true;
+        for (auto it = unreadGone.constBegin(); it != unreadGone.constEnd(); ++it) {
+            if (it.value() > 0
+                && !exec(QStringLiteral("UPDATE comments SET unread_gone = ? WHERE site = ? AND post = ? AND id = ?"),
+                         {it.value(), post.site, post.url, it.key()}, false))
+                return false;
+        }
+        return true;
+    };
     return transaction([&] {
         return (deleted.isEmpty() || markDeleted(post, deleted, now))
             && (unstored.isEmpty() || remember(post.site, post.url, unstored, std::nullopt, now))
-            && markGone(post, replies, Gone::withThread, now);
+            && markGone(post, replies, Gone::withThread, now) && counted();
     });
 }
 
@@ -354,10 +366,13 @@ QHash<QString, ScanStore::Thread> ScanStore::threads(const QString &site, const 
             const Rows counts = run(QStringLiteral("SELECT reply_count, owner_replied FROM comments WHERE site = ? "
                                                    "AND id = ? AND post = ?"),
                                     {site, id, post});
+            // A count no page could have given (a damaged file) is no count.
             if (!counts.isEmpty() && counts.first().size() >= 2 && isInteger(counts.first().at(0))
-                && counts.first().at(0).toLongLong() >= 0) {
+                && counts.first().at(0).toLongLong() >= 0
+                && counts.first().at(0).toLongLong() <= qint64(JsonReader::maxMagnitude)) {
                 thread.siteReplies = counts.first().at(0).toLongLong();
-                thread.ownerReplied = integer(counts.first().at(1)) != 0;
+                if (isInteger(counts.first().at(1)))
+                    thread.ownerReplied = integer(counts.first().at(1)) != 0;
             }
         }
         out.insert(id, thread);

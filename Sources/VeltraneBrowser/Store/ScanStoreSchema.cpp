@@ -160,5 +160,7 @@ QString ScanStore::pendingSql() const
 
 QLatin1String ScanStore::recordSql() const
 {
-    return QLatin1String(m_goneColumns ? vt::sql::recordColumns : vt::sql::recordColumnsWithoutGone);
+    if (!m_goneColumns)
+        return QLatin1String(vt::sql::recordColumnsWithoutGone);
+    return QLatin1String(m_countColumns ? vt::sql::recordColumnsWithCounts : vt::sql::recordColumns);
 }

@@ -117,6 +117,9 @@ inline constexpr char spamLeftWithoutGone[] = "state = 'spam' AND deleted_at IS 
 inline constexpr char recordColumns[] =
     "SELECT site, id, post, author, text, published_at, like_count, state, kind, reason, ai_prob, "
     "first_seen_at, seen_at, deleted_at, avatar, gone, owner ";
+inline constexpr char recordColumnsWithCounts[] =
+    "SELECT site, id, post, author, text, published_at, like_count, state, kind, reason, ai_prob, "
+    "first_seen_at, seen_at, deleted_at, avatar, gone, owner, unread_gone ";
 
 // Keeps the kept totals (table comment_totals) in step when comments are deleted.
 inline constexpr char totalsDeleteTrigger[] =

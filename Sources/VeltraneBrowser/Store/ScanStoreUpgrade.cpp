@@ -293,6 +293,9 @@ const CountColumn countColumns[] = {
     {"comments", "owner_replied", "INTEGER"},
     {"comments", "thread", "TEXT"},
     {"found", "comments", "INTEGER"},
+    // On a thread our deletion took: how many of its replies went with it unread (by the site's
+    // count), their ids never known. A column alone: an older copy leaves it be.
+    {"comments", "unread_gone", "INTEGER"},
 };
 
 }   // namespace
@@ -300,8 +303,8 @@ const CountColumn countColumns[] = {
 bool ScanStore::hasCountColumns()
 {
     const Rows rows = run(QStringLiteral("SELECT (SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name IN "
-                                         "('reply_count', 'owner_replied', 'thread')) + (SELECT COUNT(*) FROM "
-                                         "pragma_table_info('found') WHERE name = 'comments')"),
+                                         "('reply_count', 'owner_replied', 'thread', 'unread_gone')) + (SELECT "
+                                         "COUNT(*) FROM pragma_table_info('found') WHERE name = 'comments')"),
                           {}, false);
     return !rows.isEmpty() && !rows.first().isEmpty()
         && integer(rows.first().first()) == qint64(std::size(countColumns));

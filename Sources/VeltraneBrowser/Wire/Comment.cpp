@@ -14,7 +14,7 @@ Comment Comment::fromJson(const QJsonValue &value, const QString &path)
     c.replyCount = r.optionalInteger(QStringLiteral("replyCount"));
     if (c.replyCount && *c.replyCount < 0)
         throw DecodeError(r.pathOf(QStringLiteral("replyCount")), QStringLiteral("negative"));
-    c.ownerReplied = r.booleanOr(QStringLiteral("ownerReplied"), false);
+    c.ownerReplied = r.optionalBoolean(QStringLiteral("ownerReplied"));
     c.authorId = r.optionalString(QStringLiteral("authorId"));
     c.publishedAt = r.optionalNumber(QStringLiteral("publishedAt"));
     c.likeCount = r.optionalNumber(QStringLiteral("likeCount"));
@@ -58,7 +58,7 @@ QJsonObject Comment::toJson() const
     if (replyCount)
         o.insert(QStringLiteral("replyCount"), *replyCount);
     if (ownerReplied)
-        o.insert(QStringLiteral("ownerReplied"), true);
+        o.insert(QStringLiteral("ownerReplied"), *ownerReplied);
     if (authorId)
         o.insert(QStringLiteral("authorId"), *authorId);
     if (publishedAt)

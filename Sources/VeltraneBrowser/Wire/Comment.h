@@ -23,9 +23,9 @@ struct Comment {
     // The thread a reply belongs to, where the page says; deleting the thread takes the reply.
     std::optional<QString> parent;
     // A thread's replies as the site counts them, read or not, and whether the site shows that
-    // the post's owner wrote one of them.
+    // the post's owner wrote one of them (none where the site does not say).
     std::optional<qint64> replyCount;
-    bool ownerReplied = false;
+    std::optional<bool> ownerReplied;
     // The author's stable id where the page gives one (a YouTube channel id, an Instagram user
     // id): display names change and can be shared, so the history matches authors by it.
     std::optional<QString> authorId;

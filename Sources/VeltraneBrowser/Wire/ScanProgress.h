@@ -17,6 +17,8 @@ struct ScanProgress {
     std::optional<qint64> collected;
     std::optional<qint64> flagged;
     std::optional<QStringList> gone;   // ids deleted so far during a deletion
+    // Ids whose deletion was sent without being seen to finish (see RemoveResult::unsure).
+    std::optional<QStringList> unsure;
 
     static std::optional<ScanProgress> fromJson(const QJsonValue &value, const QString &path = QString())
     {
@@ -32,6 +34,7 @@ struct ScanProgress {
         p.collected = r.optionalInteger(QStringLiteral("collected"));
         p.flagged = r.optionalInteger(QStringLiteral("flagged"));
         p.gone = r.optionalStrings(QStringLiteral("gone"));
+        p.unsure = r.optionalStrings(QStringLiteral("unsure"));
         return p;
     }
     static std::optional<ScanProgress> fromJsonBytes(const QByteArray &json,
@@ -54,6 +57,8 @@ struct ScanProgress {
             o.insert(QStringLiteral("flagged"), *flagged);
         if (gone)
             o.insert(QStringLiteral("gone"), QJsonArray::fromStringList(*gone));
+        if (unsure)
+            o.insert(QStringLiteral("unsure"), QJsonArray::fromStringList(*unsure));
         return o;
     }
     bool operator==(const ScanProgress &) const = default;
