@@ -889,7 +889,7 @@ private slots:
         std::unique_ptr<Rig> r(rig());
         SpamModel &m = *r->model;
         r->alerts.answer = 1;
-        const QUrl url = InstagramFixture::postUrl(kIgPastLimit);
+        const QUrl url = InstagramFixture::postUrl(code);
         QVERIFY(scanPost(*r, url).contains(thread));
         const QString key = postKey(url);
         QList<Comment> list = m.review().comments();
@@ -913,7 +913,7 @@ private slots:
         QCOMPARE(r->alerts.asked, 1);
         QCOMPARE(r->alerts.last.text, RemovalJob::question(1, RemovalJob::Replies{2, 2, 1}).text);
         // The site takes the thread with its replies.
-        QCOMPARE(m_ig->deleted(kIgPastLimit), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
+        QCOMPARE(m_ig->deleted(code), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
         // The replies left the post too: counted among its deleted, and marked as gone with it.
         QCOMPARE(deletedIn(r->store, key), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
         QHash<QString, ScanStore::Record> history;

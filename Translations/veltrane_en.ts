@@ -1746,6 +1746,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Your own replies may be among those: the site does not say.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Dry run: %1 on %2 would be deleted.</source>
         <comment>a number of comments, then a number of posts</comment>
         <translation type="unfinished"></translation>

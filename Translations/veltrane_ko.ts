@@ -1723,6 +1723,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>사이트에 따르면 그중에는 내가 쓴 답글도 있습니다.</translation>
     </message>
     <message>
+        <source>Your own replies may be among those: the site does not say.</source>
+        <translation>사이트가 알려 주지 않아, 그중에 내가 쓴 답글이 있을 수도 있습니다.</translation>
+    </message>
+    <message>
         <source>Dry run: %1 on %2 would be deleted.</source>
         <comment>a number of comments, then a number of posts</comment>
         <translation>시험 실행: %2에서 %1를 삭제하게 됩니다.</translation>
