@@ -515,8 +515,8 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
-    // Every text that counts something (%n) has its English singular and plural; without them
-    // the English window would show "(s)".
+    // Every text that counts something (%n, or %1 for a count wider than an int) has its English
+    // singular and plural; without them the English window would show "(s)".
     void everyCountHasEnglishForms()
     {
         QFile file(QStringLiteral(VT_SOURCE_DIR "/Translations/veltrane_en.ts"));
@@ -540,7 +540,10 @@ private slots:
             } else if (xml.isEndElement() && xml.name() == u"message" && numerus) {
                 ++counted;
                 const bool filled = forms.size() == 2 && !forms.contains(QString());
-                if (!filled || forms.join(QString()).contains(QLatin1String("(s)")) || !forms.first().contains("%n"))
+                // A count wider than tr()'s int is placed as %1 by the caller; either way the singular shows it.
+                const bool shown = forms.first().contains("%n")
+                    || (!source.contains("%n") && forms.first().contains("%1"));
+                if (!filled || forms.join(QString()).contains(QLatin1String("(s)")) || !shown)
                     faults << source;
             }
         }

@@ -89,12 +89,14 @@ QString header()
 const QStringList &ScanExport::columns()
 {
     static const QStringList names{
-        QStringLiteral("site"),         QStringLiteral("post"),       QStringLiteral("comment_id"),
-        QStringLiteral("author"),       QStringLiteral("text"),       QStringLiteral("state"),
-        QStringLiteral("kind"),         QStringLiteral("reason"),     QStringLiteral("ai_prob"),
-        QStringLiteral("published_at"), QStringLiteral("like_count"), QStringLiteral("first_seen"),
-        QStringLiteral("last_seen"),    QStringLiteral("deleted_at"), QStringLiteral("gone"),
-        QStringLiteral("unread_replies_gone"),
+        QStringLiteral("site"),       QStringLiteral("post"),
+        QStringLiteral("comment_id"), QStringLiteral("author"),
+        QStringLiteral("text"),       QStringLiteral("state"),
+        QStringLiteral("kind"),       QStringLiteral("reason"),
+        QStringLiteral("ai_prob"),    QStringLiteral("published_at"),
+        QStringLiteral("like_count"), QStringLiteral("first_seen"),
+        QStringLiteral("last_seen"),  QStringLiteral("deleted_at"),
+        QStringLiteral("gone"),       QStringLiteral("unread_replies_gone"),
     };
     return names;
 }
