@@ -334,6 +334,31 @@ class RemovalTest : public QObject {
         return out;
     }
 
+    // Starts removal_runner on the history at `path` and the post at `url`, in an XDG home of its
+    // own inside `home`, and waits until the site holds one of its deletions open.
+    void startHeldRunner(QProcess &runner, const QTemporaryDir &home, const QString &path, const QUrl &url)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *sub : {"config", "data", "cache"}) {
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+            env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(sub).toUpper()),
+                       home.filePath(QString::fromLatin1(sub)));
+        }
+        runner.setProcessEnvironment(env);
+        runner.start(QStringLiteral(VT_BINARY_DIR "/removal_runner"), {path, url.toString()});
+        QVERIFY(runner.waitForStarted(120000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_yt->heldActions() == 1 || runner.state() == QProcess::NotRunning, 240000);
+        QVERIFY2(runner.state() == QProcess::Running, runner.readAllStandardError().right(600).constData());
+    }
+
+    // Kills the runner as a crash would.
+    static void killRunner(QProcess &runner)
+    {
+        ::kill(pid_t(runner.processId()), SIGKILL);
+        QVERIFY(runner.waitForFinished(120000));
+        QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
+    }
+
     // Runs a script in the page's comment-script world.
     bool inScriptWorld(const QString &source)
     {
@@ -1699,18 +1724,10 @@ private slots:
         const QUrl url = YouTubeFixture::watchUrl(kKill);
         const QString post = postKey(url);
         m_yt->holdActionsAfter(5);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *sub : {"config", "data", "cache"}) {
-            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-            env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(sub).toUpper()),
-                       dir.filePath(QString::fromLatin1(sub)));
-        }
         QProcess runner;
-        runner.setProcessEnvironment(env);
-        runner.start(QStringLiteral(VT_BINARY_DIR "/removal_runner"), {path, url.toString()});
-        QVERIFY(runner.waitForStarted(120000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_yt->heldActions() == 1 || runner.state() == QProcess::NotRunning, 240000);
-        QVERIFY2(runner.state() == QProcess::Running, runner.readAllStandardError().right(600).constData());
+        startHeldRunner(runner, dir, path, url);
+        if (QTest::currentTestFailed())
+            return;
         const QSet<QString> gone = m_yt->deleted(kKill);
         QCOMPARE(gone.size(), 5);
         {
@@ -1720,9 +1737,9 @@ private slots:
                                       30000);
         }
         QVERIFY(!runner.readAllStandardOutput().contains("ended"));
-        ::kill(pid_t(runner.processId()), SIGKILL);
-        QVERIFY(runner.waitForFinished(120000));
-        QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
+        killRunner(runner);
+        if (QTest::currentTestFailed())
+            return;
         m_yt->releaseHeld();
 
         RawDb db(path);
@@ -1754,21 +1771,13 @@ private slots:
         };
         m_yt->holdActionsAfter(2);
         auto release = qScopeGuard([this] { m_yt->releaseHeld(); });
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *sub : {"config", "data", "cache"}) {
-            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-            env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(sub).toUpper()),
-                       dir.filePath(QString::fromLatin1(sub)));
-        }
         QProcess runner;
-        runner.setProcessEnvironment(env);
-        runner.start(QStringLiteral(VT_BINARY_DIR "/removal_runner"), {path, url.toString()});
-        QVERIFY(runner.waitForStarted(120000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_yt->heldActions() == 1 || runner.state() == QProcess::NotRunning, 240000);
-        QVERIFY2(runner.state() == QProcess::Running, runner.readAllStandardError().right(600).constData());
-        ::kill(pid_t(runner.processId()), SIGKILL);
-        QVERIFY(runner.waitForFinished(120000));
-        QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
+        startHeldRunner(runner, dir, path, url);
+        if (QTest::currentTestFailed())
+            return;
+        killRunner(runner);
+        if (QTest::currentTestFailed())
+            return;
         const QSet<QString> before = m_yt->deleted(kKillThreads);
         QCOMPARE(before.size(), 2);
         {
