@@ -207,8 +207,13 @@ QStringList RemovalJob::selectedIds() const
 
 RemovalJob::PagePlan RemovalJob::planPage(const QList<Comment> &comments)
 {
+    return planPage(comments, selectedIn(comments));
+}
+
+RemovalJob::PagePlan RemovalJob::planPage(const QList<Comment> &comments, const QStringList &ids)
+{
     PagePlan out;
-    out.ids = plan(selectedIn(comments));
+    out.ids = plan(ids);
     // The site deletes a thread's replies with it: the owner is told before confirming.
     out.threads = threadsOf(comments, out.ids.now);
     out.replies = count(out.threads);

@@ -142,6 +142,8 @@ public:
         Replies replies;
     };
     static PagePlan planPage(const QList<Comment> &comments);
+    // The same for the comments `ids` of `comments`, in the order given.
+    static PagePlan planPage(const QList<Comment> &comments, const QStringList &ids);
     // A deletion of stored records: this pass, by post in the order the posts first come.
     struct StoredPlan {
         Plan<ScanStore::Record> records;
@@ -202,6 +204,8 @@ public:
     // confirmed, and answers how that ended; the status line and the history show it too. An
     // agent's request is confirmed with a question that says so and shows what it deletes.
     QCoro::Task<Outcome> removeSelected(Confirm confirm = {}, Asker asker = Asker::owner);
+    // The same for the comments `ids` of the open page (spam it shows, in page order).
+    QCoro::Task<Outcome> remove(QStringList ids, Confirm confirm = {}, Asker asker = Asker::owner);
     // Deletes picked stored records post by post (each opened and rescanned first) after one
     // confirmation for the pass; answers how many comments were deleted. A dry run deletes
     // nothing and reports what would be deleted.
@@ -247,7 +251,7 @@ private:
 
     // The open post's steps.
     void begin();
-    std::optional<OnPage> planOnPage() const;
+    std::optional<OnPage> planOnPage(const QStringList &ids) const;
     QCoro::Task<bool> confirmOnPage(OnPage &job, Confirm confirm, Asker asker);
     // Reads the replies of the chosen threads that the scan did not, so that the question counts
     // them exactly and the history records them as they leave; on a failure the site's counts stay.
@@ -283,8 +287,10 @@ private:
     // Opens and scans the post of `picks`; why not, when it could not.
     QCoro::Task<std::optional<QString>> openPost(QString url, QList<ScanStore::Record> picks);
     QCoro::Task<std::optional<QString>> scanPost(QStringList reach);
-    std::optional<QString> pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour);
-    QCoro::Task<void> deletePicked(Tour &tour);
+    // Ticks the picks found on the post for the owner to see; `ids`: those found, in page order.
+    std::optional<QString> pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour,
+                                QStringList &ids);
+    QCoro::Task<void> deletePicked(QStringList ids, Tour &tour);
     void failed(const QString &url, qsizetype count, const QString &note);
     void reportStored(const StoredPlan &plan, const Tour &tour);
     void endStored();

@@ -28,11 +28,16 @@ using namespace std::chrono_literals;
 
 QCoro::Task<RemovalJob::Outcome> RemovalJob::removeSelected(Confirm confirm, Asker asker)
 {
+    return remove(selectedIds(), std::move(confirm), asker);
+}
+
+QCoro::Task<RemovalJob::Outcome> RemovalJob::remove(QStringList ids, Confirm confirm, Asker asker)
+{
     // Every co_await stands in a statement of its own: g++ 12 mishandles the temporaries of a
     // co_await inside a condition.
     using Kind = Outcome::Kind;
     begin();
-    std::optional<OnPage> job = planOnPage();
+    std::optional<OnPage> job = planOnPage(ids);
     if (!job)
         co_return Outcome{};
     QPointer<RemovalJob> self(this);
@@ -100,10 +105,10 @@ void RemovalJob::begin()
         m_unrecorded.clear();
 }
 
-std::optional<RemovalJob::OnPage> RemovalJob::planOnPage() const
+std::optional<RemovalJob::OnPage> RemovalJob::planOnPage(const QStringList &ids) const
 {
     OnPage job;
-    job.plan = planPage(m_review.comments());
+    job.plan = planPage(m_review.comments(), ids);
     if (job.plan.ids.now.isEmpty() || m_jobs.busy() || m_jobs.scanning() || !canRemove())
         return std::nullopt;
     if (!m_browser || !m_engine || !m_page.pageID() || *m_page.pageID() != m_browser->pageID())
@@ -266,21 +271,15 @@ QCoro::Task<bool> RemovalJob::readBack(const OnPage &job)
     QElapsedTimer clock;
     clock.start();
     while (engine) {
-        std::optional<ScanProgress> progress;
-        bool answered = false;
-        try {
-            progress = co_await engine->progress();
-            answered = true;
-        } catch (...) {
-        }
+        // The ids the page reports deleted arrive through noteDeleted(), as while the call ran.
+        const OpenPage::ProgressRead read = co_await m_page.readProgress(job.pageID);
         if (!self || !samePage(job.pageID))
             co_return false;
-        if (progress && progress->gone)
-            noteDeleted(*progress->gone, job.post);
+        const std::optional<ScanProgress> &progress = read.progress;
         if (progress && progress->unsure)
             noteUnsure(*progress->unsure);
         // No deletion under way any more (the page answered without one, or its own ended).
-        if (answered && (!progress || progress->phase != QLatin1String("delete")))
+        if (read.answered && (!progress || progress->phase != QLatin1String("delete")))
             co_return true;
         if (clock.elapsed() >= readBackMs)
             co_return false;

@@ -92,13 +92,14 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
         std::optional<QString> failure = co_await openPost(url, picks);
         if (!self)
             co_return 0;
+        QStringList ids;
         if (!failure)
-            failure = pick(url, picks, tour);
+            failure = pick(url, picks, tour, ids);
         if (failure) {
             failed(url, picks.size(), *failure);
             continue;
         }
-        co_await deletePicked(tour);
+        co_await deletePicked(std::move(ids), tour);
         if (!self)
             co_return 0;
     }
@@ -211,9 +212,19 @@ QCoro::Task<std::optional<QString>> RemovalJob::scanPost(QStringList reach)
     co_return std::nullopt;
 }
 
-std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour)
+std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour,
+                                        QStringList &ids)
 {
-    if (m_review.applyPicks(picks, url) < 1)
+    // The owner sees the picks ticked on the rescanned post; the deletion is given them as ids.
+    m_review.applyPicks(picks, url);
+    QSet<QString> picked;
+    for (const ScanStore::Record &r : picks)
+        picked.insert(r.id);
+    for (const Comment &c : m_review.comments()) {
+        if (c.verdict() == Comment::Verdict::spam && picked.contains(c.id))
+            ids.append(c.id);
+    }
+    if (ids.isEmpty())
         return tr("Not found on the post.");
     if (!canRemove()) {
         tour.blocked = true;
@@ -222,13 +233,13 @@ std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStor
     return std::nullopt;
 }
 
-QCoro::Task<void> RemovalJob::deletePicked(Tour &tour)
+QCoro::Task<void> RemovalJob::deletePicked(QStringList ids, Tour &tour)
 {
     QPointer<RemovalJob> self(this);
     // The site may send the page to a sign-in as it deletes: watched from before, so that a
     // sign-in page still loading is not missed behind the post's address.
     const PageLoad watch(m_browser && m_browser->currentTab() ? m_browser->currentTab()->page() : nullptr);
-    const Outcome done = co_await removeSelected([](QStringList) -> QCoro::Task<bool> { co_return true; });
+    const Outcome done = co_await remove(std::move(ids), [](QStringList) -> QCoro::Task<bool> { co_return true; });
     if (!self)
         co_return;
     tour.deleted += done.deleted;
