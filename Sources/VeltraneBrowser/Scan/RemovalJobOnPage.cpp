@@ -108,7 +108,7 @@ void RemovalJob::begin()
 std::optional<RemovalJob::OnPage> RemovalJob::planOnPage(const QStringList &ids) const
 {
     OnPage job;
-    job.plan = planPage(m_review.comments(), ids);
+    job.plan = RemovalPlan::planPage(m_review.comments(), ids);
     if (job.plan.ids.now.isEmpty() || m_jobs.busy() || m_jobs.scanning() || !canRemove())
         return std::nullopt;
     if (!m_browser || !m_engine || !m_page.pageID() || *m_page.pageID() != m_browser->pageID())
@@ -125,7 +125,7 @@ QCoro::Task<QList<Comment>> RemovalJob::readReplies(QStringList ids, QString url
 {
     QStringList threads;
     for (const QString &id : ids) {
-        if (unread(m_review.comments(), {id}).unread > 0)
+        if (RemovalPlan::unread(m_review.comments(), {id}).unread > 0)
             threads.append(id);
     }
     if (threads.isEmpty() || !m_engine || !m_browser)
@@ -164,9 +164,9 @@ QCoro::Task<void> RemovalJob::readUnread(OnPage &job)
         co_return;
     job.fetched = std::move(read);
     const QList<Comment> all = known(job);
-    job.plan.threads = threadsOf(all, job.plan.ids.now);
-    job.plan.replies = count(job.plan.threads);
-    job.plan.replies += unread(all, job.plan.ids.now);
+    job.plan.threads = RemovalPlan::threadsOf(all, job.plan.ids.now);
+    job.plan.replies = RemovalPlan::count(job.plan.threads);
+    job.plan.replies += RemovalPlan::unread(all, job.plan.ids.now);
 }
 
 QList<Comment> RemovalJob::known(const OnPage &job) const
@@ -184,7 +184,7 @@ QCoro::Task<bool> RemovalJob::confirmOnPage(OnPage &job, Confirm confirm, Asker 
     if (confirm)
         co_return co_await confirm(ids);
     if (asker == Asker::owner)
-        co_return co_await alerts()->ask(question(int(ids.size()), job.plan.replies)) == 1;
+        co_return co_await alerts()->ask(RemovalPlan::question(int(ids.size()), job.plan.replies)) == 1;
     QList<Comment> chosen;
     for (const QString &id : ids) {
         const QList<Comment> &comments = m_review.comments();
@@ -198,7 +198,7 @@ QCoro::Task<bool> RemovalJob::confirmOnPage(OnPage &job, Confirm confirm, Asker 
         if (job.post && p.url == job.post->url && !p.title.isEmpty())
             title = p.title;
     }
-    co_return co_await alerts()->ask(agentQuestion(chosen, job.plan.replies, title)) == 1;
+    co_return co_await alerts()->ask(RemovalPlan::agentQuestion(chosen, job.plan.replies, title)) == 1;
 }
 
 QStringList RemovalJob::startOnPage(OnPage &job)
@@ -214,7 +214,7 @@ QStringList RemovalJob::startOnPage(OnPage &job)
         m_fetched.insert(c.id, c);
     const QList<Comment> all = known(job);
     for (const QString &id : ids) {
-        const Replies unreadHere = unread(all, {id});
+        const Replies unreadHere = RemovalPlan::unread(all, {id});
         if (unreadHere.count > 0)
             m_unreadOf.insert(id, unreadHere);
     }
@@ -388,7 +388,7 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
     }
     out.text += unconfirmedSentence(job.unconfirmed.size());
     if (outcome.replies.count > 0)
-        out.text += u' ' + wentWithThreadsText(outcome.replies.count);
+        out.text += u' ' + RemovalPlan::wentWithThreadsText(outcome.replies.count);
     // The run's note: none for a deletion that did all it was asked.
     out.runNote = !result.stopped && n == job.plan.ids.now.size() ? QString() : out.text;
     return out;

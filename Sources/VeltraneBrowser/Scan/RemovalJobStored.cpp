@@ -65,7 +65,7 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
 {
     if (m_jobs.working() || records.isEmpty() || authenticating())
         co_return 0;
-    const StoredPlan plan = planStored(records);
+    const StoredPlan plan = RemovalPlan::planStored(records);
     if (dryRun) {
         // Nothing is opened, asked or written: only what this pass would delete is told.
         m_status.set(dryRunText(plan.ids.size(), plan.posts.size(), plan.records.deferred), StatusKind::plain);
@@ -125,7 +125,7 @@ QCoro::Task<bool> RemovalJob::confirmStored(const StoredPlan &plan, Confirm conf
         if (!self)
             co_return false;
     }
-    co_return co_await alerts()->ask(question(int(plan.ids.size()), storedPlanReplies(plan, read))) == 1;
+    co_return co_await alerts()->ask(RemovalPlan::question(int(plan.ids.size()), storedPlanReplies(plan, read))) == 1;
 }
 
 RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read) const
@@ -140,12 +140,12 @@ RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const 
         for (const ScanStore::Record &r : plan.byPost.value(open->url))
             ids.append(r.id);
         const QList<Comment> all = read.isEmpty() ? m_review.comments() : m_review.comments() + read;
-        out += count(threadsOf(all, ids));
-        out += unread(all, ids);
+        out += RemovalPlan::count(RemovalPlan::threadsOf(all, ids));
+        out += RemovalPlan::unread(all, ids);
         rest.posts.removeAll(open->url);
     }
     if (m_store)
-        out += storedReplies(*m_store, rest);
+        out += RemovalPlan::storedReplies(*m_store, rest);
     return out;
 }
 
@@ -296,7 +296,7 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
     }
     out.text += unconfirmedSentence(tour.unconfirmed);
     if (tour.withThreads.count > 0)
-        out.text += u' ' + wentWithThreadsText(tour.withThreads.count);
+        out.text += u' ' + RemovalPlan::wentWithThreadsText(tour.withThreads.count);
     report(out);
 }
 
