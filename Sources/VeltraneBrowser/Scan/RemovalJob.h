@@ -5,15 +5,17 @@
 // given (the open page, its review, the history, the running job and the status line).
 //
 // A deletion on the open post, in named steps:
-//   plan     the ticked spam comments of this pass and the replies that go with their threads
+//   plan     this pass of the ids it is given (the owner's ticks, or a stored deletion's picks
+//            found on the post) and the replies that go with their threads
 //            (refused silently while another job runs, during a sign-in, on another page)
 //   confirm  the owner's (or the agent's) question
 //   delete   the asked comments marked in the history, then the page calls; reports of deleted
-//            ids arrive meanwhile through noteDeleted() and are recorded at once
+//            ids arrive meanwhile through noteDeleted() and are recorded at once (by one road:
+//            OpenPage::readProgress, while the call runs and after a failed one)
 //   record   the ids the page answered, the open post's list and the run in the history
 //   report   the status line and the review's issue
 // A deletion of stored records plans its pass over posts, confirms once, then per post opens
-// it, scans it, picks the records on it and deletes them as above, and reports once at the end.
+// it, scans it, hands the picks found on it to the deletion as above, and reports once at the end.
 // A failed page call leaves through one failure path; a post that fails is logged and skipped.
 
 #include "Base/Alerts.h"
