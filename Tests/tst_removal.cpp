@@ -334,6 +334,31 @@ class RemovalTest : public QObject {
         return out;
     }
 
+    // Starts removal_runner on the history at `path` and the post at `url`, in an XDG home of its
+    // own inside `home`, and waits until the site holds one of its deletions open.
+    void startHeldRunner(QProcess &runner, const QTemporaryDir &home, const QString &path, const QUrl &url)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *sub : {"config", "data", "cache"}) {
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+            env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(sub).toUpper()),
+                       home.filePath(QString::fromLatin1(sub)));
+        }
+        runner.setProcessEnvironment(env);
+        runner.start(QStringLiteral(VT_BINARY_DIR "/removal_runner"), {path, url.toString()});
+        QVERIFY(runner.waitForStarted(120000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_yt->heldActions() == 1 || runner.state() == QProcess::NotRunning, 240000);
+        QVERIFY2(runner.state() == QProcess::Running, runner.readAllStandardError().right(600).constData());
+    }
+
+    // Kills the runner as a crash would.
+    static void killRunner(QProcess &runner)
+    {
+        ::kill(pid_t(runner.processId()), SIGKILL);
+        QVERIFY(runner.waitForFinished(120000));
+        QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
+    }
+
     // Runs a script in the page's comment-script world.
     bool inScriptWorld(const QString &source)
     {
@@ -911,7 +936,7 @@ private slots:
         else
             await(m.removalJob().removeSelected(), 240000);
         QCOMPARE(r->alerts.asked, 1);
-        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, RemovalJob::Replies{2, 2, 1}).text);
+        QCOMPARE(r->alerts.last.text, RemovalPlan::question(1, RemovalJob::Replies{2, 2, 1}).text);
         // The site takes the thread with its replies.
         QCOMPARE(m_ig->deleted(code), (QSet<QString>{thread, replyIds.at(0), replyIds.at(1)}));
         // The replies left the post too: counted among its deleted, and marked as gone with it.
@@ -925,7 +950,7 @@ private slots:
             QVERIFY(history.value(id).deletedAt);
         }
         QVERIFY(r->store.pendingIDs(key).isEmpty());
-        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(2));
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalPlan::wentWithThreadsText(2));
         for (const Comment &c : m.review().comments())
             QVERIFY2(c.id != thread && !replyIds.contains(c.id), qPrintable(c.id));
     }
@@ -980,7 +1005,7 @@ private slots:
         QCOMPARE(done.replies.count, 3);
         const QSet<QString> asked{threads.at(0), reply, threads.at(1)};
         QCOMPARE(done.goneWithThreads, gone - asked);
-        QCOMPARE(m.statusLine().text(), deletedLine(3, 0) + u' ' + RemovalJob::wentWithThreadsText(3));
+        QCOMPARE(m.statusLine().text(), deletedLine(3, 0) + u' ' + RemovalPlan::wentWithThreadsText(3));
         QCOMPARE(newestRun(r->store, post, ScanStore::Run::Kind::Delete).deleted, 3);
     }
 
@@ -1023,9 +1048,9 @@ private slots:
         const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 240000);
         QCOMPARE(r->alerts.asked, 1);
         const RemovalJob::Replies expected{replies, replies, 1};
-        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
+        QCOMPARE(r->alerts.last.text, RemovalPlan::question(1, expected).text);
         QCOMPARE(done.replies, expected);
-        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(replies));
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalPlan::wentWithThreadsText(replies));
 
         const QString key = postKey(url);
         QList<ScanStore::Record> ofPost;
@@ -1095,10 +1120,10 @@ private slots:
 
         const RemovalJob::Outcome done = await(m.removalJob().removeSelected(), 240000);
         QCOMPARE(r->alerts.asked, 1);
-        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, replies).text);
+        QCOMPARE(r->alerts.last.text, RemovalPlan::question(1, replies).text);
         QCOMPARE(done.deleted, 1);
         QCOMPARE(done.replies, replies);
-        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalJob::wentWithThreadsText(replies.count));
+        QCOMPARE(m.statusLine().text(), deletedLine(1, 0) + u' ' + RemovalPlan::wentWithThreadsText(replies.count));
         if (url.host().contains(QLatin1String("instagram"))) {
             QCOMPARE(qint64(m_ig->deleted(kIgUnserved).size()), replies.count + 1);
         } else {
@@ -1139,8 +1164,8 @@ private slots:
 
         QCOMPARE(await(m.removalJob().removeStored(picks), 240000), 3);
         QCOMPARE(r->alerts.asked, 1);
-        QCOMPARE(r->alerts.last.text, RemovalJob::question(3, RemovalJob::Replies{2, 2, 1}).text);
-        QCOMPARE(m.statusLine().text(), deletedLine(3, 0) + u' ' + RemovalJob::wentWithThreadsText(2));
+        QCOMPARE(r->alerts.last.text, RemovalPlan::question(3, RemovalJob::Replies{2, 2, 1}).text);
+        QCOMPARE(m.statusLine().text(), deletedLine(3, 0) + u' ' + RemovalPlan::wentWithThreadsText(2));
         const QSet<QString> all{newer, thread, reply, igId(9, 2), igId(9, 3)};
         QCOMPARE(m_ig->deleted(kIgPastLimit), all);
         QCOMPARE(deletedIn(r->store, key), all);
@@ -1195,7 +1220,7 @@ private slots:
         QCOMPARE(r->alerts.asked, 1);
         const RemovalJob::Replies expected{replies.at(0), replies.at(1), replies.at(2),
                                            replies.at(3), ownerUnread,   ownerUnknown};
-        QCOMPARE(r->alerts.last.text, RemovalJob::question(1, expected).text);
+        QCOMPARE(r->alerts.last.text, RemovalPlan::question(1, expected).text);
         QVERIFY(m_yt->deleted(kStoredUnread).isEmpty() && m_yt->deleted(kStoredUnreadPage).isEmpty()
                 && m_ig->deleted(kIgStoredUnread).isEmpty());
     }
@@ -1240,7 +1265,7 @@ private slots:
         QCOMPARE(done.kind, RemovalJob::Outcome::Kind::declined);
         QCOMPARE(r->alerts.asked, 1);
         QCOMPARE(r->alerts.last.text,
-                 RemovalJob::question(int(counts.size()), RemovalJob::Replies{replies, replies, 0, replies}).text);
+                 RemovalPlan::question(int(counts.size()), RemovalJob::Replies{replies, replies, 0, replies}).text);
         QVERIFY2(r->alerts.last.text.contains(QString::number(replies)), qPrintable(r->alerts.last.text));
         QVERIFY(m_yt->deleted(kHugeCount).isEmpty());
     }
@@ -1699,18 +1724,10 @@ private slots:
         const QUrl url = YouTubeFixture::watchUrl(kKill);
         const QString post = postKey(url);
         m_yt->holdActionsAfter(5);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *sub : {"config", "data", "cache"}) {
-            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-            env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(sub).toUpper()),
-                       dir.filePath(QString::fromLatin1(sub)));
-        }
         QProcess runner;
-        runner.setProcessEnvironment(env);
-        runner.start(QStringLiteral(VT_BINARY_DIR "/removal_runner"), {path, url.toString()});
-        QVERIFY(runner.waitForStarted(120000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_yt->heldActions() == 1 || runner.state() == QProcess::NotRunning, 240000);
-        QVERIFY2(runner.state() == QProcess::Running, runner.readAllStandardError().right(600).constData());
+        startHeldRunner(runner, dir, path, url);
+        if (QTest::currentTestFailed())
+            return;
         const QSet<QString> gone = m_yt->deleted(kKill);
         QCOMPARE(gone.size(), 5);
         {
@@ -1720,9 +1737,9 @@ private slots:
                                       30000);
         }
         QVERIFY(!runner.readAllStandardOutput().contains("ended"));
-        ::kill(pid_t(runner.processId()), SIGKILL);
-        QVERIFY(runner.waitForFinished(120000));
-        QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
+        killRunner(runner);
+        if (QTest::currentTestFailed())
+            return;
         m_yt->releaseHeld();
 
         RawDb db(path);
@@ -1754,21 +1771,13 @@ private slots:
         };
         m_yt->holdActionsAfter(2);
         auto release = qScopeGuard([this] { m_yt->releaseHeld(); });
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *sub : {"config", "data", "cache"}) {
-            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-            env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(sub).toUpper()),
-                       dir.filePath(QString::fromLatin1(sub)));
-        }
         QProcess runner;
-        runner.setProcessEnvironment(env);
-        runner.start(QStringLiteral(VT_BINARY_DIR "/removal_runner"), {path, url.toString()});
-        QVERIFY(runner.waitForStarted(120000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_yt->heldActions() == 1 || runner.state() == QProcess::NotRunning, 240000);
-        QVERIFY2(runner.state() == QProcess::Running, runner.readAllStandardError().right(600).constData());
-        ::kill(pid_t(runner.processId()), SIGKILL);
-        QVERIFY(runner.waitForFinished(120000));
-        QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
+        startHeldRunner(runner, dir, path, url);
+        if (QTest::currentTestFailed())
+            return;
+        killRunner(runner);
+        if (QTest::currentTestFailed())
+            return;
         const QSet<QString> before = m_yt->deleted(kKillThreads);
         QCOMPARE(before.size(), 2);
         {

@@ -265,12 +265,12 @@ private slots:
         QFETCH(QStringList, ids);
         QFETCH(int, deferred);
         QFETCH(RemovalJob::Replies, replies);
-        const RemovalJob::PagePlan plan = RemovalJob::planPage(pageComments(comments));
+        const RemovalJob::PagePlan plan = RemovalPlan::planPage(pageComments(comments));
         QCOMPARE(plan.ids.now, ids);
         QCOMPARE(plan.ids.deferred, deferred);
         QCOMPARE(plan.replies, replies);
         // The question the owner confirms counts what this pass deletes and its replies.
-        const Alerts::Question question = RemovalJob::question(int(ids.size()), plan.replies);
+        const Alerts::Question question = RemovalPlan::question(int(ids.size()), plan.replies);
         QCOMPARE(question.buttons.value(1),
                  (::korean() ? QStringLiteral("%1개 삭제") : QStringLiteral("Delete %1")).arg(ids.size()));
     }
@@ -297,7 +297,7 @@ private slots:
         QFETCH(QStringList, firstPostIds);
         QFETCH(int, deferred);
         const QList<ScanStore::Record> picks = storedPicks(records);
-        const RemovalJob::StoredPlan plan = RemovalJob::planStored(picks);
+        const RemovalJob::StoredPlan plan = RemovalPlan::planStored(picks);
         QStringList urls;
         for (const QString &post : posts)
             urls.append(QStringLiteral("https://www.youtube.com/watch?v=") + post);
@@ -371,7 +371,7 @@ private slots:
                 picks.append(r);
         }
         QCOMPARE(picks.size(), picked.size());
-        QCOMPARE(RemovalJob::storedReplies(store, RemovalJob::planStored(picks)), replies);
+        QCOMPARE(RemovalPlan::storedReplies(store, RemovalPlan::planStored(picks)), replies);
     }
 
     // A deletion of stored records is a job over posts: the scans and deletions it runs are its

@@ -735,7 +735,8 @@ private slots:
             const QString lang = korean ? " ko" : " en";
             QTest::newRow(qPrintable("AI consent" + lang))
                 << inLanguage(korean, [] { return AIPass::consentQuestion(); });
-            QTest::newRow(qPrintable("deletion" + lang)) << inLanguage(korean, [] { return RemovalJob::question(30); });
+            QTest::newRow(qPrintable("deletion" + lang))
+                << inLanguage(korean, [] { return RemovalPlan::question(30); });
         }
     }
     void questionBoxes()

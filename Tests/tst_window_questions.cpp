@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(tabs->count(PanelTab::deleted), deletedBefore);
         QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
-        const Alerts::Question removal = inLanguage(korean(), [] { return RemovalJob::question(2); });
+        const Alerts::Question removal = inLanguage(korean(), [] { return RemovalPlan::question(2); });
         QCOMPARE(box->text(), removal.title);
         QCOMPARE(box->informativeText(), removal.text);
         QVERIFY(answerQuestion(box, removal.buttons.at(confirm ? 1 : 0)));
@@ -399,7 +399,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         const Alerts::Question q = inLanguage(inKorean, [&] {
-            return RemovalJob::question(count, RemovalJob::Replies{replies, unflagged, owner});
+            return RemovalPlan::question(count, RemovalJob::Replies{replies, unflagged, owner});
         });
         QCOMPARE(q.title, title);
         QCOMPARE(q.text, text);
@@ -636,10 +636,10 @@ private slots:
         QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
-        const Alerts::Question expected = RemovalJob::question(1,
-                                                               RemovalJob::Replies{replies.at(0), replies.at(1),
-                                                                                   replies.at(2), replies.at(3),
-                                                                                   ownerUnread});
+        const Alerts::Question expected = RemovalPlan::question(1,
+                                                                RemovalJob::Replies{replies.at(0), replies.at(1),
+                                                                                    replies.at(2), replies.at(3),
+                                                                                    ownerUnread});
         QCOMPARE(box->informativeText(), expected.text);
         QVERIFY2(box->informativeText().contains(byLanguage(QStringLiteral("답글 12개"), QStringLiteral("12 more"))),
                  qPrintable(box->informativeText()));
@@ -692,7 +692,7 @@ private slots:
         const RemovalJob::Replies replies = served ? RemovalJob::Replies{12, 11, 1}
                                                    : RemovalJob::Replies{12, 12, 0, 12, true};
         const Alerts::Question expected = inLanguage(korean(), [&] {
-            return RemovalJob::agentQuestion({*chosen}, replies, t.title);
+            return RemovalPlan::agentQuestion({*chosen}, replies, t.title);
         });
         QCOMPARE(box->informativeText(), expected.text);
         QVERIFY(answerQuestion(box, expected.buttons.at(1)));

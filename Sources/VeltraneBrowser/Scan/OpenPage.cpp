@@ -190,24 +190,37 @@ void OpenPage::pollTick()
 QCoro::Task<void> OpenPage::pollOnce(quint64 serial)
 {
     QPointer<OpenPage> self(this);
-    std::optional<ScanProgress> answer;
-    try {
-        answer = co_await m_engine->progress();
-    } catch (...) {
-        // A failed poll is tried again at the next tick.
-    }
+    const ProgressRead read = co_await readProgress(m_pollPage);
     if (!self || serial != m_pollSerial)
         co_return;
     m_pollBusy = false;
-    if (!answer || !samePage(m_pollPage))
+    if (!read.progress)
         co_return;
-    mirrorProgress(*answer);
-    if (answer->phase == QLatin1String("delete") && answer->gone) {
-        emit deletedReported(*answer->gone, ScanStore::canonical(scannedURL().value_or(QString())));
-        // Recorded (or refused by the history, which the deletion reports): the page goes on.
-        if (m_engine)
-            m_engine->acknowledge(answer->gone->size());
+    mirrorProgress(*read.progress);
+    // Recorded (or refused by the history, which the deletion reports): the page goes on.
+    if (read.progress->phase == QLatin1String("delete") && read.progress->gone && m_engine)
+        m_engine->acknowledge(read.progress->gone->size());
+}
+
+QCoro::Task<OpenPage::ProgressRead> OpenPage::readProgress(QUuid pageID)
+{
+    if (!m_engine)
+        co_return ProgressRead();
+    QPointer<OpenPage> self(this);
+    const quint64 serial = m_pollSerial;
+    ProgressRead read;
+    try {
+        read.progress = co_await m_engine->progress();
+        read.answered = true;
+    } catch (...) {
+        // A failed read is tried again by the caller.
     }
+    // An answer to polling stopped or restarted meanwhile, or of a page left, adds nothing.
+    if (!self || serial != m_pollSerial || !samePage(pageID))
+        co_return ProgressRead();
+    if (read.progress && read.progress->gone)
+        emit deletedReported(*read.progress->gone, ScanStore::canonical(scannedURL().value_or(QString())));
+    co_return read;
 }
 
 // ---- opening a post for a run ------------------------------------------------------------------

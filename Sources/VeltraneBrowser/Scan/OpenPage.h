@@ -97,6 +97,15 @@ public:
     static constexpr int progressIntervalMs = 350;
     void startPolling(QUuid pageID);
     void stopPolling();
+    // Reads the page's progress once, while the browser shows the page of pageID: the one road by
+    // which the ids the page reports deleted reach the deletion (deletedReported). Whether the page
+    // answered, and its report; nothing for an answer that came after the polling stopped or
+    // restarted, or after the page was left.
+    struct ProgressRead {
+        bool answered = false;
+        std::optional<ScanProgress> progress;
+    };
+    QCoro::Task<ProgressRead> readProgress(QUuid pageID);
     // Publishes one progress report: the report itself, the scan stage while a scan runs
     // outside the AI pass, and the status line.
     void mirrorProgress(const ScanProgress &progress);
@@ -107,7 +116,7 @@ signals:
     void scanActivityChanged();
     // The browser shows another page: the results of the last one are to be forgotten.
     void pageReplaced();
-    // The page reported comments deleted during a deletion on the post it scanned.
+    // The page reported comments deleted (readProgress), for the post it scanned.
     void deletedReported(const QStringList &ids, const std::optional<ScanStore::PostKey> &page);
 
 private:

@@ -1,17 +1,19 @@
-// Deletion: what a pass deletes and what the owner is asked (the plans of both deletions, the
-// replies that go with the chosen threads, the questions), and the state both share. Running on
-// the open post is RemovalJobOnPage.cpp's, the stored deletion RemovalJobStored.cpp's, what is
-// written to the history RemovalJobRecording.cpp's.
+// Deletion: the state both deletions share, and what is written to the history as the site
+// deletes (each reported id at once, the replies that left with their threads, the run) with the
+// report, which tells a failed write. What a pass deletes and what the owner is asked is
+// RemovalPlan's; running on the open post is RemovalJobOnPage.cpp's, the stored deletion
+// RemovalJobStored.cpp's.
 #include "Scan/RemovalJob.h"
 
 #include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
+#include "Scan/HistoryState.h"
 #include "Scan/JobState.h"
 #include "Scan/OpenPage.h"
+#include "Scan/PostCatalog.h"
 #include "Scan/PostReview.h"
-#include "Scan/RemovalTexts.h"
-
-#include <algorithm>
+#include "Scan/ScanReport.h"
+#include "Scan/StatusLine.h"
 
 RemovalJob::RemovalJob(Inputs inputs, QObject *parent)
     : QObject(parent)
@@ -31,237 +33,9 @@ RemovalJob::RemovalJob(Inputs inputs, QObject *parent)
 {
 }
 
-QHash<QString, QList<Comment>> RemovalJob::threadsOf(const QList<Comment> &comments, const QStringList &ids)
-{
-    // A reply names its thread (its parent, or the part of its id before the dot).
-    QHash<QString, QList<Comment>> threads;
-    const QSet<QString> chosen(ids.begin(), ids.end());
-    for (const Comment &c : comments) {
-        if (chosen.contains(c.id) && c.threadId().isEmpty())
-            threads.insert(c.id, {});
-    }
-    if (threads.isEmpty())
-        return threads;
-    for (const Comment &c : comments) {
-        const QString thread = c.threadId();
-        if (thread.isEmpty() || chosen.contains(c.id))
-            continue;
-        const auto found = threads.find(thread);
-        if (found != threads.end())
-            found->append(c);
-    }
-    for (auto it = threads.begin(); it != threads.end();) {
-        if (it->isEmpty())
-            it = threads.erase(it);
-        else
-            ++it;
-    }
-    return threads;
-}
-
-RemovalJob::Replies RemovalJob::count(const QHash<QString, QList<Comment>> &threads)
-{
-    Replies out;
-    for (const QList<Comment> &replies : threads) {
-        for (const Comment &c : replies) {
-            ++out.count;
-            out.unflagged += c.verdict() == Comment::Verdict::spam ? 0 : 1;
-            out.owner += c.isOwner ? 1 : 0;
-        }
-    }
-    return out;
-}
-
-RemovalJob::Replies RemovalJob::unread(const QList<Comment> &comments, const QStringList &ids)
-{
-    const QSet<QString> chosen(ids.begin(), ids.end());
-    QHash<QString, const Comment *> threads;
-    for (const Comment &c : comments) {
-        if (chosen.contains(c.id) && c.threadId().isEmpty() && c.replyCount)
-            threads.insert(c.id, &c);
-    }
-    QHash<QString, qint64> read;
-    QSet<QString> ownerRead;
-    for (const Comment &c : comments) {
-        const QString thread = c.threadId();
-        if (!threads.contains(thread))
-            continue;
-        ++read[thread];
-        if (c.isOwner)
-            ownerRead.insert(thread);
-    }
-    Replies out;
-    for (auto it = threads.constBegin(); it != threads.constEnd(); ++it) {
-        const qint64 missing = std::max<qint64>(0, *it.value()->replyCount - read.value(it.key()));
-        out.count += missing;
-        out.unflagged += missing;
-        out.unread += missing;
-        const bool ownerUnseen = missing > 0 && !ownerRead.contains(it.key());
-        out.ownerUnread = out.ownerUnread || (ownerUnseen && it.value()->ownerReplied.value_or(false));
-        out.ownerUnknown = out.ownerUnknown || (ownerUnseen && !it.value()->ownerReplied);
-    }
-    return out;
-}
-
-namespace {
-
-// What the owner must know about the replies that go with the chosen threads. The counts may pass
-// what an int holds: each is written whole, and only picks the plural form.
-QString repliesText(const RemovalJob::Replies &replies)
-{
-    using vt::removal::plural;
-    if (replies.count < 1)
-        return RemovalJob::tr("Only the selected comments are deleted.");
-    QString out = RemovalJob::tr("Deleting a comment also deletes its replies: %1 more comment(s) will be deleted "
-                                 "with the chosen threads.",
-                                 nullptr, plural(replies.count))
-                      .arg(replies.count);
-    if (replies.unflagged > 0)
-        out += u' '
-            + RemovalJob::tr("%1 of them are not flagged as spam.", nullptr, plural(replies.unflagged))
-                  .arg(replies.unflagged);
-    if (replies.owner > 0)
-        out += u' '
-            + RemovalJob::tr("%1 of them were written by you.", nullptr, plural(replies.owner)).arg(replies.owner);
-    if (replies.unread > 0)
-        out += u' '
-            + RemovalJob::tr("The scan did not read %1 of them; the site counts them.", nullptr, plural(replies.unread))
-                  .arg(replies.unread);
-    if (replies.ownerUnread)
-        out += u' ' + RemovalJob::tr("The site shows that your own replies are among those.");
-    else if (replies.ownerUnknown)
-        out += u' ' + RemovalJob::tr("Your own replies may be among those: the site does not say.");
-    out += u' ' + RemovalJob::tr("To keep the replies, untick the comment that starts their thread.");
-    return out;
-}
-
-// One chosen comment as the agent's question shows it: its author and the start of its text.
-QString commentLine(const Comment &c)
-{
-    constexpr qsizetype longest = 80;
-    QString text = c.text.simplified();
-    if (text.size() > longest)
-        text = text.left(longest - 1).trimmed() + QChar(0x2026);
-    const QString author = c.authorName.simplified().isEmpty() ? RemovalJob::tr("(no name)")
-                                                               : c.authorName.simplified();
-    return QStringLiteral("\u2022 ") + author + QStringLiteral(": ") + text;
-}
-
-}   // namespace
-
-Alerts::Question RemovalJob::question(int count, Replies replies)
-{
-    return {tr("Delete %n comment(s)", nullptr, count),
-            repliesText(replies) + u' ' + tr("Deleted comments can't be restored."),
-            {tr("Cancel"), tr("Delete %1").arg(count)},
-            1};
-}
-
-Alerts::Question RemovalJob::agentQuestion(const QList<Comment> &chosen, Replies replies, const QString &post)
-{
-    const int n = int(chosen.size());
-    QStringList lines;
-    lines << (post.isEmpty() ? tr("The connected AI agent asks to delete these comments on the open post:")
-                             : tr("The connected AI agent asks to delete these comments on “%1”:").arg(post));
-    for (qsizetype i = 0; i < chosen.size() && i < agentShown; ++i)
-        lines << commentLine(chosen.at(i));
-    if (n > agentShown)
-        lines << tr("…and %n more.", nullptr, n - agentShown);
-    return {tr("The AI agent asks to delete %n comment(s)", nullptr, n),
-            lines.join(u'\n') + QStringLiteral("\n\n") + repliesText(replies) + u' '
-                + tr("Deleted comments can't be restored. Delete them only if you asked the agent to."),
-            {tr("Cancel"), tr("Delete %1").arg(n)},
-            1};
-}
-
-QString RemovalJob::wentWithThreadsText(qint64 n)
-{
-    return tr("%1 more went with their threads.", nullptr, vt::removal::plural(n)).arg(n);
-}
-
-RemovalJob::Replies &RemovalJob::Replies::operator+=(const Replies &other)
-{
-    count += other.count;
-    unflagged += other.unflagged;
-    owner += other.owner;
-    unread += other.unread;
-    ownerUnread = ownerUnread || other.ownerUnread;
-    ownerUnknown = ownerUnknown || other.ownerUnknown;
-    return *this;
-}
-
-QStringList RemovalJob::selectedIn(const QList<Comment> &comments)
-{
-    QStringList ids;
-    for (const Comment &c : comments) {
-        if (c.verdict() == Comment::Verdict::spam && c.checked)
-            ids.append(c.id);
-    }
-    return ids;
-}
-
 QStringList RemovalJob::selectedIds() const
 {
-    return selectedIn(m_review.comments());
-}
-
-RemovalJob::PagePlan RemovalJob::planPage(const QList<Comment> &comments)
-{
-    PagePlan out;
-    out.ids = plan(selectedIn(comments));
-    // The site deletes a thread's replies with it: the owner is told before confirming.
-    out.threads = threadsOf(comments, out.ids.now);
-    out.replies = count(out.threads);
-    out.replies += unread(comments, out.ids.now);
-    return out;
-}
-
-RemovalJob::StoredPlan RemovalJob::planStored(const QList<ScanStore::Record> &records)
-{
-    StoredPlan out;
-    out.records = plan(records);
-    for (const ScanStore::Record &r : std::as_const(out.records.now)) {
-        if (!out.byPost.contains(r.post))
-            out.posts.append(r.post);
-        out.byPost[r.post].append(r);
-        out.ids.append(r.id);
-    }
-    return out;
-}
-
-RemovalJob::Replies RemovalJob::storedReplies(ScanStore &store, const StoredPlan &plan)
-{
-    Replies replies;
-    const QSet<QString> picked(plan.ids.begin(), plan.ids.end());
-    for (const QString &url : plan.posts) {
-        const QList<ScanStore::Record> picks = plan.byPost.value(url);
-        QStringList ids;
-        for (const ScanStore::Record &r : picks)
-            ids.append(r.id);
-        const QHash<QString, ScanStore::Thread> threads = store.threads(picks.first().site, url, ids);
-        for (const ScanStore::Thread &thread : threads) {
-            bool ownerCollected = false;
-            for (const ScanStore::Record &r : thread.replies) {
-                ownerCollected = ownerCollected || r.owner;
-                if (picked.contains(r.id))
-                    continue;
-                ++replies.count;
-                replies.unflagged += r.verdict() == Comment::Verdict::spam ? 0 : 1;
-                replies.owner += r.owner ? 1 : 0;
-            }
-            // The replies the scan did not collect, by the site's own count at that scan.
-            if (!thread.siteReplies)
-                continue;
-            const qint64 missing = std::max<qint64>(*thread.siteReplies - thread.replies.size(), 0);
-            replies.count += missing;
-            replies.unflagged += missing;
-            replies.unread += missing;
-            const bool ownerUnseen = missing > 0 && !ownerCollected;
-            replies.ownerUnread = replies.ownerUnread || (ownerUnseen && thread.ownerReplied.value_or(false));
-            replies.ownerUnknown = replies.ownerUnknown || (ownerUnseen && !thread.ownerReplied);
-        }
-    }
-    return replies;
+    return RemovalPlan::selectedIn(m_review.comments());
 }
 
 bool RemovalJob::authenticating() const
@@ -299,4 +73,187 @@ void RemovalJob::setProgress(const std::optional<Progress> &progress)
 bool RemovalJob::samePage(const QUuid &pageID) const
 {
     return m_browser && m_browser->pageID() == pageID;
+}
+
+void RemovalJob::noteWritten(bool written)
+{
+    if (!written && m_unrecorded.isEmpty())
+        m_unrecorded = m_history.writeError();
+}
+
+QString RemovalJob::unrecordedSentence() const
+{
+    if (m_unrecorded.isEmpty())
+        return QString();
+    // A history that is off was explained once already (and stays in the settings).
+    if (!m_history.notice().isEmpty())
+        return tr(
+            " These deletions were not recorded: history is off for this run (Settings › History says why and what to do).");
+    return tr(" These deletions were not fully recorded in the history: ") + m_unrecorded;
+}
+
+QStringList RemovalJob::settledOf(const QStringList &asked, const QSet<QString> &deleted) const
+{
+    QStringList out;
+    for (const QString &id : asked) {
+        if (deleted.contains(id) || (!m_unsure.contains(id) && !m_markedBefore.contains(id)))
+            out.append(id);
+    }
+    return out;
+}
+
+QStringList RemovalJob::unconfirmedOf(const QStringList &asked, const QSet<QString> &deleted,
+                                      const QStringList &settled)
+{
+    const QSet<QString> known(settled.begin(), settled.end());
+    QStringList out;
+    for (const QString &id : asked) {
+        if (!deleted.contains(id) && !known.contains(id))
+            out.append(id);
+    }
+    return out;
+}
+
+QString RemovalJob::unconfirmedSentence(qsizetype n)
+{
+    if (n < 1)
+        return QString();
+    return u' '
+        + tr("Whether the site deleted %n more is not known yet: the next check of all of the post's comments will "
+             "tell.",
+             nullptr, int(n));
+}
+
+void RemovalJob::noteUnsure(const QStringList &ids)
+{
+    for (const QString &id : ids) {
+        if (m_asked.contains(id) && !m_deletedNow.contains(id))
+            m_unsure.insert(id);
+    }
+}
+
+RemovalJob::Replies RemovalJob::settleThreads(const std::optional<ScanStore::PostKey> &post, const QStringList &settled,
+                                              const QSet<QString> &deleted)
+{
+    // What the site is known to have kept is pending again; the rest stays under way.
+    if (post)
+        noteWritten(m_store->settleRemoving(*post, settled));
+    QHash<QString, QList<Comment>> gone;
+    for (auto it = m_threads.constBegin(); it != m_threads.constEnd(); ++it) {
+        for (const Comment &c : it.value()) {
+            if (m_goneWithThread.contains(c.id))
+                gone[it.key()].append(c);
+        }
+    }
+    Replies replies = RemovalPlan::count(gone);
+    for (auto it = m_unreadOf.constBegin(); it != m_unreadOf.constEnd(); ++it) {
+        if (deleted.contains(it.key()))
+            replies += it.value();
+    }
+    return replies;
+}
+void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh)
+{
+    if (!fresh.isEmpty()) {
+        // Asked replies left the site with their thread: recorded now, not when the page reaches them.
+        for (qsizetype i = 0, n = fresh.size(); i < n; ++i) {
+            for (const QString &reply : m_askedReplies.value(fresh.at(i))) {
+                if (!m_deletedNow.contains(reply) && !fresh.contains(reply)) {
+                    m_deletedNow.insert(reply);
+                    fresh.append(reply);
+                }
+            }
+        }
+        // The site took each deleted thread's replies with it: they left the post with it.
+        QStringList replies;
+        for (const QString &id : fresh) {
+            for (const Comment &c : m_threads.value(id)) {
+                if (!m_asked.contains(c.id) && !m_goneWithThread.contains(c.id)) {
+                    m_goneWithThread.insert(c.id);
+                    replies.append(c.id);
+                }
+            }
+        }
+        m_catalog.setRow(post.url, [&](ChannelPost &row) { row.deleted += int(fresh.size() + replies.size()); });
+        // Replies the scan left unread enter the history as they leave.
+        QList<Comment> unstored;
+        for (const QString &id : std::as_const(replies)) {
+            const auto found = m_fetched.constFind(id);
+            if (found != m_fetched.constEnd())
+                unstored.append(*found);
+        }
+        // Replies that left with a thread while the site would not serve them: counted on the thread.
+        QHash<QString, qint64> unreadGone;
+        for (const QString &id : std::as_const(fresh)) {
+            const auto unread = m_unreadOf.constFind(id);
+            if (unread != m_unreadOf.constEnd() && unread->unread > 0)
+                unreadGone.insert(id, unread->unread);
+        }
+        // Committed at once and whole: what the site deleted is on disk before the next report.
+        noteWritten(m_store->markTaken(post, fresh, unstored, replies, QDateTime::currentDateTime(), unreadGone));
+        for (const Comment &c : std::as_const(unstored))
+            m_fetched.remove(c.id);
+    }
+    m_history.syncPost(post.url);
+    m_history.raiseDeletionsVersion();
+}
+void RemovalJob::recordRun(const OnPage &job, const Summary &summary, bool moved)
+{
+    const qsizetype n = job.gone.size();
+    // What the site deleted is recorded for the scanned post even when the owner has moved on;
+    // only the open page's list and status are left to the new page.
+    if (!moved) {
+        QList<Comment> left = m_review.comments();
+        left.removeIf(
+            [&job, this](const Comment &c) { return job.gone.contains(c.id) || m_goneWithThread.contains(c.id); });
+        m_review.setComments(left);
+        if (n > 0)
+            m_review.setJustKept({});
+    }
+    if (!job.post)
+        return;
+    ScanStore::Run run;
+    run.kind = ScanStore::Run::Kind::Delete;
+    run.site = job.post->site;
+    run.post = job.post->url;
+    run.at = QDateTime::currentDateTime();
+    run.total = int(job.plan.ids.now.size());
+    run.deleted = int(n);
+    run.failed = n == 0;
+    run.note = summary.runNote;
+    QList<ScanStore::Item> items;
+    for (const Comment &c : job.asked) {
+        if (!job.gone.contains(c.id))
+            continue;
+        items.append({c.id, c.state, ScanReport::runItemKind(c), c.reason, c.aiProb, c.hits, false});
+    }
+    noteWritten(m_history.logRun(run, items));
+}
+
+void RemovalJob::report(Summary summary)
+{
+    // What the site deleted and the history did not take must not read as done.
+    if (!m_unrecorded.isEmpty()) {
+        summary.text += unrecordedSentence();
+        summary.kind = StatusKind::warn;
+        summary.toIssue = true;
+    }
+    m_status.set(summary.text, summary.kind);
+    if (summary.toIssue)
+        m_report.report(summary.text);
+}
+void RemovalJob::noteDeleted(const QStringList &ids, const std::optional<ScanStore::PostKey> &page)
+{
+    // Recorded only while a deletion runs, for its own post and the ids it asked for.
+    if (!m_post || !page || *page != *m_post)
+        return;
+    QStringList fresh;
+    for (const QString &id : ids) {
+        if (m_asked.contains(id) && !m_deletedNow.contains(id)) {
+            m_deletedNow.insert(id);
+            fresh.append(id);
+        }
+    }
+    if (!fresh.isEmpty())
+        recordDeleted(*page, fresh);
 }

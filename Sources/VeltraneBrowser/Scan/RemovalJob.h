@@ -5,18 +5,21 @@
 // given (the open page, its review, the history, the running job and the status line).
 //
 // A deletion on the open post, in named steps:
-//   plan     the ticked spam comments of this pass and the replies that go with their threads
+//   plan     this pass of the ids it is given (the owner's ticks, or a stored deletion's picks
+//            found on the post) and the replies that go with their threads
 //            (refused silently while another job runs, during a sign-in, on another page)
 //   confirm  the owner's (or the agent's) question
 //   delete   the asked comments marked in the history, then the page calls; reports of deleted
-//            ids arrive meanwhile through noteDeleted() and are recorded at once
+//            ids arrive meanwhile through noteDeleted() and are recorded at once (by one road:
+//            OpenPage::readProgress, while the call runs and after a failed one)
 //   record   the ids the page answered, the open post's list and the run in the history
 //   report   the status line and the review's issue
 // A deletion of stored records plans its pass over posts, confirms once, then per post opens
-// it, scans it, picks the records on it and deletes them as above, and reports once at the end.
+// it, scans it, hands the picks found on it to the deletion as above, and reports once at the end.
 // A failed page call leaves through one failure path; a post that fails is logged and skipped.
 
 #include "Base/Alerts.h"
+#include "Scan/RemovalPlan.h"
 #include "Scan/ScanOutcome.h"
 #include "Scan/StatusKind.h"
 #include "Store/ScanStore.h"
@@ -85,92 +88,24 @@ public:
     const std::optional<Progress> &progress() const { return m_progress; }
     void setProgress(const std::optional<Progress> &progress);
 
-    // Every deletion works in passes of at most `pass` comments or stored records.
-    static constexpr int pass = 30;
+    // What a pass deletes and what the owner is asked: RemovalPlan's.
+    static constexpr int pass = RemovalPlan::pass;
+    using Replies = RemovalPlan::Replies;
+    using PagePlan = RemovalPlan::PagePlan;
+    using StoredPlan = RemovalPlan::StoredPlan;
     // Seconds a stored deletion waits for a post to load, then for its comments.
     static constexpr double loadBudget = 30;
     static constexpr double commentsBudget = 20;
     // How long a failed deletion waits for the page to stop and tell what it deleted.
     int readBackMs = 30000;
-    template <typename T>
-    struct Plan {
-        QList<T> now;       // this pass
-        int deferred = 0;   // left for a later pass
-        QList<T> later;     // those left
-    };
-    template <typename T>
-    static Plan<T> plan(const QList<T> &items)
-    {
-        Plan<T> out;
-        out.now = items.mid(0, pass);
-        out.later = items.mid(std::min<qsizetype>(items.size(), pass));
-        out.deferred = int(out.later.size());
-        return out;
-    }
-
-    // The replies the site deletes with the chosen comments: deleting a comment that starts a
-    // thread takes the whole thread. Replies chosen themselves are not counted. Wide counts: the
-    // site's count of a thread's replies is the page's word, up to 2^53.
-    struct Replies {
-        qint64 count = 0;
-        qint64 unflagged = 0;   // not flagged as spam
-        qint64 owner = 0;       // written by the owner
-        // Of `count`, those the scan did not read (the site's own count), whether the site shows
-        // that the owner wrote one of those, and whether some are of a thread where the site does
-        // not say.
-        qint64 unread = 0;
-        bool ownerUnread = false;
-        bool ownerUnknown = false;
-        bool operator==(const Replies &) const = default;
-        Replies &operator+=(const Replies &other);
-    };
-    // Of `comments`, the replies that go with the threads of `ids`, by thread.
-    static QHash<QString, QList<Comment>> threadsOf(const QList<Comment> &comments, const QStringList &ids);
-    static Replies count(const QHash<QString, QList<Comment>> &threads);
-    // The replies of the chosen threads of `ids` that the site counts but `comments` lacks.
-    static Replies unread(const QList<Comment> &comments, const QStringList &ids);
-
-    // The ticked spam comments of `comments`, in page order.
-    static QStringList selectedIn(const QList<Comment> &comments);
     // The ticked spam comments of the open post.
     QStringList selectedIds() const;
-    // A deletion on the open post: this pass of the ticked spam comments, the rest deferred, and
-    // the replies that go with their threads.
-    struct PagePlan {
-        Plan<QString> ids;
-        QHash<QString, QList<Comment>> threads;
-        Replies replies;
-    };
-    static PagePlan planPage(const QList<Comment> &comments);
-    // A deletion of stored records: this pass, by post in the order the posts first come.
-    struct StoredPlan {
-        Plan<ScanStore::Record> records;
-        QStringList posts;
-        QHash<QString, QList<ScanStore::Record>> byPost;
-        QStringList ids;
-    };
-    static StoredPlan planStored(const QList<ScanStore::Record> &records);
-    // The replies the site deletes with the picked threads, as the history knows them: those a
-    // scan collected, and the rest of each thread's replies by the site's count at that scan.
-    static Replies storedReplies(ScanStore &store, const StoredPlan &plan);
-
     // Whether the open page lets the owner delete: a supported page of a site that allows it, and
     // no site sign-in in progress.
     bool canRemove() const;
 
     // Who asked for the deletion the owner is to confirm.
     enum class Asker { owner, agent };
-    // The confirmation of a deletion of `count` comments and the replies that go with them;
-    // "Delete <count>" is the second button.
-    static Alerts::Question question(int count, Replies replies);
-    static Alerts::Question question(int count) { return question(count, Replies()); }
-    // The confirmation of a deletion the connected agent asked for: says so, names the post and
-    // shows the comments it would delete.
-    static Alerts::Question agentQuestion(const QList<Comment> &chosen, Replies replies, const QString &post);
-    // How many chosen comments the agent's question shows by name.
-    static constexpr int agentShown = 5;
-    // The sentence a deletion's status ends with when `n` replies left with their threads.
-    static QString wentWithThreadsText(qint64 n);
     // The sentence (with its leading space) a deletion's status adds while the outcome of `n`
     // comments is unknown; none for 0.
     static QString unconfirmedSentence(qsizetype n);
@@ -202,6 +137,8 @@ public:
     // confirmed, and answers how that ended; the status line and the history show it too. An
     // agent's request is confirmed with a question that says so and shows what it deletes.
     QCoro::Task<Outcome> removeSelected(Confirm confirm = {}, Asker asker = Asker::owner);
+    // The same for the comments `ids` of the open page (spam it shows, in page order).
+    QCoro::Task<Outcome> remove(QStringList ids, Confirm confirm = {}, Asker asker = Asker::owner);
     // Deletes picked stored records post by post (each opened and rescanned first) after one
     // confirmation for the pass; answers how many comments were deleted. A dry run deletes
     // nothing and reports what would be deleted.
@@ -247,7 +184,7 @@ private:
 
     // The open post's steps.
     void begin();
-    std::optional<OnPage> planOnPage() const;
+    std::optional<OnPage> planOnPage(const QStringList &ids) const;
     QCoro::Task<bool> confirmOnPage(OnPage &job, Confirm confirm, Asker asker);
     // Reads the replies of the chosen threads that the scan did not, so that the question counts
     // them exactly and the history records them as they leave; on a failure the site's counts stay.
@@ -283,8 +220,10 @@ private:
     // Opens and scans the post of `picks`; why not, when it could not.
     QCoro::Task<std::optional<QString>> openPost(QString url, QList<ScanStore::Record> picks);
     QCoro::Task<std::optional<QString>> scanPost(QStringList reach);
-    std::optional<QString> pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour);
-    QCoro::Task<void> deletePicked(Tour &tour);
+    // Ticks the picks found on the post for the owner to see; `ids`: those found, in page order.
+    std::optional<QString> pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour,
+                                QStringList &ids);
+    QCoro::Task<void> deletePicked(QStringList ids, Tour &tour);
     void failed(const QString &url, qsizetype count, const QString &note);
     void reportStored(const StoredPlan &plan, const Tour &tour);
     void endStored();

@@ -28,11 +28,16 @@ using namespace std::chrono_literals;
 
 QCoro::Task<RemovalJob::Outcome> RemovalJob::removeSelected(Confirm confirm, Asker asker)
 {
+    return remove(selectedIds(), std::move(confirm), asker);
+}
+
+QCoro::Task<RemovalJob::Outcome> RemovalJob::remove(QStringList ids, Confirm confirm, Asker asker)
+{
     // Every co_await stands in a statement of its own: g++ 12 mishandles the temporaries of a
     // co_await inside a condition.
     using Kind = Outcome::Kind;
     begin();
-    std::optional<OnPage> job = planOnPage();
+    std::optional<OnPage> job = planOnPage(ids);
     if (!job)
         co_return Outcome{};
     QPointer<RemovalJob> self(this);
@@ -100,10 +105,10 @@ void RemovalJob::begin()
         m_unrecorded.clear();
 }
 
-std::optional<RemovalJob::OnPage> RemovalJob::planOnPage() const
+std::optional<RemovalJob::OnPage> RemovalJob::planOnPage(const QStringList &ids) const
 {
     OnPage job;
-    job.plan = planPage(m_review.comments());
+    job.plan = RemovalPlan::planPage(m_review.comments(), ids);
     if (job.plan.ids.now.isEmpty() || m_jobs.busy() || m_jobs.scanning() || !canRemove())
         return std::nullopt;
     if (!m_browser || !m_engine || !m_page.pageID() || *m_page.pageID() != m_browser->pageID())
@@ -120,7 +125,7 @@ QCoro::Task<QList<Comment>> RemovalJob::readReplies(QStringList ids, QString url
 {
     QStringList threads;
     for (const QString &id : ids) {
-        if (unread(m_review.comments(), {id}).unread > 0)
+        if (RemovalPlan::unread(m_review.comments(), {id}).unread > 0)
             threads.append(id);
     }
     if (threads.isEmpty() || !m_engine || !m_browser)
@@ -159,9 +164,9 @@ QCoro::Task<void> RemovalJob::readUnread(OnPage &job)
         co_return;
     job.fetched = std::move(read);
     const QList<Comment> all = known(job);
-    job.plan.threads = threadsOf(all, job.plan.ids.now);
-    job.plan.replies = count(job.plan.threads);
-    job.plan.replies += unread(all, job.plan.ids.now);
+    job.plan.threads = RemovalPlan::threadsOf(all, job.plan.ids.now);
+    job.plan.replies = RemovalPlan::count(job.plan.threads);
+    job.plan.replies += RemovalPlan::unread(all, job.plan.ids.now);
 }
 
 QList<Comment> RemovalJob::known(const OnPage &job) const
@@ -179,7 +184,7 @@ QCoro::Task<bool> RemovalJob::confirmOnPage(OnPage &job, Confirm confirm, Asker 
     if (confirm)
         co_return co_await confirm(ids);
     if (asker == Asker::owner)
-        co_return co_await alerts()->ask(question(int(ids.size()), job.plan.replies)) == 1;
+        co_return co_await alerts()->ask(RemovalPlan::question(int(ids.size()), job.plan.replies)) == 1;
     QList<Comment> chosen;
     for (const QString &id : ids) {
         const QList<Comment> &comments = m_review.comments();
@@ -193,7 +198,7 @@ QCoro::Task<bool> RemovalJob::confirmOnPage(OnPage &job, Confirm confirm, Asker 
         if (job.post && p.url == job.post->url && !p.title.isEmpty())
             title = p.title;
     }
-    co_return co_await alerts()->ask(agentQuestion(chosen, job.plan.replies, title)) == 1;
+    co_return co_await alerts()->ask(RemovalPlan::agentQuestion(chosen, job.plan.replies, title)) == 1;
 }
 
 QStringList RemovalJob::startOnPage(OnPage &job)
@@ -209,7 +214,7 @@ QStringList RemovalJob::startOnPage(OnPage &job)
         m_fetched.insert(c.id, c);
     const QList<Comment> all = known(job);
     for (const QString &id : ids) {
-        const Replies unreadHere = unread(all, {id});
+        const Replies unreadHere = RemovalPlan::unread(all, {id});
         if (unreadHere.count > 0)
             m_unreadOf.insert(id, unreadHere);
     }
@@ -266,21 +271,15 @@ QCoro::Task<bool> RemovalJob::readBack(const OnPage &job)
     QElapsedTimer clock;
     clock.start();
     while (engine) {
-        std::optional<ScanProgress> progress;
-        bool answered = false;
-        try {
-            progress = co_await engine->progress();
-            answered = true;
-        } catch (...) {
-        }
+        // The ids the page reports deleted arrive through noteDeleted(), as while the call ran.
+        const OpenPage::ProgressRead read = co_await m_page.readProgress(job.pageID);
         if (!self || !samePage(job.pageID))
             co_return false;
-        if (progress && progress->gone)
-            noteDeleted(*progress->gone, job.post);
+        const std::optional<ScanProgress> &progress = read.progress;
         if (progress && progress->unsure)
             noteUnsure(*progress->unsure);
         // No deletion under way any more (the page answered without one, or its own ended).
-        if (answered && (!progress || progress->phase != QLatin1String("delete")))
+        if (read.answered && (!progress || progress->phase != QLatin1String("delete")))
             co_return true;
         if (clock.elapsed() >= readBackMs)
             co_return false;
@@ -389,7 +388,7 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
     }
     out.text += unconfirmedSentence(job.unconfirmed.size());
     if (outcome.replies.count > 0)
-        out.text += u' ' + wentWithThreadsText(outcome.replies.count);
+        out.text += u' ' + RemovalPlan::wentWithThreadsText(outcome.replies.count);
     // The run's note: none for a deletion that did all it was asked.
     out.runNote = !result.stopped && n == job.plan.ids.now.size() ? QString() : out.text;
     return out;

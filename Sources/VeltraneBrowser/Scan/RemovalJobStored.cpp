@@ -65,7 +65,7 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
 {
     if (m_jobs.working() || records.isEmpty() || authenticating())
         co_return 0;
-    const StoredPlan plan = planStored(records);
+    const StoredPlan plan = RemovalPlan::planStored(records);
     if (dryRun) {
         // Nothing is opened, asked or written: only what this pass would delete is told.
         m_status.set(dryRunText(plan.ids.size(), plan.posts.size(), plan.records.deferred), StatusKind::plain);
@@ -92,13 +92,14 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
         std::optional<QString> failure = co_await openPost(url, picks);
         if (!self)
             co_return 0;
+        QStringList ids;
         if (!failure)
-            failure = pick(url, picks, tour);
+            failure = pick(url, picks, tour, ids);
         if (failure) {
             failed(url, picks.size(), *failure);
             continue;
         }
-        co_await deletePicked(tour);
+        co_await deletePicked(std::move(ids), tour);
         if (!self)
             co_return 0;
     }
@@ -124,7 +125,7 @@ QCoro::Task<bool> RemovalJob::confirmStored(const StoredPlan &plan, Confirm conf
         if (!self)
             co_return false;
     }
-    co_return co_await alerts()->ask(question(int(plan.ids.size()), storedPlanReplies(plan, read))) == 1;
+    co_return co_await alerts()->ask(RemovalPlan::question(int(plan.ids.size()), storedPlanReplies(plan, read))) == 1;
 }
 
 RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read) const
@@ -139,12 +140,12 @@ RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const 
         for (const ScanStore::Record &r : plan.byPost.value(open->url))
             ids.append(r.id);
         const QList<Comment> all = read.isEmpty() ? m_review.comments() : m_review.comments() + read;
-        out += count(threadsOf(all, ids));
-        out += unread(all, ids);
+        out += RemovalPlan::count(RemovalPlan::threadsOf(all, ids));
+        out += RemovalPlan::unread(all, ids);
         rest.posts.removeAll(open->url);
     }
     if (m_store)
-        out += storedReplies(*m_store, rest);
+        out += RemovalPlan::storedReplies(*m_store, rest);
     return out;
 }
 
@@ -211,9 +212,19 @@ QCoro::Task<std::optional<QString>> RemovalJob::scanPost(QStringList reach)
     co_return std::nullopt;
 }
 
-std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour)
+std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour,
+                                        QStringList &ids)
 {
-    if (m_review.applyPicks(picks, url) < 1)
+    // The owner sees the picks ticked on the rescanned post; the deletion is given them as ids.
+    m_review.applyPicks(picks, url);
+    QSet<QString> picked;
+    for (const ScanStore::Record &r : picks)
+        picked.insert(r.id);
+    for (const Comment &c : m_review.comments()) {
+        if (c.verdict() == Comment::Verdict::spam && picked.contains(c.id))
+            ids.append(c.id);
+    }
+    if (ids.isEmpty())
         return tr("Not found on the post.");
     if (!canRemove()) {
         tour.blocked = true;
@@ -222,13 +233,13 @@ std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStor
     return std::nullopt;
 }
 
-QCoro::Task<void> RemovalJob::deletePicked(Tour &tour)
+QCoro::Task<void> RemovalJob::deletePicked(QStringList ids, Tour &tour)
 {
     QPointer<RemovalJob> self(this);
     // The site may send the page to a sign-in as it deletes: watched from before, so that a
     // sign-in page still loading is not missed behind the post's address.
     const PageLoad watch(m_browser && m_browser->currentTab() ? m_browser->currentTab()->page() : nullptr);
-    const Outcome done = co_await removeSelected([](QStringList) -> QCoro::Task<bool> { co_return true; });
+    const Outcome done = co_await remove(std::move(ids), [](QStringList) -> QCoro::Task<bool> { co_return true; });
     if (!self)
         co_return;
     tour.deleted += done.deleted;
@@ -285,7 +296,7 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
     }
     out.text += unconfirmedSentence(tour.unconfirmed);
     if (tour.withThreads.count > 0)
-        out.text += u' ' + wentWithThreadsText(tour.withThreads.count);
+        out.text += u' ' + RemovalPlan::wentWithThreadsText(tour.withThreads.count);
     report(out);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
-// Internal to the RemovalJob*.cpp files: the sentences both deletions end with.
-
-#include "Scan/RemovalJob.h"
+// Internal to the deletion's .cpp files: the sentences both deletions end with.
 
 #include <QCoreApplication>
 #include <QSet>
@@ -32,7 +30,7 @@ inline QString deferredTail(int deferred)
 {
     if (deferred < 1)
         return QString();
-    return RemovalJob::tr(" Delete the other %n next time.", nullptr, deferred);
+    return QCoreApplication::translate("RemovalJob", " Delete the other %n next time.", nullptr, deferred);
 }
 
 // Of the comments left for a later pass, those still on the post: a reply that went with its

@@ -95,9 +95,9 @@ Alerts::Question alertQuestion(const QString &view)
 {
     const RemovalJob::Replies replies{7, 5, 2};
     if (view == "removal-alert")
-        return RemovalJob::question(30);
+        return RemovalPlan::question(30);
     if (view == "removal-alert-replies")
-        return RemovalJob::question(12, replies);
+        return RemovalPlan::question(12, replies);
     if (view == "agent-removal-alert") {
         QList<Comment> chosen;
         const QStringList texts{
@@ -118,7 +118,7 @@ Alerts::Question alertQuestion(const QString &view)
             c.state = QStringLiteral("spam");
             chosen.append(c);
         }
-        return RemovalJob::agentQuestion(chosen, replies, QStringLiteral("양파 카레 만들기 | Onion curry"));
+        return RemovalPlan::agentQuestion(chosen, replies, QStringLiteral("양파 카레 만들기 | Onion curry"));
     }
     return AIPass::consentQuestion();
 }
