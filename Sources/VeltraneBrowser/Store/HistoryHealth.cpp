@@ -1,8 +1,6 @@
 #include "Store/HistoryHealth.h"
 
-#include "Store/ScanStore.h"
-#include "Store/ScanStoreSql.h"
-
+#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 #include <QUrl>
@@ -56,29 +54,6 @@ HistoryHealth::Hold HistoryHealth::hold(Write write)
         return Hold::writeNow;
     m_held.append(std::move(write));
     return Hold::held;
-}
-
-HistoryHealth::Made HistoryHealth::writeHeld(ScanStore &store)
-{
-    Made made;
-    for (;;) {
-        QList<Write> writes;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_state.load() != State::sound)
-                return made;
-            if (m_held.isEmpty()) {
-                m_caughtUp = true;
-                return made;
-            }
-            writes.swap(m_held);
-        }
-        for (const Write &write : std::as_const(writes)) {
-            ++made.writes;
-            if (!write(store))
-                made.failures << store.lastError();
-        }
-    }
 }
 
 bool HistoryHealth::caughtUp() const
@@ -275,13 +250,35 @@ HistoryHealth::Checked HistoryHealth::check(const QString &path, bool keepIndex,
     if (!found.isEmpty() || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         qWarning("history file %s is damaged: %s", qPrintable(path), qPrintable(found.join(u"; ")));
         checked.verdict = Checked::Verdict::unfit;
-        checked.reason = vt::sql::damagedText(path);
+        checked.reason = damagedText(path);
     } else if (rc != SQLITE_OK) {
         // A file that could not be read whole (locked by another program, a read error) has not
         // passed: it is checked again later.
         qWarning("history file %s could not be checked: %s", qPrintable(path), qPrintable(detail));
         checked.verdict = Checked::Verdict::unread;
-        checked.reason = vt::sql::unreadText(path, primary == SQLITE_BUSY || primary == SQLITE_LOCKED, detail);
+        checked.reason = unreadText(path, primary == SQLITE_BUSY || primary == SQLITE_LOCKED, detail);
     }
     return checked;
+}
+
+// Worded as the store's other messages, with which they are translated.
+QString HistoryHealth::damagedText(const QString &path)
+{
+    return QCoreApplication::translate(
+               "ScanStore",
+               "The history file is damaged, so history is off for this run: scans are not recorded. The file was left "
+               "as it is: %1. To start a new history, quit the application and move the file elsewhere (keep it, so it "
+               "can be recovered); a new one is made at the next start.")
+        .arg(path);
+}
+
+QString HistoryHealth::unreadText(const QString &path, bool locked, const QString &detail)
+{
+    const QString why = locked ? QCoreApplication::translate("ScanStore", "another program keeps it locked") : detail;
+    return QCoreApplication::translate("ScanStore",
+                                       "The history file %1 could not be read to check it (%2), so nothing is saved to "
+                                       "it yet: what this run records is kept and saved once a check reads the whole "
+                                       "file. It is tried again every few seconds; if another program has the file "
+                                       "open, close it.")
+        .arg(path, why);
 }

@@ -67,7 +67,9 @@ public:
         int writes = 0;
         QStringList failures;
     };
-    Made writeHeld(ScanStore &store);
+    // A template so that the health needs nothing of the store it hands the writes to.
+    template <typename Store>
+    Made writeHeld(Store &store);
     // Whether writes are held no more: the file is fit and those held were made.
     bool caughtUp() const;
     // How many writes are held.
@@ -103,6 +105,10 @@ public:
     static bool lockedByOthers(const QString &path);
     // The address SQLite opens the file at `path` by to read it without writing it.
     static QByteArray readOnlyName(const QString &path, bool keepIndex);
+    // Why the history is off: the file at `path` is damaged.
+    static QString damagedText(const QString &path);
+    // Why nothing is written yet: the check of a file of an earlier run could not read it.
+    static QString unreadText(const QString &path, bool locked, const QString &detail);
 
 private:
     enum class State { unchecked, checking, sound, failed };
@@ -122,3 +128,27 @@ private:
     std::atomic<bool> m_indexBefore{false};
     std::atomic<int> m_open{0};
 };
+
+template <typename Store>
+HistoryHealth::Made HistoryHealth::writeHeld(Store &store)
+{
+    Made made;
+    for (;;) {
+        QList<Write> writes;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_state.load() != State::sound)
+                return made;
+            if (m_held.isEmpty()) {
+                m_caughtUp = true;
+                return made;
+            }
+            writes.swap(m_held);
+        }
+        for (const Write &write : std::as_const(writes)) {
+            ++made.writes;
+            if (!write(store))
+                made.failures << store.lastError();
+        }
+    }
+}

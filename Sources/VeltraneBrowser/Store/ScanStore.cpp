@@ -385,7 +385,7 @@ bool ScanStore::open()
     }
 
     if (!memory && looksTruncated(m_path)) {
-        fail(vt::sql::damagedText(m_path));
+        fail(HistoryHealth::damagedText(m_path));
         return false;
     }
     if (userVersion() > kSchemaVersion) {

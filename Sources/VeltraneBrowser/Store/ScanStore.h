@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -489,6 +490,44 @@ private:
     // For a store that holds its writes: none when the write may be made now, otherwise what the
     // writer returns (held, or refused for an unfit file).
     std::optional<bool> held(std::function<bool(ScanStore &)> write);
+    // The one way in of every writer: `write` is made on this store now or, while the file is
+    // checked (holdUntilChecked), held for the history's thread to make on its own store. A held
+    // write returns true (a run's id: -1), a refused one false (0).
+    template <typename Result, typename... Params, typename... Args>
+    Result pass(Result (ScanStore::*write)(Params...), const Args &...args)
+    {
+        const auto make = [=](ScanStore &s) { return (s.*write)(args...); };
+        if (const std::optional<bool> early = held([make](ScanStore &s) { return bool(make(s)); })) {
+            if constexpr (std::is_same_v<Result, bool>)
+                return *early;
+            else
+                return *early ? Result(-1) : Result(0);
+        }
+        return make(*this);
+    }
+    // The writers themselves, made on this store's connection.
+    bool rememberNow(const QString &site, const QString &post, const QList<Comment> &comments,
+                     const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes);
+    bool rememberVerdictsNow(const QString &site, const QList<Comment> &comments);
+    bool rememberAINow(const QString &site, const QList<AIAnswer> &answers, const QString &options);
+    bool markKeptNow(const QString &site, const QStringList &ids, const QDateTime &now);
+    bool markDeletedNow(const QString &site, const QStringList &ids, const QDateTime &now);
+    bool markPostDeletedNow(const PostKey &post, const QStringList &ids, const QDateTime &now);
+    bool markRemovingNow(const PostKey &post, const QStringList &ids, const QDateTime &now);
+    bool settleRemovingNow(const PostKey &post, const QStringList &ids);
+    bool markGoneNow(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now);
+    bool markTakenNow(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
+                      const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone);
+    qint64 logNow(const Run &run, const QList<Item> &items);
+    bool recordNow(const Post &post);
+    bool removedNow(const QString &post, int count);
+    bool setWatchedNow(const QString &url, bool on);
+    bool watchNow(const QString &site, const QString &url, const QString &title,
+                  const std::optional<QString> &thumbnail);
+    bool addFoundNow(const QList<Found> &found);
+    bool dismissNow(const QString &site, const QString &url, const QDateTime &now);
+    bool forgetNow(const QString &post);
+    bool clearNow(bool keepWatched);
     static int waitForLock(void *turn, int tries);
     // The same for a store still reading a file that is to be checked: a few milliseconds.
     static int waitBriefly(void *turn, int tries);

@@ -42,9 +42,12 @@ bool ScanStore::Record::canPick() const
 bool ScanStore::remember(const QString &site, const QString &post, const QList<Comment> &comments,
                          const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes)
 {
-    if (const std::optional<bool> early = held(
-            [=](ScanStore &s) { return s.remember(site, post, comments, rules, now, hashes); }))
-        return *early;
+    return pass(&ScanStore::rememberNow, site, post, comments, rules, now, hashes);
+}
+
+bool ScanStore::rememberNow(const QString &site, const QString &post, const QList<Comment> &comments,
+                            const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes)
+{
     if (!open())
         return false;
     // Up to 40 comments a statement (at most 840 parameters, within every SQLite's limit): the kept
@@ -146,8 +149,11 @@ bool ScanStore::remember(const QString &site, const QString &post, const QList<C
 
 bool ScanStore::rememberVerdicts(const QString &site, const QList<Comment> &comments)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.rememberVerdicts(site, comments); }))
-        return *early;
+    return pass(&ScanStore::rememberVerdictsNow, site, comments);
+}
+
+bool ScanStore::rememberVerdictsNow(const QString &site, const QList<Comment> &comments)
+{
     if (!open())
         return false;
     return transaction([&] {
@@ -163,8 +169,11 @@ bool ScanStore::rememberVerdicts(const QString &site, const QList<Comment> &comm
 
 bool ScanStore::rememberAI(const QString &site, const QList<AIAnswer> &answers, const QString &options)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.rememberAI(site, answers, options); }))
-        return *early;
+    return pass(&ScanStore::rememberAINow, site, answers, options);
+}
+
+bool ScanStore::rememberAINow(const QString &site, const QList<AIAnswer> &answers, const QString &options)
+{
     if (!open())
         return false;
     return transaction([&] {
@@ -180,15 +189,21 @@ bool ScanStore::rememberAI(const QString &site, const QList<AIAnswer> &answers, 
 
 bool ScanStore::markKept(const QString &site, const QStringList &ids, const QDateTime &now)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markKept(site, ids, now); }))
-        return *early;
+    return pass(&ScanStore::markKeptNow, site, ids, now);
+}
+
+bool ScanStore::markKeptNow(const QString &site, const QStringList &ids, const QDateTime &now)
+{
     return stamp(QStringLiteral("kept_at"), site, ids, now);
 }
 
 bool ScanStore::markDeleted(const QString &site, const QStringList &ids, const QDateTime &now)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markDeleted(site, ids, now); }))
-        return *early;
+    return pass(&ScanStore::markDeletedNow, site, ids, now);
+}
+
+bool ScanStore::markDeletedNow(const QString &site, const QStringList &ids, const QDateTime &now)
+{
     return stamp(QStringLiteral("deleted_at"), site, ids, now);
 }
 
@@ -196,8 +211,11 @@ bool ScanStore::markDeleted(const PostKey &post, const QStringList &ids, const Q
 {
     if (ids.isEmpty())
         return true;
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markDeleted(post, ids, now); }))
-        return *early;
+    return pass(&ScanStore::markPostDeletedNow, post, ids, now);
+}
+
+bool ScanStore::markPostDeletedNow(const PostKey &post, const QStringList &ids, const QDateTime &now)
+{
     if (!open())
         return false;
     return transaction(
@@ -219,8 +237,11 @@ bool ScanStore::updateIds(const QString &head, const QVariantList &args, const Q
 
 bool ScanStore::markRemoving(const PostKey &post, const QStringList &ids, const QDateTime &now)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markRemoving(post, ids, now); }))
-        return *early;
+    return pass(&ScanStore::markRemovingNow, post, ids, now);
+}
+
+bool ScanStore::markRemovingNow(const PostKey &post, const QStringList &ids, const QDateTime &now)
+{
     // A file whose upgrade was blocked keeps no such marks this run; the next run adds them.
     if (ids.isEmpty() || (open() && !m_goneColumns))
         return true;
@@ -234,8 +255,11 @@ bool ScanStore::markRemoving(const PostKey &post, const QStringList &ids, const 
 
 bool ScanStore::settleRemoving(const PostKey &post, const QStringList &ids)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.settleRemoving(post, ids); }))
-        return *early;
+    return pass(&ScanStore::settleRemovingNow, post, ids);
+}
+
+bool ScanStore::settleRemovingNow(const PostKey &post, const QStringList &ids)
+{
     if (ids.isEmpty() || (open() && !m_goneColumns))
         return true;
     if (!open())
@@ -257,8 +281,11 @@ QString goneText(ScanStore::Gone why)
 
 bool ScanStore::markGone(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.markGone(post, ids, why, now); }))
-        return *early;
+    return pass(&ScanStore::markGoneNow, post, ids, why, now);
+}
+
+bool ScanStore::markGoneNow(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now)
+{
     if (ids.isEmpty() || (open() && !m_goneColumns))
         return true;
     if (!open())
@@ -294,9 +321,12 @@ bool ScanStore::markGone(const PostKey &post, const QStringList &ids, Gone why, 
 bool ScanStore::markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
                           const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone)
 {
-    if (const std::optional<bool> early = held(
-            [=](ScanStore &s) { return s.markTaken(post, deleted, unstored, replies, now, unreadGone); }))
-        return *early;
+    return pass(&ScanStore::markTakenNow, post, deleted, unstored, replies, now, unreadGone);
+}
+
+bool ScanStore::markTakenNow(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
+                             const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone)
+{
     if (!open())
         return false;
     const auto counted = [&] {

@@ -91,8 +91,11 @@ QString ScanStore::Run::kindName(Kind kind)
 qint64 ScanStore::log(const Run &run, const QList<Item> &items)
 {
     // Until the file's check passed, the history's thread logs it then; its id is not known here.
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.log(run, items) != 0; }))
-        return *early ? -1 : 0;
+    return pass(&ScanStore::logNow, run, items);
+}
+
+qint64 ScanStore::logNow(const Run &run, const QList<Item> &items)
+{
     if (!open())
         return 0;
     qint64 id = 0;
@@ -192,8 +195,11 @@ QHash<QString, QStringList> ScanStore::hits(const QString &post)
 
 bool ScanStore::record(const Post &post)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.record(post); }))
-        return *early;
+    return pass(&ScanStore::recordNow, post);
+}
+
+bool ScanStore::recordNow(const Post &post)
+{
     if (!open())
         return false;
     return transaction([&] {
@@ -242,8 +248,11 @@ ScanStore::Counts ScanStore::syncCounts(const QString &post)
 
 bool ScanStore::removed(const QString &post, int count)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.removed(post, count); }))
-        return *early;
+    return pass(&ScanStore::removedNow, post, count);
+}
+
+bool ScanStore::removedNow(const QString &post, int count)
+{
     if (!open())
         return false;
     // A negative count would raise the counters and lower the deletions; nothing was removed.
@@ -256,8 +265,11 @@ bool ScanStore::removed(const QString &post, int count)
 
 bool ScanStore::setWatched(const QString &url, bool on)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.setWatched(url, on); }))
-        return *early;
+    return pass(&ScanStore::setWatchedNow, url, on);
+}
+
+bool ScanStore::setWatchedNow(const QString &url, bool on)
+{
     if (!open())
         return false;
     if (!exec(QStringLiteral("UPDATE posts SET watched = ? WHERE url = ?"), {on, url}))
@@ -272,8 +284,12 @@ bool ScanStore::setWatched(const QString &url, bool on)
 bool ScanStore::watch(const QString &site, const QString &url, const QString &title,
                       const std::optional<QString> &thumbnail)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.watch(site, url, title, thumbnail); }))
-        return *early;
+    return pass(&ScanStore::watchNow, site, url, title, thumbnail);
+}
+
+bool ScanStore::watchNow(const QString &site, const QString &url, const QString &title,
+                         const std::optional<QString> &thumbnail)
+{
     if (!open())
         return false;
     return transaction([&] {
@@ -413,8 +429,11 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
 
 bool ScanStore::addFound(const QList<Found> &found)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.addFound(found); }))
-        return *early;
+    return pass(&ScanStore::addFoundNow, found);
+}
+
+bool ScanStore::addFoundNow(const QList<Found> &found)
+{
     if (!open())
         return false;
     const double now = seconds(QDateTime::currentDateTimeUtc());
@@ -459,8 +478,11 @@ QList<ScanStore::Found> ScanStore::found()
 
 bool ScanStore::dismiss(const QString &site, const QString &url, const QDateTime &now)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.dismiss(site, url, now); }))
-        return *early;
+    return pass(&ScanStore::dismissNow, site, url, now);
+}
+
+bool ScanStore::dismissNow(const QString &site, const QString &url, const QDateTime &now)
+{
     if (!open())
         return false;
     return exec(QStringLiteral("INSERT OR REPLACE INTO dismissed (url, site, at) VALUES (?, ?, ?)"),
@@ -485,8 +507,11 @@ QSet<QString> ScanStore::dismissed(const std::optional<QString> &site)
 
 bool ScanStore::forget(const QString &post)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.forget(post); }))
-        return *early;
+    return pass(&ScanStore::forgetNow, post);
+}
+
+bool ScanStore::forgetNow(const QString &post)
+{
     if (!open())
         return false;
     return transaction([&] {
@@ -500,8 +525,11 @@ bool ScanStore::forget(const QString &post)
 
 bool ScanStore::clear(bool keepWatched)
 {
-    if (const std::optional<bool> early = held([=](ScanStore &s) { return s.clear(keepWatched); }))
-        return *early;
+    return pass(&ScanStore::clearNow, keepWatched);
+}
+
+bool ScanStore::clearNow(bool keepWatched)
+{
     if (!open())
         return false;
     const bool ok = transaction([&] {

@@ -140,25 +140,6 @@ inline QString placeholders(qsizetype count)
     return text;
 }
 
-inline QString damagedText(const QString &path)
-{
-    return ScanStore::
-        tr("The history file is damaged, so history is off for this run: scans are not recorded. The file was left as it "
-           "is: %1. To start a new history, quit the application and move the file elsewhere (keep it, so it can be "
-           "recovered); a new one is made at the next start.")
-            .arg(path);
-}
-
-// The check of a file of an earlier run could not read it: nothing is written until one does.
-inline QString unreadText(const QString &path, bool locked, const QString &detail)
-{
-    const QString why = locked ? ScanStore::tr("another program keeps it locked") : detail;
-    return ScanStore::tr("The history file %1 could not be read to check it (%2), so nothing is saved to it yet: what "
-                         "this run records is kept and saved once a check reads the whole file. It is tried again "
-                         "every few seconds; if another program has the file open, close it.")
-        .arg(path, why);
-}
-
 }   // namespace vt::sql
 
 // The values in slices of 500 a statement, which keeps every IN list with its other arguments

@@ -17,7 +17,7 @@ void ScanStore::noteFailure(int rc, const QString &detail, const QString &what)
         return;
     }
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
-        fail(vt::sql::damagedText(m_path));
+        fail(HistoryHealth::damagedText(m_path));
         return;
     }
     if (primary == SQLITE_FULL) {
