@@ -570,8 +570,7 @@ private slots:
         SpamModel &model = m_models.model();
         Comment spam = vt::test::makeComment(QStringLiteral("c1"), QStringLiteral("casino"), QStringLiteral("spam"));
         model.review().setComments({spam, vt::test::makeComment(QStringLiteral("c2"), QStringLiteral("fine"))});
-        model.openPage().setHasScanned(true);
-        model.openPage().setRecentOnly(true);
+        model.openPage().markScanned({.recentOnly = true});
         model.scanReport().setLastFacts({{QStringLiteral("complete"), true}, {QStringLiteral("siteSorted"), false}});
         model.statusLine().set(QStringLiteral("done"), StatusKind::ok);
         QJsonObject state = result(command(QStringLiteral("comments"))).toObject();

@@ -443,7 +443,7 @@ private slots:
                         r.flagged = 1;
                     }
                 model().catalog().setRows(now);
-                model().openPage().setHasScanned(true);
+                model().openPage().markScanned({});
                 co_return ScanOutcome::ran(1, 1, 0);
             }
             if (what == u'e') {

@@ -242,7 +242,7 @@ void PostReviewTest::removingAKeywordRestoresTheAIVerdict()
     ai.reason = QStringLiteral("AI: Abuse 90%");
     ai.score = 0;
     m.review().setComments({ai});
-    m.openPage().setHasScanned(true);
+    m.openPage().markScanned({});
 
     m.addKeywords(QStringLiteral("eggs"));
     Comment c = m.review().comments().at(0);
@@ -505,12 +505,9 @@ void PostReviewTest::resetForgetsThePage()
     m.review().applyPicks({}, kPost);
     m.scanReport().report("note");
     m.review().noteAISeen("a");
-    m.openPage().setHasScanned(true);
-    m.openPage().setRecentOnly(true);
+    m.openPage().markScanned({.recentOnly = true, .url = kPost, .page = ScanStore::PostKey{"youtube", kPost}});
     m.review().setOnlySpam(true);
     m.review().setJustKept({{"a", m.review().comments().at(0)}});
-    m.openPage().setScannedPage(ScanStore::PostKey{"youtube", kPost});
-    m.openPage().setScannedURL(kPost);
     m.openPage().setProgress(ScanProgress{});
     ScanActivity busy;
     busy.stage = ScanActivity::Stage::ai;

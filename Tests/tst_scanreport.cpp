@@ -604,7 +604,7 @@ void ScanReportTest::progressLine()
     p.count = count;
     p.total = total;
     p.text = text;
-    const std::optional<StatusLine::Value> got = ScanReport::progressLine(p);
+    const std::optional<StatusLine::Value> got = StatusLine::progressLine(p);
     if (line == QLatin1String("-")) {
         QVERIFY(!got);
         return;

@@ -422,8 +422,7 @@ void SettingEffectsTest::keywordEditsStoreAndRejudge()
     post.scannedAt = QDateTime::currentDateTime();
     QVERIFY(h.store().record(post));
     m.review().setComments(page);
-    m.openPage().setHasScanned(true);
-    m.openPage().setScannedPage(ScanStore::PostKey{"youtube", kPost});
+    m.openPage().markScanned({.page = ScanStore::PostKey{"youtube", kPost}});
 
     m.addKeywords(QStringLiteral(" spam , eggs\nx ,\r\nham\tand"));
     QCOMPARE(m.ownerSettings().keywords(), (QStringList{"eggs", "ham\tand", "spam"}));
@@ -453,12 +452,12 @@ void SettingEffectsTest::wordsDoNotChangeWhileWorking()
     ModelHarness h;
     SpamModel &m = h.model();
     m.review().setComments({ModelHarness::comment("c1", "buy eggs today")});
-    m.openPage().setHasScanned(true);
+    m.openPage().markScanned({});
     m.jobs().set(JobState::Job::scan, true);
     m.ownerSettings().set(OwnerSettings::Key::keywords, QStringList{"eggs"});
     QCOMPARE(m.review().comments().at(0).state, QStringLiteral("ok"));
     m.jobs().set(JobState::Job::scan, false);
-    m.openPage().setHasScanned(false);
+    m.openPage().markUnscanned();
     m.ownerSettings().set(OwnerSettings::Key::keywords, QStringList{"eggs"});
     QCOMPARE(m.review().comments().at(0).state, QStringLiteral("ok"));
 }

@@ -631,7 +631,7 @@ private slots:
         QTEST(SidebarSites::stateText(status), "state");
         QTEST(SidebarSites::accountSymbol(status), "symbol");
         QTEST(SidebarSites::accessibleLabel(LoginProvider::youtube, status), "accessible");
-        const bool in = SidebarSites::isSignedIn(status);
+        const bool in = status.isSignedIn();
         QCOMPARE(SidebarSites::accountColor(status, true), in ? Design::signedIn() : Design::accent());
         QCOMPARE(SidebarSites::accountColor(status, false), in ? Design::signedIn() : Design::muted());
     }

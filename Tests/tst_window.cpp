@@ -277,7 +277,7 @@ private slots:
                                      && vt::test::evaluate(page, vt::test::signInFormShown()).toBool(),
                                  slow);
         vt::test::evaluate(page, vt::test::signInAsOwner());
-        QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube)), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(browser()->accounts()->status(LoginProvider::youtube).isSignedIn(), slow);
         QCOMPARE(sites()->rowState(LoginProvider::youtube), QString());
         QVERIFY(sites()
                     ->siteButton(LoginProvider::youtube)
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(asked, QStringList{AccountMenu::confirmTitle(LoginProvider::youtube)});
         QCOMPARE(menu->disconnect(), std::nullopt);
         QVERIFY(!browser()->accounts()->clearing());
-        QVERIFY(SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube)));
+        QVERIFY(browser()->accounts()->status(LoginProvider::youtube).isSignedIn());
         menu->close();
 
         // The site list switches the browser; Instagram is laid out as a 960-point page.
@@ -323,7 +323,7 @@ private slots:
                                      && vt::test::evaluate(page, vt::test::signInFormShown()).toBool(),
                                  slow);
         vt::test::evaluate(page, vt::test::signInAsOwner());
-        QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::youtube)), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(browser()->accounts()->status(LoginProvider::youtube).isSignedIn(), slow);
         sites()->showMenu();
         AccountMenu *menu = sites()->menu();
         QList<bool> lockedWhileClearing;
@@ -726,7 +726,7 @@ private slots:
                                      && vt::test::evaluate(page, vt::test::signInFormShown(field)).toBool(),
                                  slow);
         vt::test::evaluate(page, vt::test::signInAsOwner(field));
-        QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(provider)), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(browser()->accounts()->status(provider).isSignedIn(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading() && !browser()->accounts()->isAuthenticating(), slow);
 
         PostDock *dock = window->workspace()->dock();
@@ -797,10 +797,9 @@ private slots:
                                      && vt::test::evaluate(page, vt::test::signInFormShown("username")).toBool(),
                                  slow);
         // The site shows its sign-in page, not the owner's feed, and hands out no session.
-        QVERIFY(!SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::instagram)));
+        QVERIFY(!browser()->accounts()->status(LoginProvider::instagram).isSignedIn());
         vt::test::evaluate(page, vt::test::signInAsOwner("username"));
-        QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(browser()->accounts()->status(LoginProvider::instagram)),
-                                 slow);
+        QTRY_VERIFY_WITH_TIMEOUT(browser()->accounts()->status(LoginProvider::instagram).isSignedIn(), slow);
         QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading() && !browser()->accounts()->isAuthenticating(), slow);
         QCOMPARE(sites()->rowState(LoginProvider::instagram), QString());
 

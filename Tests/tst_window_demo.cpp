@@ -174,7 +174,7 @@ private slots:
         // Signed out again for the next case (the cookies live in the shared profile).
         AppState state;
         for (const LoginProvider site : LoginProvider::allCases()) {
-            if (SidebarSites::isSignedIn(state.browser()->accounts()->status(site))) {
+            if (state.browser()->accounts()->status(site).isSignedIn()) {
                 state.browser()->accounts()->signOut(site);
                 QTRY_VERIFY_WITH_TIMEOUT(!state.browser()->accounts()->clearing(), kSlow);
             }

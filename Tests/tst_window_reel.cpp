@@ -111,8 +111,7 @@ private slots:
                                      && evaluate(page, vt::test::signInFormShown("username")).toBool(),
                                  kSlow);
         evaluate(page, vt::test::signInAsOwner("username"));
-        QTRY_VERIFY_WITH_TIMEOUT(SidebarSites::isSignedIn(w.browser()->accounts()->status(LoginProvider::instagram)),
-                                 kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(w.browser()->accounts()->status(LoginProvider::instagram).isSignedIn(), kSlow);
         QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading() && !w.browser()->accounts()->isAuthenticating(), kSlow);
         QCOMPARE(w.dock()->siteKey(), QStringLiteral("instagram"));
 

@@ -352,7 +352,7 @@ void WordsTest::lines()
 {
     QFETCH(QString, content);
     QFETCH(QStringList, expected);
-    QCOMPARE(BuiltinWords::lines(content), expected);
+    QCOMPARE(WordFile::lines(content), expected);
 }
 
 void WordsTest::tokens_data()
@@ -1040,10 +1040,10 @@ void WordsTest::realListsHaveNoDeadLines()
     // Every line of the shipped files must count: no word dropped as too short or as a repeat
     // of another one, and no allowed word that excuses nothing.
     auto read = [](const QString &name) {
-        QFile f(BuiltinWords::resourceFolder() + u'/' + name);
+        QFile f(WordFile::resourceFolder() + u'/' + name);
         if (!f.open(QIODevice::ReadOnly))
             return QStringList();
-        return BuiltinWords::lines(QString::fromUtf8(f.readAll()));
+        return WordFile::lines(QString::fromUtf8(f.readAll()));
     };
     QHash<QString, QStringList> words;
     for (const QString &kind : BuiltinWords::kinds())

@@ -1884,22 +1884,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source> This scan was not fully recorded in the history: </source>
         <translation> 이 검사는 기록에 다 저장되지 않았습니다: </translation>
     </message>
-    <message>
-        <source>Collecting comments… %1</source>
-        <translation>댓글 수집 중… %1개</translation>
-    </message>
-    <message>
-        <source>Checking… %1/%2</source>
-        <translation>검사 중… %1/%2</translation>
-    </message>
-    <message>
-        <source>Deleting… %1/%2</source>
-        <translation>삭제 중… %1/%2</translation>
-    </message>
-    <message>
-        <source>Deleting…</source>
-        <translation>삭제 중…</translation>
-    </message>
     <message numerus="yes">
         <source> Since the last scan: %1 new, %n edited.</source>
         <translation>
@@ -2532,6 +2516,25 @@ Open one of your posts and scan it: its comments show here.</source>
     <message>
         <source>Open and scan</source>
         <translation>열어서 검사</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Collecting comments… %1</source>
+        <translation>댓글 수집 중… %1개</translation>
+    </message>
+    <message>
+        <source>Checking… %1/%2</source>
+        <translation>검사 중… %1/%2</translation>
+    </message>
+    <message>
+        <source>Deleting… %1/%2</source>
+        <translation>삭제 중… %1/%2</translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
+        <translation>삭제 중…</translation>
     </message>
 </context>
 <context>

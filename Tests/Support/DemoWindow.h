@@ -50,7 +50,7 @@ struct DemoWindow : ShownWindow {
         evaluate(browser()->currentTab()->page(), signInAsOwner(field));
         return QTest::qWaitFor(
             [&] {
-            return SidebarSites::isSignedIn(browser()->accounts()->status(site)) && !browser()->isLoading()
+            return browser()->accounts()->status(site).isSignedIn() && !browser()->isLoading()
                 && !browser()->accounts()->isAuthenticating();
             },
             kSlow);

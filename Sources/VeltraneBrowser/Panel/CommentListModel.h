@@ -5,6 +5,7 @@
 // row when first needed) and the row heights for the current width, measured here or handed
 // over with the records.
 
+#include "Panel/RowKind.h"
 #include "Panel/Verdict.h"
 #include "Rules/SpamRules.h"
 #include "Scan/ChannelPost.h"
@@ -25,7 +26,7 @@ struct RowShape;
 class CommentListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum class Kind { heading, comment, caption, end };
+    using Kind = RowKind;
 
     struct Row {
         QString id;

@@ -3,7 +3,6 @@
 #include "Panel/AIPercent.h"
 #include "Panel/CommentDelegate.h"
 #include "Panel/RowShape.h"
-#include "Panel/SpamPanelModel.h"
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ void addHits(ScanStore &store, const ChannelPost &post, QHash<QString, QStringLi
 
 void PanelRecords::read(ScanStore &store, const ChannelPost &post, PanelTab tab)
 {
-    const QList<ScanStore::Record> recs = store.comments(post.url, SpamPanelModel::commentLimit);
+    const QList<ScanStore::Record> recs = store.comments(post.url, commentLimit);
     for (const ScanStore::Record &r : recs) {
         if (r.deletedAt)
             deletedIds.insert(r.id);
@@ -69,7 +68,7 @@ bool PanelRecords::readPart(ScanStore &store, const ChannelPost &post, PanelTab 
         others.insert(post.url, 0);
         if (tab == PanelTab::comments) {
             // The flagged comments come first in the list: all of them with the first part.
-            const ScanStore::Outline outline = store.outline(post.url, SpamPanelModel::commentLimit);
+            const ScanStore::Outline outline = store.outline(post.url, commentLimit);
             m_part->ahead = tab.records(outline.pending);
             others.insert(post.url, outline.others);
             added += int(m_part->ahead.size());
@@ -79,10 +78,10 @@ bool PanelRecords::readPart(ScanStore &store, const ChannelPost &post, PanelTab 
     bool end = false;
     while (!end && added < rows) {
         const QList<ScanStore::Record> recs = tab == PanelTab::deleted
-            ? store.deletedComments(post.url, SpamPanelModel::commentLimit, m_part->offset, page)
-            : store.comments(post.url, SpamPanelModel::commentLimit, m_part->offset, page);
+            ? store.deletedComments(post.url, commentLimit, m_part->offset, page)
+            : store.comments(post.url, commentLimit, m_part->offset, page);
         m_part->offset += int(recs.size());
-        end = recs.size() < page || m_part->offset >= SpamPanelModel::commentLimit;
+        end = recs.size() < page || m_part->offset >= commentLimit;
         for (const ScanStore::Record &r : recs) {
             if (r.deletedAt)
                 deletedIds.insert(r.id);

@@ -20,6 +20,9 @@
 
 class PanelRecords {
 public:
+    // The most records read of one post.
+    static constexpr int commentLimit = 5000;
+
     QHash<QString, QList<ScanStore::Record>> shown;     // by post address: the records the tab shows
     QList<ScanStore::Record> pending;                   // only when every post is read (the Flagged tab)
     std::optional<double> lowestPending;                // the lowest clean AI probability among pending

@@ -4,7 +4,7 @@
 // stretches, tick box and unfolded details. The list model makes it for its rows on the window's
 // thread, a worker for the rows it reads, and CommentDelegate measures both alike.
 
-#include "Panel/CommentListModel.h"
+#include "Panel/RowKind.h"
 #include "Panel/Verdict.h"
 #include "Rules/SpamRules.h"
 #include "Store/ScanStore.h"
@@ -13,7 +13,7 @@
 #include <QString>
 
 struct RowShape {
-    CommentListModel::Kind kind = CommentListModel::Kind::end;
+    RowKind kind = RowKind::end;
     QString title;   // of a heading
     // Of a comment: its record and verdict, the highlighted stretches of its text, its tick box
     // and whether its details are unfolded.

@@ -30,13 +30,13 @@
 #include <optional>
 
 class PanelActions;
-
+struct SpamPanelModelAside;
 
 class SpamPanelModel : public QObject {
     Q_OBJECT
 public:
     static constexpr int runLimit = 200;
-    static constexpr int commentLimit = 5000;
+    static constexpr int commentLimit = PanelRecords::commentLimit;
     // The Comments and Deleted tabs read the records of the first posts up to about firstRows
     // rows (a tall window's screen), and about moreRows more each time the list asks; a long
     // post is read a part at a time.
@@ -203,7 +203,7 @@ private:
     // Applies a whole read, after the deleted rows' cut when it has one.
     void finish(const PanelRecords &read, const QString &key, int generation);
     // The Flagged tab's later posts read on a worker, handed over in slices.
-    struct Aside;
+    using Aside = SpamPanelModelAside;
     // The Flagged tab of a long history read on a worker, its first screen first.
     void readFlaggedAside(const std::shared_ptr<Aside> &aside, const CommentListModel::Heights &sizing,
                           const QList<ChannelPost> &listed);

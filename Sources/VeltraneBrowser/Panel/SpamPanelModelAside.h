@@ -3,7 +3,6 @@
 // its reading starts in SpamPanelModel.cpp and its slices are taken in SpamPanelModelSlices.cpp.
 
 #include "Panel/PanelRecords.h"
-#include "Panel/SpamPanelModel.h"
 #include "Store/ScanStore.h"
 
 #include <QList>
@@ -15,7 +14,7 @@
 #include <optional>
 
 // Shared by the worker that reads and the window that takes its slices.
-struct SpamPanelModel::Aside {
+struct SpamPanelModelAside {
     // Posts read in list order, each its own read, so that the window can stop between two.
     struct Slice {
         QList<PanelRecords> posts;

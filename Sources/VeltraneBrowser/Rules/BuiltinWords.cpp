@@ -2,8 +2,8 @@
 
 #include "Rules/LetterDictionary.h"
 #include "Rules/BuiltinWordsLeads.h"
+#include "Rules/WordFile.h"
 #include "Rules/WordKey.h"
-#include "Rules/SpamRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +17,6 @@
 using namespace builtin_words;
 
 namespace {
-
-bool isLineBreak(char16_t c)
-{
-    return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-bool isLineBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
 
 bool allAscii(const BuiltinWords::Key &key)
 {
@@ -46,7 +36,7 @@ QStringList readWordFile(const QString &path)
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return {};
-    return BuiltinWords::lines(text);
+    return WordFile::lines(text);
 }
 
 }   // namespace
@@ -57,43 +47,11 @@ const QStringList &BuiltinWords::kinds()
     return list;
 }
 
-QString BuiltinWords::resourceFolder()
-{
-    return QStringLiteral(":/Resources/words");
-}
-
 BuiltinWords::Key BuiltinWords::key(QStringView text)
 {
     Key k;
     WordKey::into(text, k);
     return k;
-}
-
-QStringList BuiltinWords::lines(const QString &content)
-{
-    QStringList out;
-    const qsizetype n = content.size();
-    qsizetype start = 0;
-    auto take = [&](qsizetype end) {
-        qsizetype b = start, e = end;
-        while (b < e && isLineBlank(content.at(b)))
-            ++b;
-        while (e > b && isLineBlank(content.at(e - 1)))
-            --e;
-        if (e > b)
-            out.append(content.mid(b, e - b));
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = content.at(i).unicode();
-        if (!isLineBreak(c))
-            continue;
-        take(i);
-        if (c == u'\r' && i + 1 < n && content.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    take(n);
-    return out;
 }
 
 BuiltinWords::BuiltinWords(const QHash<QString, QStringList> &words, const QStringList &allow,

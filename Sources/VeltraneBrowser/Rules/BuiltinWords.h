@@ -3,7 +3,9 @@
 // finds the first listed word in a comment. Every comparison runs on compact forms, so spacing,
 // punctuation, width variants and lookalike letters inside a word do not hide it.
 
+#include "Rules/BuiltinHit.h"
 #include "Rules/FramedText.h"
+#include "Rules/WordFile.h"
 
 #include <QHash>
 #include <QString>
@@ -23,22 +25,13 @@ class LetterDictionary;
 
 class BuiltinWords {
 public:
-    // A listed word found in a text: its list kind and the line as read (trimmed, without a
-    // leading stem mark).
-    struct Hit {
-        QString kind;
-        QString word;
-        bool operator==(const Hit &other) const = default;
-    };
+    using Hit = BuiltinHit;
 
     // Composed compact form of a text, scalar by scalar.
     using Key = std::u32string;
 
     // The kinds in priority order: a word in both lists stays with the earlier kind.
     static const QStringList &kinds();
-
-    // Where the application's own word files live (compiled-in resources).
-    static QString resourceFolder();
 
     BuiltinWords() = default;
     // Builds the matcher from lists in memory: kind -> its words, the allowed words, and
@@ -51,7 +44,7 @@ public:
     // "dictionary.en.txt" from a folder. A missing or non-UTF-8 file counts as an empty list.
     // The shipped dictionary is the public-domain 12dicts lists: 2of12inf, with the words of
     // 3esl marked as in everyday use, and common short words and chat spellings added.
-    static BuiltinWords load(const QString &folder = resourceFolder());
+    static BuiltinWords load(const QString &folder = WordFile::resourceFolder());
 
     // The instance the application uses: loaded from the resources on first use, never rebuilt.
     static const BuiltinWords &shared();
@@ -71,10 +64,6 @@ public:
 
     // NFC of the compact form, as scalars.
     static Key key(QStringView text);
-
-    // Lines of a word file: split at every newline kind, trimmed of spaces and tabs, empty
-    // lines dropped.
-    static QStringList lines(const QString &content);
 
     // Number of entries per kind (a kind without entries is absent and reads as 0).
     const QHash<QString, int> &counts() const { return m_counts; }

@@ -6,7 +6,6 @@
 #include "Rules/FrameWords.h"
 #include "Rules/LetterDictionary.h"
 #include "Rules/WordKey.h"
-#include "Rules/SpamRules.h"
 
 #include <algorithm>
 #include <array>

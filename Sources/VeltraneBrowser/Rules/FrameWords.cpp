@@ -1,6 +1,6 @@
 #include "Rules/FrameWords.h"
 
-#include "Rules/BuiltinWords.h"
+#include "Rules/WordFile.h"
 
 #include <QFile>
 
@@ -11,7 +11,7 @@ const FrameWords &FrameWords::shared()
     static const FrameWords instance = [] {
         QString content;
         for (const char *name : {"frames.en.txt", "frames.ko.txt"}) {
-            QFile file(BuiltinWords::resourceFolder() + u'/' + QLatin1String(name));
+            QFile file(WordFile::resourceFolder() + u'/' + QLatin1String(name));
             if (file.open(QIODevice::ReadOnly))
                 content += QString::fromUtf8(file.readAll()) + u'\n';
         }
@@ -28,7 +28,7 @@ FrameWords::FrameWords(const QString &content)
                                    QStringLiteral("body"),        QStringLiteral("opener"),
                                    QStringLiteral("praise"),      QStringLiteral("conjunction"),
                                    QStringLiteral("intensified"), QStringLiteral("target")};
-    for (const QString &line : BuiltinWords::lines(content)) {
+    for (const QString &line : WordFile::lines(content)) {
         const qsizetype colon = line.indexOf(u':');
         if (line.startsWith(u'#') || colon < 0)
             continue;

@@ -394,7 +394,7 @@ std::optional<QString> SpamRules::matchedWord(QStringView text, const QStringLis
     return lastPrepared.match(text);
 }
 
-std::optional<BuiltinWords::Hit> SpamRules::builtinHit(QStringView reason)
+std::optional<BuiltinHit> SpamRules::builtinHit(QStringView reason)
 {
     static const QString prefix = QStringLiteral("dict:");
     if (!reason.startsWith(prefix))
@@ -411,7 +411,7 @@ std::optional<BuiltinWords::Hit> SpamRules::builtinHit(QStringView reason)
     const QStringView word = rest.mid(colon + 1);
     if (word.isEmpty())
         return std::nullopt;
-    return BuiltinWords::Hit{kind.toString(), word.toString()};
+    return BuiltinHit{kind.toString(), word.toString()};
 }
 
 QList<SpamRules::Range> SpamRules::ranges(const QStringList &words, QStringView text)

@@ -4,7 +4,7 @@
 // key of the rule settings and the placement of AI scores. Pure functions without state.
 
 #include "Rules/AIRules.h"
-#include "Rules/BuiltinWords.h"
+#include "Rules/BuiltinHit.h"
 #include "Wire/Comment.h"
 
 #include <QCoreApplication>
@@ -59,7 +59,7 @@ public:
     static std::optional<QString> matchedWord(QStringView text, const QStringList &words);
 
     // A reason "dict:<kind>:<word>" read back into its hit.
-    static std::optional<BuiltinWords::Hit> builtinHit(QStringView reason);
+    static std::optional<BuiltinHit> builtinHit(QStringView reason);
 
     // Stretches of the text to highlight for the words, grouped by word in list order.
     static QList<Range> ranges(const QStringList &words, QStringView text);

@@ -5,7 +5,6 @@
 #include "Browser/BrowserTab.h"
 #include "Browser/PageLoad.h"
 #include "Page/SpamEngine.h"
-#include "Scan/ScanReport.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
@@ -72,9 +71,13 @@ void OpenPage::forgetScan()
     setScanActivity(ScanActivity::fresh(m_owner.aiOn()));
     setProgress(std::nullopt);
     m_hasScanned = false;
-    m_recentOnly = false;
-    m_scannedURL.reset();
-    m_scannedPage.reset();
+    m_lastScan = PageScan();
+}
+
+void OpenPage::markScanned(const PageScan &scan)
+{
+    m_hasScanned = true;
+    m_lastScan = scan;
 }
 
 void OpenPage::setOpenedFromPostList(const std::optional<QString> &url)
@@ -316,6 +319,6 @@ void OpenPage::mirrorProgress(const ScanProgress &p)
         }
         setScanActivity(activity);
     }
-    if (const std::optional<ScanReport::StatusLine> line = ScanReport::progressLine(p))
+    if (const std::optional<StatusLine::Value> line = StatusLine::progressLine(p))
         m_status.set(line->text, line->kind);
 }

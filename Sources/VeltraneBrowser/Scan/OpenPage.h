@@ -47,14 +47,21 @@ public:
     void setProgress(const std::optional<ScanProgress> &progress);
     const ScanActivity &scanActivity() const { return m_scanActivity; }
     void setScanActivity(const ScanActivity &activity);
-    // Whether the page's scan finished, whether it collected only the newest comments, and how
-    // many were new; read when needed, not announced.
+    // What a finished scan of the page leaves: whether it collected only the newest comments, and
+    // the address and post key it ran on.
+    struct PageScan {
+        bool recentOnly = false;
+        std::optional<QString> url;
+        std::optional<ScanStore::PostKey> page;
+    };
+    // Records that the page was scanned; read when needed, not announced.
+    void markScanned(const PageScan &scan);
+    // The page is not scanned yet (a queue opening its next post); the last scan's address and
+    // key stay until the next scan records its own.
+    void markUnscanned() { m_hasScanned = false; }
+    // Whether the page's scan finished and whether it collected only the newest comments.
     bool hasScanned() const { return m_hasScanned; }
-    void setHasScanned(bool on) { m_hasScanned = on; }
-    bool recentOnly() const { return m_recentOnly; }
-    void setRecentOnly(bool on) { m_recentOnly = on; }
-    int recentAdded() const { return m_recentAdded; }
-    void setRecentAdded(int count) { m_recentAdded = count; }
+    bool recentOnly() const { return m_lastScan.recentOnly; }
 
     // Forgets the last scan of the page: its stages, progress and results.
     void forgetScan();
@@ -63,10 +70,8 @@ public:
     std::optional<QUuid> pageID() const { return m_pageID; }
     void setPageID(const std::optional<QUuid> &id) { m_pageID = id; }
     // The address and post key of the last scan of this page.
-    std::optional<QString> scannedURL() const { return m_scannedURL; }
-    void setScannedURL(const std::optional<QString> &url) { m_scannedURL = url; }
-    std::optional<ScanStore::PostKey> scannedPage() const { return m_scannedPage; }
-    void setScannedPage(const std::optional<ScanStore::PostKey> &page) { m_scannedPage = page; }
+    std::optional<QString> scannedURL() const { return m_lastScan.url; }
+    std::optional<ScanStore::PostKey> scannedPage() const { return m_lastScan.page; }
     // Whether the owner is choosing posts in the post list (a post opened from it is not
     // scanned on open).
     bool selectingPosts() const { return m_selectingPosts; }
@@ -137,11 +142,8 @@ private:
     std::optional<ScanProgress> m_progress;
     ScanActivity m_scanActivity;
     bool m_hasScanned = false;
-    bool m_recentOnly = false;
-    int m_recentAdded = 0;
+    PageScan m_lastScan;
     std::optional<QUuid> m_pageID;
-    std::optional<QString> m_scannedURL;
-    std::optional<ScanStore::PostKey> m_scannedPage;
     bool m_selectingPosts = true;
     quint64 m_refreshSerial = 0;
     std::optional<QString> m_openedFromList;

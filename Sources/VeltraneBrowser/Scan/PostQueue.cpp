@@ -103,7 +103,7 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
         if (!address)
             continue;
         m_catalog.setRow(url, [](ChannelPost &row) { row.state = ChannelPost::State::scanning; });
-        m_page.setHasScanned(false);
+        m_page.markUnscanned();
         m_page.setScanActivity(ScanActivity::fresh(m_settings.aiOn()));
         m_page.setProgress(std::nullopt);
         m_status.set(openingText(), StatusKind::plain);

@@ -424,12 +424,10 @@ QCoro::Task<bool> ScanJob::store()
         a.flagged = int(m_facts.flagged);
         m_page.setScanActivity(a);
     }
-    m_page.setHasScanned(true);
+    m_page.markScanned({.recentOnly = m_caughtUp,
+                        .url = m_browser ? std::optional<QString>(m_browser->address()) : std::nullopt,
+                        .page = m_key});
     m_outcome = ScanOutcome::ran(m_result.total, m_facts.flagged, m_added);
-    m_page.setRecentOnly(m_caughtUp);
-    m_page.setRecentAdded(int(m_added));
-    m_page.setScannedURL(m_browser ? std::optional<QString>(m_browser->address()) : std::nullopt);
-    m_page.setScannedPage(m_key);
     m_review.setOnlySpam(m_facts.flagged > 0);
     if (!m_key)
         co_return true;

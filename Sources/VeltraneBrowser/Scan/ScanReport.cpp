@@ -1,7 +1,9 @@
 #include "Scan/ScanReport.h"
 
 #include "Base/Lang.h"
+#include "Rules/BuiltinWords.h"
 #include "Rules/SpamRules.h"
+#include "Scan/OpenPage.h"
 
 namespace {
 
@@ -14,14 +16,6 @@ QString hiddenSentence()
     return QCoreApplication::translate("ScanReport",
                                        " The window was covered, so some comments may not have loaded."
                                        " Scan again with the window visible to check them all.");
-}
-
-// A sentence of the fixed table of page messages, which has an English row. The deleting prefix
-// is not a row: what follows it is the page's own wording.
-bool tableText(const QString &text)
-{
-    static const QString deletingPrefix = QStringLiteral("삭제 중… ");
-    return !text.isEmpty() && !text.startsWith(deletingPrefix) && isSiteMessage(text);
 }
 
 }   // namespace
@@ -79,7 +73,7 @@ ScanReport::StatusLine ScanReport::status(const Facts &f, const QString &note) c
     if (f.total == 0) {
         // The page's own sentence when it has one the owner can read; else the fixed sentence.
         const std::optional<SiteInfo> &info = m_page.info();
-        if (info && !info->emptyText.isEmpty() && (Lang::system() || tableText(info->emptyText)))
+        if (info && !info->emptyText.isEmpty() && (Lang::system() || ::StatusLine::tableText(info->emptyText)))
             return {localizedSiteMessage(info->emptyText), kWarn};
         return {tr("No comments found."), kWarn};
     }
@@ -228,22 +222,4 @@ QString ScanReport::unsavedSentence() const
         return tr(
             " This scan was not recorded: history is off for this run (Settings › History says why and what to do).");
     return tr(" This scan was not fully recorded in the history: ") + m_unsaved;
-}
-
-std::optional<ScanReport::StatusLine> ScanReport::progressLine(const ScanProgress &p)
-{
-    if (p.phase == QLatin1String("collect"))
-        return StatusLine{tr("Collecting comments… %1").arg(p.count), StatusKind::plain};
-    if (p.phase == QLatin1String("check"))
-        return StatusLine{tr("Checking… %1/%2").arg(p.count).arg(p.total), StatusKind::plain};
-    if (p.phase == QLatin1String("delete")) {
-        // Only a sentence of the fixed message table is shown as the page wrote it (translated);
-        // any other wording is rebuilt from the counts, so that no Korean reaches an English line.
-        if (tableText(p.text))
-            return StatusLine{localizedSiteMessage(p.text), kWarn};
-        if (p.total > 0)
-            return StatusLine{tr("Deleting… %1/%2").arg(p.count).arg(p.total), kWarn};
-        return StatusLine{tr("Deleting…"), kWarn};
-    }
-    return std::nullopt;
 }

@@ -6,7 +6,6 @@
 // comments; writes the status line and its own issue text, which views listen to.
 
 #include "Scan/HistoryState.h"
-#include "Scan/OpenPage.h"
 #include "Scan/OwnerSettings.h"
 #include "Scan/PostReview.h"
 #include "Scan/StatusLine.h"
@@ -21,6 +20,8 @@
 #include <QString>
 
 #include <optional>
+
+class OpenPage;
 
 class ScanReport : public QObject {
     Q_OBJECT
@@ -70,9 +71,6 @@ public:
     // Sets the closing status line of a scan and adds what the review must keep to the issue;
     // the line it set.
     StatusLine publish(const Facts &facts);
-    // The status line of a running page call, from its counts; none when the report leaves the
-    // line alone.
-    static std::optional<StatusLine> progressLine(const ScanProgress &progress);
 
     // The items of a scan's run: the post's pending spam records (store order), then the fresh
     // comments of the page that are not among them (page order).

@@ -3,6 +3,9 @@
 #include "Base/AppSettings.h"
 #include "Base/ImageStore.h"
 #include "Browser/Browser.h"
+#include "Page/SpamEngine.h"
+#include "Scan/PostCatalog.h"
+#include "Scan/RemovalJob.h"
 #include "Service/VeltraneAccount.h"
 
 #include <QUuid>
@@ -101,4 +104,56 @@ void SpamModel::clearReview()
 {
     m_review.clearMarks();
     m_scanReport.setIssue(QString());
+}
+
+// ---- the parts and where questions go ----------------------------------------------------
+
+void SpamModel::takeOverBrowser()
+{
+    m_openPage.dropRefresh();   // the page refresh in wait (and its scan on open) is not the job's
+    m_jobs.stop().queue = false;
+    m_jobs.leavePhase(JobState::Phase::preparing);
+}
+
+PostCatalog &SpamModel::catalog() const
+{
+    return *m_catalog;
+}
+PostQueue &SpamModel::queue() const
+{
+    return *m_queue;
+}
+AutoScanSchedule &SpamModel::autoScans() const
+{
+    return *m_autoScans;
+}
+
+RemovalJob &SpamModel::removalJob() const
+{
+    return *m_removalJob;
+}
+
+Alerts *SpamModel::alerts() const
+{
+    return m_alerts ? m_alerts : Alerts::shared();
+}
+
+// ---- the open page for the agent ------------------------------------------------------------
+
+void SpamModel::reveal(const QString &id)
+{
+    if (m_jobs.scanning() || m_jobs.busy() || !m_engine)
+        return;
+    const std::optional<QUuid> browserPage = m_browser ? std::optional<QUuid>(m_browser->pageID()) : std::nullopt;
+    if (browserPage != m_openPage.pageID())
+        return;
+    m_engine->reveal(id);
+}
+
+bool SpamModel::showsScannedPage() const
+{
+    const std::optional<QUuid> browserPage = m_browser ? std::optional<QUuid>(m_browser->pageID()) : std::nullopt;
+    const std::optional<QString> address = m_browser ? std::optional<QString>(m_browser->address()) : std::nullopt;
+    return !m_jobs.working() && m_openPage.hasScanned() && browserPage == m_openPage.pageID()
+        && address == m_openPage.scannedURL();
 }

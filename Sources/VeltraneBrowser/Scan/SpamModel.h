@@ -11,11 +11,9 @@
 // (one scan, made by scan()) and AIPass (one AI pass, made by aiPass()) are given the parts they
 // work on.
 //
-// The model's own members are split by concern over several files: SpamModel.cpp (making and
-// wiring the parts, reset), SpamModelSettings.cpp (the effects of the settings), SpamModelRules.cpp
-// (incremental options), SpamModelScan.cpp (starting a scan and Stop), SpamModelAI.cpp (starting
-// an AI pass), SpamModelReview.cpp (revealing a comment), SpamModelPosts.cpp
-// and SpamModelRemoval.cpp (the model's side of the post list and of deletion).
+// The model's own members are in three files: SpamModel.cpp (making and wiring the parts, reset,
+// the parts' accessors, revealing a comment), SpamModelScan.cpp (starting a scan and Stop, the AI
+// pass, incremental options) and SpamModelSettings.cpp (the effects of the settings).
 
 #include "Base/Alerts.h"
 #include "Browser/Browser.h"
@@ -171,7 +169,7 @@ public:
     void stopScan();
     int stopGraceMs = 8000;
 
-    // ---- AI pass and consent (SpamModelAI.cpp) --------------------------------------------
+    // ---- AI pass and consent (SpamModelScan.cpp) --------------------------------------------
     // Asks the service about the comments the rules left undecided (one AIPass; nothing stored
     // without `page`). Returns the closing sentence.
     // With `answers`, the scores are gathered there for the scan's record, not written.
@@ -186,11 +184,11 @@ public:
     OpenPage &openPage() { return m_openPage; }
     const OpenPage &openPage() const { return m_openPage; }
 
-    // ---- deletion (SpamModelRemoval.cpp) ----------------------------------------------------
+    // ---- deletion ------------------------------------------------------------------------
     // The deletions on the open post and of stored records, with their progress and outcome.
     RemovalJob &removalJob() const;
 
-    // ---- acting on the open page for the agent (SpamModelReview.cpp) -------------------------
+    // ---- acting on the open page for the agent -------------------------------------------
     // Scrolls the page to a comment; no answer.
     void reveal(const QString &id);
 

@@ -1,10 +1,13 @@
-// The scan of the open post (its steps are ScanJob's), and the owner's Stop.
+// The scan of the open post (its steps are ScanJob's) and the owner's Stop, the AI pass of a scan
+// (its steps are AIPass's), and whether a rescan may collect only the newest comments.
 #include "Scan/SpamModel.h"
 
+#include "Scan/AIPass.h"
 #include "Scan/ScanJob.h"
 
 #include "Browser/Browser.h"
 #include "Page/SpamEngine.h"
+#include "Service/VeltraneAccount.h"
 
 #include <memory>
 
@@ -80,4 +83,39 @@ void SpamModel::stopScan()
             }
         });
     }
+}
+
+QCoro::Task<QString> SpamModel::aiPass(QUuid pageID, std::optional<ScanStore::PostKey> page,
+                                       QHash<QString, ScanStore::Known> known, Reuse before,
+                                       QList<ScanStore::AIAnswer> *answers)
+{
+    AIPass pass({m_review, m_openPage, m_scanReport, *m_owner, m_jobs, m_statusLine, m_account, m_store}, pageID,
+                std::move(page), answers);
+    const QString sentence = co_await pass.run(std::move(known), before);
+    co_return sentence;
+}
+
+std::optional<Recent> SpamModel::recentOptions(const std::optional<ScanStore::PostKey> &page,
+                                               const QDateTime &now) const
+{
+    if (!page || !m_account->hasToken())
+        return std::nullopt;
+    const std::optional<ScanStore::Post> post = m_store->post(page->url);
+    if (!post || !post->watched)
+        return std::nullopt;
+    if (m_owner->limit() == 0) {
+        // Collected whole at least every 7 days. A full collection "in the future" means the
+        // clock was set back; treating it as recent would skip full collections until then.
+        if (!post->fullAt || !post->fullAt->isValid() || *post->fullAt > now
+            || post->fullAt->secsTo(now) > incrementalWindowSeconds)
+            return std::nullopt;
+    }
+    const QStringList known = m_store->recentIDs(page->url, knownIdsLimit);
+    if (known.isEmpty())
+        return std::nullopt;
+    Recent recent;
+    recent.known = known;
+    recent.need = m_store->pendingIDs(page->url);
+    recent.stopAtKnown = stopAtKnown;
+    return recent;
 }

@@ -7,7 +7,6 @@
 #include "Theme/Design.h"
 #include "Theme/PlainText.h"
 #include "Theme/ServiceIcon.h"
-#include "Shell/SidebarSites.h"
 #include "Theme/WorkspaceButton.h"
 
 #include <QLabel>
@@ -74,7 +73,7 @@ QPushButton *plainButton(const QString &title, const QColor &color)
 AccountMenu::Row AccountMenu::row(LoginProvider site, LoginStatus status, bool working, bool clearing)
 {
     Row r{site, site.displayName(), status.label(), {}, !working && !clearing};
-    if (SidebarSites::isSignedIn(status))
+    if (status.isSignedIn())
         r.actions = {Action::open, Action::signOut};
     else
         r.actions = {Action::signIn};

@@ -295,7 +295,7 @@ QList<PostTile *> PostDock::tiles() const
 
 bool PostDock::signedIn() const
 {
-    return m_browser && SidebarSites::isSignedIn(m_browser->accounts()->status(m_browser->selectedSite()));
+    return m_browser && m_browser->accounts()->status(m_browser->selectedSite()).isSignedIn();
 }
 
 void PostDock::addressChanged()

@@ -91,7 +91,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box(0, 0, width(), height());
         const QColor color = SidebarSites::accountColor(status, selected);
-        if (SidebarSites::isSignedIn(status)) {
+        if (status.isSignedIn()) {
             // The glow: the symbol blurred under itself.
             Symbol::paint(p, SidebarSites::accountSymbol(status), box, Design::faded(Design::signedIn(), 0.25), 17);
         }
@@ -135,14 +135,9 @@ protected:
     }
 };
 
-bool SidebarSites::isSignedIn(LoginStatus status)
-{
-    return status == LoginStatus::savedSession || status == LoginStatus::signedIn;
-}
-
 QString SidebarSites::stateText(LoginStatus status)
 {
-    if (isSignedIn(status))
+    if (status.isSignedIn())
         return QString();
     const QString label = status.label();
     const qsizetype cut = label.indexOf(QStringLiteral(" · "));
@@ -156,13 +151,13 @@ QString SidebarSites::accessibleLabel(LoginProvider site, LoginStatus status)
 
 QString SidebarSites::accountSymbol(LoginStatus status)
 {
-    return isSignedIn(status) ? QStringLiteral("person.crop.circle.fill.badge.checkmark")
-                              : QStringLiteral("person.crop.circle");
+    return status.isSignedIn() ? QStringLiteral("person.crop.circle.fill.badge.checkmark")
+                               : QStringLiteral("person.crop.circle");
 }
 
 QColor SidebarSites::accountColor(LoginStatus status, bool selected)
 {
-    if (isSignedIn(status))
+    if (status.isSignedIn())
         return Design::signedIn();
     return selected ? Design::accent() : Design::muted();
 }

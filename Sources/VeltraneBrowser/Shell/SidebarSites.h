@@ -24,8 +24,6 @@ class QAbstractButton;
 class SidebarSites : public QWidget {
     Q_OBJECT
 public:
-    // The one rule of the site list, the accounts menu and the post list.
-    static bool isSignedIn(LoginStatus status);
     // The row's state text: the status label cut before its first " · "; empty when signed in.
     static QString stateText(LoginStatus status);
     // The row button's accessible name: the site name, ", " and the full status label.

@@ -17,6 +17,10 @@ public:
     }
     constexpr operator Value() const { return m_value; }
 
+    // Whether the owner is signed in there (a saved session counts): the one rule of the site
+    // list, the accounts menu and the post list.
+    constexpr bool isSignedIn() const { return m_value == savedSession || m_value == signedIn; }
+
     // The label in the run's language (savedSession and signedIn share one).
     QString label() const;
 

@@ -287,8 +287,8 @@ bool signIn(Browser &browser)
     return QTest::qWaitFor(
         [&] {
         const LoginStatus s = browser.accounts()->status(LoginProvider::youtube);
-        return SidebarSites::isSignedIn(s)
-            && browser.accounts()->status(LoginProvider::instagram) != LoginStatus::unknown && !browser.isLoading();
+        return s.isSignedIn() && browser.accounts()->status(LoginProvider::instagram) != LoginStatus::unknown
+            && !browser.isLoading();
         },
         slow);
 }
