@@ -73,7 +73,7 @@ QHash<QString, ScanStore::Known> knownFor(const QList<Comment> &comments, const 
         if (i % 3 == 0)
             continue;
         ScanStore::Known k;
-        k.hash = ScanStore::hash(comments.at(i).text);
+        k.hash = TextHashes::hash(comments.at(i).text);
         k.options = key;
         k.score = AIScore{double(rng() % 100) / 100.0, double(rng() % 30) / 100.0, 0.0};
         known.insert(comments.at(i).id, k);

@@ -64,7 +64,7 @@ void plainInsert(sqlite3 *db, const QString &post, const QList<Comment> &page)
         bindText(st, 1, site);
         bindText(st, 2, c.id);
         bindText(st, 3, post);
-        bindText(st, 4, ScanStore::hash(c.text));
+        bindText(st, 4, TextHashes::hash(c.text));
         sqlite3_bind_double(st, 5, t);
         sqlite3_bind_double(st, 6, t);
         bindText(st, 7, c.authorName);

@@ -403,7 +403,7 @@ void PostReviewTest::overlayAfterChangesAsAFreshOverlay()
                 const std::pair<QString, double> answers[] = {{"a", 0.99}, {"c", 0.95}, {"d", 0.1}};
                 for (const auto &[id, prob] : answers) {
                     ScanStore::Known k;
-                    k.hash = ScanStore::hash(m.review().comments().at(at(id)).text);
+                    k.hash = TextHashes::hash(m.review().comments().at(at(id)).text);
                     k.options = m.ownerSettings().aiOptionsKey();
                     k.score = AIScore{prob, 0, 0};
                     known.insert(id, k);
@@ -724,7 +724,7 @@ void PostReviewTest::reuse()
     QHash<QString, ScanStore::Known> store;
     if (known) {
         ScanStore::Known k;
-        k.hash = ScanStore::hash(sameText ? c.text : QStringLiteral("an older text"));
+        k.hash = TextHashes::hash(sameText ? c.text : QStringLiteral("an older text"));
         if (!options.isEmpty())
             k.options = options;
         if (hasScore)
@@ -782,7 +782,7 @@ void PostReviewTest::reuseAfterTheListChanged()
                                                               {"d", "fourth text, edited"}};
     for (const auto &[id, text] : answered) {
         ScanStore::Known k;
-        k.hash = ScanStore::hash(QString::fromUtf8(text));
+        k.hash = TextHashes::hash(QString::fromUtf8(text));
         k.options = m.ownerSettings().aiOptionsKey();
         k.score = AIScore{0.95, 0, 0};
         known.insert(QString::fromLatin1(id), k);

@@ -35,7 +35,7 @@ Known known(const std::optional<QString> &state, const std::optional<QString> &r
             const QString &text = QStringLiteral("hello there"))
 {
     Known k;
-    k.hash = ScanStore::hash(text);
+    k.hash = TextHashes::hash(text);
     k.state = state;
     k.reason = reason;
     k.rules = rules;
@@ -61,13 +61,13 @@ private slots:
 
 void RulesTest::rulesKey()
 {
-    QCOMPARE(SpamRules::rulesKey({}, false, 7), ScanStore::hash(QStringLiteral("\n|likes=0")));
-    QCOMPARE(SpamRules::rulesKey({}, true, 0), ScanStore::hash(QStringLiteral("\n|likes=1")));
-    QCOMPARE(SpamRules::rulesKey({}, true, 5), ScanStore::hash(QStringLiteral("\n|likes=5")));
+    QCOMPARE(SpamRules::rulesKey({}, false, 7), TextHashes::hash(QStringLiteral("\n|likes=0")));
+    QCOMPARE(SpamRules::rulesKey({}, true, 0), TextHashes::hash(QStringLiteral("\n|likes=1")));
+    QCOMPARE(SpamRules::rulesKey({}, true, 5), TextHashes::hash(QStringLiteral("\n|likes=5")));
     // The setting is a 64-bit integer: a large value is written whole, not cut to 32 bits.
-    QCOMPARE(SpamRules::rulesKey({}, true, 5000000000LL), ScanStore::hash(QStringLiteral("\n|likes=5000000000")));
+    QCOMPARE(SpamRules::rulesKey({}, true, 5000000000LL), TextHashes::hash(QStringLiteral("\n|likes=5000000000")));
     QCOMPARE(SpamRules::rulesKey({"B", "a"}, false, 1), SpamRules::rulesKey({"a", "b"}, false, 1));
-    QCOMPARE(SpamRules::rulesKey({"B", "a"}, false, 1), ScanStore::hash(QStringLiteral("a\nb\n|likes=0")));
+    QCOMPARE(SpamRules::rulesKey({"B", "a"}, false, 1), TextHashes::hash(QStringLiteral("a\nb\n|likes=0")));
     QVERIFY(SpamRules::rulesKey({"a", "a"}, false, 1) != SpamRules::rulesKey({"a"}, false, 1));
     // Not compacted: spacing in a keyword changes the key.
     QVERIFY(SpamRules::rulesKey({"s pam"}, false, 1) != SpamRules::rulesKey({"spam"}, false, 1));

@@ -137,11 +137,11 @@ void StoreKeysTest::canonical()
 
 void StoreKeysTest::hashIsLowerHexSha256()
 {
-    QCOMPARE(ScanStore::hash(QString()),
+    QCOMPARE(TextHashes::hash(QString()),
              QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
-    QCOMPARE(ScanStore::hash(QStringLiteral("abc")),
+    QCOMPARE(TextHashes::hash(QStringLiteral("abc")),
              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-    const QString h = ScanStore::hash(QStringLiteral("스팸 댓글"));
+    const QString h = TextHashes::hash(QStringLiteral("스팸 댓글"));
     QCOMPARE(h.size(), 64);
     QCOMPARE(h, h.toLower());
 }
@@ -178,11 +178,11 @@ void StoreKeysTest::scanHashesFollowTheText()
     c.text = hashedText;
     TextHashes hashes;
     hashes.add({c});
-    QCOMPARE(hashes.of(askedId, askedText), ScanStore::hash(askedText));
+    QCOMPARE(hashes.of(askedId, askedText), TextHashes::hash(askedText));
     // Hashing the list again after an edit brings the hash of that id up to date.
     c.text = askedText;
     hashes.add({c});
-    QCOMPARE(hashes.of(QStringLiteral("c1")), ScanStore::hash(askedText));
+    QCOMPARE(hashes.of(QStringLiteral("c1")), TextHashes::hash(askedText));
 }
 
 void StoreKeysTest::cleanTitle_data()

@@ -132,7 +132,7 @@ void StoreRecordsTest::rememberTwiceWithSameText()
     Comment c = makeComment("c1", "hello");
     c.avatar = "https://img.example/1.jpg";
     QVERIFY(s.remember(yt, postA, {c}, QStringLiteral("rules-1"), at(1)));
-    QVERIFY(s.rememberAI(yt, {{"c1", ScanStore::hash("hello"), AIScore{0.9, 0.1, 0.0}}}, "spam,abuse"));
+    QVERIFY(s.rememberAI(yt, {{"c1", TextHashes::hash("hello"), AIScore{0.9, 0.1, 0.0}}}, "spam,abuse"));
     QVERIFY(s.markKept(yt, {"c1"}, at(2)));
     QVERIFY(s.markDeleted(yt, {"c1"}, at(2)));
 
@@ -156,11 +156,11 @@ void StoreRecordsTest::rememberWithChangedText()
 {
     ScanStore &s = *m_store;
     QVERIFY(s.remember(yt, postA, {makeComment("c1", "hello")}, std::nullopt, at(1)));
-    QVERIFY(s.rememberAI(yt, {{"c1", ScanStore::hash("hello"), AIScore{0.9, 0.1, 0.0}}}, "spam"));
+    QVERIFY(s.rememberAI(yt, {{"c1", TextHashes::hash("hello"), AIScore{0.9, 0.1, 0.0}}}, "spam"));
     QVERIFY(s.markKept(yt, {"c1"}, at(2)));
     QVERIFY(s.remember(yt, postA, {makeComment("c1", "hello, edited")}, std::nullopt, at(3)));
     const auto k = s.known(yt, {"c1"}).value("c1");
-    QCOMPARE(k.hash, ScanStore::hash("hello, edited"));
+    QCOMPARE(k.hash, TextHashes::hash("hello, edited"));
     QCOMPARE(k.score, std::nullopt);
     QCOMPARE(k.options, std::nullopt);
     QVERIFY(!k.kept);
@@ -174,7 +174,7 @@ void StoreRecordsTest::rememberManyInOrder()
     // sighting of the same id wins as if each were stored on its own.
     ScanStore &s = *m_store;
     QVERIFY(s.remember(yt, postA, {makeComment("dup", "first")}, std::nullopt, at(1)));
-    QVERIFY(s.rememberAI(yt, {{"dup", ScanStore::hash("first"), AIScore{0.9, 0.1, 0.0}}}, "spam"));
+    QVERIFY(s.rememberAI(yt, {{"dup", TextHashes::hash("first"), AIScore{0.9, 0.1, 0.0}}}, "spam"));
     QList<Comment> page = vt::test::makePage("m", 120);
     page[10] = makeComment("dup", "first", "spam");
     page[110] = makeComment("dup", "second");
@@ -182,7 +182,7 @@ void StoreRecordsTest::rememberManyInOrder()
     QCOMPARE(s.comments(postA, 1000).size(), 119);
     const auto known = s.known(yt, {"dup", "m0", "m119"});
     QCOMPARE(known.size(), 3);
-    QCOMPARE(known["dup"].hash, ScanStore::hash("second"));
+    QCOMPARE(known["dup"].hash, TextHashes::hash("second"));
     QCOMPARE(known["dup"].state, std::optional<QString>("ok"));
     QVERIFY(!known["dup"].score);   // the text changed within the scan
     QCOMPARE(s.stats().comments, 119);
@@ -200,7 +200,7 @@ void StoreRecordsTest::storeTextOffErasesPersonalData()
     RawDb raw(m_path);
     const auto row = raw.rows("SELECT author, text, avatar, hash FROM comments").first();
     QVERIFY(row.at(0).isNull() && row.at(1).isNull() && row.at(2).isNull());
-    QCOMPARE(row.at(3).toString(), ScanStore::hash("private words"));
+    QCOMPARE(row.at(3).toString(), TextHashes::hash("private words"));
 }
 
 void StoreRecordsTest::missingAvatarKeepsStoredOne()
@@ -285,7 +285,7 @@ void StoreRecordsTest::rememberAIDropsStaleAnswers()
     ScanStore &s = *m_store;
     QVERIFY(s.remember(yt, postA, {makeComment("c1", "now")}, std::nullopt, at(1)));
     QVERIFY(
-        s.rememberAI(yt, {{"c1", ScanStore::hash("before"), AIScore{0.9, 0, 0}}, {"nope", "x", AIScore{}}}, "spam"));
+        s.rememberAI(yt, {{"c1", TextHashes::hash("before"), AIScore{0.9, 0, 0}}, {"nope", "x", AIScore{}}}, "spam"));
     QCOMPARE(s.known(yt, {"c1"}).value("c1").score, std::nullopt);
     QCOMPARE(s.known(yt, {"c1"}).value("c1").options, std::nullopt);
 }
@@ -300,7 +300,7 @@ void StoreRecordsTest::knownAndOffendersOverManyIds()
         ids.append(QStringLiteral("k%1").arg(i));
     const auto known = s.known(yt, ids);
     QCOMPARE(known.size(), 1100);
-    QCOMPARE(known.value("k1099").hash, ScanStore::hash(page.last().text));
+    QCOMPARE(known.value("k1099").hash, TextHashes::hash(page.last().text));
     QVERIFY(s.known("instagram", ids).isEmpty());
 
     // Authors: every comment of k0..k599 deleted; the list holds 1,200 names and an empty one.
@@ -419,11 +419,11 @@ void StoreRecordsTest::problemsJudgeStoredScores()
                         makeComment("e", "e")},
                        std::nullopt, at(1)));
     QVERIFY(s.rememberAI(yt,
-                         {{"a", ScanStore::hash("a"), AIScore{0.5, 0.4, 0.9}},
-                          {"d", ScanStore::hash("d"), AIScore{0.9, 0, 0}},
-                          {"e", ScanStore::hash("e"), AIScore{0.9, 0, 0}}},
+                         {{"a", TextHashes::hash("a"), AIScore{0.5, 0.4, 0.9}},
+                          {"d", TextHashes::hash("d"), AIScore{0.9, 0, 0}},
+                          {"e", TextHashes::hash("e"), AIScore{0.9, 0, 0}}},
                          "spam,abuse"));
-    QVERIFY(s.rememberAI(yt, {{"b", ScanStore::hash("b"), AIScore{0.1, 0.3, 0.2}}}, "spam,abuse,sexual"));
+    QVERIFY(s.rememberAI(yt, {{"b", TextHashes::hash("b"), AIScore{0.1, 0.3, 0.2}}}, "spam,abuse,sexual"));
     QVERIFY(s.markDeleted(yt, {"d"}, at(2)));
     QVERIFY(s.markKept(yt, {"e"}, at(2)));
     const auto problems = s.problems(postA);

@@ -36,7 +36,7 @@ void PanelFixture::post(ScanStore &store, const QString &url, const QString &tit
         c.order = order++;
         comments.append(c);
         if (item.ai)
-            answers.append({item.id, ScanStore::hash(item.text), *item.ai});
+            answers.append({item.id, TextHashes::hash(item.text), *item.ai});
         if (item.deleted)
             deleted.append(item.id);
         if (item.kept)

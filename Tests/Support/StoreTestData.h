@@ -16,8 +16,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-// A failed comparison of totals shows them.
-inline char *toString(const ScanStore::Stats &s)
+namespace vt::store {
+
+// A failed comparison of totals shows them (found beside the type by QCOMPARE).
+inline char *toString(const Stats &s)
 {
     return QTest::toString(QStringLiteral("posts %1, watched %2, comments %3, flagged %4, deleted %5, on posts %6")
                                .arg(s.posts)
@@ -27,6 +29,8 @@ inline char *toString(const ScanStore::Stats &s)
                                .arg(s.deleted)
                                .arg(s.onPosts));
 }
+
+}   // namespace vt::store
 
 namespace vt::test {
 

@@ -59,12 +59,12 @@ bool RecordReader::textAt(sqlite3_stmt *statement, int column, QString &out)
     return true;
 }
 
-std::optional<ScanStore::Record> RecordReader::read(sqlite3_stmt *statement, int columns)
+std::optional<vt::store::Record> RecordReader::read(sqlite3_stmt *statement, int columns)
 {
     const int count = std::min(sqlite3_column_count(statement), std::min(columns, kAllColumns));
     if (count < kBaseColumns || !realAt(statement, 12))
         return std::nullopt;
-    ScanStore::Record r;
+    vt::store::Record r;
     if (!textAt(statement, 0, r.site) || !textAt(statement, 1, r.id) || !textAt(statement, 2, r.post))
         return std::nullopt;
     textAt(statement, 3, r.author);

@@ -1,10 +1,12 @@
 #pragma once
 // Internal to the ScanStore*.cpp files.
 
-#include "Store/ScanStore.h"
 #include "Store/ScanStoreSql.h"
+#include "Store/StoreValues.h"
 
 #include <array>
+
+struct sqlite3_stmt;
 
 namespace vt::sql {
 
@@ -20,7 +22,7 @@ public:
     // A Record from the row's first `columns` values (fewer when the statement has fewer);
     // none when a required value is unreadable: site, id and post must be texts and the
     // sighting a REAL.
-    std::optional<ScanStore::Record> read(sqlite3_stmt *statement, int columns = kAllColumns);
+    std::optional<vt::store::Record> read(sqlite3_stmt *statement, int columns = kAllColumns);
 
 private:
     // The text of a column, or false when it holds none.

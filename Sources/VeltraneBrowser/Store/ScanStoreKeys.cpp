@@ -1,8 +1,7 @@
-// Keys shared by the store and its callers: the canonical post key, the text hash
-// and the cleaned page title. Pure functions, no state.
+// Keys shared by the store and its callers: the canonical post key and the cleaned page title.
+// Pure functions, no state.
 #include "Store/ScanStore.h"
 
-#include <QCryptographicHash>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -105,11 +104,6 @@ std::optional<ScanStore::PostKey> ScanStore::canonical(const QString &address)
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-QString ScanStore::hash(const QString &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 QString ScanStore::cleanTitle(const QString &title)

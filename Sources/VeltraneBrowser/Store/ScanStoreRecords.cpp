@@ -24,19 +24,6 @@ QString storedKind(const Comment &c)
 
 }   // namespace
 
-bool ScanStore::Record::isPendingSpam() const
-{
-    return verdict() == Comment::Verdict::spam && !deletedAt && gone.isEmpty();
-}
-
-bool ScanStore::Record::canPick() const
-{
-    if (deletedAt || !gone.isEmpty())
-        return false;
-    return verdict() != Comment::Verdict::skip || reason == QLatin1String("unchanged")
-        || reason == QLatin1String("kept");
-}
-
 // ---- writers ---------------------------------------------------------------------------
 
 bool ScanStore::remember(const QString &site, const QString &post, const QList<Comment> &comments,

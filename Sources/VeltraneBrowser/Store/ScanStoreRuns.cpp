@@ -92,11 +92,6 @@ QList<T> readAll(const QList<QVariantList> &rows, Read read)
 
 }   // namespace
 
-QString ScanStore::Run::kindName(Kind kind)
-{
-    return kind == Kind::Delete ? QStringLiteral("delete") : QStringLiteral("scan");
-}
-
 // ---- runs ------------------------------------------------------------------------------
 
 qint64 ScanStore::log(const Run &run, const QList<Item> &items)

@@ -1,13 +1,13 @@
 #pragma once
 // Internal to the ScanStore*.cpp files: row value tests, time conversion, shared SQL fragments.
 
-#include "Store/ScanStore.h"
-
 #include <QDateTime>
 #include <QHash>
+#include <QStringList>
 #include <QVariant>
 
 #include <cmath>
+#include <optional>
 
 namespace vt::sql {
 
@@ -140,16 +140,16 @@ inline QString placeholders(qsizetype count)
     return text;
 }
 
-}   // namespace vt::sql
-
 // The values in slices of 500 a statement, which keeps every IN list with its other arguments
 // below SQLite's parameter limit.
 template <typename Body>
-void ScanStore::chunked(const QStringList &values, Body body)
+void chunked(const QStringList &values, Body body)
 {
     constexpr qsizetype slice = 500;
     for (qsizetype from = 0; from < values.size(); from += slice) {
         const QStringList part = values.mid(from, slice);
-        body(vt::sql::placeholders(part.size()), part);
+        body(placeholders(part.size()), part);
     }
 }
+
+}   // namespace vt::sql

@@ -1,6 +1,11 @@
 #include "Store/TextHashes.h"
 
-#include "Store/ScanStore.h"
+#include <QCryptographicHash>
+
+QString TextHashes::hash(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 void TextHashes::add(const QList<Comment> &comments, std::vector<std::pair<QString, QString>> *inOrder)
 {
@@ -12,9 +17,9 @@ void TextHashes::add(const QList<Comment> &comments, std::vector<std::pair<QStri
     for (const Comment &c : comments) {
         auto it = m_entries.find(c.id);
         if (it == m_entries.end())
-            it = m_entries.insert(c.id, {c.text, ScanStore::hash(c.text)});
+            it = m_entries.insert(c.id, {c.text, TextHashes::hash(c.text)});
         else if (it->text != c.text)
-            *it = {c.text, ScanStore::hash(c.text)};
+            *it = {c.text, TextHashes::hash(c.text)};
         if (inOrder)
             inOrder->emplace_back(c.text, it->hash);
     }
@@ -25,7 +30,7 @@ QString TextHashes::of(const QString &id, const QString &text) const
     const auto it = m_entries.constFind(id);
     if (it != m_entries.constEnd() && it->text == text)
         return it->hash;
-    return ScanStore::hash(text);
+    return TextHashes::hash(text);
 }
 
 bool TextHashes::matches(const QString &id, const QString &text, const QString &hash) const
@@ -33,5 +38,5 @@ bool TextHashes::matches(const QString &id, const QString &text, const QString &
     const auto it = m_entries.constFind(id);
     if (it != m_entries.constEnd() && it->text == text)
         return it->hash == hash;
-    return ScanStore::hash(text) == hash;
+    return TextHashes::hash(text) == hash;
 }

@@ -14,6 +14,8 @@
 
 class TextHashes {
 public:
+    // SHA-256 of the UTF-8 text as 64 lower-case hex digits.
+    static QString hash(const QString &text);
     // Hashes the texts of these comments, each id once. When given, `inOrder` receives each
     // comment's text and hash in list order.
     void add(const QList<Comment> &comments, std::vector<std::pair<QString, QString>> *inOrder = nullptr);
