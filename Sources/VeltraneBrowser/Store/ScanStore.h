@@ -12,6 +12,19 @@
 // Writers return whether their change reached the file; lastError() holds the reason
 // of the last failure. A failed batch is rolled back as a whole, never half-written.
 // Times are QDateTime in local time; the file keeps seconds since 1970 (UTC).
+//
+// The values it takes and gives are StoreValues.h's. Its members are split by seam, in the order
+// of the sections below: ScanStoreKeys.cpp (post keys and page titles), ScanStore.cpp (the
+// connection: the open with its checks, the wait for an earlier run's file and the writes held
+// meanwhile, the write-ahead log, the close), ScanStoreUpgrade.cpp (an older version's file made
+// current, part by part), ScanStoreExpiry.cpp (what is older than the kept days leaves),
+// ScanStoreRecords.cpp (the comments' writers: the upsert after a scan, verdicts, AI answers, the
+// marks, threads and the comments a complete scan no longer saw), ScanStoreReaders.cpp (the
+// comments as read, the statistics' lists, what is pending), ScanStoreRuns.cpp (runs, a scan's
+// whole record, posts, found and dismissed posts, forget and clear), ScanStoreStatements.cpp
+// (running statements and transactions) and ScanStoreSchema.cpp (the tables, their columns and the
+// SQL of the comments as they are in this file). ScanStoreSql.h and RecordReader.h hold the SQL
+// helpers those files share.
 
 #include "Store/StoreValues.h"
 #include "Store/TextHashes.h"
@@ -59,7 +72,7 @@ public:
     using PendingSummary = vt::store::PendingSummary;
     using Counts = vt::store::Counts;
 
-    // ---- keys ---------------------------------------------------------------------
+    // ---- keys (ScanStoreKeys.cpp) -----------------------------------------------------------
 
     // The key under which the store files a post, or none when the address is not a post.
     static std::optional<PostKey> canonical(const QString &address);
@@ -69,7 +82,7 @@ public:
     // letters, digits, "-" and "_", 1 to 64 characters.
     static bool isKeyId(QStringView id);
 
-    // ---- the store --------------------------------------------------------------------
+    // ---- the connection (ScanStore.cpp) -----------------------------------------------------
 
     // "<GenericDataLocation>/Veltrane/scans.sqlite".
     static QString defaultPath();
@@ -91,31 +104,6 @@ public:
     // log has grown (at the end of a commit, with a wait for the disk); off for one whose owner
     // leaves that to another connection (checkpoint()). Takes effect at once when open.
     void setCheckpoints(bool on);
-
-    // ---- the upgrade of an older version's file ----
-    // Whether the open leaves the parts of an upgrade that read the whole history (the comments'
-    // indexes, the kept totals: seconds each on a long one) to upgradeStep() on another
-    // connection, StoreThread's. The open still makes the quick changes every read and write
-    // relies on (tables, columns, the runs' sessions); until the rest is made this store reads
-    // through the slower ways its file allows. A history without comments is made whole at once.
-    bool upgradeLater = false;
-    // Whether parts of an upgrade are still to be made (opens the file).
-    bool upgradePending();
-    enum class Upgrade {
-        done,      // nothing is left to make
-        more,      // a part was made; others are left
-        gaveWay,   // the part gave way to another connection's write (rolled back; make it again)
-        failed,    // the file could not be written (locked by another copy, full); the next open goes on
-    };
-    // Makes the next missing part of an upgrade, in one transaction of its own, raising the file's
-    // version with the last part of that version: a file cut off part way keeps its version and
-    // is upgraded on from there. Gives way as soon as a connection sharing the turn waits to write.
-    Upgrade upgradeStep();
-    // The turn at writing the file shared with the other connection of this application: this
-    // store asks for it while it waits for the file, and its upgrade steps give it up.
-    void shareTurn(std::shared_ptr<WriteTurn> turn);
-    // Reads again which parts the file has, after another connection made some.
-    void refreshParts();
     // Whether the file may be written, shared with the other connections of this application to
     // it: a damage one of them finds stops them all (HistoryHealth). Set before the first use.
     void shareHealth(std::shared_ptr<HistoryHealth> health);
@@ -146,7 +134,36 @@ public:
     QString openError() const;
     // The last failure of any operation (open error included); empty when none happened.
     QString lastError() const { return m_lastError; }
+    // Copies what the write-ahead log holds back into the file as far as readers allow, without
+    // waiting for anyone; false when the file could not be written.
+    bool checkpoint();
 
+    // ---- the upgrade of an older version's file (ScanStoreUpgrade.cpp) ----------------------
+    // Whether the open leaves the parts of an upgrade that read the whole history (the comments'
+    // indexes, the kept totals: seconds each on a long one) to upgradeStep() on another
+    // connection, StoreThread's. The open still makes the quick changes every read and write
+    // relies on (tables, columns, the runs' sessions); until the rest is made this store reads
+    // through the slower ways its file allows. A history without comments is made whole at once.
+    bool upgradeLater = false;
+    // Whether parts of an upgrade are still to be made (opens the file).
+    bool upgradePending();
+    enum class Upgrade {
+        done,      // nothing is left to make
+        more,      // a part was made; others are left
+        gaveWay,   // the part gave way to another connection's write (rolled back; make it again)
+        failed,    // the file could not be written (locked by another copy, full); the next open goes on
+    };
+    // Makes the next missing part of an upgrade, in one transaction of its own, raising the file's
+    // version with the last part of that version: a file cut off part way keeps its version and
+    // is upgraded on from there. Gives way as soon as a connection sharing the turn waits to write.
+    Upgrade upgradeStep();
+    // The turn at writing the file shared with the other connection of this application: this
+    // store asks for it while it waits for the file, and its upgrade steps give it up.
+    void shareTurn(std::shared_ptr<WriteTurn> turn);
+    // Reads again which parts the file has, after another connection made some.
+    void refreshParts();
+
+    // ---- expiry (ScanStoreExpiry.cpp) -------------------------------------------------------
     // Deletes what is older than keepDays, in batches of its own transaction each. Never opens
     // the file itself.
     bool purge();
@@ -162,11 +179,8 @@ public:
     // Comments purged since the file was opened.
     qint64 purged() const { return m_purged; }
     static constexpr int purgeBatch = 500;
-    // Copies what the write-ahead log holds back into the file as far as readers allow, without
-    // waiting for anyone; false when the file could not be written.
-    bool checkpoint();
 
-    // ---- comments ----
+    // ---- comments written (ScanStoreRecords.cpp) --------------------------------------------
     // `hashes` are the texts' hashes when already made.
     bool remember(const QString &site, const QString &post, const QList<Comment> &comments,
                   const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes = {});
@@ -181,9 +195,6 @@ public:
     // scan that no longer finds one records it as deleted; settleRemoving() clears it.
     bool markRemoving(const PostKey &post, const QStringList &ids, const QDateTime &now);
     bool settleRemoving(const PostKey &post, const QStringList &ids);
-    // The post's comments still marked so, neither recorded deleted nor gone: deletions sent
-    // whose outcome the site has not shown yet, for a complete scan to settle. In stored order.
-    QStringList unconfirmed(const PostKey &post);
     // The replies of these threads of a post still on it (a reply's id is "<thread>.<its own>").
     QList<Record> threadReplies(const QString &site, const QString &post, const QStringList &threads);
     // A thread of a post as the history knows it: its replies still on the post that a scan
@@ -220,6 +231,10 @@ public:
     };
     std::optional<Unseen> settleUnseen(const PostKey &post, const QSet<QString> &seen, const QDateTime &now);
 
+    // ---- comments read (ScanStoreReaders.cpp) -----------------------------------------------
+    // The post's comments still marked so, neither recorded deleted nor gone: deletions sent
+    // whose outcome the site has not shown yet, for a complete scan to settle. In stored order.
+    QStringList unconfirmed(const PostKey &post);
     QHash<QString, Known> known(const QString &site, const QStringList &ids);
     QHash<QString, Problem> problems(const QString &post);
     // For the given display names, the number of the author's deleted comments on the site;
@@ -257,7 +272,7 @@ public:
     // not call the store. Returns false when the store is unusable or the read failed part way.
     bool eachComment(const std::function<bool(const Record &)> &row);
 
-    // ---- runs ----
+    // ---- runs (ScanStoreRuns.cpp, as are the sections below) --------------------------------
     // Stores a run with its items in one transaction and keeps the newest 40 runs of the
     // post; returns the new run id, or 0 when nothing was stored (-1: held until the file's
     // check passed, see holdUntilChecked).
@@ -322,10 +337,11 @@ public:
     bool clear(bool keepWatched);
 
 private:
-    static QString newerText(const QString &path);
     using Row = QVariantList;
     using Rows = QList<Row>;
 
+    // ---- the connection (ScanStore.cpp) -----------------------------------------------------
+    static QString newerText(const QString &path);
     bool open();
     void close();
     // For a store that holds its writes: none when the write may be made now, otherwise what the
@@ -346,29 +362,6 @@ private:
         }
         return make(*this);
     }
-    // The writers themselves, made on this store's connection.
-    bool rememberNow(const QString &site, const QString &post, const QList<Comment> &comments,
-                     const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes);
-    bool rememberVerdictsNow(const QString &site, const QList<Comment> &comments);
-    bool rememberAINow(const QString &site, const QList<AIAnswer> &answers, const QString &options);
-    bool markKeptNow(const QString &site, const QStringList &ids, const QDateTime &now);
-    bool markDeletedNow(const QString &site, const QStringList &ids, const QDateTime &now);
-    bool markPostDeletedNow(const PostKey &post, const QStringList &ids, const QDateTime &now);
-    bool markRemovingNow(const PostKey &post, const QStringList &ids, const QDateTime &now);
-    bool settleRemovingNow(const PostKey &post, const QStringList &ids);
-    bool markGoneNow(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now);
-    bool markTakenNow(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
-                      const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone);
-    qint64 logNow(const Run &run, const QList<Item> &items);
-    bool recordNow(const Post &post);
-    bool removedNow(const QString &post, int count);
-    bool setWatchedNow(const QString &url, bool on);
-    bool watchNow(const QString &site, const QString &url, const QString &title,
-                  const std::optional<QString> &thumbnail);
-    bool addFoundNow(const QList<Found> &found);
-    bool dismissNow(const QString &site, const QString &url, const QDateTime &now);
-    bool forgetNow(const QString &post);
-    bool clearNow(bool keepWatched);
     static int waitForLock(void *turn, int tries);
     // The same for a store still reading a file that is to be checked: a few milliseconds.
     static int waitBriefly(void *turn, int tries);
@@ -382,16 +375,52 @@ private:
     static bool isNewHistory(const QString &path);
     // Makes a new history whole.
     bool createHistory();
-    // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row`
-    // (return false to stop) and returns whether the statement ran to its end.
-    bool each(const QString &sql, const QVariantList &args, bool cached, const std::function<bool(const Row &)> &row);
-    // The same with the statement itself at each row, for readers that take its columns
-    // straight (a record's, without a row of variants in between). Every statement goes
-    // through here: its failures are noted in one place.
-    bool eachStep(const QString &sql, const QVariantList &args, bool cached,
-                  const std::function<bool(sqlite3_stmt *)> &row);
-    Rows run(const QString &sql, const QVariantList &args = {}, bool cached = true);
-    bool exec(const QString &sql, const QVariantList &args = {}, bool cached = true);
+    // The steps of open(); each says why in fail() when it returns false.
+    bool placesFit(const QStringList &names, bool reader, bool &fresh);
+    bool openConnection(bool reader, bool fresh);
+    bool prepare(bool create, bool memory);
+    void fail(const QString &reason);
+
+    // ---- the upgrade (ScanStoreUpgrade.cpp) -------------------------------------------------
+    // transaction() for a long write beside the window (an upgrade's part, an expiry batch): it
+    // gives the file up, rolled back, the moment a connection sharing the turn waits to write it;
+    // `gaveWay` says so, and the failure it left is not one.
+    bool givingWay(const QString &part, const std::function<bool()> &body, bool &gaveWay);
+    qint64 userVersion();
+    std::optional<qint64> readVersion();   // none when it could not be read
+    // The quick changes of an upgrade, then its parts unless they are left for later.
+    void migrate();
+    bool migrateRuns(qint64 current);
+    bool hasComments();
+    // The index of the first part missing from a file of `version` (ScanStoreUpgrade.cpp), or -1.
+    int nextPart(qint64 version);
+    bool hasTotals();
+    bool countTotals();
+    bool hasAuthorIds();
+    bool addAuthorIdColumn();
+    // The site's counts beside the comments and the found posts, and a reply's thread.
+    bool hasCountColumns();
+    bool addCountColumns();
+
+    // ---- comments written (ScanStoreRecords.cpp) --------------------------------------------
+    // The writers themselves, made on this store's connection.
+    bool rememberNow(const QString &site, const QString &post, const QList<Comment> &comments,
+                     const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes);
+    bool rememberVerdictsNow(const QString &site, const QList<Comment> &comments);
+    bool rememberAINow(const QString &site, const QList<AIAnswer> &answers, const QString &options);
+    bool markKeptNow(const QString &site, const QStringList &ids, const QDateTime &now);
+    bool markDeletedNow(const QString &site, const QStringList &ids, const QDateTime &now);
+    bool markPostDeletedNow(const PostKey &post, const QStringList &ids, const QDateTime &now);
+    bool markRemovingNow(const PostKey &post, const QStringList &ids, const QDateTime &now);
+    bool settleRemovingNow(const PostKey &post, const QStringList &ids);
+    bool markGoneNow(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now);
+    bool markTakenNow(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
+                      const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone);
+    // Sets a time column of the given comments (kept, deleted).
+    bool stamp(const QString &column, const QString &site, const QStringList &ids, const QDateTime &now);
+    bool updateIds(const QString &head, const QVariantList &args, const QStringList &ids);
+
+    // ---- comments read (ScanStoreReaders.cpp) -----------------------------------------------
     // Where a record stands in the order comments() reads: newest seen first, then newest
     // published, then stored first.
     struct RecordKey {
@@ -411,15 +440,36 @@ private:
     std::optional<RecordKey> firstUnread(const QString &post, int perPost);
     // The readable Records of a comment query (cached statement).
     QList<Record> readRecords(const QString &sql, const QVariantList &args);
+
+    // ---- runs, posts and found posts (ScanStoreRuns.cpp) ------------------------------------
+    // The writers themselves, made on this store's connection.
+    qint64 logNow(const Run &run, const QList<Item> &items);
+    bool recordNow(const Post &post);
+    bool removedNow(const QString &post, int count);
+    bool setWatchedNow(const QString &url, bool on);
+    bool watchNow(const QString &site, const QString &url, const QString &title,
+                  const std::optional<QString> &thumbnail);
+    bool addFoundNow(const QList<Found> &found);
+    bool dismissNow(const QString &site, const QString &url, const QDateTime &now);
+    bool forgetNow(const QString &post);
+    bool clearNow(bool keepWatched);
+
+    // ---- statements (ScanStoreStatements.cpp) -----------------------------------------------
+    // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row`
+    // (return false to stop) and returns whether the statement ran to its end.
+    bool each(const QString &sql, const QVariantList &args, bool cached, const std::function<bool(const Row &)> &row);
+    // The same with the statement itself at each row, for readers that take its columns
+    // straight (a record's, without a row of variants in between). Every statement goes
+    // through here: its failures are noted in one place.
+    bool eachStep(const QString &sql, const QVariantList &args, bool cached,
+                  const std::function<bool(sqlite3_stmt *)> &row);
+    Rows run(const QString &sql, const QVariantList &args = {}, bool cached = true);
+    bool exec(const QString &sql, const QVariantList &args = {}, bool cached = true);
     // Runs `body` between BEGIN and COMMIT; any failure rolls the whole batch back.
     bool transaction(const std::function<bool()> &body);
-    // transaction() for a long write beside the window (an upgrade's part, an expiry batch): it
-    // gives the file up, rolled back, the moment a connection sharing the turn waits to write it;
-    // `gaveWay` says so, and the failure it left is not one.
-    bool givingWay(const QString &part, const std::function<bool()> &body, bool &gaveWay);
-    // Sets a time column of the given comments (kept, deleted).
-    bool stamp(const QString &column, const QString &site, const QStringList &ids, const QDateTime &now);
-    bool updateIds(const QString &head, const QVariantList &args, const QStringList &ids);
+    void noteFailure(int rc, const QString &detail, const QString &what);
+
+    // ---- the schema (ScanStoreSchema.cpp) ---------------------------------------------------
     // The columns of comments no longer on their post, added in one step; the SQL that reads
     // comments as they are in this file.
     bool addGoneColumns();
@@ -439,27 +489,6 @@ private:
     // until the quick changes of its upgrade are made).
     bool schemaWhole();
     bool createSchema();
-    // The steps of open(); each says why in fail() when it returns false.
-    bool placesFit(const QStringList &names, bool reader, bool &fresh);
-    bool openConnection(bool reader, bool fresh);
-    bool prepare(bool create, bool memory);
-    qint64 userVersion();
-    std::optional<qint64> readVersion();   // none when it could not be read
-    // The quick changes of an upgrade, then its parts unless they are left for later.
-    void migrate();
-    bool migrateRuns(qint64 current);
-    bool hasComments();
-    // The index of the first part missing from a file of `version` (ScanStoreUpgrade.cpp), or -1.
-    int nextPart(qint64 version);
-    bool hasTotals();
-    bool countTotals();
-    bool hasAuthorIds();
-    bool addAuthorIdColumn();
-    // The site's counts beside the comments and the found posts, and a reply's thread.
-    bool hasCountColumns();
-    bool addCountColumns();
-    void noteFailure(int rc, const QString &detail, const QString &what);
-    void fail(const QString &reason);
 
     QString m_path;
     Access m_access = Access::readWrite;
