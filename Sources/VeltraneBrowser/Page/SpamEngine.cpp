@@ -282,23 +282,29 @@ QCoro::Task<QByteArray> SpamEngine::call(QString expression, QJsonObject args, b
     co_return text.toUtf8();
 }
 
-QCoro::Task<QString> SpamEngine::callText(QString expression, QJsonObject args, bool inject, int timeoutMs,
-                                          qsizetype maxChars, bool stoppable, std::function<bool()> stopped)
+SpamEngine::ScriptPage SpamEngine::scriptPage(const QString &refusal) const
 {
     QPointer<Browser> browser = m_browser;
     BrowserTab *tab = browser ? browser->currentTab() : nullptr;
     QPointer<QWebEnginePage> page = tab ? tab->page() : nullptr;
     if (!browser || !page)
-        throw BrowserError(unsupportedMessage());
+        throw BrowserError(refusal);
     const QUuid pageID = browser->pageID();
     const QUrl url = page->url();
     if (browser->isLoading() || url.isEmpty() || AuthPolicy::isAuthentication(url))
-        throw BrowserError(unsupportedMessage());
+        throw BrowserError(refusal);
     const std::optional<QString> site = adapter(url.host(QUrl::FullyEncoded));
     if (!site)
-        throw BrowserError(unsupportedMessage());
+        throw BrowserError(refusal);
+    return {page, pageID, *site};
+}
 
-    const QString prefix = inject ? bundle(*site) : QString();
+QCoro::Task<QString> SpamEngine::callText(QString expression, QJsonObject args, bool inject, int timeoutMs,
+                                          qsizetype maxChars, bool stoppable, std::function<bool()> stopped)
+{
+    const ScriptPage target = scriptPage(unsupportedMessage());
+
+    const QString prefix = inject ? bundle(target.site) : QString();
     const QString source = prefix + QString::fromUtf8("\nconst __r = await (") + expression
         + QString::fromUtf8(");\nreturn JSON.stringify(__r === undefined ? null : __r);");
 
@@ -309,8 +315,8 @@ QCoro::Task<QString> SpamEngine::callText(QString expression, QJsonObject args, 
     std::function<QString(const QString &)> scriptError = [](const QString &message) {
         return localizedSiteMessage(message);
     };
-    const PageCall::Answer answer = co_await runOnPage(page, pageID, QString::fromUtf8("vtx"), source, args, timeoutMs,
-                                                       maxChars, scriptError, stopped);
+    const PageCall::Answer answer = co_await runOnPage(target.page, target.pageID, QString::fromUtf8("vtx"), source,
+                                                       args, timeoutMs, maxChars, scriptError, stopped);
     if (answer.type != QLatin1String("string") || !answer.text)
         throw BrowserError(unreadableMessage());
     co_return *answer.text;

@@ -129,6 +129,14 @@ private:
     QCoro::Task<QString> callText(QString expression, QJsonObject args, bool inject, int timeoutMs, qsizetype maxChars,
                                   bool stoppable = false, std::function<bool()> stopped = {});
     static QString file(const QString &name);
+    // The page a call runs on: the current tab's, loaded, no sign-in page, of a site with an
+    // adapter. Throws BrowserError(refusal) when there is none.
+    struct ScriptPage {
+        QPointer<QWebEnginePage> page;
+        QUuid pageID;
+        QString site;   // its adapter
+    };
+    ScriptPage scriptPage(const QString &refusal) const;
     QCoro::Task<PageCall::Answer> runOnPage(QPointer<QWebEnginePage> page, QUuid pageID, QString world, QString source,
                                             QJsonObject args, int timeoutMs, qsizetype maxChars,
                                             std::function<QString(const QString &)> scriptError,

@@ -3,7 +3,6 @@
 // scripts.
 #include "Page/SpamEngine.h"
 
-#include "Sites/AuthPolicy.h"
 #include "Browser/Browser.h"
 #include "Browser/BrowserError.h"
 #include "Base/Lang.h"
@@ -64,17 +63,8 @@ void SpamEngine::setChannelScriptFile(const QString &path)
 
 QCoro::Task<QJsonValue> SpamEngine::channel(QString step, QString site, qint64 limit)
 {
-    QPointer<Browser> browser = m_browser;
-    BrowserTab *tab = browser ? browser->currentTab() : nullptr;
-    QPointer<QWebEnginePage> page = tab ? tab->page() : nullptr;
-    if (!browser || !page)
-        throw BrowserError(channelMessage());
-    const QUuid pageID = browser->pageID();
-    const QUrl url = page->url();
-    if (browser->isLoading() || url.isEmpty() || AuthPolicy::isAuthentication(url))
-        throw BrowserError(channelMessage());
-    const std::optional<QString> adapterName = adapter(url.host(QUrl::FullyEncoded));
-    if (!adapterName || *adapterName != site)
+    const ScriptPage target = scriptPage(channelMessage());
+    if (target.site != site)
         throw BrowserError(channelMessage());
 
     const QString path = channelScriptFile().isEmpty() ? QStringLiteral(":/Resources/channel.js") : channelScriptFile();
@@ -90,7 +80,7 @@ QCoro::Task<QJsonValue> SpamEngine::channel(QString step, QString site, qint64 l
     if (decoder.hasError())
         throw BrowserError(path + QStringLiteral(": not UTF-8 text"));
 
-    const PageCall::Answer answer = co_await runOnPage(page, pageID, kWorld, source,
+    const PageCall::Answer answer = co_await runOnPage(target.page, target.pageID, kWorld, source,
                                                        channelArguments(step, site, limit), channelTimeoutMs,
                                                        kChannelAnswerChars, &localizedSiteMessage);
     if (answer.type == QLatin1String("string"))
