@@ -9,6 +9,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
+#include "LockingProgram.h"
 #include "Scan/PostCatalog.h"
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
@@ -37,7 +38,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -457,15 +457,9 @@ private slots:
         if (damaged)
             QVERIFY(garblePage(path, pagesOf(path, "comments", "leaf").value(20)));
         const vt::test::Files before = filesAt(path);
-        QProcess other;
-        other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {path, "lock"});
-        QVERIFY(other.waitForStarted());
-        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
-                 "the other program took no lock");
-        const auto letGo = qScopeGuard([&] {
-            other.write("\n");
-            other.waitForFinished(30000);
-        });
+        vt::test::LockingProgram other(path);
+        if (QTest::currentTestFailed())
+            return;
 
         state = std::make_unique<AppState>();
         state->spam()->store()->health()->lockWaitMs = 300;   // each try gives up soon
@@ -480,8 +474,7 @@ private slots:
         QVERIFY2(told.contains(because) && told.contains(path), qPrintable(told));
         QCOMPARE(filesAt(path), before);
 
-        other.write("\n");   // the other program lets go
-        QVERIFY(other.waitForFinished(30000));
+        QVERIFY(other.letGo());   // the other program lets go
         if (damaged) {
             QTRY_VERIFY_WITH_TIMEOUT(!state->spam()->history().notice().isEmpty(), slow);
             const QString notice = state->spam()->history().notice();

@@ -1,5 +1,6 @@
 // The history file itself: schema, migration of older files, retention, and what happens
 // when the file cannot be opened, is damaged, fails part way, or is shared with another copy.
+#include "LockingProgram.h"
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
@@ -1408,15 +1409,9 @@ void StoreTest::lockedFileIsNotTakenForChecked()
     const ScanStore::PostKey post{yt, postA};
     QVERIFY(writeEarlierRun(path, damaged));
     const Files before = filesAt(path);
-    QProcess other;
-    other.start(writerProgram(), {path, "lock"});
-    QVERIFY(other.waitForStarted());
-    QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
-             "the other program took no lock");
-    const auto letGo = qScopeGuard([&] {
-        other.write("\n");
-        other.waitForFinished(30000);
-    });
+    vt::test::LockingProgram other(path);
+    if (QTest::currentTestFailed())
+        return;
 
     ScanStore window(path);
     window.health()->lockWaitMs = 200;   // each try gives up soon
@@ -1454,8 +1449,7 @@ void StoreTest::lockedFileIsNotTakenForChecked()
     QCOMPARE(caughtUp.size() + unfit.size(), 0);
     QCOMPARE(filesAt(path), before);
 
-    other.write("\n");   // the other program lets go
-    QVERIFY(other.waitForFinished(30000));
+    QVERIFY(other.letGo());   // the other program lets go
     if (damaged) {
         QTRY_COMPARE_WITH_TIMEOUT(unfit.size(), 1, 120000);
         const ScanStore::Recorded refused = recorded.result();
