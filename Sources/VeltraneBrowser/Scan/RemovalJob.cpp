@@ -152,6 +152,7 @@ RemovalJob::Replies RemovalJob::settleThreads(const std::optional<ScanStore::Pos
     }
     return replies;
 }
+
 void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh)
 {
     if (!fresh.isEmpty()) {
@@ -197,6 +198,7 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
     m_history.syncPost(post.url);
     m_history.raiseDeletionsVersion();
 }
+
 void RemovalJob::recordRun(const OnPage &job, const Summary &summary, bool moved)
 {
     const qsizetype n = job.gone.size();
@@ -242,6 +244,7 @@ void RemovalJob::report(Summary summary)
     if (summary.toIssue)
         m_report.report(summary.text);
 }
+
 void RemovalJob::noteDeleted(const QStringList &ids, const std::optional<ScanStore::PostKey> &page)
 {
     // Recorded only while a deletion runs, for its own post and the ids it asked for.

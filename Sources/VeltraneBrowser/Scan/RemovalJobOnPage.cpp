@@ -419,6 +419,7 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
     out.runNote = !result.stopped && n == job.total() ? QString() : out.text;
     return out;
 }
+
 void RemovalJob::end()
 {
     m_page.stopPolling();
