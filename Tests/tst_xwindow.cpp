@@ -175,7 +175,10 @@ const QByteArray typingPage = "<!doctype html><html><head><title>Typing</title><
 
 class XWindowTest : public QObject {
     Q_OBJECT
+public:
+    bool noDisplay = false;
 
+private:
     std::unique_ptr<vt::test::ShownWindow> w;
     std::optional<HttpResponder> held;   // the slow page's answer, until the test lets it go
 
@@ -200,6 +203,8 @@ class XWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
+        if (noDisplay)
+            QSKIP("no X server could be started here (the package xvfb provides Xvfb)");
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0,
                  "xdotool is missing (the package xdotool provides it)");
@@ -340,18 +345,17 @@ int main(int argc, char *argv[])
 {
     vt::test::isolateUserFolders();
     OwnDisplay display;
-    if (!display.start()) {
-        std::fputs("tst_xwindow: Xvfb did not start (the package xvfb provides it)\n", stderr);
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    // Without an X server the program still runs, offscreen, to say every test was skipped.
+    const bool shown = display.start();
+    qputenv("QT_QPA_PLATFORM", shown ? "xcb" : "offscreen");
     qputenv("VT_LANG", "en");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     VeltraneBrowserApp::applyTheme(app);
-    if (!FixtureSite::startShared())
+    if (shown && !FixtureSite::startShared())
         return 1;
     XWindowTest test;
+    test.noDisplay = !shown;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
