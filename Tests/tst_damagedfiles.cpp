@@ -500,6 +500,45 @@ private slots:
         QVERIFY(!command(*state, "history").value("result").toObject().contains("historyError"));
     }
 
+    // The agent's scan while another program keeps the history locked for good: the page is
+    // judged, then the scan waits for the history and the status line says why; the agent's
+    // stop ends it within its grace, and its scan reply says so instead of waiting for the lock.
+    void agentScanOfALockedHistoryStops()
+    {
+        const QString path = ScanStore::defaultPath();
+        QVERIFY(writeHistory(path));
+        QProcess other;
+        other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {path, "lock"});
+        QVERIFY(other.waitForStarted());
+        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
+                 "the other program took no lock");
+        const auto letGo = qScopeGuard([&] {
+            other.write("\n");
+            other.waitForFinished(30000);
+        });
+
+        state = std::make_unique<AppState>();
+        state->spam()->store()->health()->lockWaitMs = 300;
+        window = std::make_unique<MainWindow>(state.get(), &AppSettings::shared());
+        window->show();
+        SpamModel *spam = state->spam();
+        QTRY_VERIFY_WITH_TIMEOUT(spam->openPage().info() && spam->openPage().info()->supported
+                                     && !state->browser()->isLoading() && !spam->jobs().working(),
+                                 slow);
+        auto scan = std::make_unique<QCoro::Task<QJsonObject>>(
+            AgentController::reply(state->agent(), QJsonObject{{"cmd", "scan"}}));
+        const QString because = byLanguage("다른 프로그램이 잠가 두었습니다", "another program keeps it locked");
+        QTRY_VERIFY_WITH_TIMEOUT(spam->statusLine().text().contains(because), slow);
+        QVERIFY(spam->jobs().scanning());
+        QVERIFY(command(*state, "stop").value("ok").toBool());
+        const QJsonObject scanned = vt::test::await(std::move(*scan), slow);
+        QVERIFY(!scanned.value("ok").toBool());
+        const QString error = scanned.value("error").toString();
+        QVERIFY2(error.contains(byLanguage("기록을 기다리는 동안", "while it waited for the history")),
+                 qPrintable(error));
+        QVERIFY(!spam->jobs().working());
+    }
+
     // A sound history that refuses one write of a scan (here the run, as a full disk would):
     // the history stays on, and the scan says it was not fully recorded, and why.
     void refusedWriteIsNotReportedAsRecorded()

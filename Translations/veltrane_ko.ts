@@ -1845,6 +1845,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Loading comments…</source>
         <translation>댓글을 불러오는 중…</translation>
     </message>
+    <message>
+        <source>Waiting for the history, which is being checked, before these comments are compared with it. Stop ends the scan.</source>
+        <translation>기록을 확인하는 중이라, 이 댓글들을 기록과 비교하기 전에 기다리고 있습니다. 중지를 누르면 검사를 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>Waiting for the history before these comments are compared with it. %1 Stop ends the scan.</source>
+        <translation>이 댓글들을 기록과 비교하기 전에 기록을 기다리고 있습니다. %1 중지를 누르면 검사를 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>The scan was stopped while it waited for the history, so nothing of it was saved. Please scan again once the history can be read.</source>
+        <translation>기록을 기다리는 동안 검사를 중지했습니다. 이번 검사는 아무것도 저장되지 않았습니다. 기록을 읽을 수 있게 되면 다시 검사해 주세요.</translation>
+    </message>
 </context>
 <context>
     <name>ScanReport</name>
