@@ -23,6 +23,8 @@
 #include "StatusTexts.h"
 #include "Store/ScanStore.h"
 #include "Store/HistoryHealth.h"
+#include "Store/StoreThread.h"
+#include "Store/WriteTurn.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
 #include "Theme/IconButton.h"
@@ -46,6 +48,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 #include <sys/stat.h>
@@ -537,6 +540,33 @@ private slots:
         QVERIFY2(error.contains(byLanguage("기록을 기다리는 동안", "while it waited for the history")),
                  qPrintable(error));
         QVERIFY(!spam->jobs().working());
+    }
+
+    // The run ends while the history's thread still counts the history for the post list: that
+    // work ends while every part of the window that waits on its answers still lives, not after
+    // they went (an answer would reach a part already gone).
+    void endWhileTheHistoryCounts()
+    {
+        QVERIFY(writeHistory(ScanStore::defaultPath()));
+        start();
+        SpamModel *spam = state->spam();
+        QTRY_VERIFY_WITH_TIMEOUT(spam->storeThread().separate() && spam->store()->health()->caughtUp(), slow);
+        std::atomic<bool> historyGone{false};
+        std::atomic<bool> goneFirst{false};
+        QObject::connect(&spam->history(), &QObject::destroyed, [&historyGone] { historyGone = true; });
+        WriteTurn *turn = &spam->storeThread().turn();
+        // Work under way on the thread until its end begins, or the parts went first.
+        QFuture<bool> busy = spam->storeThread().run<bool>([&, turn](ScanStore &) {
+            const QDeadlineTimer ceiling(slow);
+            while (!turn->stopped() && !historyGone && !ceiling.hasExpired())
+                QThread::msleep(1);
+            goneFirst = historyGone.load();
+            return true;
+        });
+        spam->history().recount();   // its answer waits behind that work
+        quit();
+        QVERIFY(busy.isFinished());
+        QVERIFY(!goneFirst);
     }
 
     // A sound history that refuses one write of a scan (here the run, as a full disk would):

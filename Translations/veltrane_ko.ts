@@ -1091,6 +1091,17 @@
     </message>
 </context>
 <context>
+    <name>HeldFile</name>
+    <message>
+        <source>The changes kept for the history at the end of the last run could not be read (%1: %2), so none of them were saved to it. The file could not be moved aside either (%3); move it elsewhere to keep it.</source>
+        <translation>지난 실행이 끝날 때 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(%1: %2) 하나도 기록에 저장하지 않았습니다. 파일을 다른 이름으로 옮겨 두지도 못했습니다(%3). 보관하려면 파일을 다른 곳으로 옮겨 주세요.</translation>
+    </message>
+    <message>
+        <source>The changes kept for the history at the end of the last run could not be read (%1), so none of them were saved to it. The file was kept as %2.</source>
+        <translation>지난 실행이 끝날 때 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(%1) 하나도 기록에 저장하지 않았습니다. 파일은 %2(으)로 보관해 두었습니다.</translation>
+    </message>
+</context>
+<context>
     <name>HistoryPane</name>
     <message>
         <source>Retention</source>
@@ -1253,6 +1264,45 @@
     <message>
         <source>Connection needs checking</source>
         <translation>연결 확인 필요</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</source>
+        <translation>기다리면 저장이 끝난 뒤 창이 닫힙니다. 지금 종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 기록에 저장합니다.</translation>
+    </message>
+    <message>
+        <source>Changes wait for the history</source>
+        <translation>기록에 저장을 기다리는 변경이 있습니다</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet.</source>
+        <translation>
+            <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet: %1</source>
+        <translation>
+            <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>기다리기</translation>
+    </message>
+    <message>
+        <source>Quit and keep them</source>
+        <translation>보관하고 종료</translation>
+    </message>
+    <message>
+        <source>another program keeps the history file %1 locked</source>
+        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다</translation>
+    </message>
+    <message>
+        <source>The window closes once the changes are saved to the history.</source>
+        <translation>변경을 기록에 저장하면 창이 닫힙니다.</translation>
     </message>
 </context>
 <context>
@@ -2518,6 +2568,12 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>A change made while the history was being checked could not be saved: %1</source>
         <translation>기록을 검사하는 동안 한 변경을 저장하지 못했습니다: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) the last run could not save to the history were saved to it now.</source>
+        <translation>
+            <numerusform>지난 실행에서 기록에 저장하지 못한 변경 %n개를 이제 기록에 저장했습니다.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
