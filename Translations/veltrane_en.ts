@@ -1284,16 +1284,16 @@
     </message>
     <message numerus="yes">
         <source>%n change(s) of this run are not saved to the history yet.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n change of this run is not saved to the history yet.</numerusform>
+            <numerusform>%n changes of this run are not saved to the history yet.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n change(s) of this run are not saved to the history yet: %1</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n change of this run is not saved to the history yet: %1</numerusform>
+            <numerusform>%n changes of this run are not saved to the history yet: %1</numerusform>
         </translation>
     </message>
     <message>
@@ -2617,9 +2617,9 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message numerus="yes">
         <source>%n change(s) the last run could not save to the history were saved to it now.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n change the last run could not save to the history was saved to it now.</numerusform>
+            <numerusform>%n changes the last run could not save to the history were saved to it now.</numerusform>
         </translation>
     </message>
 </context>
