@@ -4,6 +4,7 @@
 #include "Store/HistoryHealth.h"
 
 #include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -44,10 +45,11 @@ void StoreThread::finish()
         return;
     m_finished = true;
     m_decided = true;   // work given from now on is made on the window's store
-    m_store->holdUntilChecked = false;
-    m_store->whenHeld = nullptr;
-    if (!m_thread)
+    if (!m_thread) {
+        m_store->holdUntilChecked = false;
+        m_store->whenHeld = nullptr;
         return;
+    }
     // A part of an upgrade being made gives way and no other starts; the work given still runs.
     m_turn->stop();
     // The queued work runs first: the quit is queued behind it.
@@ -59,6 +61,9 @@ void StoreThread::finish()
         },
         Qt::QueuedConnection);
     m_thread->wait();
+    // The answers of the work it made end here, not cancelled with this object; a write they
+    // make is held with the others.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     // What the history could not take yet is kept for the next start, which makes it first.
     if (const qsizetype held = heldCount(); held > 0 && !m_store->health()->failed()) {
         if (const QString why = keepHeld(); !why.isEmpty())
@@ -70,6 +75,8 @@ void StoreThread::finish()
                      "next start",
                      qint64(held), qPrintable(HeldFile::pathOf(m_store->path())));
     }
+    m_store->holdUntilChecked = false;
+    m_store->whenHeld = nullptr;
     delete m_context;
     delete m_thread;
     m_context = nullptr;
@@ -295,6 +302,14 @@ void StoreThread::post(std::function<void(ScanStore &)> job)
             side->checkpoint();
         },
         Qt::QueuedConnection);
+}
+
+void StoreThread::finishHere(std::function<void()> finish)
+{
+    if (QThread::currentThread() == thread())
+        finish();
+    else
+        QMetaObject::invokeMethod(this, std::move(finish), Qt::QueuedConnection);
 }
 
 void StoreThread::upgradeStep()
