@@ -522,6 +522,7 @@ void PanelTest::firstScreenOfALongHistoryIsReadAside()
         const QList<ScanStore::Record> order = h.store().comments(p.url, 20);
         gone = {order.at(1).id, order.at(7).id};
         QVERIFY(h.store().markDeleted(ScanStore::PostKey{p.site, p.url}, gone, now));
+        h.store().syncCounts(p.url);   // as a deletion does once the site took the comments
     }
     PanelActions fresh(&h.store());
 
@@ -1314,6 +1315,7 @@ void PanelTest::lazyListShowsTheSameRows()
                 gone.append(order.at(i).id);
         }
         QVERIFY(h.store().markDeleted(ScanStore::PostKey{p.site, p.url}, gone, now));
+        h.store().syncCounts(p.url);   // as a deletion does once the site took the comments
     }
     PanelActions fresh(&h.store());
     SpamPanel panel(ViewParts::panel(h.model()), &fresh);
@@ -1384,7 +1386,7 @@ void PanelTest::lazyListShowsTheSameRows()
     for (const ChannelPost &p : posts)
         pending += int(
             PanelTab(PanelTab::spam).records(h.store().comments(p.url, SpamPanelModel::commentLimit)).size());
-    // The count is the worker's summary, which may land after the last slice: wait for the tab's number.
+    // The count is the posts' own, the same as the records read.
     QTRY_COMPARE_WITH_TIMEOUT(panel.tabs()->count(PanelTab::spam), pending, 60000);
     QCOMPARE(panel.viewModel()->tabCounts().value(int(PanelTab::spam)), pending);
 }
