@@ -704,21 +704,35 @@ private slots:
     }
 
     // "Load latest posts" in the post list, signed in on the fixture sites as the owner tries
-    // them: the owner's posts of the selected site arrive in the list, ticked for a scan.
+    // them: the owner's posts of the selected site arrive in the list, ticked for a scan. A
+    // channel listed to its end offers no "Load 30 more"; a longer one does.
     void loadLatestPostsFromTheSite_data()
     {
         QTest::addColumn<int>("site");
         QTest::addColumn<QString>("field");   // the name field of the site's sign-in form
-        QTest::newRow("YouTube") << int(LoginProvider::youtube) << "identifier";
-        QTest::newRow("Instagram") << int(LoginProvider::instagram) << "username";
+        QTest::addColumn<int>("older");       // older uploads of the channel, after the owner's posts
+        QTest::newRow("YouTube") << int(LoginProvider::youtube) << "identifier" << 0;
+        QTest::newRow("Instagram") << int(LoginProvider::instagram) << "username" << 0;
+        QTest::newRow("YouTube, a long channel") << int(LoginProvider::youtube) << "identifier" << 40;
     }
     void loadLatestPostsFromTheSite()
     {
         QFETCH(int, site);
         QFETCH(QString, field);
+        QFETCH(int, older);
         const LoginProvider provider{LoginProvider::Value(site)};
         vt::test::DemoSite demo;
+        if (older > 0) {
+            QList<vt::test::YtUpload> videos;
+            for (const QUrl &url : demo.youtubePosts())
+                if (url.path() == QLatin1String("/watch"))
+                    videos << vt::test::YtUpload{QUrlQuery(url).queryItemValue(QStringLiteral("v")), QString()};
+            demo.channel().setVideos(videos + vt::test::ChannelFixture::make(QStringLiteral("w"), older));
+        }
         demo.install(*FixtureSite::shared());
+        // Each row starts from an empty list, whatever an earlier one loaded.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(ScanStore::defaultPath() + suffix);
         open();
         browser()->signIn(provider);
         BrowserPage *page = browser()->currentTab()->page();
@@ -777,6 +791,16 @@ private slots:
                     + QStringLiteral(" · ") + want;
             }
             QCOMPARE(tile->accessibleDescription(), want);
+        }
+
+        // Where the site's listing ended, another load could bring nothing: none is offered.
+        const QString more = korean ? QStringLiteral("30개 더 불러오기") : QStringLiteral("Load 30 more");
+        if (older == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(!dock->actionsArea()->loadButton()->isVisible(), slow);
+        } else {
+            load = dock->actionsArea()->loadButton();
+            QTRY_VERIFY_WITH_TIMEOUT(load->isVisible() && load->isEnabled(), slow);
+            QCOMPARE(load->text(), more);
         }
     }
 
