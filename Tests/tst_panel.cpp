@@ -258,7 +258,8 @@ void PanelTest::thirtyOnePicksAllHandedOn()
     panel.viewModel()->load();
     QCOMPARE(panel.deleteBar()->deleteButton()->text(), QStringLiteral("Delete 30"));
     QCOMPARE(panel.deleteBar()->headerText(), QStringLiteral("31 selected of 31 · 30 at a time"));
-    // At the panel's narrowest the batch note goes to a second line rather than off the edge.
+    // At the panel's narrowest the batch note goes to a second line of its own rather than off
+    // the edge, without the joint that would start that line.
     panel.resize(380, 800);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -287,7 +288,8 @@ void PanelTest::thirtyOnePicksAllHandedOn()
                 const QTextLine line = block.layout()->lineAt(i);
                 lines << block.text().mid(line.textStart(), line.textLength()).replace(QChar(0xa0), u' ').trimmed();
             }
-        QVERIFY2(lines.size() == 2 && lines.at(1) == QStringLiteral("· 30 at a time"), qPrintable(lines.join(u'|')));
+        QVERIFY2(lines == (QStringList{QStringLiteral("31 selected of 31"), QStringLiteral("30 at a time")}),
+                 qPrintable(lines.join(u'|')));
     }
     // No rule-only record has a probability: no range control.
     QVERIFY(panel.deleteBar()->range()->isHidden());
@@ -1460,10 +1462,7 @@ void PanelTest::runningSummaryEqualsARecount()
         QVERIFY2(b.picks == recount,
                  qPrintable(QStringLiteral("%1: %2 against %3").arg(step).arg(b.picks).arg(recount)));
         if (b.kind != SpamPanelModel::Bar::Kind::none) {
-            QCOMPARE(bar->headerText(),
-                     DeleteBar::header(int(recount), int(b.flagged.size())).selected
-                         + DeleteBar::header(int(recount), int(b.flagged.size())).of
-                         + DeleteBar::header(int(recount), int(b.flagged.size())).batch);
+            QCOMPARE(bar->headerText(), DeleteBar::header(int(recount), int(b.flagged.size())).line());
             QCOMPARE(bar->selectAllButton()->isEnabled(), DeleteBar::canSelectAll(b.flagged, b.unpicked));
             QCOMPARE(bar->deselectAllButton()->isEnabled(), DeleteBar::canDeselectAll(b.flagged, b.unpicked));
         }

@@ -804,6 +804,47 @@ private slots:
         }
     }
 
+    // Every sign-in state a site row can show reads whole, beside the site's name or under it: at
+    // the window's smallest and first sizes, with the sidebar at its narrowest and at its first
+    // width, on the selected row (its name in bold) and on the other.
+    void siteStatesShowWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("menu");
+        QTest::newRow("smallest window, narrowest sidebar") << QSize(1200, 720) << 200;
+        QTest::newRow("smallest window") << QSize(1200, 720) << 220;
+        QTest::newRow("first size, narrowest sidebar") << QSize(1440, 900) << 200;
+    }
+    void siteStatesShowWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, menu);
+        AppSettings::shared().setValue("vt.menuWidth", double(menu));
+        AppSettings::shared().setValue("vt.windowWidth", size.width());
+        AppSettings::shared().setValue("vt.windowHeight", size.height());
+        open();
+        QCOMPARE(window->size(), size);
+        for (const LoginProvider shown :
+             {LoginProvider(LoginProvider::youtube), LoginProvider(LoginProvider::instagram)}) {
+            browser()->selectSite(shown);
+            for (const LoginProvider site :
+                 {LoginProvider(LoginProvider::youtube), LoginProvider(LoginProvider::instagram)}) {
+                for (const LoginStatus::Value value :
+                     {LoginStatus::unknown, LoginStatus::signedOut, LoginStatus::signingIn, LoginStatus::verification,
+                      LoginStatus::blocked, LoginStatus::failed}) {
+                    const QString state = SidebarSites::stateText(value);
+                    QVERIFY(!state.isEmpty());
+                    QTRY_COMPARE_WITH_TIMEOUT(sites()->siteButton(site)->width() > 0, true, slow);
+                    const SidebarSites::StateLine line = sites()->rowLine(site, state);
+                    QVERIFY2(line.shown == state,
+                             qPrintable(QStringLiteral("%1: \"%2\" shows \"%3\" in %4 px")
+                                            .arg(site.displayName(), state, line.shown)
+                                            .arg(sites()->siteButton(site)->width())));
+                }
+            }
+        }
+    }
+
     // The Instagram row and the stand-in site agree: signed out until the browser signs in, then
     // signed in, and the next window shows the sign-in from the kept cookies before any page of
     // the site opens.
