@@ -220,10 +220,9 @@ private slots:
         QTest::newRow("a later page never answers") << kBulk << int(SiteFailure::Hang) << 100 << false << -1 << 0;
         QTest::newRow("reply pages answer 500") << kMixed << int(SiteFailure::ServerError) << -1 << true << -1 << 0;
         // Over two hundred threads wait on replies that never come: the scan waits once in all,
-        // not once per thread, and answers within its call's limit (five minutes leave a machine
-        // under a full suite's load room to read the 1,500 threads, and are far below a wait per
-        // thread: over half an hour).
-        QTest::newRow("reply pages never answer") << kBulk << int(SiteFailure::Hang) << -1 << true << -1 << 300000;
+        // not once per thread, and answers within its call's limit (two minutes leave a loaded
+        // machine room, and are far below a wait per thread).
+        QTest::newRow("reply pages never answer") << kBulk << int(SiteFailure::Hang) << -1 << true << -1 << 120000;
         QTest::newRow("a page fails once, then answers")
             << kBulk << int(SiteFailure::ErrorPage) << 1440 << false << 1 << 0;
     }
