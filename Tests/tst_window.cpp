@@ -843,6 +843,8 @@ private slots:
                 }
             }
         }
+        // The window goes with the row: not while the history's first count is under way.
+        QTRY_VERIFY_WITH_TIMEOUT(!state->spam()->history().counting(), slow);
     }
 
     // The Instagram row and the stand-in site agree: signed out until the browser signs in, then
