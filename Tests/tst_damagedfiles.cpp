@@ -316,8 +316,8 @@ private slots:
         QVERIFY(settings);
         QCOMPARE(settings->tab(), SettingsTab::history);
         QTRY_COMPARE_WITH_TIMEOUT(settings->statusShown(SettingsTab::history).isEmpty(), false, slow);
-        QVERIFY(byLanguage("기록 꺼짐 · 파일을 읽지 못함", "History off · file unreadable")
-                    .startsWith(settings->statusShown(SettingsTab::history).chopped(1)));
+        QCOMPARE(settings->statusShown(SettingsTab::history).replace(u'\n', QStringLiteral(" · ")),
+                 byLanguage("기록 꺼짐 · 파일을 읽지 못함", "History off · file unreadable"));
         QTRY_COMPARE_WITH_TIMEOUT(labelText(settings->pane(), "historyNotice"), QStringLiteral("\u26A0 ") + notice,
                                   slow);
         settings->close();
@@ -640,7 +640,7 @@ private slots:
             SettingsWindow *settings = settingsOn(SettingsTab::account);
             QVERIFY(settings);
             QTRY_VERIFY_WITH_TIMEOUT(!settings->statusShown(SettingsTab::account).isEmpty()
-                                         && email.startsWith(settings->statusShown(SettingsTab::account).chopped(1)),
+                                         && settings->statusShown(SettingsTab::account).remove(u'\n') == email,
                                      slow);
             QVERIFY(labelText(settings->pane(), "accountFileNotice").isEmpty());
             settings->close();
@@ -665,7 +665,7 @@ private slots:
         QVERIFY(settings);
         QCOMPARE(settings->tab(), SettingsTab::account);
         QTRY_VERIFY_WITH_TIMEOUT(!settings->statusShown(SettingsTab::account).isEmpty()
-                                     && unreadable.startsWith(settings->statusShown(SettingsTab::account).chopped(1)),
+                                     && settings->statusShown(SettingsTab::account).replace(u'\n', u' ') == unreadable,
                                  slow);
         QTRY_COMPARE_WITH_TIMEOUT(labelText(settings->pane(), "accountFileNotice"), QStringLiteral("\u26A0 ") + notice,
                                   slow);

@@ -1061,7 +1061,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> · %1 at a time</source>
+        <source>%1 at a time</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2412,6 +2412,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>%1 account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign-in restricted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification needed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1056,8 +1056,8 @@
         <translation> / %1개</translation>
     </message>
     <message>
-        <source> · %1 at a time</source>
-        <translation> · 한 번에 %1개</translation>
+        <source>%1 at a time</source>
+        <translation>한 번에 %1개</translation>
     </message>
     <message>
         <source>Select all</source>
@@ -2367,6 +2367,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>%1 account</source>
         <translation>%1 계정</translation>
+    </message>
+    <message>
+        <source>Check connection</source>
+        <translation>연결 확인 필요</translation>
+    </message>
+    <message>
+        <source>Sign-in restricted</source>
+        <translation>앱 내 로그인 제한</translation>
+    </message>
+    <message>
+        <source>Verification needed</source>
+        <translation>추가 인증 필요</translation>
     </message>
 </context>
 <context>

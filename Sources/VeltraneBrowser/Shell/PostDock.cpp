@@ -514,6 +514,7 @@ void PostDock::syncActions()
         in.removing = m_parts.removal->progress().has_value();
         in.findingPosts = jobs.findingPosts();
         in.nothingMore = m_parts.catalog->discoveryStatus() == PostCatalog::nothingMoreToLoad();
+        in.listedWhole = m_parts.catalog->listedWhole(site);
         const ScanStatusText::State scan = ScanStatusText::of(*m_parts.openPage, jobs, *m_parts.catalog);
         m_actions->setState(PostDockModel::actions(in), ScanStatusText::scanLine(scan),
                             ScanStatusText::scanFraction(scan));
