@@ -5,6 +5,7 @@
 // setting it cannot save is said in the reply.
 #include "FakeService.h"
 #include "FixtureSite.h"
+#include "LockingProgram.h"
 #include "Store/ScanStore.h"
 #include "WebTestMain.h"
 #include "YouTubeFixture.h"
@@ -334,15 +335,9 @@ private slots:
                                      QDateTime::currentDateTime()));
         }
         const QByteArray before = bytesOf(program.history());
-        QProcess other;
-        other.start(VT_BINARY_DIR "/store_writer", {program.history(), "lock"});
-        QVERIFY(other.waitForStarted());
-        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
-                 "the other program took no lock");
-        auto letGo = qScopeGuard([&] {
-            other.write("\n");
-            other.waitForFinished(30000);
-        });
+        vt::test::LockingProgram other(program.history());
+        if (QTest::currentTestFailed())
+            return;
 
         QVERIFY2(program.start(m_service->url()), qPrintable(program.process.readAllStandardError().right(800)));
         // The scan is asked again until the page lets one start; then it waits for the history.
@@ -375,9 +370,7 @@ private slots:
         QVERIFY2(QFile::exists(kept), qPrintable(program.process.readAllStandardError().right(800)));
         QVERIFY(bytesOf(kept).contains("while it waited for the history"));
 
-        letGo.dismiss();
-        other.write("\n");
-        QVERIFY(other.waitForFinished(30000));
+        QVERIFY(other.letGo());
         QVERIFY2(program.start(m_service->url()), qPrintable(program.process.readAllStandardError().right(800)));
         const QString post = ScanStore::canonical(YouTubeFixture::watchUrl(kVideo).toString())->url;
         QJsonArray runs;

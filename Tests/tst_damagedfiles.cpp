@@ -503,15 +503,9 @@ private slots:
     {
         const QString path = ScanStore::defaultPath();
         QVERIFY(writeHistory(path));
-        QProcess other;
-        other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {path, "lock"});
-        QVERIFY(other.waitForStarted());
-        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
-                 "the other program took no lock");
-        const auto letGo = qScopeGuard([&] {
-            other.write("\n");
-            other.waitForFinished(30000);
-        });
+        vt::test::LockingProgram other(path);
+        if (QTest::currentTestFailed())
+            return;
 
         state = std::make_unique<AppState>();
         state->spam()->store()->health()->lockWaitMs = 300;

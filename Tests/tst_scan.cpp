@@ -5,6 +5,7 @@
 #include "BridgeHarness.h"
 #include "FakeService.h"
 #include "InstagramFixture.h"
+#include "LockingProgram.h"
 #include "ModelRig.h"
 #include "StatusTexts.h"
 #include "StoreTestData.h"
@@ -26,7 +27,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -342,15 +342,9 @@ private slots:
             QVERIFY(earlier.remember(QStringLiteral("youtube"), QStringLiteral("https://www.youtube.com/watch?v=old"),
                                      makePage(QStringLiteral("old"), 20), std::nullopt, QDateTime::currentDateTime()));
         }
-        QProcess other;
-        other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {history, QStringLiteral("lock")});
-        QVERIFY(other.waitForStarted());
-        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
-                 "the other program took no lock");
-        const auto letGo = qScopeGuard([&] {
-            other.write("\n");
-            other.waitForFinished(30000);
-        });
+        vt::test::LockingProgram other(history);
+        if (QTest::currentTestFailed())
+            return;
 
         Rig rig(*m_h, *m_service, true, {{QStringLiteral("vt.aiOn"), false}}, history);
         rig.store.health()->lockWaitMs = 300;   // each try gives up soon
