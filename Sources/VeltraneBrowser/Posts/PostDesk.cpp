@@ -86,10 +86,11 @@ void PostDesk::keepTicks()
         return;
     const QStringList ticks = sortedList(m_checked);
     const QStringList all = sortedList(m_allChecked);
+    // Written aside: a tick must not wait for the settings' lock or the disk.
     if (settings->stringList(ticksKey) != ticks || !settings->contains(ticksKey))
-        settings->setValue(ticksKey, ticks);
+        settings->setValueAside(ticksKey, ticks);
     if (settings->stringList(allTicksKey) != all || !settings->contains(allTicksKey))
-        settings->setValue(allTicksKey, all);
+        settings->setValueAside(allTicksKey, all);
 }
 
 void PostDesk::setFocused(const std::optional<QString> &url)
