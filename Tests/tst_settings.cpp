@@ -294,6 +294,37 @@ private slots:
                  QStringList{"settings.json"});
     }
 
+    // What the application's own store was given aside is in the file when the program ends,
+    // whether a quit ended its event loop or it returned at once.
+    void valuesWrittenAsideOutliveTheProgram_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("a quit") << "quit";
+        QTest::newRow("main returns") << "return";
+    }
+    void valuesWrittenAsideOutliveTheProgram()
+    {
+        QFETCH(QString, end);
+        QTemporaryDir config;
+        QProcess writer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        writer.setProcessEnvironment(env);
+        const int rounds = 40;
+        writer.start(QStringLiteral(VT_BINARY_DIR "/settings_writer"), {"aside", QString::number(rounds), end});
+        QVERIFY(writer.waitForFinished(120000));
+        const QByteArray said = writer.readAllStandardOutput();
+        QVERIFY2(writer.exitCode() == 0 && said.contains("done"), (said + writer.readAllStandardError()).constData());
+        const QVariantMap file =
+            QJsonDocument::fromJson(readFile(config.filePath("Veltrane/settings.json"))).object().toVariantMap();
+        QStringList lost;
+        for (int i = 0; i < rounds; ++i) {
+            if (file.value(QStringLiteral("vt.aside.%1").arg(i)) != QVariant(i))
+                lost << QString::number(i);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost ") + lost.join(u' ')));
+    }
+
     void wrongTypesFallBack_data()
     {
         QTest::addColumn<QByteArray>("json");
