@@ -510,6 +510,40 @@ private slots:
         QVERIFY2(tip.startsWith(title.simplified()), qPrintable(tip));
     }
 
+    // A tile keeps its title's lines between paints: after its title, its focus (the title's
+    // weight) or its width changed, it paints what a new tile in that state paints.
+    void tileTitleFollowsItsPost_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a new title") << "title";
+        QTest::newRow("focused") << "focus";
+        QTest::newRow("narrower") << "width";
+    }
+    void tileTitleFollowsItsPost()
+    {
+        QFETCH(QString, change);
+        ChannelPost before = post(yt('A'), "Onion curry with a long title about the market");
+        PostTile tile(before, nullptr);
+        tile.resize(180, PostDockModel::tileHeight);
+        (void)tile.grab();   // painted once as it was
+        ChannelPost after = before;
+        PostTile::Look look;
+        int width = 180;
+        if (change == "title")
+            after.title = "양파 카레 만들기 | Kimchi pancake";
+        else if (change == "focus")
+            look.focused = true;
+        else
+            width = 120;
+        tile.setPost(after);
+        tile.setLook(look);
+        tile.resize(width, PostDockModel::tileHeight);
+        PostTile fresh(after, nullptr);
+        fresh.setLook(look);
+        fresh.resize(width, PostDockModel::tileHeight);
+        QCOMPARE(tile.grab().toImage(), fresh.grab().toImage());
+    }
+
     // Twenty posts arriving at once start within 0.36 s, the last eight together.
     void arrivalDelays()
     {
