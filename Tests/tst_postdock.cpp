@@ -710,6 +710,64 @@ private slots:
         QVERIFY(dock.appeared());
     }
 
+    // The window reads the stored posts aside while its first page loads, and the first fill
+    // takes them; anything written to the history after that read (on the window's connection or
+    // the history's thread) is in the list all the same. A fill asked for before the read came
+    // waits for it, saying nothing of an empty list meanwhile.
+    void firstFillTakesWhatWasReadAside_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QStringList>("listed");
+        const QString a = yt('A'), b = yt('B'), c = yt('C'), d = yt('D');
+        QTest::newRow("nothing written since") << "nothing" << QStringList{a, b, c};
+        QTest::newRow("a post scanned since") << "scanned" << QStringList{d, a, b, c};
+        QTest::newRow("a post found since") << "found" << QStringList{a, b, c, d};
+        QTest::newRow("a scan recorded on the history's thread since") << "thread" << QStringList{d, a, b, c};
+        QTest::newRow("asked before the read came") << "early" << QStringList{a, b, c};
+    }
+    void firstFillTakesWhatWasReadAside()
+    {
+        QFETCH(QString, since);
+        QFETCH(QStringList, listed);
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        QVERIFY(h.store().record(stored(yt('C'), "Bibimbap", 2)));
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
+        dock.resize(640, 420);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        PostCatalog &catalog = h.model().catalog();
+        catalog.readStoredAside();
+        if (since != "early")
+            QTRY_VERIFY_WITH_TIMEOUT(!catalog.readingStored(), 30000);
+        const ScanStore::Post newest = stored(yt('D'), "Japchae", -1);
+        if (since == "scanned") {
+            QVERIFY(h.store().record(newest));
+        } else if (since == "found") {
+            QVERIFY(h.store().addFound({ScanStore::Found{"youtube", yt('D'), "Japchae", std::nullopt}}));
+        } else if (since == "thread") {
+            QVERIFY(h.model().storeThread().separate());
+            QFuture<bool> written = h.model().storeThread().run<bool>(
+                [newest](ScanStore &s) { return s.record(newest); });
+            written.waitForFinished();
+            QVERIFY(written.result());
+        }
+        dock.appear();
+        if (since == "early") {
+            QVERIFY(catalog.fillWaits());
+            QCOMPARE(dock.emptyHintText(), QString());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(urls(desk.posts()), listed, 30000);
+        QStringList tiles;
+        for (const PostTile *tile : dock.tiles())
+            tiles << tile->post().url;
+        QCOMPARE(tiles, listed);
+        QCOMPARE(urls(catalog.candidates()), listed);
+        QVERIFY(!catalog.fillWaits());
+    }
+
     // The first fill's totals are read on the history's thread; totals taken on the window
     // meanwhile (a scan's, a deletion's) are newer and stay.
     void firstFillTotals_data()

@@ -155,7 +155,9 @@ WorkspaceView::WorkspaceView(AppState *state, AppSettings *settings, QWidget *pa
     // on screen: until then they would compete with the page's start for this thread and the
     // processors.
     model->holdUpkeep();
-    // The fonts the fill draws with are found and loaded meanwhile, not in its turns.
+    // The stored posts are read aside, and the fonts the fill draws with found and loaded,
+    // meanwhile: not in the fill's turns.
+    model->catalog().readStoredAside();
     new FontWarmup(this);
     m_firstPage = new FirstPageWatch(browser, m_pane->webView(), FirstPageWatch::defaultLimitMs, this);
     connect(m_firstPage, &FirstPageWatch::shown, this, [this] {

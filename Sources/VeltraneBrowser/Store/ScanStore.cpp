@@ -297,6 +297,16 @@ bool ScanStore::isOpen()
     return open();
 }
 
+std::optional<ScanStore::Mark> ScanStore::mark()
+{
+    if (!open())
+        return std::nullopt;
+    const Rows version = run(QStringLiteral("PRAGMA data_version"));
+    if (!m_db || version.isEmpty() || version.first().isEmpty())
+        return std::nullopt;
+    return Mark{m_connections, vt::sql::integer(version.first().first()), sqlite3_total_changes64(m_db)};
+}
+
 void ScanStore::fail(const QString &reason)
 {
     // The file stays as it is; the history is simply off for the rest of the run, on every
@@ -480,6 +490,7 @@ bool ScanStore::openConnection(bool reader, bool fresh)
         return false;
     }
     m_db = db;
+    ++m_connections;
     m_health->opened();
     sqlite3_extended_result_codes(m_db, 1);
     // A file found unfit keeps its log as it is; closing copies it back only once the file is
