@@ -17,6 +17,8 @@
 #include "Base/Lang.h"
 #include "Browser/BrowserError.h"
 #include "ModelHarness.h"
+#include "Scan/OwnerSettings.h"
+#include "Scan/RemovalJob.h"
 #include "Scan/SpamModel.h"
 #include "Shell/ViewParts.h"
 #include "Store/ScanStore.h"
@@ -34,6 +36,7 @@
 
 using vt::test::await;
 using vt::test::FixtureSite;
+using vt::test::SiteFailure;
 using vt::test::YouTubeFixture;
 using vt::test::YtComment;
 
@@ -71,6 +74,9 @@ const QStringList kSecrets = {"owner@mail.example",    "hunter2-secret",        
                               "cookie-secret",         "storage-secret",        "hidden-secret"};
 
 const QString kPostVideo = QStringLiteral("vAgentPost1");
+// A flagged thread with the owner's reply, a viewer's and a flagged reply, then an ordinary
+// thread; one video for each way the agent deletes it.
+const QStringList kThreadVideos{QStringLiteral("vAgentThrd1"), QStringLiteral("vAgentThrd2")};
 
 // The model's refusal of a selection that is not of the scanned page's spam comments.
 QString reviewMessage()
@@ -159,8 +165,9 @@ private:
                      kSlowMs * 4);
     }
 
-    // The fixture post open and scanned through the agent's own "scan"; its page state.
-    QJsonObject scannedPost(YouTubeFixture::Viewer viewer = YouTubeFixture::Viewer::Owner)
+    // The fixture post open and scanned through the agent's own "scan" with `args`; its page state.
+    QJsonObject scannedPost(YouTubeFixture::Viewer viewer = YouTubeFixture::Viewer::Owner,
+                            const QString &video = kPostVideo, const QJsonObject &args = {})
     {
         m_yt->install(*FixtureSite::shared());
         m_yt->setViewer(viewer);
@@ -176,14 +183,14 @@ private:
         SpamModel *model = &m_live->model();
         m_web->browser.onNavigate = [model] { model->openPage().navigationChanged(); };
         // A fresh load each time: the viewer decides what the page allows.
-        if (!m_web->open(QUrl(YouTubeFixture::watchUrl(kPostVideo).toString() + QStringLiteral("&n=")
-                              + QString::number(++m_loads))))
+        if (!m_web->open(
+                QUrl(YouTubeFixture::watchUrl(video).toString() + QStringLiteral("&n=") + QString::number(++m_loads))))
             return {};
         QJsonObject reply;
         // Refused, changing nothing, until the model knows the post.
         const bool scanned = QTest::qWaitFor(
             [&] {
-            reply = live(QStringLiteral("scan"));
+            reply = live(QStringLiteral("scan"), args);
             return reply.value(QStringLiteral("ok")).toBool();
             },
             kSlowMs);
@@ -203,8 +210,47 @@ private slots:
         FixtureSite::shared()->page(QStringLiteral("www.youtube.com"), QStringLiteral("/watch"), kSecretPage);
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         m_yt = new YouTubeFixture(this);
-        m_yt->addVideo({kPostVideo, QStringLiteral("Agent post"), false, false,
-                        YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now)});
+        const QList<YtComment> mixed =
+            YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now);
+        m_yt->addVideo({kPostVideo, QStringLiteral("Agent post"), false, false, mixed});
+        QList<YtComment> spam, plain;
+        for (const YtComment &c : mixed) {
+            if (!c.parent.isEmpty() || c.owner)
+                continue;
+            if (QStringList{"contact", "gambling", "loan"}.contains(c.expect))
+                spam.append(c);
+            else if (c.expect.isEmpty())
+                plain.append(c);
+        }
+        QVERIFY(spam.size() >= 2 && !plain.isEmpty());
+        for (const QString &id : kThreadVideos) {
+            quint32 seed = qHash(id) | 1u;
+            qint64 at = now;
+            const auto make = [&](const YtComment &base, const QString &parent, const QString &text) {
+                YtComment c = base;
+                c.id = YouTubeFixture::makeId(seed, parent);
+                c.parent = parent;
+                c.owner = c.pinned = false;
+                c.likes = 0;
+                c.publishedMs = (at -= 60000);
+                if (!text.isEmpty())
+                    c.text = text;
+                return c;
+            };
+            const YtComment thread = make(spam.at(0), {}, {});
+            YtComment mine = make(plain.at(0), thread.id, QStringLiteral("Thanks, the recipe is in the description"));
+            mine.owner = true;
+            mine.author = QStringLiteral("@owner");
+            mine.channelId = YouTubeFixture::ownerChannel();
+            m_yt->addVideo({id,
+                            QStringLiteral("Thread post ") + id,
+                            false,
+                            false,
+                            {thread, mine,
+                             make(plain.at(0), thread.id, QStringLiteral("Greetings from Busan, watching every week")),
+                             make(spam.at(1), thread.id, {}),
+                             make(plain.at(0), {}, QStringLiteral("The music in the background is lovely"))}});
+        }
         m_web = std::make_unique<vt::test::BridgeHarness>();
         m_agent = std::make_unique<AgentController>(&m_web->browser, ViewParts::agent(m_models.model()), &m_store,
                                                     ControlFile(m_data->path() + QStringLiteral("/Veltrane")));
@@ -807,6 +853,7 @@ private slots:
         scan.post = url;
         scan.at = scanned;
         scan.total = 3;
+        scan.partial = QStringLiteral("partialStopped");   // the owner stopped it part way
         QVERIFY(store.log(scan,
                           {ScanStore::Item{QStringLiteral("h0"),
                                            QStringLiteral("spam"),
@@ -817,6 +864,7 @@ private slots:
                                            true}})
                 > 0);
         ScanStore::Run removal = scan;
+        removal.partial.clear();
         removal.kind = ScanStore::Run::Kind::Delete;
         removal.deleted = 1;
         removal.at = scanned.addSecs(10);
@@ -849,6 +897,10 @@ private slots:
         QCOMPARE(runs.at(0).toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("scan"));
         QCOMPARE(runs.at(1).toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("delete"));
         QCOMPARE(runs.at(0).toObject().value(QStringLiteral("auto")), QJsonValue(false));
+        // A scan that read only part of the post says why; one that read it whole, nothing.
+        QCOMPARE(runs.at(0).toObject().value(QStringLiteral("partial")).toString(),
+                 localizedSiteMessage(QStringLiteral("partialStopped")));
+        QCOMPARE(runs.at(1).toObject().value(QStringLiteral("partial")), QJsonValue(QString()));
         const QJsonObject item = runs.at(0).toObject().value(QStringLiteral("comments")).toArray().first().toObject();
         QCOMPARE(item.value(QStringLiteral("id")).toString(), QStringLiteral("h0"));
         QCOMPARE(item.value(QStringLiteral("aiProb")).toDouble(), 0.75);
@@ -903,6 +955,47 @@ private slots:
         QCOMPARE(m_alerts.asked, asked);
         if (error == AgentController::deleteTargetMessage())
             QCOMPARE(idsOf(result(live(QStringLiteral("comments"))).toObject(), ticked), idsOf(state, ticked));
+    }
+
+    // A scan that cannot show the post whole tells the agent so: not complete, what was read in
+    // its status, and the post's history as it was. A signed-out read that reaches the site's
+    // count is complete.
+    void partReadToTheAgent_data()
+    {
+        QTest::addColumn<int>("threads");   // threads the site serves a browser signed out; -1: all
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("the site stops after five threads") << 5 << false;
+        QTest::newRow("every comment up to the site's count") << -1 << true;
+    }
+    void partReadToTheAgent()
+    {
+        QFETCH(int, threads);
+        QFETCH(bool, complete);
+        const QJsonObject whole = scannedPost();
+        QCOMPARE(whole.value(QStringLiteral("complete")), QJsonValue(true));
+        const auto storedTotal = [this] {
+            for (const QJsonValue &v :
+                 result(live(QStringLiteral("history"))).toObject().value(QStringLiteral("posts")).toArray())
+                if (v.toObject().value(QStringLiteral("url")).toString().contains(kPostVideo))
+                    return v.toObject().value(QStringLiteral("total")).toInt();
+            return -1;
+        };
+        const int before = storedTotal();
+        QCOMPARE(before, whole.value(QStringLiteral("items")).toArray().size());
+
+        m_yt->video(kPostVideo)->signedOutThreads = threads;
+        const auto restore = qScopeGuard([this] { m_yt->video(kPostVideo)->signedOutThreads = -1; });
+        const QJsonObject state = scannedPost(YouTubeFixture::Viewer::SignedOut);
+        QCOMPARE(state.value(QStringLiteral("complete")), QJsonValue(complete));
+        QCOMPARE(state.value(QStringLiteral("recorded")), QJsonValue(true));
+        const qsizetype read = state.value(QStringLiteral("items")).toArray().size();
+        const QString status = state.value(QStringLiteral("status")).toString();
+        const QString readOf =
+            byLanguage(QStringLiteral("게시물 댓글 %1개 중 %2개만 수집했습니다.").arg(before).arg(read),
+                       QStringLiteral("Read %1 of the post's %2 comments:").arg(read).arg(before));
+        QVERIFY2(status.contains(readOf) != complete, qPrintable(status));
+        QCOMPARE(read < before, !complete);
+        QCOMPARE(storedTotal(), before);
     }
 
     // Picking on a scanned post: exactly the chosen spam comments in page order, the model's
@@ -989,6 +1082,74 @@ private slots:
             QVERIFY(gone.isEmpty());
             QVERIFY(left.contains(picks.at(0)) && left.contains(picks.at(1)));
         }
+    }
+
+    // The agent's limited scan left a flagged thread's replies unread; the history holds them from
+    // a complete scan. Whether or not the site serves them now, the owner's box and the agent's
+    // reply count them as the history knows them, the owner's own among them and none unread, and
+    // the history records each as gone with its thread.
+    void requestDeleteCountsStoredReplies_data()
+    {
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<bool>("repliesFail");
+        QTest::newRow("reply pages answering") << kThreadVideos.at(0) << false;
+        QTest::newRow("reply pages failing") << kThreadVideos.at(1) << true;
+    }
+    void requestDeleteCountsStoredReplies()
+    {
+        QFETCH(QString, video);
+        QFETCH(bool, repliesFail);
+        const QList<YtComment> comments = m_yt->video(video)->comments;
+        const QString thread = comments.at(0).id;
+        const QStringList replies{comments.at(1).id, comments.at(2).id, comments.at(3).id};
+        QCOMPARE(idsOf(scannedPost(YouTubeFixture::Viewer::Owner, video), isSpam),
+                 (QStringList{thread, replies.at(2)}));
+        const auto restore = qScopeGuard([this] {
+            m_yt->setFailure(SiteFailure::None);
+            m_live->model().ownerSettings().set(OwnerSettings::Key::limit, 0);
+        });
+        if (repliesFail)
+            m_yt->setFailure(SiteFailure::ServerError, -1, true);
+        const QJsonObject state = scannedPost(YouTubeFixture::Viewer::Owner, video, {{QStringLiteral("limit"), 1}});
+        QCOMPARE(idsOf(state, [](const QJsonObject &) { return true; }), QStringList{thread});
+        Comment chosen;
+        for (const Comment &c : m_live->model().review().comments())
+            if (c.id == thread)
+                chosen = c;
+        m_alerts.answer = 1;
+        const int asked = m_alerts.asked;
+
+        const QJsonObject reply = live(QStringLiteral("request_delete"),
+                                       {{QStringLiteral("url"), state.value(QStringLiteral("url"))},
+                                        {QStringLiteral("ids"), QJsonArray{thread}}});
+        QCOMPARE(error(reply), QStringLiteral("<ok>"));
+        QCOMPARE(m_alerts.asked, asked + 1);
+        QCOMPARE(m_alerts.last.text,
+                 RemovalPlan::agentQuestion({chosen}, RemovalJob::Replies{3, 2, 1},
+                                            QStringLiteral("Thread post ") + video)
+                     .text);
+        const QJsonObject after = result(reply).toObject();
+        QCOMPARE(after.value(QStringLiteral("deleted")), QJsonValue(1));
+        QCOMPARE(after.value(QStringLiteral("withThreads")).toObject(),
+                 (QJsonObject{{QStringLiteral("replies"), 3},
+                              {QStringLiteral("unflagged"), 2},
+                              {QStringLiteral("owner"), 1},
+                              {QStringLiteral("unread"), 0},
+                              {QStringLiteral("ownerInUnread"), QStringLiteral("no")}}));
+
+        const QJsonObject history = result(live(QStringLiteral("history"),
+                                                {{QStringLiteral("post"), state.value(QStringLiteral("url"))}}))
+                                        .toObject();
+        QHash<QString, QJsonObject> listed;
+        for (const QJsonValue &v : history.value(QStringLiteral("comments")).toArray())
+            listed.insert(v.toObject().value(QStringLiteral("id")).toString(), v.toObject());
+        for (const QString &id : replies) {
+            QCOMPARE(listed.value(id).value(QStringLiteral("gone")).toString(), QStringLiteral("thread"));
+            QVERIFY(listed.value(id).contains(QStringLiteral("deletedAt")));
+        }
+        QVERIFY(listed.value(thread).contains(QStringLiteral("deletedAt")));
+        QCOMPARE(listed.value(thread).value(QStringLiteral("unreadRepliesGone")).toInt(0), 0);
+        QCOMPARE(m_live->store().post(history.value(QStringLiteral("post")).toString())->deleted, 4);
     }
 
     // The whole road: the control file, an HTTP request, the dispatcher, the reply.

@@ -174,6 +174,12 @@ private slots:
         if (folders == "foreign") {
             QVERIFY2(state.value("settingsError").toString().contains("another user"),
                      qPrintable(QJsonDocument(state).toJson()));
+            // The status line says it as well, after the scan's own sentence, and keeps saying it.
+            const QString unsaved = "Settings couldn't be saved, so changes hold only until the app closes: ";
+            QVERIFY2(state.value("status").toString().contains(unsaved), qPrintable(QJsonDocument(state).toJson()));
+            const QJsonObject later = post(port, token, {{"cmd", "comments"}}, &status, 60000);
+            QVERIFY2(later.value("result").toObject().value("status").toString().contains(unsaved),
+                     qPrintable(QJsonDocument(later).toJson()));
             QCOMPARE(kept, (QJsonObject{{"vt.scanOnOpen", false}, {"vt.aiOn", false}}));
         } else {
             QVERIFY2(!state.contains("settingsError"), qPrintable(QJsonDocument(state).toJson()));

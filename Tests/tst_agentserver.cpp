@@ -16,11 +16,17 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -75,6 +81,61 @@ private:
     QTcpSocket m_socket;
     QByteArray m_received;
     bool m_closed = false;
+};
+
+// A client on a plain blocking socket: a flood of them is made from a helper thread while the
+// server's thread is held, so that the server meets all of it at once.
+class RawClient {
+public:
+    explicit RawClient(quint16 port)
+        : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0;
+    }
+    ~RawClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawClient(const RawClient &) = delete;
+    RawClient &operator=(const RawClient &) = delete;
+
+    bool connected() const { return m_connected; }
+    bool send(const QByteArray &bytes)
+    {
+        return bytes.isEmpty() || ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+    // Takes what has come without waiting; true once the server closed the connection.
+    bool closed()
+    {
+        char chunk[4096];
+        while (!m_closed) {
+            const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (n > 0)
+                m_received.append(chunk, n);
+            else if (n == 0)
+                m_closed = true;
+            else if (errno == ECONNRESET)
+                m_closed = m_reset = true;
+            else if (errno != EINTR)
+                break;
+        }
+        return m_closed;
+    }
+    // Closed at once, without a reply (an abort).
+    bool reset() const { return m_reset; }
+    Reply reply() const { return parseReply(m_received); }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+    bool m_closed = false;
+    bool m_reset = false;
+    QByteArray m_received;
 };
 
 QByteArray request(const QString &token, const QByteArray &body, const QByteArray &extra = QByteArray())
@@ -298,6 +359,108 @@ private slots:
         QVERIFY(extra.received().isEmpty());
         for (const auto &client : busy)
             QVERIFY(!client->closed());
+    }
+
+    // A flood of connections without the token never costs a request that has come: when the
+    // server is full, what the waiting connections sent is read before one of them yields, and
+    // one that showed the token never yields. Met all at once: the slots full of the flood, then
+    // the request, then twice as much flood again.
+    void floodKeepsRequests_data()
+    {
+        QTest::addColumn<QByteArray>("flood");   // what each connection of the flood sends
+        QTest::addColumn<bool>("split");         // the request's head stops after its token until the flood is in
+        const QByteArray partial = "POST /cmd HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        QTest::newRow("silent connections") << QByteArray() << false;
+        QTest::newRow("partial heads") << partial << false;
+        QTest::newRow("wrong tokens") << request(QStringLiteral("wrong"), kStop) << false;
+        QTest::newRow("silent connections, the request's head in two parts") << QByteArray() << true;
+        QTest::newRow("partial heads, the request's head in two parts") << partial << true;
+    }
+
+    void floodKeepsRequests()
+    {
+        QFETCH(QByteArray, flood);
+        QFETCH(bool, split);
+        constexpr int kSlots = 8;
+        auto server = makeServer();
+        server->limits.maxConnections = kSlots;
+        server->limits.headerMs = 600000;
+        server->start();
+        const quint16 port = server->port();
+        const QByteArray whole = request(server->token(), kStop);
+        const qsizetype cut = whole.indexOf("\r\n", whole.indexOf("X-VT-Token")) + 2;
+        std::vector<std::unique_ptr<RawClient>> flooding;
+        std::unique_ptr<RawClient> agent;
+        bool sent = true;
+        std::unique_ptr<QThread> helper(QThread::create([&] {
+            const auto wave = [&](int count) {
+                for (int i = 0; i < count; ++i) {
+                    flooding.push_back(std::make_unique<RawClient>(port));
+                    sent = sent && flooding.back()->connected() && flooding.back()->send(flood);
+                }
+            };
+            wave(kSlots);
+            agent = std::make_unique<RawClient>(port);
+            sent = sent && agent->connected() && agent->send(split ? whole.first(cut) : whole);
+            wave(2 * kSlots);
+        }));
+        helper->start();
+        QVERIFY(helper->wait(kWaitMs));   // the server's thread is held meanwhile
+        QVERIFY(sent);
+
+        if (split) {
+            // Every slot stays taken by a silent or partial connection: the flood is all in once
+            // as many as came beyond the slots are closed.
+            const auto closedCount = [&] {
+                int n = agent->closed() ? 1 : 0;
+                for (const auto &c : flooding)
+                    n += c->closed() ? 1 : 0;
+                return n;
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(closedCount(), int(flooding.size()) + 1 - kSlots, kWaitMs);
+            QVERIFY2(!agent->closed(), "the request that showed the token was dropped");
+            QVERIFY(agent->send(whole.sliced(cut)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(agent->closed(), kWaitMs);
+        QVERIFY2(!agent->reset(), "the request was dropped without a reply");
+        QCOMPARE(agent->reply().status, 200);
+        QCOMPARE(m_payloads.size(), 1);
+        QCOMPARE(m_payloads.first().value(QStringLiteral("cmd")).toString(), QStringLiteral("stop"));
+        QVERIFY(server->openConnections() <= kSlots);
+    }
+
+    // When every slot holds a header that showed the token, a newcomer is refused rather than
+    // one of them cut; each then finishes and is answered.
+    void tokenHeadsAreNeverDisplaced()
+    {
+        auto server = makeServer();
+        server->limits.maxConnections = 3;
+        server->limits.headerMs = 600000;
+        server->start();
+        const QByteArray whole = request(server->token(), kStop);
+        const qsizetype cut = whole.indexOf("\r\n", whole.indexOf("X-VT-Token")) + 2;
+        std::vector<std::unique_ptr<Client>> agents;
+        for (int i = 0; i < 3; ++i) {
+            agents.push_back(std::make_unique<Client>(server->port()));
+            QVERIFY(agents.back()->connected());
+            agents.back()->send(whole.first(cut));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(server->openConnections(), 3, kWaitMs);
+        for (int i = 0; i < 3; ++i) {
+            Client newcomer(server->port());
+            QVERIFY(newcomer.connected());
+            QVERIFY(newcomer.waitClosed());
+            QVERIFY(newcomer.received().isEmpty());
+        }
+        for (const auto &agent : agents) {
+            QVERIFY(!agent->closed());
+            agent->send(whole.sliced(cut));
+        }
+        for (const auto &agent : agents) {
+            QVERIFY(agent->waitClosed());
+            QCOMPARE(agent->reply().status, 200);
+        }
+        QCOMPARE(m_payloads.size(), 3);
     }
 
     // A handler answers at once or later and may throw either way; a reply far larger than the

@@ -52,6 +52,8 @@ private slots:
     void numbersAndDates();
     void fileName();
     void savesEveryRow();
+    void streamedFileIsTheText_data();
+    void streamedFileIsTheText();
     void postColumnOpensThePost_data();
     void postColumnOpensThePost();
     void failedSaveKeepsOldFile();
@@ -194,6 +196,69 @@ void ExportTest::savesEveryRow()
     QCOMPARE(bytes.count("\r\n"), rows + 1);
     // The streamed file equals the text made from the whole list.
     QVERIFY(bytes == ScanExport::csv(store.allComments(rows)).toUtf8());
+}
+
+void ExportTest::streamedFileIsTheText_data()
+{
+    // One comment of a two-post history changed by SQL; every other row stays as written.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("as written") << "";
+    QTest::newRow("quotes, a comma and a line end") << "text = 'say \"hi\", ok' || char(13, 10) || 'end'";
+    QTest::newRow("a formula for an author") << "author = '=cmd()'";
+    QTest::newRow("a leading CR") << "text = char(13) || 'x'";
+    QTest::newRow("a leading tab") << "reason = char(9) || 'why'";
+    QTest::newRow("Korean and an emoji") << "text = '스팸 아님 😀 ok'";
+    QTest::newRow("bytes that are no UTF-8") << "text = CAST(X'61EDA0BD62C0' AS TEXT)";
+    QTest::newRow("a negative AI score") << "ai_prob = -0.5";
+    QTest::newRow("negative likes") << "like_count = -3.7";
+    QTest::newRow("huge likes") << "like_count = 1e20";
+    QTest::newRow("published before 1970") << "published_at = -86400500.0";
+    QTest::newRow("published after 9999") << "published_at = 3.0e14";
+    QTest::newRow("first seen before 1970") << "first_seen_at = -5.25";
+    QTest::newRow("deleted in the year 10000") << "deleted_at = 253402300800.5";
+    QTest::newRow("gone with its thread") << "gone = 'thread', unread_gone = 7";
+    QTest::newRow("a reason with a comma") << "reason = 'link, repeated'";
+    QTest::newRow("an empty state") << "state = ''";
+    QTest::newRow("no state") << "state = NULL";
+}
+
+void ExportTest::streamedFileIsTheText()
+{
+    // The file is written straight as bytes; it stays what the whole text of the same records
+    // (csv(), made field by field) gives, byte for byte.
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    const QString history = dir.filePath("history.sqlite");
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        ScanStore store(history);
+        QVERIFY(store.remember("youtube", "https://www.youtube.com/watch?v=abc", vt::test::makePage("a", 4),
+                               std::nullopt, now));
+        QVERIFY(store.remember("instagram", "https://www.instagram.com/p/RRR/", vt::test::makePage("b", 3),
+                               std::nullopt, now.addSecs(-60)));
+        ScanStore::Post reel;
+        reel.site = QStringLiteral("instagram");
+        reel.url = QStringLiteral("https://www.instagram.com/p/RRR/");
+        reel.address = QStringLiteral("https://www.instagram.com/reel/RRR/");
+        reel.title = QStringLiteral("T");
+        reel.scannedAt = now;
+        reel.total = 3;
+        QVERIFY(store.record(reel));
+    }
+    if (!change.isEmpty()) {
+        vt::test::RawDb db(history);
+        QVERIFY(db.exec("UPDATE comments SET " + change + " WHERE id = 'a1'"));
+    }
+    ScanStore store(history);
+    const QString path = dir.filePath("history.csv");
+    const auto result = ScanExport::save(store, path);
+    QVERIFY2(!result.failed, qPrintable(result.message));
+    QCOMPARE(result.rows, 7);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> written = file.readAll().split('\n');
+    const QList<QByteArray> expected = ScanExport::csv(store.allComments(100), store.addresses()).toUtf8().split('\n');
+    QCOMPARE(written, expected);
 }
 
 void ExportTest::postColumnOpensThePost_data()

@@ -255,6 +255,17 @@ private slots:
             "The site didn't send some of the replies, so only part of them was collected. Please scan again.");
         row("partialStopped", "partialStopped", "검사를 멈춰 일부만 수집했습니다.",
             "The scan was stopped, so only part of the comments was collected.");
+        row("partialShort", "partialShort", "화면에 댓글이 더 나오지 않았습니다.", "The page showed no more comments.");
+        row("instagram.preview", "instagram.preview", "로그아웃 상태에서는 인스타그램이 댓글 일부만 미리 보여 줍니다.",
+            "Instagram shows only a preview while you're signed out.");
+        row("instagram.visitor", "instagram.visitor",
+            "게시물 주인 계정으로 로그인하지 않아 인스타그램이 방문자가 보는 화면만 보여 줍니다.",
+            "Instagram shows this post as a visitor sees it, since you're not signed in as its owner.");
+        row("youtube.visitor", "youtube.visitor",
+            "영상 주인 계정으로 로그인하지 않아 유튜브가 방문자가 보는 화면만 보여 줍니다.",
+            "YouTube shows this video as a visitor sees it, since you're not signed in as its owner.");
+        row("youtube.commentsOff", "youtube.commentsOff", "이 영상은 댓글이 꺼져 있어 댓글을 읽지 못했습니다.",
+            "Comments are turned off on this video, so none could be read.");
         row("likes reason", "skip.likes", "좋아요가 있어 검사에서 제외", "Has likes, not checked");
         row("likes reason of an older scan", "좋아요가 있어 검사에서 제외", "좋아요가 있어 검사에서 제외",
             "Has likes, not checked");

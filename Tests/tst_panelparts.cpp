@@ -83,6 +83,13 @@ ScanStore::Run run(const QString &session, ScanStore::Run::Kind kind = ScanStore
     return r;
 }
 
+// A scan run that read only part of its post, for the page's reason.
+ScanStore::Run partly(ScanStore::Run r, const QString &reason)
+{
+    r.partial = reason;
+    return r;
+}
+
 }   // namespace
 
 class PanelPartsTest : public QObject {
@@ -293,12 +300,22 @@ void PanelPartsTest::headingSummary_data()
     QTest::addColumn<int>("flagged");
     QTest::addColumn<int>("deleted");
     QTest::addColumn<bool>("korean");
+    QTest::addColumn<QString>("partial");   // why the last scan read only part of the post
     QTest::addColumn<QString>("summary");
-    QTest::newRow("never") << false << 5 << 1 << 0 << false << "Not scanned";
-    QTest::newRow("never ko") << false << 5 << 1 << 0 << true << "검사 전";
-    QTest::newRow("deleted only") << true << 120 << 0 << 3 << false << "120 comments · 3 deleted";
-    QTest::newRow("all ko") << true << 1200 << 4 << 3 << true << "댓글 1200 · 스팸 의심 4 · 삭제 3";
-    QTest::newRow("zero") << true << 0 << 0 << 0 << false << "0 comments";
+    QTest::newRow("never") << false << 5 << 1 << 0 << false << ""
+                           << "Not scanned";
+    QTest::newRow("never ko") << false << 5 << 1 << 0 << true << ""
+                              << "검사 전";
+    QTest::newRow("deleted only") << true << 120 << 0 << 3 << false << ""
+                                  << "120 comments · 3 deleted";
+    QTest::newRow("all ko") << true << 1200 << 4 << 3 << true << ""
+                            << "댓글 1200 · 스팸 의심 4 · 삭제 3";
+    QTest::newRow("zero") << true << 0 << 0 << 0 << false << ""
+                          << "0 comments";
+    QTest::newRow("stopped") << true << 360 << 165 << 0 << false << "partialStopped"
+                             << "360 comments · 165 flagged · Stopped";
+    QTest::newRow("incomplete ko") << true << 15 << 2 << 0 << true << "partialReplies"
+                                   << "댓글 15 · 스팸 의심 2 · 일부만 읽음";
 }
 
 void PanelPartsTest::headingSummary()
@@ -308,9 +325,11 @@ void PanelPartsTest::headingSummary()
     QFETCH(int, flagged);
     QFETCH(int, deleted);
     QFETCH(bool, korean);
+    QFETCH(QString, partial);
     QFETCH(QString, summary);
     ChannelPost p = post("https://www.youtube.com/watch?v=x", ChannelPost::State::done, total, flagged);
     p.deleted = deleted;
+    p.partial = partial;
     if (scanned)
         p.scannedAt = QDateTime::currentDateTime();
     QCOMPARE(inLanguage(korean, [&] { return PostHeading::summary(p); }), summary);
@@ -608,6 +627,15 @@ void PanelPartsTest::sessionSummary_data()
                                  run("s", K::Scan, 9, 9, 9, 0, true)}
         << "3 posts · 340 comments · 12 new · 5 flagged · 1 failed"
         << "게시물 3 · 댓글 340 · 새 댓글 12 · 스팸 의심 5 · 실패 1" << true;
+    QTest::newRow("one stopped part way, one with replies unread")
+        << QList<ScanStore::Run>{partly(run("s", K::Scan, 200, 3, 10), "partialStopped"),
+                                 partly(run("s", K::Scan, 140, 2, 2), "partialReplies"),
+                                 run("s", K::Scan, 9, 9, 9, 0, true)}
+        << "3 posts · 1 stopped · 1 incomplete · 340 comments · 12 new · 5 flagged · 1 failed"
+        << "게시물 3 · 중지 1 · 일부만 읽음 1 · 댓글 340 · 새 댓글 12 · 스팸 의심 5 · 실패 1" << true;
+    QTest::newRow("stopped, nothing flagged")
+        << QList<ScanStore::Run>{partly(run("s", K::Scan, 1), "partialStopped")} << "1 post · 1 stopped · 1 comment"
+        << "게시물 1 · 중지 1 · 댓글 1" << true;
     QTest::newRow("one failed") << QList<ScanStore::Run>{run("s", K::Scan, 0, 0, 0, 0, true)} << "1 post · 1 failed"
                                 << "게시물 1 · 실패 1" << true;
     QTest::newRow("one comment") << QList<ScanStore::Run>{run("s", K::Scan, 1)} << "1 post · 1 comment"

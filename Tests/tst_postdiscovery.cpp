@@ -383,6 +383,10 @@ private slots:
         QTest::newRow("three, all scanned")
             << QStringList{a, b, c} << "ooo"
             << "ddd" << QStringList{"", "", ""} << "3/3 posts checked · 3 flagged" << StatusKind::warn << "";
+        QTest::newRow("one stopped part way, one with replies unread")
+            << QStringList{a, b, c} << "opr"
+            << "ddd" << QStringList{"", "", ""} << "3/3 posts checked · 1 stopped · 1 incomplete · 3 flagged"
+            << StatusKind::warn << "";
         QTest::newRow("the second does not open")
             << QStringList{a, b, c} << "oxo"
             << "dfd" << QStringList{"", couldNot, ""} << "2/3 posts checked · 2 flagged" << StatusKind::warn
@@ -435,12 +439,14 @@ private slots:
         model().queue().steps.waitForComments = []() -> QCoro::Task<bool> { co_return true; };
         model().queue().steps.scan = [&]() -> QCoro::Task<ScanOutcome> {
             const QChar what = steps.at(step);
-            if (what == u'o') {
+            // Read whole, stopped part way, or with the replies the site did not send unread.
+            if (what == u'o' || what == u'p' || what == u'r') {
                 QList<ChannelPost> now = model().catalog().rows();
                 for (ChannelPost &r : now)
                     if (r.url == open) {
                         r.state = ChannelPost::State::done;
                         r.flagged = 1;
+                        r.partial = what == u'p' ? "partialStopped" : what == u'r' ? "partialReplies" : "";
                     }
                 model().catalog().setRows(now);
                 model().openPage().markScanned({});

@@ -289,6 +289,11 @@ private slots:
             p.siteComments = comments;
             return p;
         };
+        // The last scan read only part of the post, for the page's reason.
+        const auto partly = [](ChannelPost p, const QString &reason) {
+            p.partial = reason;
+            return p;
+        };
         const QString ig = QStringLiteral("https://www.instagram.com/p/Cabc/");
         QTest::addColumn<ChannelPost>("post");
         QTest::addColumn<bool>("touring");
@@ -339,6 +344,25 @@ private slots:
             << "2 flagged";
         QTest::newRow("counted, queued") << counted(post(ig, "", S::waiting), 47) << true << false << false << "Queued"
                                          << "";
+        QTest::newRow("stopped part way, flagged and monitored")
+            << partly(post(yt('A'), "", S::done, when, 1674, 938, true), "partialStopped") << false << false << false
+            << "1674 comments · 938 flagged · Stopped · Monitoring"
+            << "938 flaggedStopped";
+        QTest::newRow("replies not sent, nothing flagged")
+            << partly(post(yt('A'), "", S::done, when, 45), "partialReplies") << false << false << false
+            << "45 comments · Incomplete"
+            << "Incomplete";
+        QTest::newRow("stopped part way, queued again")
+            << partly(post(yt('A'), "", S::waiting, when, 1674, 938), "partialStopped") << true << false << false
+            << "Queued"
+            << "";
+        QTest::newRow("Korean, stopped part way")
+            << partly(post(yt('A'), "", S::done, when, 1674, 938), "partialStopped") << false << false << true
+            << "댓글 1674 · 의심 938 · 중지됨"
+            << "의심 938중지됨";
+        QTest::newRow("Korean, incomplete") << partly(post(yt('A'), "", S::done, when, 45), "partialData") << false
+                                            << false << true << "댓글 45 · 일부만 읽음"
+                                            << "일부만 읽음";
         QTest::newRow("Korean, counted by the site")
             << counted(post(ig, ""), 47) << false << false << true << "댓글 47 · 검사 전"
             << "";

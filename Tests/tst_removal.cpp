@@ -99,6 +99,11 @@ const QString kUnserved = QStringLiteral("vRmUnserv01");
 const QString kIgUnserved = InstagramFixture::makeCode(88);
 // Two flagged threads, the older with the owner's reply, a viewer's and a flagged reply last.
 const QString kIgPastLimit = InstagramFixture::makeCode(89);
+// The same, one post for each way the history deletes from it.
+const QStringList kPastLimit{QStringLiteral("vRmPastLm01"), QStringLiteral("vRmPastLm02"),
+                             QStringLiteral("vRmPastLm03"), QStringLiteral("vRmPastLm04"),
+                             QStringLiteral("vRmPastLm05"), QStringLiteral("vRmPastLm06")};
+constexpr int kIgPastLimitFirst = 10;   // Instagram's posts: makeCode(90 + n), ids igId(10 + n, ...)
 
 bool korean()
 {
@@ -172,6 +177,7 @@ class RemovalTest : public QObject {
     BridgeHarness *m_h = nullptr;
     QList<YtComment> m_spamBase;
     QList<YtComment> m_okBase;
+    QHash<QString, QStringList> m_pastLimitIds;   // addPastLimitVideo()'s answers by video
     qint64 m_now = 0;
 
     // A video whose page rules flag `spam` comments and leave `ok` ones, mixed in page order.
@@ -270,6 +276,76 @@ class RemovalTest : public QObject {
         other.id = igId(post, 4);
         other.publishedMs = m_now - 7200000;
         return {thread, mine, viewer, other};
+    }
+
+    // igThreads() with a flagged reply after the two of the flagged thread, and a newer flagged
+    // thread before it all.
+    QList<IgComment> igPastLimit(const QList<IgComment> &mixed, int post) const
+    {
+        QList<IgComment> comments = igThreads(mixed, post);
+        IgComment reply = comments.at(0);
+        reply.id = igId(post, 5);
+        reply.parent = igId(post, 1);
+        reply.username = QStringLiteral("spam_reply");
+        reply.userId = QStringLiteral("777");
+        reply.publishedMs = m_now - 1800000;
+        IgComment newer = comments.at(0);
+        newer.id = igId(post, 6);
+        newer.text += QStringLiteral(" again");
+        newer.publishedMs = m_now - 600000;
+        comments.insert(3, reply);
+        comments.prepend(newer);
+        return comments;
+    }
+
+    // The same on YouTube, an ordinary thread between the two flagged ones; answers the ids of
+    // the newer flagged thread, the older one, the owner's reply, the viewer's and the flagged reply.
+    QStringList addPastLimitVideo(const QString &id)
+    {
+        quint32 state = qHash(id) | 1u;
+        qint64 at = m_now;
+        const auto make = [&](const YtComment &base, const QString &parent) {
+            YtComment c = base;
+            c.id = YouTubeFixture::makeId(state, parent);
+            c.parent = parent;
+            c.owner = c.pinned = false;
+            c.likes = 0;
+            c.publishedMs = (at -= 60000);
+            return c;
+        };
+        const YtComment newer = make(m_spamBase.at(0), {});
+        const YtComment plain = make(m_okBase.at(0), {});
+        const YtComment thread = make(m_spamBase.at(1), {});
+        YtComment mine = make(m_okBase.at(1), thread.id);
+        mine.owner = true;
+        mine.author = QStringLiteral("@owner");
+        mine.channelId = YouTubeFixture::ownerChannel();
+        mine.text = QStringLiteral("Thanks, the recipe is in the description");
+        YtComment viewer = make(m_okBase.at(2), thread.id);
+        viewer.text = QStringLiteral("Greetings from Busan, watching every week");
+        const YtComment reply = make(m_spamBase.at(2), thread.id);
+        YtComment older = make(m_okBase.at(0), {});
+        older.text = QStringLiteral("The music in the background is lovely");
+        m_yt->addVideo(
+            {id, QStringLiteral("Video ") + id, false, false, {newer, plain, thread, mine, viewer, reply, older}});
+        return {newer.id, thread.id, mine.id, viewer.id, reply.id};
+    }
+
+    // What the site took off a post.
+    QSet<QString> takenBySite(const QUrl &url)
+    {
+        if (url.host() == QLatin1String("www.instagram.com"))
+            return m_ig->deleted(url.path().section(u'/', 2, 2));
+        const YtVideo &video = *m_yt->video(url.query().mid(2));
+        QSet<QString> out;
+        for (const YtComment &c : video.comments)
+            out.insert(c.id);
+        for (const YtComment &top : m_yt->ordered(video, true)) {
+            out.remove(top.id);
+            for (const YtComment &c : m_yt->repliesOf(video, top.id))
+                out.remove(c.id);
+        }
+        return out;
     }
 
     Rig *rig() { return new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}}); }
@@ -467,23 +543,14 @@ private slots:
         threads.comments = igThreads(igMixed, 7);
         m_ig->addPost(threads);
         threads.code = kIgPastLimit;
-        threads.comments = igThreads(igMixed, 9);
-        {
-            // A flagged reply after the two of the flagged thread, and a newer flagged thread.
-            IgComment reply = threads.comments.at(0);
-            reply.id = igId(9, 5);
-            reply.parent = igId(9, 1);
-            reply.username = QStringLiteral("spam_reply");
-            reply.userId = QStringLiteral("777");
-            reply.publishedMs = m_now - 1800000;
-            IgComment newer = threads.comments.at(0);
-            newer.id = igId(9, 6);
-            newer.text += QStringLiteral(" again");
-            newer.publishedMs = m_now - 600000;
-            threads.comments.insert(3, reply);
-            threads.comments.prepend(newer);
-        }
+        threads.comments = igPastLimit(igMixed, 9);
         m_ig->addPost(threads);
+        for (qsizetype i = 0; i < kPastLimit.size(); ++i) {
+            m_pastLimitIds.insert(kPastLimit.at(i), addPastLimitVideo(kPastLimit.at(i)));
+            threads.code = InstagramFixture::makeCode(90 + i);
+            threads.comments = igPastLimit(igMixed, kIgPastLimitFirst + int(i));
+            m_ig->addPost(threads);
+        }
         IgPost givenUp = stale;
         givenUp.code = kIgGivenUp;
         givenUp.comments = InstagramFixture::bulk(20, 87, m_now, igMixed);
@@ -1179,6 +1246,117 @@ private slots:
         QCOMPARE(r->store.post(key)->deleted, 5);
     }
 
+    // A flagged thread with the owner's reply, a viewer's and a flagged reply, all in the history
+    // from a complete scan, picked from the history while the open post's list lacks them: its
+    // limit ended the list before the thread, or the site no longer serves the thread's replies.
+    // The question counts from the history what the page's list lacks, each comment once; the
+    // site takes exactly what it announced; the outcome, the history and the export say the
+    // same; and a later complete scan finds nothing left to settle.
+    void storedDeletionAnnouncesWhatLeaves_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        // The newer flagged thread, the older one, the owner's reply, the viewer's, the flagged reply.
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("repliesFail");
+        QTest::addColumn<bool>("pickReply");
+        int yt = 0, ig = 0;
+        const auto add = [&](bool youtube, int limit, bool fail, bool reply) {
+            QUrl url;
+            QStringList ids;
+            if (youtube) {
+                url = YouTubeFixture::watchUrl(kPastLimit.at(yt));
+                ids = m_pastLimitIds.value(kPastLimit.at(yt++));
+            } else {
+                const int post = kIgPastLimitFirst + ig;
+                url = InstagramFixture::postUrl(InstagramFixture::makeCode(90 + ig++));
+                ids = QStringList{igId(post, 6), igId(post, 1), igId(post, 2), igId(post, 3), igId(post, 5)};
+            }
+            const QString name = QStringLiteral("%1, %2, reply pages %3, %4")
+                                     .arg(youtube ? "YouTube" : "Instagram",
+                                          limit ? QStringLiteral("limit %1").arg(limit) : QStringLiteral("no limit"),
+                                          fail ? "failing" : "answering",
+                                          reply ? "the flagged reply picked" : "its thread picked");
+            QTest::newRow(qPrintable(name)) << url << ids << limit << fail << reply;
+        };
+        for (bool youtube : {true, false}) {
+            const int limit = youtube ? 2 : 1;
+            for (bool reply : {true, false}) {
+                add(youtube, limit, false, reply);
+                add(youtube, limit, true, reply);
+                add(youtube, 0, true, reply);
+            }
+        }
+    }
+    void storedDeletionAnnouncesWhatLeaves()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QStringList, ids);
+        QFETCH(int, limit);
+        QFETCH(bool, repliesFail);
+        QFETCH(bool, pickReply);
+        const QString newer = ids.at(0), thread = ids.at(1), reply = ids.at(4);
+        const QString key = postKey(url);
+        std::unique_ptr<Rig> r(rig());
+        SpamModel &m = *r->model;
+        r->alerts.answer = 1;
+        // The history holds the whole post.
+        QCOMPARE(scanPost(*r, url), (QStringList{newer, thread, reply}));
+        // The open post's list, as the owner's limit (an agent's limit stays as the owner's) and
+        // the site have it now.
+        const auto serve = [this](bool fail) {
+            m_yt->setFailure(fail ? SiteFailure::ServerError : SiteFailure::None, -1, fail);
+            m_ig->setFailingReplies(fail ? SiteFailure::ServerError : SiteFailure::None);
+        };
+        auto served = qScopeGuard([&] { serve(false); });
+        serve(repliesFail);
+        m.ownerSettings().set(OwnerSettings::Key::limit, limit);
+        const QStringList listed = scanPost(*r, url);
+        QVERIFY2(listed.contains(newer) && !listed.contains(reply), qPrintable(listed.join(u' ')));
+
+        const QStringList picked = pickReply ? QStringList{newer, thread, reply} : QStringList{newer, thread};
+        const QList<ScanStore::Record> picks = storedPicks(r->store, url, picked);
+        QCOMPARE(picks.size(), picked.size());
+        const int n = int(picked.size());
+        // The thread's replies not picked: the owner's, the viewer's and, unless picked, the flagged one.
+        const RemovalJob::Replies withThread{5 - n, 2, 1};
+        QCOMPARE(await(m.removalJob().removeStored(picks), 240000), n);
+        QCOMPARE(r->alerts.asked, 1);
+        QCOMPARE(r->alerts.last.text, RemovalPlan::question(n, withThread).text);
+        QCOMPARE(m.statusLine().text(), deletedLine(n, 0) + u' ' + RemovalPlan::wentWithThreadsText(5 - n));
+
+        const QSet<QString> all(ids.begin(), ids.end());
+        QCOMPARE(takenBySite(url), all);
+        QCOMPARE(deletedIn(r->store, key), all);
+        QCOMPARE(r->store.post(key)->deleted, 5);
+        QVERIFY(r->store.pendingIDs(key).isEmpty());
+        const auto history = [&] {
+            QHash<QString, ScanStore::Record> out;
+            for (const ScanStore::Record &rec : r->store.allComments(1000))
+                if (all.contains(rec.id))
+                    out.insert(rec.id, rec);
+            return out;
+        };
+        const QHash<QString, ScanStore::Record> stored = history();
+        // A pick is recorded as the owner's pick, the rest of the thread as gone with it, in the
+        // history and its export; the thread counts none of them again as unread.
+        for (const QString &id : ids) {
+            const QString gone = picked.contains(id) ? QString() : QStringLiteral("thread");
+            QCOMPARE(stored.value(id).gone, gone);
+            QVERIFY2(ScanExport::line(stored.value(id)).endsWith(u',' + gone + u','),
+                     qPrintable(ScanExport::line(stored.value(id))));
+        }
+        QCOMPARE(stored.value(thread).unreadGone, 0);
+
+        // Read whole again: nothing was left on the post for the scan to settle.
+        serve(false);
+        m.ownerSettings().set(OwnerSettings::Key::limit, 0);
+        scanPost(*r, url);
+        QVERIFY(m.scanReport().lastFacts().value(QStringLiteral("complete")));
+        QCOMPARE(r->store.post(key)->deleted, 5);
+        QCOMPARE(history(), stored);
+    }
+
     // The same thread picked from the history while another post is open: the scan kept the site's
     // count of the thread's replies, so the first question counts the replies it did not collect
     // with those it did, before the post is opened, and names the owner's where the site showed
@@ -1753,8 +1931,8 @@ private slots:
     // Killed while the site holds the deletion of a thread open: every thread the site deleted
     // before is in the history at that very moment, with the replies that went with it; the one
     // in flight, which the site then deletes, and its replies are settled by the next complete
-    // scan (as deleted, and as gone from the site: the site took those, not our record of the
-    // thread); nothing gone from the site stays pending.
+    // scan as the owner's deletion (the thread deleted, its replies gone with it, all counted on
+    // the post); nothing gone from the site stays pending.
     void killedMidThreadDeletion()
     {
         QTemporaryDir dir;
@@ -1804,15 +1982,14 @@ private slots:
         std::unique_ptr<Rig> r(new Rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}}, path));
         const QStringList left = scanPost(*r, url);
         QCOMPARE(left.size(), 1);
-        QCOMPARE(deletedIn(r->store, post), after + repliesOf(before));
+        QCOMPARE(deletedIn(r->store, post), after + repliesOf(after));
+        QCOMPARE(r->store.post(post)->deleted, int((after + repliesOf(after)).size()));
         QHash<QString, QString> gone;
         for (const ScanStore::Record &rec : r->store.allComments(1000))
             if (!rec.gone.isEmpty())
                 gone.insert(rec.id, rec.gone);
-        for (const QString &id : repliesOf(before))
+        for (const QString &id : repliesOf(after))
             QCOMPARE(gone.value(id), QStringLiteral("thread"));
-        for (const QString &id : repliesOf(after - before))
-            QCOMPARE(gone.value(id), QStringLiteral("site"));
         QCOMPARE(gone.size(), 3);
         QStringList pending = r->store.pendingIDs(post);
         pending.sort();

@@ -374,6 +374,66 @@ private slots:
         QCOMPARE(RemovalPlan::storedReplies(store, RemovalPlan::planStored(picks)), replies);
     }
 
+    // What the open post's list lacks of the chosen threads comes from the history, so that the
+    // question counts every reply that leaves, each once: a thread the list does not show, and
+    // the stored replies of a thread whose replies the page did not read in full. A thread the
+    // page read whole is the site's word, and a reply the history knows is gone from the site is
+    // not counted.
+    void repliesFromHistory_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("goneFromSite");
+        QTest::addColumn<QStringList>("page");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<RemovalJob::Replies>("replies");
+        const QStringList thread{"N spam", "A spam replies=3 ownerReplied", "A.1 ok owner", "A.2 ok", "A.3 spam"};
+        QTest::newRow("a thread the list lacks") << thread << QStringList{} << QStringList{"N spam"}
+                                                 << QStringList{"N", "A"} << RemovalJob::Replies{3, 2, 1};
+        QTest::newRow("a thread the list lacks, its flagged reply picked")
+            << thread << QStringList{} << QStringList{"N spam"} << QStringList{"N", "A", "A.3"}
+            << RemovalJob::Replies{2, 2, 1};
+        QTest::newRow("replies the page did not read")
+            << thread << QStringList{} << QStringList{"N spam", "A spam replies=3 ownerReplied"}
+            << QStringList{"A", "A.3"} << RemovalJob::Replies{2, 2, 1};
+        QTest::newRow("part read, the rest by the site's count")
+            << QStringList{"A spam replies=5", "A.1 ok", "A.2 ok owner"} << QStringList{}
+            << QStringList{"A spam replies=5", "A.1 ok"} << QStringList{"A"} << RemovalJob::Replies{5, 5, 1, 3};
+        QTest::newRow("read whole: the page's word")
+            << thread << QStringList{} << QStringList{"A spam replies=1", "A.2 ok"} << QStringList{"A"}
+            << RemovalJob::Replies{1, 1, 0};
+        // The scan that found it gone counted the thread's replies again.
+        QTest::newRow("gone from the site")
+            << QStringList{"A spam replies=2", "A.1 ok owner", "A.2 ok", "A.3 spam"} << QStringList{"A.2"}
+            << QStringList{"N spam"} << QStringList{"A"} << RemovalJob::Replies{2, 1, 1};
+        QTest::newRow("replies that name their thread")
+            << QStringList{"17 spam replies=2", "18 ok owner parent=17", "19 spam parent=17"} << QStringList{}
+            << QStringList{} << QStringList{"19", "17"} << RemovalJob::Replies{1, 1, 1};
+        QTest::newRow("a reply alone takes nothing")
+            << thread << QStringList{} << QStringList{} << QStringList{"A.3"} << RemovalJob::Replies{};
+        QTest::newRow("nothing stored: the site's count")
+            << QStringList{} << QStringList{} << QStringList{"A spam replies=2"} << QStringList{"A"}
+            << RemovalJob::Replies{2, 2, 0, 2};
+    }
+    void repliesFromHistory()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, goneFromSite);
+        QFETCH(QStringList, page);
+        QFETCH(QStringList, picked);
+        QFETCH(RemovalJob::Replies, replies);
+        QTemporaryDir dir;
+        ScanStore store(dir.filePath(QStringLiteral("scans.sqlite")));
+        const ScanStore::PostKey key{QStringLiteral("youtube"), kPostA};
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(store.remember(key.site, key.url, pageComments(stored), QStringLiteral("rules"), now));
+        QVERIFY(store.markGone(key, goneFromSite, ScanStore::Gone::fromSite, now));
+        const QList<Comment> list = pageComments(page);
+        const QList<Comment> all = list + RemovalPlan::fromHistory(store, key, list, picked);
+        RemovalJob::Replies counted = RemovalPlan::count(RemovalPlan::threadsOf(all, picked));
+        counted += RemovalPlan::unread(all, picked);
+        QCOMPARE(counted, replies);
+    }
+
     // A deletion of stored records is a job over posts: the scans and deletions it runs are its
     // steps, and the views see it as they saw a queue (touring), with busy during each deletion.
     void storedDeletionAsAJob_data()

@@ -45,6 +45,7 @@ const QString kPost = QStringLiteral("vScan300a01");   // 300 comments
 const QString kLong = QStringLiteral("vScanLong01");   // thousands, for stopping and page changes
 const QString kOther = QStringLiteral("vScanOther1");
 const QString kIgCode = InstagramFixture::makeCode(71);
+const QString kPart = QStringLiteral("vScanPart01");   // read whole, then read again as the site shows it
 
 bool korean()
 {
@@ -163,7 +164,8 @@ private slots:
         m_yt->addVideo(
             {kLong, QStringLiteral("Recipes of a year"), false, false, YouTubeFixture::bulk(1500, 22, now, mixed)});
         m_yt->addVideo({kOther, QStringLiteral("Another video"), false, false, mixed.mid(0, 10)});
-        for (const QString &id : {kPost, kLong, kOther})
+        m_yt->addVideo({kPart, QStringLiteral("Read in part"), false, false, mixed});
+        for (const QString &id : {kPost, kLong, kOther, kPart})
             for (const YtComment &c : m_yt->video(id)->comments)
                 m_expected.insert(c.id, {c.text, c.expect, c.owner});
         m_yt->install(*FixtureSite::shared());
@@ -249,6 +251,7 @@ private slots:
         QCOMPARE(post->flagged, flagged);
         QVERIFY(post->fullAt);
         QCOMPARE(*post->fullAt, post->scannedAt);
+        QCOMPARE(post->partial, QString());
         QCOMPARE(m.catalog().rows().size(), 1);
         QCOMPARE(m.catalog().rows().first().total, expectedTotal);
         QTRY_COMPARE_WITH_TIMEOUT(m.history().stats().comments, expectedTotal, 30000);
@@ -261,6 +264,7 @@ private slots:
         QCOMPARE(run.flagged, flagged);
         QCOMPARE(run.added, 0);
         QVERIFY(!run.failed);
+        QCOMPARE(run.partial, QString());
         QCOMPARE(run.note, m.scanReport().issue());
         QCOMPARE(done, ScanOutcome::ran(run.total, flagged, 0));
 
@@ -318,7 +322,7 @@ private slots:
     }
 
     // Stop while the page collects: the page's partial answer is judged and kept, but it is not
-    // a full collection of the post.
+    // a full collection of the post, and the post, its row and its run say it was stopped.
     void stopDuringCollection()
     {
         Rig rig(*m_h, *m_service, true);
@@ -337,6 +341,152 @@ private slots:
         QVERIFY(post);
         QVERIFY(!post->fullAt);
         QCOMPARE(rig.model->scanReport().lastFacts().value(QStringLiteral("complete")), false);
+        const QString stopped = QStringLiteral("partialStopped");
+        QCOMPARE(post->partial, stopped);
+        QCOMPARE(rig.model->catalog().rows().value(0).partial, stopped);
+        QCOMPARE(lastRun(rig.store, post->url).partial, stopped);
+        QVERIFY2(rig.model->statusLine().text().endsWith(localizedSiteMessage(stopped)),
+                 qPrintable(rig.model->statusLine().text()));
+    }
+
+    // A read the page cannot show to be whole, after a complete one: the history keeps every
+    // comment on the post with the post's counts and its last full read, and the status line says
+    // what was read and why. Where the page shows the whole post (signed out, every comment up to
+    // the site's count), a comment gone from the site is settled as before.
+    void partReadSettlesNothing_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("onOpen");   // the second read is the scan on open
+        QTest::addColumn<int>("read");      // comments the second read gives
+        QTest::addColumn<QString>("why");   // how its status line ends; empty: a complete read
+        const YtVideo &part = *m_yt->video(kPart);
+        const int ytAll = m_yt->visibleCount(part);
+        int firstThreads = 0;
+        for (const YtComment &t : m_yt->ordered(part, false).mid(0, 5))
+            firstThreads += 1 + int(m_yt->repliesOf(part, t.id).size());
+        const IgPost &ig = *m_ig->post(kIgCode);
+        const int igAll = int(m_ig->visible(ig).size());
+        const int preview = int(m_ig->ordered(ig).mid(0, 15).size());
+        const bool ko = korean();
+        const auto readOf = [ko](int read, int total, const QString &why) {
+            return ko ? QStringLiteral("게시물 댓글 %1개 중 %2개만 수집했습니다. %3").arg(total).arg(read).arg(why)
+                      : QStringLiteral("Read %1 of the post's %2 comments: %3").arg(read).arg(total).arg(why);
+        };
+        const QString ytVisitor = ko
+            ? QStringLiteral("영상 주인 계정으로 로그인하지 않아 유튜브가 방문자가 보는 화면만 "
+                             "보여 줍니다.")
+            : QStringLiteral("YouTube shows this video as a visitor sees it, since you're not "
+                             "signed in as its owner.");
+        QTest::newRow("instagram, signed out: the preview, on open")
+            << InstagramFixture::postUrl(kIgCode) << "signed out" << true << preview
+            << readOf(preview, igAll,
+                      ko ? QStringLiteral("로그아웃 상태에서는 인스타그램이 댓글 일부만 미리 보여 줍니다.")
+                         : QStringLiteral("Instagram shows only a preview while you're signed out."));
+        QTest::newRow("instagram, another account")
+            << InstagramFixture::postUrl(kIgCode) << "another account" << false << igAll - 1
+            << readOf(igAll - 1, igAll,
+                      ko ? QStringLiteral("게시물 주인 계정으로 로그인하지 않아 인스타그램이 방문자가 보는 화면만 보여 "
+                                          "줍니다.")
+                         : QStringLiteral("Instagram shows this post as a visitor sees it, since you're not signed in "
+                                          "as its owner."));
+        QTest::newRow("youtube, signed out, the site stops after five threads")
+            << YouTubeFixture::watchUrl(kPart) << "stops early" << false << firstThreads
+            << readOf(firstThreads, ytAll, ytVisitor);
+        QTest::newRow("youtube, comments turned off")
+            << YouTubeFixture::watchUrl(kPart) << "comments off" << false << 0
+            << (ko ? QStringLiteral("이 영상은 댓글이 꺼져 있어 댓글을 읽지 못했습니다.")
+                   : QStringLiteral("Comments are turned off on this video, so none could be read."));
+        QTest::newRow("youtube, signed out, to the site's count, one gone from the site")
+            << YouTubeFixture::watchUrl(kPart) << "one gone" << false << ytAll - 1 << QString();
+    }
+    void partReadSettlesNothing()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, change);
+        QFETCH(bool, onOpen);
+        QFETCH(int, read);
+        QFETCH(QString, why);
+        Rig rig(*m_h, *m_service, false, {{QStringLiteral("vt.aiOn"), false}});
+        SpamModel &m = *rig.model;
+        QVERIFY(openPost(rig, url));
+        const QString key = postKey(m_h->browser.address());
+        QCOMPARE(await(m.scan(true, true), 240000).kind, ScanOutcome::Kind::ran);
+        QCOMPARE(m.scanReport().lastFacts().value(QStringLiteral("complete")), true);
+        const ScanStore::Post before = *rig.store.post(key);
+        QVERIFY(before.fullAt);
+        QVERIFY(before.total > read);
+
+        const YtVideo video = *m_yt->video(kPart);
+        const IgPost post = *m_ig->post(kIgCode);
+        const auto restore = qScopeGuard([&] {
+            m_yt->setViewer(YouTubeFixture::Viewer::Owner);
+            m_yt->addVideo(video);
+            m_ig->setViewer(InstagramFixture::Viewer::Owner);
+            m_ig->addPost(post);
+        });
+        // A thread without replies, as the list of comments has it.
+        const auto lone = [](const auto &comments) {
+            for (qsizetype i = 0; i < comments.size(); ++i)
+                if (comments.at(i).parent.isEmpty()
+                    && (i + 1 == comments.size() || comments.at(i + 1).parent.isEmpty()))
+                    return i;
+            return qsizetype(-1);
+        };
+        QString goneId;
+        if (change == "signed out") {
+            m_ig->setViewer(InstagramFixture::Viewer::SignedOut);
+        } else if (change == "another account") {
+            // A restricted account's comment: the owner's read saw it, another account's does not.
+            const qsizetype i = lone(m_ig->post(kIgCode)->comments);
+            QVERIFY(i >= 0);
+            m_ig->post(kIgCode)->comments[i].ownerOnly = true;
+            m_ig->setViewer(InstagramFixture::Viewer::OtherUser);
+        } else if (change == "stops early") {
+            m_yt->setViewer(YouTubeFixture::Viewer::SignedOut);
+            m_yt->video(kPart)->signedOutThreads = 5;
+        } else if (change == "comments off") {
+            m_yt->video(kPart)->commentsOff = true;
+        } else {
+            m_yt->setViewer(YouTubeFixture::Viewer::SignedOut);
+            const qsizetype i = lone(m_yt->video(kPart)->comments);
+            QVERIFY(i >= 0);
+            goneId = m_yt->video(kPart)->comments.takeAt(i).id;
+        }
+        if (onOpen) {
+            m.ownerSettings().set(OwnerSettings::Key::scanOnOpen, true);
+            QVERIFY(m_h->open(url));
+            QTRY_VERIFY_WITH_TIMEOUT(m.openPage().hasScanned(), 240000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m.jobs().working(), 60000);
+        } else {
+            QVERIFY(openPost(rig, url));
+            QCOMPARE(await(m.scan(true, true), 240000).kind, ScanOutcome::Kind::ran);
+        }
+        QCOMPARE(m.review().comments().size(), read);
+        QCOMPARE(m.scanReport().lastFacts().value(QStringLiteral("complete")), why.isEmpty());
+        if (!why.isEmpty())
+            QVERIFY2(m.statusLine().text().endsWith(why), qPrintable(m.statusLine().text()));
+        // The same sentence stays with the page's scan for the panel.
+        QCOMPARE(m.openPage().scanActivity().partRead, why);
+
+        // What the history holds of the post: gone from the site only what the site no longer has.
+        QStringList gone;
+        QVERIFY(rig.store.eachComment([&](const ScanStore::Record &r) {
+            if (r.post == key && !r.gone.isEmpty())
+                gone << r.id;
+            return true;
+        }));
+        QCOMPARE(gone, goneId.isEmpty() ? QStringList() : QStringList{goneId});
+        const ScanStore::Post after = *rig.store.post(key);
+        QCOMPARE(after.total, before.total - int(gone.size()));
+        QCOMPARE(rig.store.comments(key, 100000).size(), after.total);
+        if (why.isEmpty()) {
+            QVERIFY(after.fullAt && *after.fullAt > *before.fullAt);
+            return;
+        }
+        QCOMPARE(after.flagged, before.flagged);
+        QCOMPARE(after.fullAt, before.fullAt);
+        QCOMPARE(m.catalog().rows().first().total, before.total);
     }
 
     // Stop during the AI pass: the batches out are applied, no further batch is sent.

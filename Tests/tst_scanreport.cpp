@@ -134,6 +134,37 @@ void ScanReportTest::statusLine_data()
         << ""
         << "Checked 10 comments; no suspected spam. The scan was stopped, so only part of the comments was collected."
         << StatusKind::warn;
+    // A read short of the post's own count: the counts are of what was read, and the post's
+    // count is said with the reason.
+    SpamModel::ScanFacts preview = facts(143, 14);
+    preview.partial = QStringLiteral("instagram.preview");
+    preview.read = 15;
+    QTest::newRow("en part of the post read") << false << preview << "" << note
+                                              << "14 of 15 comments flagged. Untick anything that isn't spam." + note
+            + " Read 15 of the post's 143 comments: Instagram shows only a preview while you're signed out."
+                                              << StatusKind::warn;
+    QTest::newRow("ko part of the post read")
+        << true << preview << ""
+        << ""
+        << "댓글 15개 중 14개 검출. 아닌 것은 체크를 해제하세요. 게시물 댓글 143개 중 15개만 수집했습니다. "
+           "로그아웃 상태에서는 인스타그램이 댓글 일부만 미리 보여 줍니다."
+        << StatusKind::warn;
+    SpamModel::ScanFacts noneRead = facts(143, 0);
+    noneRead.partial = QStringLiteral("partialStopped");
+    noneRead.read = 0;
+    QTest::newRow("en none of the post read")
+        << false << noneRead << "" << note
+        << "Read 0 of the post's 143 comments: The scan was stopped, so only part of the comments was collected."
+        << StatusKind::warn;
+    SpamModel::ScanFacts visitor = facts(40, 2);
+    visitor.partial = QStringLiteral("instagram.visitor");
+    visitor.read = 40;
+    QTest::newRow("en the post's count read, not whole")
+        << false << visitor << ""
+        << ""
+        << "2 of 40 comments flagged. Untick anything that isn't spam. Instagram shows this post as a visitor sees "
+           "it, since you're not signed in as its owner."
+        << StatusKind::warn;
     SpamModel::ScanFacts nothing = facts(0, 0);
     nothing.partial = QStringLiteral("youtube.noData");
     QTest::newRow("en partial with no comments says why")

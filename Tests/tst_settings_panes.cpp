@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
+#include <QTreeView>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -48,7 +49,13 @@
 #include <memory>
 
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -131,12 +138,16 @@ private slots:
     void historyButtons();
     void exportLines_data();
     void exportLines();
+    void shownPath_data();
+    void shownPath();
     void exportFailureKeepsEarlierFile_data();
     void exportFailureKeepsEarlierFile();
     void exportShowsProgressAndCancels_data();
     void exportShowsProgressAndCancels();
     void exportRefusesOwnFiles_data();
     void exportRefusesOwnFiles();
+    void exportNeverReplacesWhatIsNoFile_data();
+    void exportNeverReplacesWhatIsNoFile();
     void exportToFullDisk_data();
     void exportToFullDisk();
     void clearAsksFirstAndKeepsMonitored();
@@ -692,8 +703,9 @@ void SettingsPanesTest::unsavedSettingIsSaid_data()
 }
 
 // A setting picked in the window that cannot be written is said in the window's footer, which
-// otherwise promises that settings save by themselves, and under the browser; the pick holds
-// for this run. Once writing works again, the footer says so again.
+// otherwise promises that settings save by themselves, and in the status line after whatever it
+// says meanwhile; the pick holds for this run. Once writing works again, the footer says so
+// again and the status line says only its own line.
 void SettingsPanesTest::unsavedSettingIsSaid()
 {
     QFETCH(bool, korean);
@@ -726,6 +738,11 @@ void SettingsPanesTest::unsavedSettingIsSaid()
     const QString said = window.saveNote().mid(2);
     QCOMPARE(h.model().statusLine().text(), said);
     QCOMPARE(h.model().statusLine().kind(), StatusKind::warn);
+    // A line set meanwhile (a scan's) does not hide it.
+    const QString scanned = QStringLiteral("Checked 3 comments; no suspected spam.");
+    h.model().statusLine().set(scanned, StatusKind::ok);
+    QCOMPARE(h.model().statusLine().text(), scanned + u' ' + said);
+    QCOMPARE(h.model().statusLine().kind(), StatusKind::warn);
     // It says so on the account tab too, where the footer otherwise says nothing.
     window.setTab(SettingsTab::account);
     QCOMPARE(window.saveNote().mid(2), said);
@@ -737,32 +754,86 @@ void SettingsPanesTest::unsavedSettingIsSaid()
     QTest::mouseClick(segment(1), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(window.saveNote(), saves, 30000);
     QCOMPARE(h.stored().value("vt.limit").toInteger(), 100);
+    // And the status line no longer says it.
+    QTRY_COMPARE_WITH_TIMEOUT(h.model().statusLine().text(), scanned, 30000);
+    QCOMPARE(h.model().statusLine().kind(), StatusKind::ok);
     window.done(QDialog::Accepted);
 }
 
 void SettingsPanesTest::fileDialogInTheWindowsLanguage_data()
 {
     QTest::addColumn<bool>("korean");
+    QTest::addColumn<bool>("documents");   // the home folder has a Documents folder
     QTest::addColumn<QString>("exportTitle");
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("cancel");
-    QTest::newRow("en") << false << "Export"
+    QTest::addColumn<QString>("folderType");
+    QTest::addColumn<QString>("modified");   // of a file last changed on 5 March 2026 at 14:07
+    QTest::addColumn<QString>("size");       // of a file of 4 bytes
+    QTest::addColumn<QString>("fileType");
+    // Without Documents first: Qt remembers the last folder its dialog showed for the process.
+    QTest::newRow("en, no Documents folder") << false << false << "Export"
+                                             << "&Save"
+                                             << "Cancel"
+                                             << "Folder"
+                                             << "3/5/26 2:07 PM"
+                                             << "4 bytes"
+                                             << "CSV document";
+    QTest::newRow("ko, no Documents folder") << true << false << "내보내기"
+                                             << "저장(&S)"
+                                             << "취소"
+                                             << "폴더"
+                                             << "26. 3. 5. 오후 2:07"
+                                             << "4 바이트"
+                                             << "CSV 문서";
+    QTest::newRow("en") << false << true << "Export"
                         << "&Save"
-                        << "Cancel";
-    QTest::newRow("ko") << true << "내보내기"
+                        << "Cancel"
+                        << "Folder"
+                        << "3/5/26 2:07 PM"
+                        << "4 bytes"
+                        << "CSV document";
+    QTest::newRow("ko") << true << true << "내보내기"
                         << "저장(&S)"
-                        << "취소";
+                        << "취소"
+                        << "폴더"
+                        << "26. 3. 5. 오후 2:07"
+                        << "4 바이트"
+                        << "CSV 문서";
 }
 
-// The history pane's Export opens the desktop's own save dialog, whose buttons are Qt's: they read
-// in the window's language. Cancelled, nothing is written.
+// The history pane's Export opens the desktop's own save dialog in a folder the owner knows
+// (Documents, else home, never where the program happened to start), and Qt's texts in it read
+// in the window's language: its buttons, a folder's type, a file's size and date. Cancelled,
+// nothing is written.
 void SettingsPanesTest::fileDialogInTheWindowsLanguage()
 {
     QFETCH(bool, korean);
+    QFETCH(bool, documents);
     QFETCH(QString, exportTitle);
     QFETCH(QString, save);
     QFETCH(QString, cancel);
     LanguageScope language(korean);
+    const QString docs = QDir::home().filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir(docs).removeRecursively());
+    if (documents)
+        QVERIFY(QDir().mkpath(docs));
+    auto cleanUp = qScopeGuard([&] { QDir(docs).removeRecursively(); });
+    const QString start = documents ? docs : QDir::homePath();
+    QVERIFY(QDir::current() != QDir(start));
+    const QString folder = QDir(start).filePath(QStringLiteral("kept"));
+    QVERIFY(QDir().mkpath(folder));
+    auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+    // The dialog lists CSV files only.
+    const QString note = QDir(start).filePath(QStringLiteral("earlier.csv"));
+    QFile noteFile(note);
+    QVERIFY(noteFile.open(QIODevice::WriteOnly));
+    noteFile.write("a,b\n");
+    QVERIFY(noteFile.flush());
+    QVERIFY(noteFile.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+    noteFile.close();
+    auto removeNote = qScopeGuard([&] { QFile::remove(note); });
+
     ModelHarness h;
     vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
     SettingsWindow window(ViewParts::settings(h.model()), SettingsTab::history);
@@ -772,6 +843,8 @@ void SettingsPanesTest::fileDialogInTheWindowsLanguage()
     QTRY_VERIFY_WITH_TIMEOUT((exportButton = buttonTitled(window, exportTitle)) && exportButton->isEnabled(), 30000);
 
     QStringList buttons;
+    QString shownFolder;
+    QHash<QString, QStringList> rows;   // name -> the texts of its columns
     bool answered = false;
     QTimer look;
     connect(&look, &QTimer::timeout, this, [&] {
@@ -779,6 +852,28 @@ void SettingsPanesTest::fileDialogInTheWindowsLanguage()
             auto *dialog = qobject_cast<QFileDialog *>(w);
             if (!dialog || !dialog->isVisible())
                 continue;
+            shownFolder = dialog->directory().absolutePath();
+            if (shownFolder != QDir(start).absolutePath()) {
+                look.stop();
+                answered = true;
+                dialog->reject();
+                return;
+            }
+            // The list is read on a thread of Qt's: looked at again until both rows are in.
+            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            if (!view || !view->model())
+                return;
+            rows.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < view->model()->rowCount(root); ++r) {
+                QStringList texts;
+                for (int c = 0; c < view->model()->columnCount(root); ++c)
+                    texts << view->model()->index(r, c, root).data().toString();
+                rows.insert(texts.value(0), texts);
+            }
+            if (rows.value(QStringLiteral("kept")).value(2).isEmpty()
+                || rows.value(QStringLiteral("earlier.csv")).value(3).isEmpty())
+                return;
             look.stop();
             for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
                 buttons << b->text();
@@ -789,11 +884,17 @@ void SettingsPanesTest::fileDialogInTheWindowsLanguage()
     look.start(50);
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    QCOMPARE(shownFolder, QDir(start).absolutePath());
     buttons.sort();
     QStringList expected{save, cancel};
     expected.sort();
     QCOMPARE(buttons, expected);
+    QTEST(rows.value(QStringLiteral("kept")).value(2), "folderType");
+    QTEST(rows.value(QStringLiteral("earlier.csv")).value(3), "modified");
+    QTEST(rows.value(QStringLiteral("earlier.csv")).value(1), "size");
+    QTEST(rows.value(QStringLiteral("earlier.csv")).value(2), "fileType");
     window.done(QDialog::Accepted);
+    QCOMPARE(QDir(start).entryList(QStringList{QStringLiteral("*.csv")}, QDir::Files), QStringList{"earlier.csv"});
 }
 
 void SettingsPanesTest::historyButtons()
@@ -822,11 +923,11 @@ void SettingsPanesTest::exportLines_data()
     QTest::addColumn<QString>("failedPrefix");
     QTest::addColumn<QString>("cleared");
     QTest::addColumn<QString>("question");
-    QTest::newRow("en") << false << "Saved to out.csv."
+    QTest::newRow("en") << false << "Saved to %1."
                         << "Couldn't save. "
                         << "History cleared."
                         << "0 stored comments and the post records will be removed. This cannot be undone.";
-    QTest::newRow("ko") << true << "out.csv에 저장했습니다."
+    QTest::newRow("ko") << true << "%1에 저장했습니다."
                         << "저장하지 못했습니다. "
                         << "기록을 지웠습니다."
                         << "저장된 댓글 0개와 게시물 기록을 지웁니다. 되돌릴 수 없습니다.";
@@ -846,8 +947,9 @@ void SettingsPanesTest::exportLines()
     QCOMPARE(prompts.lastText, QStringLiteral("veltrane-history-2026-12-10.csv"));
     QCOMPARE(pane.message(), QString());
 
-    // A failure line, then a success replaces it.
-    QTemporaryDir dir;
+    // A failure line, then a success replaces it: it names the folder too, the home folder as ~.
+    QTemporaryDir dir(QDir::home().filePath(QStringLiteral("exports-XXXXXX")));
+    const QString shown = QStringLiteral("~/") + QFileInfo(dir.path()).fileName() + QStringLiteral("/out.csv");
     QFile blocker(dir.filePath("not-a-folder"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -863,7 +965,8 @@ void SettingsPanesTest::exportLines()
     pane.exportHistory(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(!pane.exporting(), 60000);
     QVERIFY(!pane.failed());
-    QTEST(pane.message(), "saved");
+    QFETCH(QString, saved);
+    QCOMPARE(pane.message(), saved.arg(shown));
     const QByteArray csv = readAll(dir.filePath("out.csv"));
     QVERIFY(csv.contains("casino"));
     QVERIFY(csv.count("\r\n") > 10);
@@ -871,12 +974,37 @@ void SettingsPanesTest::exportLines()
     // Cancelling again keeps the earlier line.
     prompts.path.reset();
     pane.exportHistory(nullptr);
-    QTEST(pane.message(), "saved");
+    QCOMPARE(pane.message(), saved.arg(shown));
 
     QCOMPARE(HistoryPaneModel::clearedMessage(),
              QTest::currentDataTag() == QByteArray("en") ? QStringLiteral("History cleared.")
                                                          : QStringLiteral("기록을 지웠습니다."));
     QTEST(HistoryPaneModel::clearText(0), "question");
+}
+
+void SettingsPanesTest::shownPath_data()
+{
+    // %H the home folder.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("in Documents") << "%H/Documents/veltrane-history-2026-12-13.csv"
+                                  << "~/Documents/veltrane-history-2026-12-13.csv";
+    QTest::newRow("in home itself") << "%H/x.csv"
+                                    << "~/x.csv";
+    QTest::newRow("spelled with dots") << "%H/Documents/../x.csv"
+                                       << "~/x.csv";
+    QTest::newRow("outside home") << "/srv/share/x.csv"
+                                  << "/srv/share/x.csv";
+    QTest::newRow("a folder whose name starts as home's") << "%H-other/x.csv"
+                                                          << "%H-other/x.csv";
+}
+
+void SettingsPanesTest::shownPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    const QString home = QDir::homePath();
+    QCOMPARE(HistoryPaneModel::shownPath(path.replace("%H", home)), shown.replace("%H", home));
 }
 
 void SettingsPanesTest::exportFailureKeepsEarlierFile_data()
@@ -997,21 +1125,41 @@ void SettingsPanesTest::exportShowsProgressAndCancels()
 void SettingsPanesTest::exportRefusesOwnFiles_data()
 {
     // %H the history file, %F its folder and %N that folder's name, %D the data folder, %S the
-    // settings file. A link:
-    // the dialog answers a link elsewhere that
-    // leads to the target.
+    // settings file. A link: the dialog answers a link elsewhere that leads to the target. Through
+    // another name of a folder: the dialog answers the target reached through another mount of
+    // `folder` (root only) or through a link to it.
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("link");
-    QTest::addColumn<bool>("hard");   // a hard link, another name of the very file
-    QTest::newRow("the history file") << "%H" << false << false;
-    QTest::newRow("the history file, spelled otherwise") << "%F/../%N/.//scans.sqlite" << false << false;
-    QTest::newRow("a link to the history file") << "%H" << true << false;
-    QTest::newRow("a link to its journal") << "%H-journal" << true << false;
-    QTest::newRow("the account file") << "%D/account.json" << false << false;
-    QTest::newRow("a new file in the data folder") << "%D/history.csv" << false << false;
-    QTest::newRow("a link into the data folder") << "%D/history.csv" << true << false;
-    QTest::newRow("the settings file") << "%S" << false << false;
-    QTest::newRow("a hard link to the history file") << "%H" << false << true;
+    QTest::addColumn<bool>("hard");         // a hard link, another name of the very file
+    QTest::addColumn<QString>("through");   // "", "mount" or "link"
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("the history file") << "%H" << false << false << ""
+                                      << "";
+    QTest::newRow("the history file, spelled otherwise") << "%F/../%N/.//scans.sqlite" << false << false << ""
+                                                         << "";
+    QTest::newRow("a link to the history file") << "%H" << true << false << ""
+                                                << "";
+    QTest::newRow("a link to its journal") << "%H-journal" << true << false << ""
+                                           << "";
+    QTest::newRow("the account file") << "%D/account.json" << false << false << ""
+                                      << "";
+    QTest::newRow("a new file in the data folder") << "%D/history.csv" << false << false << ""
+                                                   << "";
+    QTest::newRow("a link into the data folder") << "%D/history.csv" << true << false << ""
+                                                 << "";
+    QTest::newRow("the settings file") << "%S" << false << false << ""
+                                       << "";
+    QTest::newRow("a hard link to the history file") << "%H" << false << true << ""
+                                                     << "";
+    QTest::newRow("a data subfolder through another mount of the data folder")
+        << "%D/sub/history.csv" << false << false << "mount"
+        << "%D";
+    QTest::newRow("a data subfolder through a link to the data folder")
+        << "%D/sub/history.csv" << false << false << "link"
+        << "%D";
+    QTest::newRow("the journal, not made yet, through another mount of its folder")
+        << "%H-journal" << false << false << "mount"
+        << "%F";
 }
 
 void SettingsPanesTest::exportRefusesOwnFiles()
@@ -1019,22 +1167,28 @@ void SettingsPanesTest::exportRefusesOwnFiles()
     QFETCH(QString, target);
     QFETCH(bool, link);
     QFETCH(bool, hard);
+    QFETCH(QString, through);
+    QFETCH(QString, folder);
     LanguageScope english(false);
     ModelHarness h;
     vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
     h.model().history().setStats(h.store().stats());
     const QString history = h.store().path();
-    QVERIFY(QDir().mkpath(DataFolder::path()));
+    QVERIFY(QDir().mkpath(DataFolder::path() + "/sub"));
     QFile account(DataFolder::path() + "/account.json");
     QVERIFY(account.open(QIODevice::WriteOnly));
     account.write("{\"token\":\"t\"}");
     account.close();
-    const QString folder = QFileInfo(history).absolutePath();
-    target.replace("%H", history)
-        .replace("%F", folder)
-        .replace("%N", QFileInfo(folder).fileName())
-        .replace("%D", DataFolder::path())
-        .replace("%S", AppSettings::defaultPath());
+    const QString historyFolder = QFileInfo(history).absolutePath();
+    const auto expand = [&](QString pattern) {
+        return pattern.replace("%H", history)
+            .replace("%F", historyFolder)
+            .replace("%N", QFileInfo(historyFolder).fileName())
+            .replace("%D", DataFolder::path())
+            .replace("%S", AppSettings::defaultPath());
+    };
+    target = expand(target);
+    folder = expand(folder);
     QTemporaryDir elsewhere;
     ScriptedPrompts prompts;
     prompts.path = target;
@@ -1046,6 +1200,22 @@ void SettingsPanesTest::exportRefusesOwnFiles()
         prompts.path = elsewhere.filePath("export.csv");
         QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(*prompts.path).constData()) == 0);
     }
+    const QString other = elsewhere.filePath("other");
+    auto unmount = qScopeGuard([&] {
+        if (through == "mount")
+            ::umount2(QFile::encodeName(other).constData(), MNT_DETACH);
+    });
+    if (through == "mount") {
+        QVERIFY(QDir().mkpath(other));
+        if (::mount(QFile::encodeName(folder).constData(), QFile::encodeName(other).constData(), nullptr, MS_BIND,
+                    nullptr)
+            != 0)
+            QSKIP("another mount of a folder can be made only by root");
+    } else if (through == "link") {
+        QVERIFY(QFile::link(folder, other));
+    }
+    if (!through.isEmpty())
+        prompts.path = other + target.mid(folder.size());
     const bool existed = QFileInfo::exists(target);
     const QByteArray before = readAll(target);
 
@@ -1056,7 +1226,7 @@ void SettingsPanesTest::exportRefusesOwnFiles()
     QTRY_VERIFY_WITH_TIMEOUT(buttonTitled(pane, "Export"), 60000);
     QTest::mouseClick(buttonTitled(pane, "Export"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!pane.paneModel()->exporting(), 60000);
-    QVERIFY(pane.paneModel()->failed());
+    QVERIFY2(pane.paneModel()->failed(), qPrintable(pane.paneModel()->message()));
     QTRY_VERIFY2_WITH_TIMEOUT(resultLine(pane).startsWith("\u26A0 Couldn't save. ") && resultLine(pane).contains("own"),
                               qPrintable(resultLine(pane)), 60000);
     QCOMPARE(QFileInfo::exists(target), existed);
@@ -1064,6 +1234,82 @@ void SettingsPanesTest::exportRefusesOwnFiles()
     // The history is as it was.
     QCOMPARE(h.store().stats(), h.model().history().stats());
     QVERIFY(h.store().isOpen());
+}
+
+void SettingsPanesTest::exportNeverReplacesWhatIsNoFile_data()
+{
+    // What stands at the chosen name: the export would rename its finished file over it.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("link");   // the name is a link to it
+    QTest::newRow("a pipe") << "pipe" << false;
+    QTest::newRow("a link to a pipe") << "pipe" << true;
+    QTest::newRow("a socket") << "socket" << false;
+    QTest::newRow("a device") << "device" << false;
+    QTest::newRow("a link to a device") << "device" << true;
+}
+
+void SettingsPanesTest::exportNeverReplacesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, link);
+    LanguageScope english(false);
+    QTemporaryDir dir;
+    // Never the system's own nodes: each is made here, a device only by root (one like the null
+    // device, which a failing export would replace with a file of its own).
+    const QString node = dir.filePath("history.csv");
+    const QByteArray name = QFile::encodeName(node);
+    int socketFd = -1;
+    auto closeSocket = qScopeGuard([&] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    mode_t type = 0;
+    if (kind == "pipe") {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        type = S_IFIFO;
+    } else if (kind == "socket") {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof at.sun_path);
+        std::memcpy(at.sun_path, name.constData(), size_t(name.size()));
+        QVERIFY(::bind(socketFd, reinterpret_cast<const sockaddr *>(&at), sizeof at) == 0);
+        type = S_IFSOCK;
+    } else {
+        if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("a device can be made only by root");
+        type = S_IFCHR;
+    }
+    QString chosen = node;
+    if (link) {
+        chosen = dir.filePath("export.csv");
+        QVERIFY(QFile::link(node, chosen));
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    ModelHarness h;
+    vt::test::seedHistory(h.store(), QDateTime::currentDateTime());
+    h.model().history().setStats(h.store().stats());
+    ScriptedPrompts prompts;
+    prompts.path = chosen;
+    HistoryPane pane(&h.model().ownerSettings(), h.model().store(), &h.model().history(), &h.model().jobs(),
+                     &h.model().catalog(), &prompts);
+    pane.resize(700, 600);
+    pane.show();
+    QTRY_VERIFY_WITH_TIMEOUT(buttonTitled(pane, "Export"), 60000);
+    QTest::mouseClick(buttonTitled(pane, "Export"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane.paneModel()->exporting(), 60000);
+    QVERIFY2(pane.paneModel()->failed(), qPrintable(pane.paneModel()->message()));
+    QTRY_COMPARE_WITH_TIMEOUT(resultLine(pane),
+                              QStringLiteral("\u26A0 Couldn't save. history.csv is a device, pipe or socket, not a "
+                                             "file. Choose another name.")
+                                  .replace("history.csv", QFileInfo(chosen).fileName()),
+                              60000);
+    struct stat after { };
+    QVERIFY(::lstat(name.constData(), &after) == 0);
+    QCOMPARE(after.st_mode & S_IFMT, type);
+    // Nothing was left beside it either.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
 }
 
 void SettingsPanesTest::exportToFullDisk_data()

@@ -11,6 +11,7 @@
 #include "LanguageScope.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace vt::test;
@@ -34,6 +35,11 @@ const QString kPost = InstagramFixture::makeCode(1);
 const QString kReel = InstagramFixture::makeCode(2);
 const QString kBig = InstagramFixture::makeCode(3);
 const QString kFriends = InstagramFixture::makeCode(5);
+// Posts whose site counts more than it shows: to visitors, or to anyone.
+const QString kVisitors = QStringLiteral("vVisitors01");
+const QString kCounted = QStringLiteral("vCounted001");
+const QString kOff = QStringLiteral("vCommOff001");
+const QString kIgCounted = InstagramFixture::makeCode(12);
 
 // Who a stand-in site sees, in the terms both sites share.
 enum class Viewer { signedOut, owner, otherUser };
@@ -112,6 +118,13 @@ private slots:
         m_yt->addVideo({kBulk, QStringLiteral("1년 동안 모은 레시피 총정리"), false, false,
                         YouTubeFixture::bulk(1500, 7, now, ytMixed)});
         m_yt->addVideo({kShort, QStringLiteral("30초 계란말이 #shorts"), true, false, ytMixed.mid(0, 20)});
+        YtVideo visitors{kVisitors, QStringLiteral("방문자에게는 일부만"), false, false, ytMixed};
+        visitors.signedOutThreads = 5;
+        m_yt->addVideo(visitors);
+        YtVideo counted{kCounted, QStringLiteral("보류된 댓글이 있는 영상"), false, false, ytMixed};
+        counted.unserved = 3;
+        m_yt->addVideo(counted);
+        m_yt->addVideo({kOff, QStringLiteral("댓글 꺼진 영상"), false, true, ytMixed});
         QVERIFY(m_yt->visibleCount(*m_yt->video(kBulk)) >= 2000);
         m_yt->install(*FixtureSite::shared());
         m_ig = new InstagramFixture(this);
@@ -127,6 +140,15 @@ private slots:
                        now - 3 * day, false, InstagramFixture::bulk(900, 11, now, igMixed)});
         m_ig->addPost({kFriends, false, QStringLiteral("친구의 게시물"), QStringLiteral("friend"), now - 5 * day, false,
                        igMixed});
+        IgPost igCounted{kIgCounted,
+                         false,
+                         QStringLiteral("숨은 댓글이 있는 게시물"),
+                         QStringLiteral("owner"),
+                         now - 6 * day,
+                         false,
+                         igMixed};
+        igCounted.unserved = 3;
+        m_ig->addPost(igCounted);
         QVERIFY(m_ig->visible(*m_ig->post(kBig)).size() >= 1000);
         m_ig->install(*FixtureSite::shared());
         m_h = new BridgeHarness;
@@ -260,6 +282,86 @@ private slots:
                 && p.samples && !p.samples->isEmpty())
                 midway = true;
         QVERIFY2(midway, "no progress seen while collecting");
+    }
+
+    // A read that reached the end of the list is the whole post only where the page shows it:
+    // the owner's list (whose end holds even when the site's count is a few higher), or a list
+    // that reaches the site's own count. A signed-out or another account's view of Instagram, a
+    // visitor's list that ends short of the count, the owner's rendered list that ends short of
+    // it, and comments turned off are not; each says why, and the site's count stays the total.
+    void wholeOnlyWhereThePageShowsIt_data()
+    {
+        QTest::addColumn<LoginProvider::Value>("site");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<int>("viewer");
+        QTest::addColumn<bool>("renderedList");   // the site's data cannot be reached: the page's list is read
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("siteCount");
+        QTest::addColumn<QString>("why");   // empty: complete
+        const auto yt = LoginProvider::youtube, ig = LoginProvider::instagram;
+        const int owner = int(Viewer::owner), out = int(Viewer::signedOut), other = int(Viewer::otherUser);
+        const YtVideo &visitors = *m_yt->video(kVisitors);
+        int firstThreads = 0;
+        for (const YtComment &t : m_yt->ordered(visitors, false).mid(0, 5))
+            firstThreads += 1 + int(m_yt->repliesOf(visitors, t.id).size());
+        const int ytAll = m_yt->visibleCount(*m_yt->video(kMixed));
+        const int igAll = int(m_ig->visible(*m_ig->post(kPost)).size());
+        const QString ytVisitor = QStringLiteral(
+            "YouTube shows this video as a visitor sees it, since you're not signed in as its owner.");
+        const QString off = QStringLiteral("Comments are turned off on this video, so none could be read.");
+        QTest::newRow("youtube, signed out, to the site's count")
+            << yt << kMixed << out << false << ytAll << ytAll << QString();
+        QTest::newRow("youtube, signed out, the site stops after five threads")
+            << yt << kVisitors << out << false << firstThreads << ytAll << ytVisitor;
+        QTest::newRow("youtube, signed out, rendered list stops after five threads")
+            << yt << kVisitors << out << true << firstThreads << ytAll << ytVisitor;
+        QTest::newRow("youtube, owner, the count holds comments nobody is served")
+            << yt << kCounted << owner << false << ytAll << ytAll + 3 << QString();
+        QTest::newRow("youtube, owner's rendered list, the count holds comments nobody is served")
+            << yt << kCounted << owner << true << ytAll << ytAll + 3 << QString();
+        QTest::newRow("youtube, another account, the count holds comments nobody is served")
+            << yt << kCounted << other << false << ytAll << ytAll + 3 << ytVisitor;
+        QTest::newRow("youtube, comments turned off") << yt << kOff << owner << false << 0 << 0 << off;
+        QTest::newRow("youtube, rendered list, comments turned off") << yt << kOff << owner << true << 0 << 0 << off;
+        QTest::newRow("instagram, signed out: the preview")
+            << ig << kPost << out << false << int(m_ig->ordered(*m_ig->post(kPost)).mid(0, 15).size()) << igAll
+            << QStringLiteral("Instagram shows only a preview while you're signed out.");
+        QTest::newRow("instagram, another account")
+            << ig << kPost << other << false << igAll << igAll
+            << QStringLiteral(
+                   "Instagram shows this post as a visitor sees it, since you're not signed in as its owner.");
+        QTest::newRow("instagram, owner, the count holds comments nobody is shown")
+            << ig << kIgCounted << owner << false << igAll << igAll + 3 << QString();
+        QTest::newRow("instagram, owner's rendered list short of the count")
+            << ig << kIgCounted << owner << true << igAll << igAll + 3
+            << QStringLiteral("The page showed no more comments.");
+    }
+    void wholeOnlyWhereThePageShowsIt()
+    {
+        QFETCH(LoginProvider::Value, site);
+        QFETCH(QString, post);
+        QFETCH(int, viewer);
+        QFETCH(bool, renderedList);
+        QFETCH(int, read);
+        QFETCH(int, siteCount);
+        QFETCH(QString, why);
+        resetSites();
+        setViewer(site, Viewer(viewer));
+        if (site == LoginProvider::youtube)
+            m_yt->video(post)->dataRefused = renderedList;
+        else
+            m_ig->setApiMoved(renderedList);
+        const auto restore = qScopeGuard([&] {
+            if (site == LoginProvider::youtube)
+                m_yt->video(post)->dataRefused = false;
+            m_ig->setApiMoved(false);
+        });
+        QVERIFY(m_h->open(postUrl(site, post)));
+        const ScanResult r = m_h->scan();
+        QCOMPARE(r.items.size(), read);
+        QCOMPARE(r.total, qint64(siteCount));
+        QCOMPARE(r.complete.value_or(false), why.isEmpty());
+        QCOMPARE(r.partial ? englishSiteMessage(*r.partial) : QString(), why);
     }
 
     void likesRule_data()

@@ -52,6 +52,8 @@ private slots:
     void currentAndPendingFollowFullScan();
     void completeScanSettlesWhatItNoLongerFinds_data();
     void completeScanSettlesWhatItNoLongerFinds();
+    void completeScanTakesRepliesWithOurThread_data();
+    void completeScanTakesRepliesWithOurThread();
     void olderFileGainsTheGoneColumns();
     void defaultsOfUnreadableValues();
     void partsAndOutlineEqualAWholeRead_data();
@@ -538,6 +540,63 @@ void StoreRecordsTest::completeScanSettlesWhatItNoLongerFinds()
     for (const ScanStore::Record &r : s.allComments(100))
         if (r.id == QLatin1String("c"))
             QCOMPARE(r.gone, QString());
+}
+
+// A complete scan that no longer finds the replies of a thread our deletion took (recorded as
+// deleted before, or under way when it was cut short) records them as gone with it: the owner's
+// deletion, counted on the post, whether the reply's id starts with its thread's or it names its
+// thread. Where the site itself took the thread, its replies are gone from the site too.
+void StoreRecordsTest::completeScanTakesRepliesWithOurThread_data()
+{
+    QTest::addColumn<QString>("thread");   // "deleted", "removing" or "spam" (the site took it)
+    QTest::addColumn<QString>("reply");    // its reply's id
+    QTest::addColumn<QString>("gone");     // how the reply is recorded
+    QTest::addColumn<int>("counted");      // the post's deletions the scan adds
+    QTest::newRow("deleted before") << "deleted"
+                                    << "t.1"
+                                    << "thread" << 1;
+    QTest::newRow("under way") << "removing"
+                               << "t.1"
+                               << "thread" << 2;
+    QTest::newRow("a reply naming its thread") << "deleted"
+                                               << "r18"
+                                               << "thread" << 1;
+    QTest::newRow("taken by the site") << "spam"
+                                       << "t.1"
+                                       << "site" << 0;
+}
+
+void StoreRecordsTest::completeScanTakesRepliesWithOurThread()
+{
+    QFETCH(QString, thread);
+    QFETCH(QString, reply);
+    QFETCH(QString, gone);
+    QFETCH(int, counted);
+    ScanStore &s = *m_store;
+    const ScanStore::PostKey key{yt, postA};
+    Comment c = makeComment(reply, "a reply");
+    c.parent = QStringLiteral("t");
+    QVERIFY(s.remember(yt, postA, {makeComment("t", "x", "spam"), c, makeComment("keep", "y")}, std::nullopt, at(1)));
+    QVERIFY(s.record(ScanStore::Post{yt, postA, "A", at(1), 3, 1, false, 0, {}, at(1)}));
+    if (thread == QLatin1String("deleted"))
+        QVERIFY(s.markDeleted(key, {"t"}, at(2)));
+    else if (thread == QLatin1String("removing"))
+        QVERIFY(s.markRemoving(key, {"t"}, at(2)));
+    const int before = s.post(postA)->deleted;
+
+    const std::optional<ScanStore::Unseen> settled = s.settleUnseen(key, {"keep"}, at(3));
+    QVERIFY(settled);
+    QCOMPARE(settled->withThread, gone == QLatin1String("thread") ? QStringList{reply} : QStringList());
+    QCOMPARE(s.post(postA)->deleted, before + counted);
+    std::optional<ScanStore::Record> stored;
+    for (const ScanStore::Record &r : s.allComments(100))
+        if (r.id == reply)
+            stored = r;
+    QVERIFY(stored);
+    QCOMPARE(stored->gone, gone);
+    QCOMPARE(stored->deletedAt.has_value(), gone == QLatin1String("thread"));
+    // Its author is no repeat offender for it: only what the owner picked counts.
+    QCOMPARE(s.offenders(yt, {stored->author}).value(stored->author), 0);
 }
 
 // A history written before comments could be gone opens with the new columns added, its

@@ -58,6 +58,8 @@ private slots:
     void runsOfSiteKeepLastGoodScans();
     void itemsTakeTheRunsVerdict();
     void recordKeepsWhatIsNotGiven();
+    void readShortOfTheEndIsKept_data();
+    void readShortOfTheEndIsKept();
     void removedClampsAtZero_data();
     void removedClampsAtZero();
     void watching();
@@ -175,6 +177,60 @@ void StoreRunsTest::itemsTakeTheRunsVerdict()
 
     QVERIFY(s.forget(postA));
     QVERIFY(s.items(id).isEmpty());
+}
+
+// A scan that read only part of its post keeps why, in its run and in the post's row, over a
+// restart; the post's row follows the next read, the run stays as it was. Clearing the history
+// keeping the monitored posts forgets it with their counts.
+void StoreRunsTest::readShortOfTheEndIsKept_data()
+{
+    QTest::addColumn<QString>("partial");
+    QTest::newRow("stopped") << "partialStopped";
+    QTest::newRow("replies not sent") << "partialReplies";
+    QTest::newRow("read to the end") << "";
+}
+
+void StoreRunsTest::readShortOfTheEndIsKept()
+{
+    QFETCH(QString, partial);
+    const auto scan = [&](const QDateTime &when, const QString &why) {
+        ScanStore::ScanRecord record;
+        record.comments = vt::test::makePage("a", 4);
+        record.post = makePost(yt, postA, "A", when);
+        record.post.partial = why;
+        ScanStore::Run run = makeRun(yt, postA, when);
+        run.partial = why;
+        record.run = run;
+        return m_store->recordScan(record).stored;
+    };
+    QVERIFY(scan(at(1), partial));
+    QVERIFY(m_store->setWatched(postA, true));
+    delete m_store;
+    m_store = new ScanStore(m_path);
+    m_store->keepDays = 365 * 100;
+
+    ScanStore &s = *m_store;
+    QCOMPARE(s.post(postA)->partial, partial);
+    QCOMPARE(s.posts(10).value(0).partial, partial);
+    QCOMPARE(s.runs(postA).value(0).partial, partial);
+    QCOMPARE(s.runs(yt, 10).value(0).partial, partial);
+    QCOMPARE(s.stats().partial, partial.isEmpty() ? 0 : 1);
+    QCOMPARE(s.stats(yt).partial, partial.isEmpty() ? 0 : 1);
+    RawDb raw(m_path);
+    QCOMPARE(raw.value("SELECT partial FROM runs").isNull(), partial.isEmpty());
+
+    QVERIFY(scan(at(2), QString()));
+    QCOMPARE(s.post(postA)->partial, QString());
+    QCOMPARE(s.stats().partial, 0);
+    const QList<ScanStore::Run> runs = s.runs(postA);
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(runs.first().partial, partial);
+    QCOMPARE(runs.last().partial, QString());
+
+    QVERIFY(scan(at(3), QStringLiteral("partialStopped")));
+    QVERIFY(s.clear(true));
+    QCOMPARE(s.post(postA)->partial, QString());
+    QCOMPARE(s.stats().partial, 0);
 }
 
 void StoreRunsTest::recordKeepsWhatIsNotGiven()

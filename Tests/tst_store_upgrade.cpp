@@ -62,6 +62,13 @@ bool makeOld(const QString &path, int version)
                     "ALTER TABLE comments ADD COLUMN gone_at REAL; ALTER TABLE comments ADD COLUMN removing_at REAL; "
                     "ALTER TABLE comments ADD COLUMN owner INTEGER; PRAGMA user_version = 5"))
         return false;
+    // Version 6 as it was before runs and posts kept why a read stopped short of the end.
+    if (version >= 6
+        && !db.exec(
+            "ALTER TABLE comments ADD COLUMN reply_count INTEGER; ALTER TABLE comments ADD COLUMN "
+            "owner_replied INTEGER; ALTER TABLE comments ADD COLUMN thread TEXT; ALTER TABLE comments ADD "
+            "COLUMN unread_gone INTEGER; ALTER TABLE found ADD COLUMN comments INTEGER; PRAGMA user_version = 6"))
+        return false;
     // The values of the columns this version has.
     const QHash<QString, QString> values{
         {"site", "'youtube'"},
@@ -598,12 +605,15 @@ Tables tablesOf(const QString &path, const QHash<QString, QStringList> &columns 
 }
 
 // A file of an earlier version opened by this one: every row of every table stays as it was in
-// the columns it had, the site's counts come in as columns without a value, the file is at the
-// newest version, and a count written then is read back.
+// the columns it had, the site's counts and the reasons of reads stopped short come in as columns
+// without a value, the file is at the newest version, and a count and a reason written then are
+// read back.
 void StoreUpgradeTest::olderFileKeepsEveryRow_data()
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<bool>("beside");   // the upgrade's parts made by the history's own thread
+    QTest::newRow("version 6") << 6 << false;
+    QTest::newRow("version 6, beside the window") << 6 << true;
     QTest::newRow("version 5") << 5 << false;
     QTest::newRow("version 5, beside the window") << 5 << true;
     QTest::newRow("version 4") << 4 << false;
@@ -647,12 +657,25 @@ void StoreUpgradeTest::olderFileKeepsEveryRow()
                                  47};
         QVERIFY(store.addFound({counted}));
         QCOMPARE(store.found().value(1), counted);
+        // The stored post was read whole as far as anyone knows; a read stopped now says so.
+        QCOMPARE(store.post(bulkPost)->partial, QString());
+        ScanStore::Run stopped;
+        stopped.session = QStringLiteral("now");
+        stopped.site = yt;
+        stopped.post = bulkPost;
+        stopped.at = written;
+        stopped.partial = QStringLiteral("partialStopped");
+        QVERIFY(store.log(stopped, {}) > 0);
+        QCOMPARE(store.runs(bulkPost).last().partial, stopped.partial);
     }
     RawDb db(path, SQLITE_OPEN_READONLY);
     QCOMPARE(db.value("PRAGMA user_version").toLongLong(), 6);
     QCOMPARE(db.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     for (const char *column : {"reply_count", "owner_replied", "thread", "unread_gone"})
         QCOMPARE(db.count(QStringLiteral("pragma_table_info('comments') WHERE name = '%1'").arg(column)), 1);
+    for (const char *table : {"runs", "posts"})
+        QCOMPARE(db.count(QStringLiteral("pragma_table_info('%1') WHERE name = 'partial'").arg(table)), 1);
+    QCOMPARE(db.count("posts WHERE partial IS NOT NULL"), 0);
     QCOMPARE(db.count("comments WHERE reply_count IS NOT NULL OR owner_replied IS NOT NULL OR thread IS NOT NULL"), 0);
     // Every row as it was, in the columns the file had (the totals of a file before version 3 are
     // counted again).
@@ -663,6 +686,8 @@ void StoreUpgradeTest::olderFileKeepsEveryRow()
         QList<QVariantList> now = after.rows.value(it.key());
         if (it.key() == QLatin1String("found"))
             now.removeIf([](const QVariantList &row) { return row.value(0) == "https://www.instagram.com/p/Cnew1/"; });
+        if (it.key() == QLatin1String("runs"))
+            now.removeIf([](const QVariantList &row) { return row.contains(QVariant(QStringLiteral("now"))); });
         QVERIFY2(now == *it, qPrintable(it.key()));
     }
     QVERIFY(!before.rows.value("comments").isEmpty());

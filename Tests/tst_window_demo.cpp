@@ -9,6 +9,7 @@
 #include "Base/Lang.h"
 #include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
+#include "Dashboard/StatisticsSheet.h"
 #include "DemoSite.h"
 #include "DemoWindow.h"
 #include "FakeService.h"
@@ -133,6 +134,13 @@ struct Window : DemoWindow {
     }
 };
 
+// No history at all, as each start of the demo has it: no posts listed either.
+void emptyHistory()
+{
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(ScanStore::defaultPath() + QLatin1String(suffix));
+}
+
 QAbstractButton *destructiveButton(QMessageBox *box)
 {
     for (QAbstractButton *b : box->buttons())
@@ -171,6 +179,7 @@ private slots:
     {
         AppSettings::shared().remove(QStringLiteral("vt.scanOnOpen"));
         AppSettings::shared().remove(QStringLiteral("vt.keywords"));
+        AppSettings::shared().remove(QStringLiteral("vt.limit"));
         // Signed out again for the next case (the cookies live in the shared profile).
         AppState state;
         for (const LoginProvider site : LoginProvider::allCases()) {
@@ -434,6 +443,129 @@ private slots:
         w.panel()->toggleLog();
     }
 
+    // A check of a long post that Stop ends while the page collects says, wherever the post's
+    // counts show, that they are only what was read: its tile, the line under the tiles, Checks
+    // and the statistics; the next start says it again from the history. A check that ends at the
+    // owner's collection limit read what the owner asked for, and says nothing of the kind.
+    void stoppedCheckSaysSo_data()
+    {
+        QTest::addColumn<bool>("stop");   // else the collection limit ends the read
+        QTest::newRow("Stop while the page collects") << true;
+        QTest::newRow("the owner's collection limit") << false;
+    }
+
+    void stoppedCheckSaysSo()
+    {
+        QFETCH(bool, stop);
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        if (!stop)
+            AppSettings::shared().setValue(QStringLiteral("vt.limit"), 100);
+        const QString post = postKey(YouTubeFixture::watchUrl("vDemo2000c1"));
+        // Slow enough to be stopped part way.
+        m_demo->youtube().setDelayMs(60);
+        const QString stopped = byLanguage("중지됨", "Stopped");
+        emptyHistory();
+        {
+            Window w;
+            QVERIFY(w.signIn());
+            QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
+            QVERIFY(w.checkOnly(post));
+            if (stop) {
+                QTRY_VERIFY_WITH_TIMEOUT(w.model()->openPage().scanActivity().collected >= 100, kSlow);
+                WorkspaceButton *button = w.dock()->actionsArea()->stopButton();
+                QVERIFY(button->isVisible() && button->isEnabled());
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(post) && w.tile(post)->post().scannedAt,
+                                     kSlow);
+            PostTile *tile = w.tile(post);
+            QCOMPARE(tile->post().state, ChannelPost::State::done);
+            QVERIFY(tile->post().total < 2000);
+            const QString flagged = QString::number(tile->post().flagged);
+            QCOMPARE(tile->accessibleDescription().contains(stopped), stop);
+            QCOMPARE(tile->toolTip().contains(localizedSiteMessage(QStringLiteral("partialStopped"))), stop);
+            QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(),
+                                      stop ? byLanguage("게시물 1/1개 검사 · 중지 1 · 의심 댓글 %1개 · 중지됨",
+                                                        "1/1 post checked · 1 stopped · %1 flagged · Stopped")
+                                                 .arg(flagged)
+                                           : byLanguage("게시물 1/1개 검사 · 의심 댓글 %1개",
+                                                        "1/1 post checked · %1 flagged")
+                                                 .arg(flagged),
+                                      kSlow);
+            // Checks: the run says it, from the history.
+            const QString logged = byLanguage("중지 1", "1 stopped");
+            QTRY_VERIFY_WITH_TIMEOUT(!w.panel()->viewModel()->sessions().isEmpty(), kSlow);
+            QTRY_COMPARE_WITH_TIMEOUT(w.panel()->viewModel()->sessions().last().summary().contains(logged), stop,
+                                      kSlow);
+            // The statistics: the comments counted are not all of that post's.
+            w.workspace()->openStatistics();
+            QPointer<StatisticsSheet> sheet = w.workspace()->statistics();
+            QVERIFY(sheet);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->isVisible() && sheet->isReady(), kSlow);
+            const QString comments = byLanguage("댓글 · 일부만 읽은 게시물 1개", "Comments · 1 post incomplete");
+            bool said = false;
+            for (const QLabel *l : sheet->findChildren<QLabel *>())
+                said = said || (l->isVisibleTo(sheet) && l->text() == comments);
+            QCOMPARE(said, stop);
+            sheet->close();
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet, kSlow);
+        }
+
+        // The next start: the tile and Checks say it as before.
+        Window again;
+        QTRY_VERIFY_WITH_TIMEOUT(again.tile(post) && again.tile(post)->post().scannedAt, kSlow);
+        QCOMPARE(again.tile(post)->accessibleDescription().contains(stopped), stop);
+        QTRY_VERIFY_WITH_TIMEOUT(!again.panel()->viewModel()->sessions().isEmpty(), kSlow);
+        QCOMPARE(again.panel()->viewModel()->sessions().last().summary().contains(byLanguage("중지 1", "1 stopped")),
+                 stop);
+    }
+
+    // The line under the tiles asks for a sign-in only while the site is signed out: once the owner
+    // signed in, it goes, beside the load button it asked for.
+    void signInLineGoesWithTheSignIn()
+    {
+        emptyHistory();
+        Window w;
+        WorkspaceButton *load = w.dock()->actionsArea()->loadButton();
+        QTRY_VERIFY_WITH_TIMEOUT(load && load->isVisible() && load->isEnabled(), kSlow);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(),
+                                  byLanguage("게시물을 불러오려면 YouTube에 로그인해 주세요.",
+                                             "Sign in to YouTube to load your posts."),
+                                  kSlow);
+        QVERIFY(w.signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(), QString(), 60000);
+        // Now the prominent button of a signed-in list.
+        QTRY_VERIFY_WITH_TIMEOUT((load = w.dock()->actionsArea()->loadButton())->isVisible() && load->isEnabled(),
+                                 60000);
+    }
+
+    // The result of a check of YouTube's posts shows under YouTube's list, not above Instagram's
+    // empty one, and again under YouTube's.
+    void checkLineStaysWithItsSite()
+    {
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        const QString curry = postKey(YouTubeFixture::watchUrl("vDemoMixed1"));
+        emptyHistory();
+        Window w;
+        QVERIFY(w.signIn());
+        QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
+        QVERIFY(w.checkOnly(curry));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(curry)->post().scannedAt, kSlow);
+        QTRY_VERIFY2_WITH_TIMEOUT(w.dock()->statusText().startsWith(
+                                      byLanguage("게시물 1/1개 검사", "1/1 post checked")),
+                                  qPrintable(w.dock()->statusText()), kSlow);
+        const QString line = w.dock()->statusText();
+        SidebarSites *sites = w.workspace()->sidebar()->sites();
+        QTest::mouseClick(sites->siteButton(LoginProvider::instagram), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->siteKey(), QStringLiteral("instagram"), kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(w.dock()->tiles().isEmpty() && !w.dock()->emptyHintText().isEmpty(), kSlow);
+        QCOMPARE(w.dock()->statusText(), QString());
+        QTest::mouseClick(sites->siteButton(LoginProvider::youtube), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->siteKey(), QStringLiteral("youtube"), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(), line, 60000);
+    }
+
     // Signed out of the site after a check, the panel's Delete is off and says why before any
     // question: nothing is asked, nothing goes. Instagram's home then shows its sign-in page by
     // itself, which is no sign-in in progress: the panel stays usable, and the agent still reads
@@ -502,6 +634,58 @@ private slots:
         for (const QJsonValue &post : history["result"].toObject()["posts"].toArray())
             stored << postKey(QUrl(post.toObject()["url"].toString()));
         QVERIFY2(stored.contains(checked), qPrintable(stored.join(' ')));
+    }
+
+    // A post the history holds whole, opened again signed out: Instagram shows only its preview,
+    // and the check on open reads that. The panel says what was read and why; the post keeps its
+    // count and its flagged comments, in its tile and in the history.
+    void signedOutPreviewKeepsThePost()
+    {
+        const QList<QUrl> posts = m_demo->instagramPosts();
+        const QUrl url = posts.first();
+        const QString checked = postKey(url);
+        Window w;
+        QVERIFY(w.signIn(LoginProvider::instagram));
+        QVERIFY(w.loadPosts(int(posts.size())));
+        QVERIFY(w.checkOnly(checked));
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, AIPass::consentQuestion().buttons.at(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(checked) && w.tile(checked)->post().scannedAt,
+                                 kSlow);
+        const ChannelPost whole = w.tile(checked)->post();
+        QVERIFY(whole.total > 15 && whole.flagged > 0);
+        QCOMPARE(w.panel()->partReadNotice(), QString());
+
+        QVERIFY(w.signOut(LoginProvider::instagram));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading()
+                                     && w.browser()->address().contains(QStringLiteral("/accounts/login/")),
+                                 kSlow);
+        w.browser()->open(url.toString());
+        QTRY_VERIFY_WITH_TIMEOUT(w.model()->openPage().hasScanned() && !w.model()->jobs().working(), kSlow);
+        const IgPost &post = *m_demo->instagram().post(url.path().section(u'/', 2, 2));
+        const int preview = int(m_demo->instagram().ordered(post).mid(0, 15).size());
+        QCOMPARE(w.model()->review().comments().size(), preview);
+        const QString said = Lang::system()
+            ? QStringLiteral("게시물 댓글 %1개 중 %2개만 수집했습니다. 로그아웃 상태에서는 인스타그램이 댓글 일부만 "
+                             "미리 보여 줍니다.")
+                  .arg(whole.total)
+                  .arg(preview)
+            : QStringLiteral(
+                  "Read %1 of the post's %2 comments: Instagram shows only a preview while you're signed out.")
+                  .arg(preview)
+                  .arg(whole.total);
+        // The tile shows the second check once it is recorded.
+        QTRY_VERIFY_WITH_TIMEOUT(*w.tile(checked)->post().scannedAt > *whole.scannedAt, kSlow);
+        QCOMPARE(w.tile(checked)->post().total, whole.total);
+        QCOMPARE(w.tile(checked)->post().flagged, whole.flagged);
+        const QJsonObject history = w.agent(QStringLiteral("history"));
+        int stored = -1;
+        for (const QJsonValue &p : history["result"].toObject()["posts"].toArray())
+            if (postKey(QUrl(p.toObject()["url"].toString())) == checked)
+                stored = p.toObject()["total"].toInt();
+        QCOMPARE(stored, whole.total);
+        QTRY_COMPARE_WITH_TIMEOUT(w.panel()->partReadNotice(), said, kSlow);
     }
 
     // Signing out in the menu's box (the site named, "Sign out" never the default) holds: the

@@ -24,6 +24,7 @@
 #include "Panel/SpamPanelModel.h"
 #include "Panel/StoredCommentRow.h"
 #include "Panel/Verdict.h"
+#include "Scan/OwnerSettings.h"
 #include "Scan/RemovalJob.h"
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
@@ -529,6 +530,96 @@ private slots:
         for (const YtComment &reply : t.replies)
             QCOMPARE(stored.value(reply.id).gone, QStringLiteral("thread"));
         QCOMPARE(stored.value(t.withOne.id).gone, QString());
+    }
+
+    // Picked in the panel from the history while the open post's list lacks them (the owner's
+    // limit ended it before their thread, and the site may no longer serve the thread's replies):
+    // a flagged thread with the owner's reply, a viewer's and a flagged reply, the flagged reply
+    // picked too, and a newer flagged thread. The box counts the thread's replies from the
+    // history, each once; the site takes what the box announced; the status line, the history
+    // and the panel's Deleted count agree.
+    void storedPicksPastTheLimit_data()
+    {
+        QTest::addColumn<bool>("repliesFail");
+        QTest::newRow("reply pages answering") << false;
+        QTest::newRow("reply pages failing") << true;
+    }
+    void storedPicksPastTheLimit()
+    {
+        QFETCH(bool, repliesFail);
+        Maker make = maker();
+        const YtComment newer = make(make.spam.at(0), {}, QStringLiteral("@spam_one"), false);
+        const YtComment plain = make(make.plain.at(0), {}, QStringLiteral("@viewer_one"), false);
+        const YtComment thread = make(make.spam.at(1), {}, QStringLiteral("@spam_two"), false);
+        QList<YtComment> replies{make(make.plain.at(1), thread.id, {}, true),
+                                 make(make.plain.at(1), thread.id, QStringLiteral("@viewer_two"), false),
+                                 make(make.spam.at(2), thread.id, QStringLiteral("@spam_three"), false)};
+        replies[1].text = QStringLiteral("Greetings from Busan, watching every week");
+        const QString video = QStringLiteral("vPastLimit%1").arg(m_videos, 3, 10, QLatin1Char('0'));
+        m_yt->addVideo({video, QStringLiteral("Past the limit %1").arg(m_videos), false, false,
+                        QList<YtComment>{newer, plain, thread} + replies});
+        const QUrl url = YouTubeFixture::watchUrl(video);
+        const QString post = postKey(url);
+        qputenv("VT_START_URL", url.toString().toUtf8());
+        Window w;
+        SpamModel *model = w.model();
+        QVERIFY(scannedInWindow(w));
+        const auto restore = qScopeGuard([&] {
+            m_yt->setFailure(SiteFailure::None);
+            AppSettings::shared().remove(QStringLiteral("vt.limit"));
+        });
+        if (repliesFail)
+            m_yt->setFailure(SiteFailure::ServerError, -1, true);
+        model->ownerSettings().set(OwnerSettings::Key::limit, 2);
+        await(model->scan(true, true), kSlow);
+        QStringList listed;
+        for (const Comment &c : model->review().comments())
+            listed.append(c.id);
+        QCOMPARE(listed, (QStringList{newer.id, plain.id}));
+
+        DeleteBar *bar = w.panel()->deleteBar();
+        SpamPanelModel *vm = w.panel()->viewModel();
+        const QSet<QString> chosen{newer.id, thread.id, replies.at(2).id};
+        const auto ours = [&](const ScanStore::Record &r) { return r.post == post && chosen.contains(r.id); };
+        const auto shown = [&] {
+            int n = 0;
+            for (int row = 0; row < w.panel()->listModel()->rowCount(); ++row)
+                n += ours(w.panel()->listModel()->row(row).record) ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && shown() == 3, kSlow);
+        const int deletedBefore = vm->deletedCount();
+        bar->deselectAllButton()->click();
+        QCOMPARE(tickComments(w.panel(), 3, ours).size(), 3);
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        const Alerts::Question expected = RemovalPlan::question(3, RemovalJob::Replies{2, 2, 1});
+        QCOMPARE(box->text(), expected.title);
+        QCOMPARE(box->informativeText(), expected.text);
+        QVERIFY(answerQuestion(box, expected.buttons.at(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(model->statusLine().text(),
+                                  byLanguage(QStringLiteral(
+                                                 "3개를 삭제했습니다. 답글 2개가 스레드와 함께 삭제되었습니다."),
+                                             QStringLiteral("Deleted 3. 2 more went with their threads.")),
+                                  kSlow);
+
+        YtVideo *site = m_yt->video(video);
+        QStringList left;
+        for (const YtComment &c : m_yt->ordered(*site, true))
+            left.append(c.id);
+        QCOMPARE(left, QStringList{plain.id});
+        QVERIFY(m_yt->repliesOf(*site, thread.id).isEmpty());
+        QSet<QString> gone = chosen;
+        for (const YtComment &r : replies)
+            gone.insert(r.id);
+        QCOMPARE(deletedIn(model->store(), post), gone);
+        QCOMPARE(model->store()->post(post)->deleted, 5);
+        for (const ScanStore::Record &r : model->store()->allComments(1000))
+            if (gone.contains(r.id))
+                QCOMPARE(r.gone, chosen.contains(r.id) ? QString() : QStringLiteral("thread"));
+        QTRY_COMPARE_WITH_TIMEOUT(vm->deletedCount(), deletedBefore + 5, kSlow);
+        QVERIFY(model->store()->pendingIDs(post).isEmpty());
     }
 
     // More flagged comments than one deletion takes, the first left for later a reply to the last

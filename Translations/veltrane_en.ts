@@ -1009,6 +1009,13 @@
             <numerusform>%n comments</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Comments · %n post(s) incomplete</source>
+        <translation>
+            <numerusform>Comments · %n post incomplete</numerusform>
+            <numerusform>Comments · %n posts incomplete</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DateText</name>
@@ -1078,6 +1085,13 @@
     </message>
     <message>
         <source>Couldn&apos;t post the notice: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogModel</name>
+    <message>
+        <source>CSV document</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1285,6 +1299,31 @@
     <message>
         <source>Deleted</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PartialRead</name>
+    <message>
+        <source>Stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incomplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n stopped</numerusform>
+            <numerusform>%n stopped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n incomplete</source>
+        <translation>
+            <numerusform>%n incomplete</numerusform>
+            <numerusform>%n incomplete</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1546,6 +1585,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>Scanned %n posts; no suspected spam.</numerusform>
         </translation>
     </message>
+    <message>
+        <source> Not read to the end: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PostReview</name>
@@ -1569,6 +1612,27 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>Spam probability range to delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <comment>All other platforms</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1849,6 +1913,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The disk is full. Free some space or choose another disk, then export again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is a device, pipe or socket, not a file. Choose another name.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScanJob</name>
@@ -1911,22 +1979,6 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source> This scan was not fully recorded in the history: </source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Collecting comments… %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Checking… %1/%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deleting… %1/%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deleting…</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source> Since the last scan: %1 new, %n edited.</source>
         <translation>
@@ -1967,6 +2019,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>
             <numerusform> %n flagged to review. </numerusform>
             <numerusform> %n flagged to review. </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Read %1 of the post&apos;s %2 comment(s): %3</source>
+        <translation>
+            <numerusform>Read %1 of the post&apos;s %2 comment: %3</numerusform>
+            <numerusform>Read %1 of the post&apos;s %2 comments: %3</numerusform>
         </translation>
     </message>
 </context>
@@ -2571,6 +2630,25 @@ Open one of your posts and scan it: its comments show here.</source>
     </message>
     <message>
         <source>Open and scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Collecting comments… %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking… %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleting… %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleting…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1005,6 +1005,12 @@
             <numerusform>댓글 %n</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Comments · %n post(s) incomplete</source>
+        <translation>
+            <numerusform>댓글 · 일부만 읽은 게시물 %n개</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DateText</name>
@@ -1075,6 +1081,13 @@
     <message>
         <source>Couldn&apos;t post the notice: %1</source>
         <translation>알림을 보내지 못했습니다: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogModel</name>
+    <message>
+        <source>CSV document</source>
+        <translation>CSV 문서</translation>
     </message>
 </context>
 <context>
@@ -1280,6 +1293,29 @@
     <message>
         <source>Deleted</source>
         <translation>삭제 항목</translation>
+    </message>
+</context>
+<context>
+    <name>PartialRead</name>
+    <message>
+        <source>Stopped</source>
+        <translation>중지됨</translation>
+    </message>
+    <message>
+        <source>Incomplete</source>
+        <translation>일부만 읽음</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>중지 %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n incomplete</source>
+        <translation>
+            <numerusform>일부만 읽음 %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1533,6 +1569,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>게시물 %n개를 검사했고 스팸 의심 댓글이 없습니다.</numerusform>
         </translation>
     </message>
+    <message>
+        <source> Not read to the end: %1.</source>
+        <translation> 끝까지 읽지 못한 게시물: %1.</translation>
+    </message>
 </context>
 <context>
     <name>PostReview</name>
@@ -1556,6 +1596,27 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>Spam probability range to delete</source>
         <translation>삭제할 스팸 확률의 범위</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <comment>All other platforms</comment>
+        <translation>바로 가기</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>드라이브</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
     </message>
 </context>
 <context>
@@ -1822,6 +1883,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The disk is full. Free some space or choose another disk, then export again.</source>
         <translation>디스크가 가득 찼습니다. 공간을 비우거나 다른 디스크를 고른 뒤 다시 내보내세요.</translation>
     </message>
+    <message>
+        <source>%1 is a device, pipe or socket, not a file. Choose another name.</source>
+        <translation>%1은(는) 파일이 아니라 장치나 파이프, 소켓입니다. 다른 이름을 고르세요.</translation>
+    </message>
 </context>
 <context>
     <name>ScanJob</name>
@@ -1918,6 +1983,12 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source> %n flagged to review. </source>
         <translation>
             <numerusform> 검토할 의심 댓글 %n개. </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Read %1 of the post&apos;s %2 comment(s): %3</source>
+        <translation>
+            <numerusform>게시물 댓글 %2개 중 %1개만 수집했습니다. %3</numerusform>
         </translation>
     </message>
 </context>
@@ -2377,6 +2448,26 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>The page sent a message that couldn&apos;t be read.</source>
         <translation>페이지가 읽을 수 없는 메시지를 보냈습니다.</translation>
+    </message>
+    <message>
+        <source>The page showed no more comments.</source>
+        <translation>화면에 댓글이 더 나오지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Instagram shows only a preview while you&apos;re signed out.</source>
+        <translation>로그아웃 상태에서는 인스타그램이 댓글 일부만 미리 보여 줍니다.</translation>
+    </message>
+    <message>
+        <source>Instagram shows this post as a visitor sees it, since you&apos;re not signed in as its owner.</source>
+        <translation>게시물 주인 계정으로 로그인하지 않아 인스타그램이 방문자가 보는 화면만 보여 줍니다.</translation>
+    </message>
+    <message>
+        <source>YouTube shows this video as a visitor sees it, since you&apos;re not signed in as its owner.</source>
+        <translation>영상 주인 계정으로 로그인하지 않아 유튜브가 방문자가 보는 화면만 보여 줍니다.</translation>
+    </message>
+    <message>
+        <source>Comments are turned off on this video, so none could be read.</source>
+        <translation>이 영상은 댓글이 꺼져 있어 댓글을 읽지 못했습니다.</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,10 @@ const VtxSite = (() => {
     partialData: 'partialData',
     partialReplies: 'partialReplies',
     partialStopped: 'partialStopped',
+    // Why a read that reached the end of what the page shows is still not the whole post.
+    preview: 'instagram.preview',
+    visitor: 'instagram.visitor',
+    partialShort: 'partialShort',
   };
   const WEB_APP_ID = '936619743392459';
 
@@ -359,7 +363,12 @@ const VtxSite = (() => {
     result.siteSorted = !!opts.sortNewest && newestFirst && result.items.length > 0;
     if (partial) result.partial = partial;
     else if (stoppedEarly && !result.limited) result.partial = MSG.partialStopped;
-    if (!stoppedEarly && !result.caughtUp && !partial) result.complete = true;
+    // The end of the site's list is the whole post only as its owner sees it: others are not
+    // shown some of its comments (restricted accounts', hidden ones).
+    if (!stoppedEarly && !result.caughtUp && !partial) {
+      if (owns(m)) result.complete = true;
+      else result.partial = MSG.visitor;
+    }
     if (!result.total) result.total = result.items.length;
     return result;
   }
@@ -482,6 +491,18 @@ const VtxSite = (() => {
     return c;
   }
 
+  // A sign-in offered on the page: what it shows is the site's preview for visitors.
+  const signInOffered = () => Array.from(document.querySelectorAll('a[href*="/accounts/login"]')).some(visible);
+  // Why the rendered list that ended is not the whole post, or '' when it is. Its end is where
+  // the script finds nothing more to open, which proves no end (a layout that loads as it
+  // scrolls, buttons in a language the script does not read): only the owner's list that
+  // reaches the site's own count is the whole post.
+  function notWholeOnPage(m, read) {
+    if (!loggedIn() || signInOffered()) return MSG.preview;
+    if (!m || !owns(m)) return MSG.visitor;
+    return typeof m.count === 'number' && read >= m.count ? '' : MSG.partialShort;
+  }
+
   async function collectFromPage(p, opts, ctx) {
     await openComments();
     const now = Date.now();
@@ -522,7 +543,11 @@ const VtxSite = (() => {
     if (ctx.stopped()) stoppedEarly = true;
     if (partial) result.partial = partial;
     else if (stoppedEarly && !result.limited) result.partial = MSG.partialStopped;
-    if (!stoppedEarly && !partial) result.complete = true;
+    else if (!stoppedEarly) {
+      const short = notWholeOnPage(m, result.items.length);
+      if (short) result.partial = short;
+      else result.complete = true;
+    }
     if (!result.total) result.total = result.items.length;
     return result;
   }

@@ -23,6 +23,9 @@ const VtxSite = (() => {
     partialReplies: 'partialReplies',
     partialStopped: 'partialStopped',
     noData: 'youtube.noData',
+    // Why a read that reached the end of the list is still not the whole post.
+    visitor: 'youtube.visitor',
+    commentsOff: 'youtube.commentsOff',
   };
 
   const { sleep, waitFor, Halt, pause, fetchText } = VtxTime;
@@ -170,6 +173,19 @@ const VtxSite = (() => {
     const mult = { k: 1e3, m: 1e6, b: 1e9, 천: 1e3, 만: 1e4, 억: 1e8 }[unit[1].toLowerCase()];
     return Math.round(n * mult);
   }
+
+  // A count written in full ("1,234 Comments"); a shortened one ("1.2K") tells no exact number.
+  function exactCount(text) {
+    const s = String(text || '');
+    if (/\d[\d,.]*\s*(?:[kmb](?![a-z\u00c0-\u024f])|[천만억])/i.test(s)) return null;
+    const n = s.replace(/\s/g, '').match(/\d[\d,.]*/);
+    return n ? parseInt(n[0].replace(/[,.]/g, ''), 10) : null;
+  }
+
+  // The end of the list is the whole post when the owner read it (the site's count may hold
+  // comments no page shows: held for review, hidden users', deleted but still counted), or when
+  // what was read reaches the site's exact count, whoever read it.
+  const wholeRead = (result, count) => result.canRemove || (count !== null && result.items.length >= count);
 
   function likesFrom(toolbar) {
     if (!toolbar) return undefined;
@@ -351,7 +367,8 @@ const VtxSite = (() => {
     const result = { items: [], siteSorted: false, total: 0, canRemove, likesUnknown: false, owners };
     if (!token) {
       if (!commentsOff(data)) return null;
-      result.complete = true;
+      // Turned off, the comments are hidden from the page, not gone from the site.
+      result.partial = MSG.commentsOff;
       return result;
     }
     const reader = new Reader();
@@ -373,7 +390,8 @@ const VtxSite = (() => {
         result.siteSorted = true;
       }
     }
-    if (header) result.total = parseCount(textOf(header.countText) || textOf(header.commentsCount)) || 0;
+    const countText = header ? textOf(header.countText) || textOf(header.commentsCount) : '';
+    if (header) result.total = parseCount(countText) || 0;
 
     const limit = Number(opts.limit) > 0 ? Number(opts.limit) : Infinity;
     // Comments a deletion looks for: the limit ends the collection only once each was seen (the
@@ -498,10 +516,13 @@ const VtxSite = (() => {
     if (ctx.stopped()) stoppedEarly = true;
     if (partial) result.partial = partial;
     else if (stoppedEarly && !result.limited) result.partial = MSG.partialStopped;
-    if (!stoppedEarly && !result.caughtUp && !partial) result.complete = true;
-    if (!result.total) result.total = result.items.length;
     // Data in a shape this script does not read: let the rendered list answer instead.
     if (!result.items.length && (unreadable > 0 || result.total > 0) && !ctx.stopped() && !partial) return null;
+    if (!stoppedEarly && !result.caughtUp && !partial) {
+      if (wholeRead(result, header ? exactCount(countText) : null)) result.complete = true;
+      else result.partial = MSG.visitor;
+    }
+    if (!result.total) result.total = result.items.length;
     return result;
   }
 
@@ -674,14 +695,16 @@ const VtxSite = (() => {
     const now = Date.now();
     const limit = Number(opts.limit) > 0 ? Number(opts.limit) : Infinity;
     const result = { items: [], siteSorted: sorted, total: 0, canRemove: loggedIn() && ownsVideoOnPage(v.id), likesUnknown: false, owners: new Set(), hidden: document.hidden || undefined };
-    const countText = (document.querySelector('ytd-comments-header-renderer #count') || {}).textContent;
-    result.total = parseCount(countText) || 0;
+    // The header's count arrives with the first comments: read again once they are read.
+    const countText = () => (document.querySelector('ytd-comments-header-renderer #count') || {}).textContent || '';
+    result.total = parseCount(countText()) || 0;
     // Comments a deletion looks for: the limit ends the collection only once each was seen.
     const reach = new Set(Array.isArray(opts.reach) ? opts.reach.map(String) : []);
     const seen = new Set();
     let stoppedEarly = false;
     let partial = '';
     for (;;) {
+      if (!result.total) result.total = parseCount(countText()) || 0;
       for (const thread of contents.querySelectorAll(':scope > ytd-comment-thread-renderer')) {
         if (thread.dataset.vtxRead) continue;
         const replyCount = replyCountOf(thread);
@@ -710,10 +733,16 @@ const VtxSite = (() => {
       }
     }
     for (const t of contents.querySelectorAll('[data-vtx-read]')) delete t.dataset.vtxRead;
+    result.total = parseCount(countText()) || result.total;
     if (ctx.stopped()) stoppedEarly = true;
     if (partial) result.partial = partial;
     else if (stoppedEarly && !result.limited) result.partial = MSG.partialStopped;
-    if (!stoppedEarly && !partial) result.complete = true;
+    else if (!stoppedEarly && !result.items.length && contents.querySelector(':scope > ytd-message-renderer')) {
+      result.partial = MSG.commentsOff;
+    } else if (!stoppedEarly) {
+      if (wholeRead(result, exactCount(countText()))) result.complete = true;
+      else result.partial = MSG.visitor;
+    }
     if (!result.total) result.total = result.items.length;
     return result;
   }

@@ -207,6 +207,14 @@ QList<IgComment> InstagramFixture::ordered(const IgPost &post) const
     return tops;
 }
 
+QList<IgComment> InstagramFixture::shownTo(const IgPost &post, const QString &userId) const
+{
+    QList<IgComment> out = ordered(post);
+    if (userId != InstagramFixture::userId(post.ownerName))
+        out.removeIf([&](const IgComment &c) { return c.ownerOnly && c.userId != userId; });
+    return out;
+}
+
 QList<IgComment> InstagramFixture::repliesOf(const IgPost &post, const QString &threadId) const
 {
     QList<IgComment> out;
@@ -334,7 +342,7 @@ QJsonObject InstagramFixture::mediaJson(const IgPost &post) const
                         QJsonObject{{"pk", pk + QStringLiteral("1")}, {"text", post.caption}, {"user_id", ownerId}}},
                        {"user", userJson(post.ownerName)},
                        {"owner", userJson(post.ownerName)},
-                       {"comment_count", int(visible(post).size())},
+                       {"comment_count", siteCount(post)},
                        {"like_count", 1234},
                        {"comments_disabled", false},
                        {"can_viewer_reshare", true},
@@ -383,7 +391,7 @@ QByteArray InstagramFixture::postPage(const IgPost &post, Viewer viewer) const
                     {"ownerId", userId(post.ownerName)}};
     if (viewer == Viewer::SignedOut) {
         QJsonArray preview;
-        const QList<IgComment> threads = ordered(post);
+        const QList<IgComment> threads = shownTo(post, QString());
         for (int i = 0; i < std::min<int>(m_pageSize, int(threads.size())); ++i)
             preview.append(commentJson(post, threads.at(i)));
         app["preview"] = preview;
@@ -625,7 +633,7 @@ void InstagramFixture::install(FixtureSite &site)
                 return FixtureSite::failRequest(r, self->m_failReplies, bareIds(out).body);
             return later(r, bareIds(out));
         }
-        const QList<IgComment> threads = self->ordered(*p);
+        const QList<IgComment> threads = self->shownTo(*p, who);
         int offset = 0, round = 0;
         const QString cursor = q.query.queryItemValue(QStringLiteral("min_id"), QUrl::FullyDecoded);
         if (!cursor.isEmpty()) {
@@ -645,7 +653,7 @@ void InstagramFixture::install(FixtureSite &site)
         const bool loop = last && self->m_loops && round < 1000;
         const bool more = !last || loop;
         QJsonObject out{{"comments", items},
-                        {"comment_count", int(self->visible(*p).size())},
+                        {"comment_count", self->siteCount(*p)},
                         {"has_more_headload_comments", more},
                         {"has_more_comments", false},
                         {"caption_is_edited", false},

@@ -35,6 +35,8 @@ struct IgComment {
     qint64 publishedMs = 0;
     int likes = 0;
     QString expect;   // the reason the page rules should give ("" for ok)
+    // A restricted account's thread: shown only to the post's owner and to its writer.
+    bool ownerOnly = false;
 };
 
 struct IgPost {
@@ -46,6 +48,8 @@ struct IgPost {
     bool refuseDelete = false;   // the site answers every Delete with an error
     QList<IgComment> comments;   // threads and replies, replies after their thread
     bool inDialog = false;       // shown as opened from the profile grid: the post is a dialog
+    // Comments the site's count holds that it shows nobody (held, hidden, deleted but still counted).
+    int unserved = 0;
 };
 
 class InstagramFixture : public QObject {
@@ -126,8 +130,11 @@ public:
     QByteArray postPage(const IgPost &post, Viewer viewer) const;
     QByteArray profilePage(const QString &username) const;
     QList<IgComment> ordered(const IgPost &post) const;   // visible threads, newest first
+    // The threads of ordered() the user shows them to (an empty id: a browser signed out).
+    QList<IgComment> shownTo(const IgPost &post, const QString &userId) const;
     QList<IgComment> repliesOf(const IgPost &post, const QString &threadId) const;
-    QList<IgComment> visible(const IgPost &post) const;             // threads with their replies after them
+    QList<IgComment> visible(const IgPost &post) const;   // threads with their replies after them
+    int siteCount(const IgPost &post) const { return int(visible(post).size()) + post.unserved; }
     QList<const IgPost *> postsOf(const QString &username) const;   // newest first
 
 private:

@@ -243,7 +243,16 @@ QImage PanelGallery::stage()
 QImage PanelGallery::log()
 {
     ModelHarness h;
-    PanelFixture::gallery(h.store(), QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    PanelFixture::gallery(h.store(), now);
+    // The newest check stopped while the second post was read.
+    ScanStore::Run first = PanelFixture::run(QStringLiteral("S5"), ScanStore::Run::Kind::Scan,
+                                             PanelFixture::youtubeUrl(1), now.addSecs(-120), 340, 5, 0);
+    ScanStore::Run stopped = PanelFixture::run(QStringLiteral("S5"), ScanStore::Run::Kind::Scan,
+                                               PanelFixture::youtubeUrl(2), now.addSecs(-90), 1674, 938, 0);
+    stopped.partial = QStringLiteral("partialStopped");
+    h.store().log(first, {});
+    h.store().log(stopped, {});
     const QList<ScanSession> sessions = ScanSession::group(h.store().runs(QStringLiteral("youtube"), 200), 200);
     QImage img(ScanLog::logWidth, ScanLog::heightFor(sessions.size()), QImage::Format_ARGB32_Premultiplied);
     img.fill(Design::panel());

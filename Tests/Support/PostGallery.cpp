@@ -181,6 +181,11 @@ QImage PostGallery::tiles()
     found.site = QStringLiteral("instagram");
     found.url = QStringLiteral("https://www.instagram.com/p/Cfound11/");
     found.siteComments = 47;
+    // Read only in part: stopped while the page collected, or the site did not send every reply.
+    ChannelPost stopped = row(12, S::done, earlier, 1674, 938, false);
+    stopped.partial = QStringLiteral("partialStopped");
+    ChannelPost incomplete = row(13, S::done, lastWeek, 45, 0, true);
+    incomplete.partial = QStringLiteral("partialReplies");
     const QList<Sample> samples{
         {"queued", row(1, S::waiting, std::nullopt, 0, 0, false), {.ticked = true, .queueScan = true}},
         {"waiting, deletion", row(2, S::waiting, std::nullopt, 0, 0, false), {.ticked = true}},
@@ -193,6 +198,8 @@ QImage PostGallery::tiles()
         {"unticked", row(9, S::done, lastWeek, 45, 0, false), {.ticked = false}},
         {"no picture", row(10, S::done, earlier, 7, 0, false, false), {.ticked = true}},
         {"found, counted by the site", found, {.ticked = true, .site = LoginProvider::instagram}},
+        {"stopped part way", stopped, {.ticked = true}},
+        {"incomplete, monitored", incomplete, {.ticked = true}},
     };
     QStringList thumbs;
     for (const Sample &s : samples)

@@ -80,8 +80,14 @@ QImage renderSettingsView(const QString &view, bool korean)
     settings.setValue(QStringLiteral("vt.minLikes"), 5);
     ScanStore store(dir.filePath(QStringLiteral("scans.sqlite")));
     const QDateTime now = QDateTime::currentDateTime();
-    if (view != QLatin1String("statistics-empty"))
-        seedHistory(store, now);
+    if (view != QLatin1String("statistics-empty")) {
+        const SeededHistory seeded = seedHistory(store, now);
+        // One post's last check was stopped while the page collected.
+        if (std::optional<ScanStore::Post> post = store.post(seeded.youtubePost)) {
+            post->partial = QStringLiteral("partialStopped");
+            store.record(*post);
+        }
+    }
 
     FakeService service;
     service.start();

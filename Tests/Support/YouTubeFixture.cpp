@@ -440,7 +440,7 @@ bool YouTubeFixture::signedInRequest(const HttpRequest &request)
 
 QJsonObject YouTubeFixture::watchData(const YtVideo &v, bool signedIn) const
 {
-    const QString count = QStringLiteral("%L1").arg(visibleCount(v));
+    const QString count = QStringLiteral("%L1").arg(siteCount(v));
     const QString top = token(QJsonObject{{"k", "c"}, {"v", v.id}, {"s", "top"}, {"o", 0}});
     const QString newest = token(QJsonObject{{"k", "c"}, {"v", v.id}, {"s", "new"}, {"o", 0}});
     QJsonObject owner{{"videoOwnerRenderer",
@@ -526,7 +526,7 @@ QJsonObject YouTubeFixture::watchData(const YtVideo &v, bool signedIn) const
     return data;
 }
 
-QJsonObject YouTubeFixture::continuation(const QString &tok, bool *ok) const
+QJsonObject YouTubeFixture::continuation(const QString &tok, bool *ok, bool signedOut) const
 {
     *ok = false;
     if (!tok.startsWith(QLatin1String("Eg0SC")))
@@ -546,7 +546,9 @@ QJsonObject YouTubeFixture::continuation(const QString &tok, bool *ok) const
         const bool newest = state.value("s") == QLatin1String("new");
         // Pages are cut from the list as it was, deleted comments included, so that a deletion
         // does not shift the next page (the site's tokens are cursors, not offsets).
-        const QList<YtComment> threads = ordered(*v, newest, true);
+        QList<YtComment> threads = ordered(*v, newest, true);
+        if (signedOut && v->signedOutThreads >= 0)
+            threads = threads.mid(0, v->signedOutThreads);
         for (int i = offset; i < std::min<int>(offset + m_pageSize, int(threads.size())); ++i)
             if (!isDeleted(v->id, threads.at(i).id))
                 items.append(threadJson(threads.at(i), *v, mutations));
@@ -560,7 +562,7 @@ QJsonObject YouTubeFixture::continuation(const QString &tok, bool *ok) const
             items.append(continuationItem(token(QJsonObject{
                 {"k", "c"}, {"v", v->id}, {"s", state.value("s")}, {"o", 0}, {"r", state.value("r").toInt() + 1}})));
         if (offset == 0) {
-            const QString count = QStringLiteral("%L1").arg(visibleCount(*v));
+            const QString count = QStringLiteral("%L1").arg(siteCount(*v));
             const QString top = token(QJsonObject{{"k", "c"}, {"v", v->id}, {"s", "top"}, {"o", 0}});
             const QString nw = token(QJsonObject{{"k", "c"}, {"v", v->id}, {"s", "new"}, {"o", 0}});
             QJsonObject headerFields{{"countText",
@@ -701,7 +703,10 @@ QByteArray YouTubeFixture::page(const YtVideo &v) const
                 "<ytd-popup-container></ytd-popup-container></ytd-app>")
                 .arg(
                     title, ownerArea,
-                    v.commentsOff ? QString()
+                    v.commentsOff ? QStringLiteral(
+                        "<ytd-item-section-renderer id=\"sections\" class=\"style-scope ytd-comments\"><div id=\"contents\">"
+                        "<ytd-message-renderer class=\"style-scope ytd-item-section-renderer\"><yt-formatted-string id=\"message\">"
+                        "Comments are turned off. Learn more</yt-formatted-string></ytd-message-renderer></div></ytd-item-section-renderer>")
                         : v.sidePanel
                         ? QStringLiteral(
                             "<ytd-item-section-renderer id=\"sections\" class=\"style-scope ytd-comments\"><div id=\"contents\"></div></ytd-item-section-renderer>")
@@ -787,7 +792,9 @@ void YouTubeFixture::install(FixtureSite &site)
         if (body.contains("continuation")) {
             const QString tok = body.value("continuation").toString();
             bool ok = false;
-            const QJsonObject out = self->continuation(tok, &ok);
+            const bool signedOut = self->m_viewer == Viewer::SignedOut
+                || (self->m_followSession && FixtureSite::cookie(req, "SID").isEmpty());
+            const QJsonObject out = self->continuation(tok, &ok, signedOut);
             if (ok && self->m_failure != SiteFailure::None) {
                 const QJsonObject state = QJsonDocument::fromJson(QByteArray::fromBase64(tok.mid(5).toLatin1(),
                                                                                          QByteArray::Base64UrlEncoding))

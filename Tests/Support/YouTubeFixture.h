@@ -56,6 +56,12 @@ struct YtVideo {
     bool sidePanel =
         false;   // watch page of the side-panel layout: #comments hidden, the list in a panel in #secondary
     bool unreachable = false;   // the page never arrives: the connection closes without an answer
+    // A browser not signed in is served only the first this many threads, the list ending there
+    // (-1: all), as when the site shows visitors less than its count.
+    int signedOutThreads = -1;
+    // Comments the site's count holds that it serves nobody (held for review, hidden users',
+    // deleted but still counted).
+    int unserved = 0;
 };
 
 class YouTubeFixture : public QObject {
@@ -138,11 +144,14 @@ public:
     // Whether a request carries the sign-in header the site checks: "SAPISIDHASH <ts>_<sha1 of
     // "<USER_SESSION_ID> <ts> <SAPISID> <origin>">_u" for the SAPISID cookie the request sends.
     static bool signedInRequest(const HttpRequest &request);
-    QJsonObject continuation(const QString &token, bool *ok) const;
+    // `signedOut`: asked by a browser that is not signed in.
+    QJsonObject continuation(const QString &token, bool *ok, bool signedOut = false) const;
     // Threads in site order (the pinned one first; in newest order again at its place), and replies.
     QList<YtComment> ordered(const YtVideo &video, bool newest, bool withDeleted = false) const;
     QList<YtComment> repliesOf(const YtVideo &video, const QString &threadId, bool withDeleted = false) const;
     int visibleCount(const YtVideo &video) const;
+    // The count the site shows: the comments it serves and those it only counts.
+    int siteCount(const YtVideo &video) const { return visibleCount(video) + video.unserved; }
 
     static QString relativeTime(qint64 publishedMs, qint64 nowMs);
     static QString shortCount(int n);

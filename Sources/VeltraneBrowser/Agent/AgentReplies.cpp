@@ -1,5 +1,7 @@
 #include "Agent/AgentReplies.h"
 
+#include "Base/PartialRead.h"
+
 double AgentReplies::seconds(const QDateTime &time)
 {
     return time.isValid() ? double(time.toMSecsSinceEpoch()) / 1000.0 : 0.0;
@@ -90,6 +92,8 @@ QJsonObject AgentReplies::run(const ScanStore::Run &run, const QList<ScanStore::
         {QStringLiteral("deleted"), run.deleted},
         {QStringLiteral("failed"), run.failed},
         {QStringLiteral("note"), run.note},
+        // Why the scan read only part of the post; empty when it read to the end.
+        {QStringLiteral("partial"), PartialRead::reason(run.partial)},
         {QStringLiteral("auto"), run.automatic},
         {QStringLiteral("comments"), comments},
     };

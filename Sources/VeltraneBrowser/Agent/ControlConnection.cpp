@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sys/ioctl.h>
+
 namespace {
 
 // What the socket buffers ahead of the parser.
@@ -191,6 +193,22 @@ void ControlConnection::send(const QByteArray &reply)
     // goes on as the client reads; the overall limit still covers a client that never does.
     flush();
     disconnectFromHost();
+}
+
+void ControlConnection::catchUp()
+{
+    if (!readingHead())
+        return;
+    // Only when bytes wait: with none, waiting even no time would report a time-out.
+    int waiting = 0;
+    if (::ioctl(int(socketDescriptor()), FIONREAD, &waiting) == 0 && waiting > 0)
+        waitForReadyRead(0);
+}
+
+bool ControlConnection::showsToken() const
+{
+    const std::optional<QString> token = m_parser.tokenSoFar();
+    return token && m_server && LocalServer::sameToken(*token, m_server->token());
 }
 
 void ControlConnection::drop()

@@ -25,6 +25,13 @@ public:
     bool readingHead() const { return m_parser.state() == RequestParser::State::Head && !m_replied && !m_finished; }
     // Closes at once, without a reply.
     void drop();
+    // Reads at once what the peer sent and is not read yet, as the next turn of the event loop
+    // would: a request already here is answered or refused, not left waiting.
+    void catchUp();
+    // Still reading its header block and nothing of it has come.
+    bool silent() const { return readingHead() && m_parser.buffered() == 0; }
+    // The header block so far holds this run's token.
+    bool showsToken() const;
 
 protected:
     void timerEvent(QTimerEvent *event) override;

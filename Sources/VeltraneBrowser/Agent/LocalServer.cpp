@@ -56,18 +56,13 @@ quint16 LocalServer::port() const
 
 void LocalServer::accept(qintptr descriptor)
 {
+    if (m_open.size() >= limits.maxConnections)
+        makeRoom();
     if (m_open.size() >= limits.maxConnections) {
-        // Full: a connection that has not even sent its headers yields to the new one; when
-        // every slot is a request being answered, the new one is refused.
-        const auto waiting = std::find_if(m_open.cbegin(), m_open.cend(),
-                                          [](const ControlConnection *c) { return c->readingHead(); });
-        if (waiting == m_open.cend()) {
-            QTcpSocket refused;
-            if (refused.setSocketDescriptor(descriptor))
-                refused.abort();
-            return;
-        }
-        (*waiting)->drop();
+        QTcpSocket refused;
+        if (refused.setSocketDescriptor(descriptor))
+            refused.abort();
+        return;
     }
     auto *connection = new ControlConnection(this);
     if (!connection->setSocketDescriptor(descriptor)) {
@@ -75,6 +70,36 @@ void LocalServer::accept(qintptr descriptor)
         return;
     }
     m_open.append(connection);
+}
+
+void LocalServer::makeRoom()
+{
+    // What has come is read first: a request whose bytes are here but not read yet is answered
+    // (or refused for its own faults), never cut for a newcomer.
+    QList<QPointer<ControlConnection>> waiting;
+    for (ControlConnection *c : std::as_const(m_open)) {
+        if (c->readingHead())
+            waiting.append(c);
+    }
+    for (const QPointer<ControlConnection> &c : std::as_const(waiting)) {
+        if (c)
+            c->catchUp();
+    }
+    if (m_open.size() < limits.maxConnections)
+        return;
+    // Then one still waiting for its headers yields, never one that showed the token: the oldest
+    // that sent part of a header without it, else the oldest that sent nothing (an agent's
+    // request just connecting is the youngest of those). When none may go, the newcomer is refused.
+    const auto first = [this](const auto &may) {
+        const auto it = std::find_if(m_open.cbegin(), m_open.cend(), may);
+        return it == m_open.cend() ? nullptr : *it;
+    };
+    ControlConnection *yields = first(
+        [](const ControlConnection *c) { return c->readingHead() && !c->silent() && !c->showsToken(); });
+    if (!yields)
+        yields = first([](const ControlConnection *c) { return c->silent(); });
+    if (yields)
+        yields->drop();
 }
 
 void LocalServer::answered(ControlConnection *connection)

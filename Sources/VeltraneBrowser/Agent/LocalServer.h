@@ -8,10 +8,11 @@
 // object comes back as a 200 reply. Every reply closes the connection.
 //
 // The port is open to every local user, so the limits are part of the server: at most
-// maxConnections at once (a new one displaces the oldest that has not sent its headers yet), the
-// headers within headerMs of connecting, the body within bodyMs after them, and no connection
-// lives longer than overallMs. The control file (ControlFile) tells the agent bridge the port and
-// the token; stop() removes it while it still holds this run's token.
+// maxConnections at once (a new one displaces one that has not sent its headers yet, never one
+// whose request has come or that showed the token), the headers within headerMs of connecting,
+// the body within bodyMs after them, and no connection lives longer than overallMs. The control
+// file (ControlFile) tells the agent bridge the port and the token; stop() removes it while it
+// still holds this run's token.
 //
 //   LocalServer server([](QJsonObject payload, QString path) -> LocalServer::Answer { ... });
 //   server.start();   // throws BrowserError
@@ -91,6 +92,8 @@ signals:
 private:
     friend class ControlConnection;
     void accept(qintptr descriptor);
+    // Full: frees a slot for a newcomer if one may go.
+    void makeRoom();
     void answered(ControlConnection *connection);
     void closed(ControlConnection *connection);
 

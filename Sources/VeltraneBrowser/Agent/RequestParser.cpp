@@ -346,6 +346,31 @@ QString RequestParser::parseHead(QByteArrayView block)
     return QString();
 }
 
+std::optional<QString> RequestParser::tokenSoFar() const
+{
+    if (m_state != State::Head)
+        return std::nullopt;
+    // The lines after the request line that have ended.
+    const QByteArrayView held(m_buffer);
+    std::optional<QString> token;
+    for (qsizetype start = held.indexOf("\r\n"); start >= 0;) {
+        start += 2;
+        const qsizetype end = held.indexOf("\r\n", start);
+        if (end < 0)
+            break;
+        const QByteArrayView line = held.sliced(start, end - start);
+        const qsizetype colon = line.indexOf(':');
+        if (colon == qsizetype(std::strlen("x-vt-token"))
+            && line.first(colon).compare(QByteArrayView("x-vt-token"), Qt::CaseInsensitive) == 0) {
+            if (token)
+                return std::nullopt;
+            token = headerText(line.sliced(colon + 1));
+        }
+        start = end;
+    }
+    return token;
+}
+
 std::optional<RequestParser::Request> RequestParser::parse(QByteArrayView buffer)
 {
     RequestParser parser;

@@ -66,6 +66,9 @@ public:
     const Request &request() const { return m_request; }
     // Bytes held now (never more than maxBufferBytes).
     qsizetype buffered() const { return m_buffer.size(); }
+    // While the header block is still coming: the "X-VT-Token" of a header line already whole,
+    // none before it came or when it came twice. Nothing is accepted by it.
+    std::optional<QString> tokenSoFar() const;
 
     // The whole buffer at once: the request, none while it is incomplete; a refusal throws
     // BrowserError with its message.

@@ -2,6 +2,7 @@
 
 #include "Base/DateText.h"
 #include "Base/Lang.h"
+#include "Base/PartialRead.h"
 
 #include "Sites/LoginProvider.h"
 
@@ -49,6 +50,9 @@ QString DashboardModel::tileLabel(Field field, const ScanStore::Stats &stats)
             return tr("Posts · %1 monitored").arg(stats.watched);
         return tr("Posts");
     case Field::comments:
+        // The count holds only what was read of a post whose last scan stopped short of its end.
+        if (stats.partial >= 1)
+            return tr("Comments · %n post(s) incomplete", nullptr, stats.partial);
         return tr("Comments");
     case Field::flagged:
         return tr("Flagged");
@@ -95,8 +99,11 @@ QString DashboardModel::postTitle(const ScanStore::Post &post)
 
 QString DashboardModel::postDetail(const ScanStore::Post &post, const QLocale &locale)
 {
-    return groupedCount(tr("%n flagged", nullptr, post.flagged), post.flagged, locale) + QStringLiteral(" · ")
+    QString detail = groupedCount(tr("%n flagged", nullptr, post.flagged), post.flagged, locale) + QStringLiteral(" · ")
         + groupedCount(tr("%n comment(s)", nullptr, post.total), post.total, locale);
+    if (const QString mark = PartialRead::mark(post.partial); !mark.isEmpty())
+        detail += QStringLiteral(" · ") + mark;
+    return detail;
 }
 
 QString DashboardModel::authorSite(const ScanStore::Author &author)

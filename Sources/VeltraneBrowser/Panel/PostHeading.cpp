@@ -1,5 +1,7 @@
 #include "Panel/PostHeading.h"
 
+#include "Base/PartialRead.h"
+
 #include <QStringList>
 
 QString PostHeading::title(const ChannelPost &post)
@@ -16,5 +18,8 @@ QString PostHeading::summary(const ChannelPost &post)
         parts.append(tr("%n flagged", nullptr, post.flagged));
     if (post.deleted >= 1)
         parts.append(tr("%n deleted", nullptr, post.deleted));
+    // The counts are only what the last scan read.
+    if (const QString mark = PartialRead::mark(post.partial); !mark.isEmpty())
+        parts.append(mark);
     return parts.join(QStringLiteral(" · "));
 }

@@ -1,5 +1,6 @@
 #include "Panel/ScanSession.h"
 
+#include "Base/PartialRead.h"
 #include "Panel/RunText.h"
 
 #include <QStringList>
@@ -59,6 +60,7 @@ QString ScanSession::summary() const
         return tr("Deleted %1").arg(n(deleted));
     }
     qint64 ok = 0, comments = 0, added = 0, flagged = 0;
+    int stopped = 0, cut = 0;
     for (const ScanStore::Run &r : runs) {
         if (r.failed)
             continue;
@@ -66,11 +68,19 @@ QString ScanSession::summary() const
         comments += r.total;
         added += r.added;
         flagged += r.flagged;
+        stopped += PartialRead::kind(r.partial) == PartialRead::Kind::stopped ? 1 : 0;
+        cut += PartialRead::kind(r.partial) == PartialRead::Kind::cut ? 1 : 0;
     }
     const qint64 count = runs.size();
     const qint64 failed = count - ok;
     QStringList items;
     items.append(tr("%n post(s)", nullptr, int(count)));
+    // Right after the posts, so that a narrow row never cuts it: the comments counted are not
+    // all of those posts'.
+    if (stopped > 0)
+        items.append(PartialRead::count(PartialRead::Kind::stopped, stopped));
+    if (cut > 0)
+        items.append(PartialRead::count(PartialRead::Kind::cut, cut));
     if (ok > 0)
         items.append(tr("%n comment(s)", nullptr, int(comments)));
     if (added >= 1)
@@ -93,7 +103,7 @@ QString ScanSession::summary() const
 bool ScanSession::marked() const
 {
     for (const ScanStore::Run &r : runs) {
-        if (r.flagged > 0 || r.failed)
+        if (r.flagged > 0 || r.failed || PartialRead::kind(r.partial) != PartialRead::Kind::whole)
             return true;
     }
     return false;

@@ -25,7 +25,7 @@ public:
     QString title() const;
     QString title(const QDateTime &now) const;
     QString summary() const;
-    // Worth a look: something was flagged or failed.
+    // Worth a look: something was flagged, failed or read only in part.
     bool marked() const;
 
     bool operator==(const ScanSession &) const = default;

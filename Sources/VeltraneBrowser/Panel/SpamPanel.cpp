@@ -54,6 +54,8 @@ SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *pa
         connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
     if (parts.complete() && parts.browser)
         connect(parts.browser, &Browser::addressChanged, this, &SpamPanel::syncNotice);
+    if (parts.complete())
+        connect(parts.openPage, &OpenPage::scanActivityChanged, this, &SpamPanel::syncNotice);
     m_vm->load();
     refresh();
 }
@@ -155,9 +157,21 @@ void SpamPanel::arrange(QWidget *foot, const QPalette &pal)
     np.setColor(QPalette::WindowText, Design::secondary());
     m_notice->setPalette(np);
     m_notice->hide();
+    m_partRead = new QLabel(this);
+    m_partRead->setObjectName(QStringLiteral("partReadNotice"));
+    m_partRead->setTextFormat(Qt::PlainText);
+    m_partRead->setWordWrap(true);
+    m_partRead->setContentsMargins(20, 10, 20, 10);
+    m_partRead->setFont(Design::font(12));
+    m_partRead->setAutoFillBackground(true);
+    QPalette rp = np;
+    rp.setColor(QPalette::WindowText, Design::text());
+    m_partRead->setPalette(rp);
+    m_partRead->hide();
     column->addWidget(m_header);
     column->addWidget(line());
     column->addWidget(m_notice);
+    column->addWidget(m_partRead);
     column->addWidget(m_main, 1);
     column->addWidget(line());
     column->addWidget(foot);
@@ -267,6 +281,18 @@ void SpamPanel::syncNotice()
         : QString();
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
+    // What the check of the open post left unread stays said until the page or the next check
+    // changes it.
+    const QString partRead = parts.complete() && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
+        ? parts.openPage->scanActivity().partRead
+        : QString();
+    m_partRead->setText(partRead);
+    m_partRead->setVisible(!partRead.isEmpty());
+}
+
+QString SpamPanel::partReadNotice() const
+{
+    return m_partRead->isVisibleTo(this) ? m_partRead->text() : QString();
 }
 
 QString SpamPanel::emptyHintText() const

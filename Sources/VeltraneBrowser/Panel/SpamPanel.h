@@ -51,6 +51,9 @@ public:
     // That line for an open post and the listed posts, in the Flagged tab (flagged) or the
     // Comments tab (no rows of other posts: no line).
     static QString otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged = false);
+    // The line over the list after a check of the open post that did not read all of it: what it
+    // read and why. Empty while none is shown.
+    QString partReadNotice() const;
 
 private:
     // The panel in steps, in the order the constructor takes them.
@@ -76,6 +79,7 @@ private:
     CommentListView *m_list;
     QLabel *m_empty;
     QLabel *m_notice;
+    QLabel *m_partRead;
     ScanStage *m_stage;
     QStackedWidget *m_bottom;
     DeleteBar *m_deleteBar;

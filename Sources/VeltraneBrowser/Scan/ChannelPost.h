@@ -26,6 +26,8 @@ struct ChannelPost {
     int added = 0;                        // new comments found by the last scan
     std::optional<QString> address;       // where the post was found, when not at its key (a reel)
     std::optional<qint64> siteComments;   // the site's own count of its comments when it was found
+    QString partial;                      // why the last scan stopped short of the post's end (a page
+                                          // message code); empty when it read to the end
 
     // Rows are identified by url; equal only when every field is equal.
     QString id() const { return url; }

@@ -2,6 +2,7 @@
 
 #include "Base/ImageStore.h"
 #include "Base/Lang.h"
+#include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
 #include "Browser/BrowserError.h"
 #include "Scan/JobState.h"
@@ -71,10 +72,17 @@ PostCatalog::PostCatalog(ScanStore &store, JobState &jobs, const OwnerSettings &
     , m_engine(engine)
     , m_page(page)
 {
+    // A status that asks for a sign-in holds only while the site is signed out.
+    if (m_browser && m_browser->accounts())
+        connect(m_browser->accounts(), &AccountSession::statusesChanged, this, [this] {
+            if (m_signInFor && providers().contains(*m_signInFor))
+                setDiscoveryStatus(QString());
+        });
 }
 
 void PostCatalog::setDiscoveryStatus(const QString &text)
 {
+    m_signInFor.reset();
     if (m_discoveryStatus == text)
         return;
     m_discoveryStatus = text;
@@ -183,6 +191,7 @@ ChannelPost PostCatalog::row(const ScanStore::Post &post, ChannelPost::State sta
     out.watched = post.watched;
     out.deleted = post.deleted;
     out.address = post.address;
+    out.partial = post.partial;
     if (post.scannedAt.isValid() && post.scannedAt.toMSecsSinceEpoch() > 0)
         out.scannedAt = post.scannedAt;
     out.thumbnail = post.thumbnail ? post.thumbnail : ChannelPost::thumbnailOf(post.site, post.url, {});
@@ -487,6 +496,7 @@ QCoro::Task<int> PostCatalog::loadMore(LoginProvider provider)
     const QString name = provider.displayName();
     if (!providers().contains(provider)) {
         setDiscoveryStatus(tr("Sign in to %1 to load your posts.").arg(name));
+        m_signInFor = provider;
         co_return 0;
     }
     // The browser is taken over first, so that a stop asked as soon as the load shows holds.

@@ -89,7 +89,8 @@ public:
     // Forgets a post with its history and keeps discovery from bringing it back; nothing while
     // a job runs.
     void forget(const QString &url);
-    // What the last load of posts found or why it failed.
+    // What the last load of posts found or why it failed; a request to sign in goes once the
+    // site is signed in.
     const QString &discoveryStatus() const { return m_discoveryStatus; }
     void setDiscoveryStatus(const QString &text);
     // The discovery status after a load that found nothing new.
@@ -171,6 +172,8 @@ private:
     bool m_readingStored = false;
     bool m_fillWhenRead = false;
     QString m_discoveryStatus;
+    // The site the status asks the owner to sign in to: the status goes once it is signed in.
+    std::optional<LoginProvider> m_signInFor;
     std::optional<QString> m_pendingMonitor;
     // The open page the owner forgot: not offered again while it stays open.
     std::optional<QString> m_dismissedPage;

@@ -15,6 +15,7 @@
 
 #include "Base/ImageStore.h"
 #include "Base/Lang.h"
+#include "Base/PartialRead.h"
 #include "Browser/BrowserError.h"
 
 #include <QUuid>
@@ -41,6 +42,26 @@ QString couldNotOpenText()
 bool unfinished(const ChannelPost &row)
 {
     return row.state == ChannelPost::State::waiting || row.state == ChannelPost::State::scanning;
+}
+
+// "1 stopped", "2 incomplete": the scanned rows that were read only in part.
+QStringList shortfall(const QList<ChannelPost> &rows)
+{
+    int stopped = 0;
+    int cut = 0;
+    for (const ChannelPost &row : rows) {
+        if (row.state != ChannelPost::State::done)
+            continue;
+        const PartialRead::Kind kind = PartialRead::kind(row.partial);
+        stopped += kind == PartialRead::Kind::stopped ? 1 : 0;
+        cut += kind == PartialRead::Kind::cut ? 1 : 0;
+    }
+    QStringList out;
+    if (stopped > 0)
+        out << PartialRead::count(PartialRead::Kind::stopped, stopped);
+    if (cut > 0)
+        out << PartialRead::count(PartialRead::Kind::cut, cut);
+    return out;
 }
 
 }   // namespace
@@ -216,6 +237,7 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     int done = 0;
     int failed = 0;
     int flagged = 0;
+    const QStringList partly = shortfall(m_catalog.rows());
     for (const ChannelPost &row : std::as_const(m_catalog.rows())) {
         if (row.state == ChannelPost::State::done) {
             ++done;
@@ -229,10 +251,14 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     m_catalog.setRows(withEarlierRows(old));
     m_history.recount();
 
-    QString summary = tr("%1/%n post(s) checked", nullptr, queued).arg(done) + tr(" · %n flagged", nullptr, flagged);
+    // A checked post that was read only in part says so beside the count, not only as "Stopped".
+    QString summary = tr("%1/%n post(s) checked", nullptr, queued).arg(done);
+    for (const QString &part : partly)
+        summary += QStringLiteral(" · ") + part;
+    summary += tr(" · %n flagged", nullptr, flagged);
     if (m_jobs.stop().queue)
         summary += tr(" · Stopped");
-    m_status.set(summary, failed == 0 && flagged == 0 ? StatusKind::ok : StatusKind::warn);
+    m_status.set(summary, failed == 0 && flagged == 0 && partly.isEmpty() ? StatusKind::ok : StatusKind::warn);
     if (failed > 0)
         m_report.report(tr("%n post(s) could not be checked. See their statuses.", nullptr, failed));
     m_jobs.end(JobState::Job::queue);
@@ -365,13 +391,19 @@ void PostQueue::endChannels(const QStringList &notes)
             flagged += row.flagged;
         }
     }
+    // Only the posts this run scanned, before the stored ones join the list.
+    const QStringList partly = shortfall(rows);
     for (const ScanStore::Post &p : m_store.posts(kStoredRows))
         if (!listed.contains(p.url))
             rows.append(PostCatalog::row(p, ChannelPost::State::done));
     m_catalog.setRows(rows);
     m_history.recount();
 
-    QString tail = m_jobs.stop().queue ? tr(" Stopped.") : QString();
+    QString tail;
+    if (!partly.isEmpty())
+        tail += tr(" Not read to the end: %1.").arg(partly.join(QStringLiteral(", ")));
+    if (m_jobs.stop().queue)
+        tail += tr(" Stopped.");
     for (const QString &note : std::as_const(notes))
         tail += u' ' + note;
     for (const QString &note : std::as_const(notes))
@@ -387,7 +419,7 @@ void PostQueue::endChannels(const QStringList &notes)
                      StatusKind::warn);
     } else {
         m_status.set(tr("Scanned %n post(s); no suspected spam.", nullptr, scanned) + tail,
-                     notes.isEmpty() ? StatusKind::ok : StatusKind::warn);
+                     notes.isEmpty() && partly.isEmpty() ? StatusKind::ok : StatusKind::warn);
     }
     m_jobs.end(JobState::Job::queue);
     m_page.setProgress(std::nullopt);

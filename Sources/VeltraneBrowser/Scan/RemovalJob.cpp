@@ -217,7 +217,7 @@ void RemovalJob::recordRun(const OnPage &job, const Summary &summary, bool moved
     run.site = job.post->site;
     run.post = job.post->url;
     run.at = QDateTime::currentDateTime();
-    run.total = int(job.plan.ids.now.size());
+    run.total = int(job.total());
     run.deleted = int(n);
     run.failed = n == 0;
     run.note = summary.runNote;

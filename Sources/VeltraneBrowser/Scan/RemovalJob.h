@@ -6,7 +6,8 @@
 //
 // A deletion on the open post, in named steps:
 //   plan     this pass of the ids it is given (the owner's ticks, or a stored deletion's picks
-//            found on the post) and the replies that go with their threads
+//            found on the post) and the replies that go with their threads, those the page does
+//            not show as the history knows them
 //            (refused silently while another job runs, during a sign-in, on another page)
 //   confirm  the owner's (or the agent's) question
 //   delete   the asked comments marked in the history, then the page calls; reports of deleted
@@ -164,6 +165,11 @@ private:
         QStringList unconfirmed;                  // asked ids left under way (Outcome::unconfirmed)
         Replies withThreads;                      // the replies that went with their threads
         QList<Comment> fetched;                   // replies of the chosen threads the scan left unread
+        QList<Comment> stored;                    // what only the history knows of the chosen threads
+        // Picks the page does not show (a reply the site would not serve) that leave with a chosen
+        // thread: recorded as deleted with it, never sent to the page.
+        QStringList riders;
+        qsizetype total() const { return plan.ids.now.size() + riders.size(); }
     };
     // What the status line says at the end of a deletion, and whether the issue repeats it.
     struct Summary {
@@ -182,16 +188,18 @@ private:
         qsizetype unconfirmed = 0;   // picks whose outcome the site did not show
     };
 
-    // The open post's steps.
+    // The open post's steps. `riders`: see OnPage.
+    QCoro::Task<Outcome> removeOnPage(QStringList ids, QStringList riders, Confirm confirm, Asker asker);
     void begin();
-    std::optional<OnPage> planOnPage(const QStringList &ids) const;
+    std::optional<OnPage> planOnPage(const QStringList &ids, const QStringList &riders) const;
     QCoro::Task<bool> confirmOnPage(OnPage &job, Confirm confirm, Asker asker);
     // Reads the replies of the chosen threads that the scan did not, so that the question counts
-    // them exactly and the history records them as they leave; on a failure the site's counts stay.
+    // them exactly and the history records them as they leave; what the page could not read the
+    // history fills, and the site's counts stand for the rest.
     QCoro::Task<void> readUnread(OnPage &job);
     // Of the threads of `ids`, the replies the open post's scan did not read, as the page at url has them.
     QCoro::Task<QList<Comment>> readReplies(QStringList ids, QString url);
-    // The open post's comments and the replies read for the deletion.
+    // The open post's comments, the replies read for the deletion and those the history adds.
     QList<Comment> known(const OnPage &job) const;
     // Marks the asked comments in the history, starts polling; answers the ids to outline.
     QStringList startOnPage(OnPage &job);
@@ -220,10 +228,11 @@ private:
     // Opens and scans the post of `picks`; why not, when it could not.
     QCoro::Task<std::optional<QString>> openPost(QString url, QList<ScanStore::Record> picks);
     QCoro::Task<std::optional<QString>> scanPost(QStringList reach);
-    // Ticks the picks found on the post for the owner to see; `ids`: those found, in page order.
-    std::optional<QString> pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour,
-                                QStringList &ids);
-    QCoro::Task<void> deletePicked(QStringList ids, Tour &tour);
+    // Ticks the picks found on the post for the owner to see; `ids`: those found, in page order;
+    // `riders`: picks not found whose thread is among them (see OnPage).
+    std::optional<QString> pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour, QStringList &ids,
+                                QStringList &riders);
+    QCoro::Task<void> deletePicked(QStringList ids, QStringList riders, Tour &tour);
     void failed(const QString &url, qsizetype count, const QString &note);
     void reportStored(const StoredPlan &plan, const Tour &tour);
     void endStored();

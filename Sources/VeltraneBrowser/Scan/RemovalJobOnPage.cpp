@@ -33,11 +33,17 @@ QCoro::Task<RemovalJob::Outcome> RemovalJob::removeSelected(Confirm confirm, Ask
 
 QCoro::Task<RemovalJob::Outcome> RemovalJob::remove(QStringList ids, Confirm confirm, Asker asker)
 {
+    return removeOnPage(std::move(ids), {}, std::move(confirm), asker);
+}
+
+QCoro::Task<RemovalJob::Outcome> RemovalJob::removeOnPage(QStringList ids, QStringList riders, Confirm confirm,
+                                                          Asker asker)
+{
     // Every co_await stands in a statement of its own: g++ 12 mishandles the temporaries of a
     // co_await inside a condition.
     using Kind = Outcome::Kind;
     begin();
-    std::optional<OnPage> job = planOnPage(ids);
+    std::optional<OnPage> job = planOnPage(ids, riders);
     if (!job)
         co_return Outcome{};
     QPointer<RemovalJob> self(this);
@@ -105,10 +111,11 @@ void RemovalJob::begin()
         m_unrecorded.clear();
 }
 
-std::optional<RemovalJob::OnPage> RemovalJob::planOnPage(const QStringList &ids) const
+std::optional<RemovalJob::OnPage> RemovalJob::planOnPage(const QStringList &ids, const QStringList &riders) const
 {
     OnPage job;
     job.plan = RemovalPlan::planPage(m_review.comments(), ids);
+    job.riders = riders;
     if (job.plan.ids.now.isEmpty() || m_jobs.busy() || m_jobs.scanning() || !canRemove())
         return std::nullopt;
     if (!m_browser || !m_engine || !m_page.pageID() || *m_page.pageID() != m_browser->pageID())
@@ -160,18 +167,31 @@ QCoro::Task<void> RemovalJob::readUnread(OnPage &job)
 {
     QPointer<RemovalJob> self(this);
     QList<Comment> read = co_await readReplies(job.plan.ids.now, job.url);
-    if (!self || read.isEmpty())
+    if (!self)
         co_return;
     job.fetched = std::move(read);
+    const QStringList &ids = job.plan.ids.now;
+    if (m_store && job.post)
+        job.stored = RemovalPlan::fromHistory(*m_store, *job.post, known(job), ids);
+    // A rider leaves only with a thread of this pass, as the history places it.
+    job.riders.removeIf([&](const QString &id) {
+        return std::none_of(job.stored.cbegin(), job.stored.cend(),
+                            [&](const Comment &c) { return c.id == id && ids.contains(c.threadId()); });
+    });
+    if (job.fetched.isEmpty() && job.stored.isEmpty())
+        co_return;
     const QList<Comment> all = known(job);
-    job.plan.threads = RemovalPlan::threadsOf(all, job.plan.ids.now);
+    const QStringList chosen = ids + job.riders;
+    job.plan.threads = RemovalPlan::threadsOf(all, chosen);
     job.plan.replies = RemovalPlan::count(job.plan.threads);
-    job.plan.replies += RemovalPlan::unread(all, job.plan.ids.now);
+    job.plan.replies += RemovalPlan::unread(all, chosen);
 }
 
 QList<Comment> RemovalJob::known(const OnPage &job) const
 {
-    return job.fetched.isEmpty() ? m_review.comments() : m_review.comments() + job.fetched;
+    if (job.fetched.isEmpty() && job.stored.isEmpty())
+        return m_review.comments();
+    return m_review.comments() + job.fetched + job.stored;
 }
 
 QCoro::Task<bool> RemovalJob::confirmOnPage(OnPage &job, Confirm confirm, Asker asker)
@@ -205,6 +225,8 @@ QStringList RemovalJob::startOnPage(OnPage &job)
 {
     const QStringList &ids = job.plan.ids.now;
     m_asked = QSet<QString>(ids.begin(), ids.end());
+    for (const QString &id : std::as_const(job.riders))
+        m_asked.insert(id);
     m_post = job.post;
     m_threads = job.plan.threads;
     m_askedReplies.clear();
@@ -247,6 +269,10 @@ QStringList RemovalJob::startOnPage(OnPage &job)
         if (c.aiKind || c.knownSpammer || c.reason.startsWith(QLatin1String("custom:"))
             || c.reason.startsWith(QLatin1String("dict:")) || m_review.restored().contains(c.id))
             flagIds.append(c.id);
+    }
+    for (const Comment &c : std::as_const(job.stored)) {
+        if (job.riders.contains(c.id))
+            job.asked.append(c);
     }
     return flagIds;
 }
@@ -323,7 +349,7 @@ RemovalJob::Outcome RemovalJob::fail(const OnPage &job, std::exception_ptr error
             [this](const Comment &c) { return m_deletedNow.contains(c.id) || m_goneWithThread.contains(c.id); });
         m_review.setComments(left);
     }
-    noteWritten(m_history.logFailedRemoval(job.url, int(job.plan.ids.now.size()), text));
+    noteWritten(m_history.logFailedRemoval(job.url, int(job.total()), text));
     m_status.set(text + unrecordedSentence(), StatusKind::warn);
     m_report.report(text + unrecordedSentence());
     return out;
@@ -365,7 +391,7 @@ RemovalJob::Outcome RemovalJob::outcomeOf(const OnPage &job, const RemoveResult 
 RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult &result, const Outcome &outcome) const
 {
     const qsizetype n = outcome.deleted;
-    const qsizetype remain = job.plan.ids.now.size() - n;
+    const qsizetype remain = job.total() - n;
     Summary out;
     if (result.stopped) {
         out.text = outcome.stop + (n > 0 ? vt::removal::deletedSuffix(n) : QString());
@@ -390,7 +416,7 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
     if (outcome.replies.count > 0)
         out.text += u' ' + RemovalPlan::wentWithThreadsText(outcome.replies.count);
     // The run's note: none for a deletion that did all it was asked.
-    out.runNote = !result.stopped && n == job.plan.ids.now.size() ? QString() : out.text;
+    out.runNote = !result.stopped && n == job.total() ? QString() : out.text;
     return out;
 }
 void RemovalJob::end()

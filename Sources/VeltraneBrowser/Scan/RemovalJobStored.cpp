@@ -92,14 +92,14 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
         std::optional<QString> failure = co_await openPost(url, picks);
         if (!self)
             co_return 0;
-        QStringList ids;
+        QStringList ids, riders;
         if (!failure)
-            failure = pick(url, picks, tour, ids);
+            failure = pick(url, picks, tour, ids, riders);
         if (failure) {
             failed(url, picks.size(), *failure);
             continue;
         }
-        co_await deletePicked(std::move(ids), tour);
+        co_await deletePicked(std::move(ids), std::move(riders), tour);
         if (!self)
             co_return 0;
     }
@@ -139,7 +139,10 @@ RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const 
         QStringList ids;
         for (const ScanStore::Record &r : plan.byPost.value(open->url))
             ids.append(r.id);
-        const QList<Comment> all = read.isEmpty() ? m_review.comments() : m_review.comments() + read;
+        QList<Comment> all = read.isEmpty() ? m_review.comments() : m_review.comments() + read;
+        // The open post's list may lack a picked thread or its replies: the history knows them.
+        if (m_store)
+            all += RemovalPlan::fromHistory(*m_store, *open, all, ids);
         out += RemovalPlan::count(RemovalPlan::threadsOf(all, ids));
         out += RemovalPlan::unread(all, ids);
         rest.posts.removeAll(open->url);
@@ -213,19 +216,29 @@ QCoro::Task<std::optional<QString>> RemovalJob::scanPost(QStringList reach)
 }
 
 std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStore::Record> &picks, Tour &tour,
-                                        QStringList &ids)
+                                        QStringList &ids, QStringList &riders)
 {
     // The owner sees the picks ticked on the rescanned post; the deletion is given them as ids.
     m_review.applyPicks(picks, url);
     QSet<QString> picked;
     for (const ScanStore::Record &r : picks)
         picked.insert(r.id);
+    QSet<QString> shown;
     for (const Comment &c : m_review.comments()) {
+        shown.insert(c.id);
         if (c.verdict() == Comment::Verdict::spam && picked.contains(c.id))
             ids.append(c.id);
     }
     if (ids.isEmpty())
         return tr("Not found on the post.");
+    // A reply the site would not serve leaves with its thread all the same.
+    if (m_store && picked.size() > ids.size()) {
+        const ScanStore::PostKey post{picks.first().site, url};
+        for (const Comment &c : RemovalPlan::fromHistory(*m_store, post, m_review.comments(), ids)) {
+            if (picked.contains(c.id) && !shown.contains(c.id) && ids.contains(c.threadId()))
+                riders.append(c.id);
+        }
+    }
     if (!canRemove()) {
         tour.blocked = true;
         return signInText();
@@ -233,13 +246,14 @@ std::optional<QString> RemovalJob::pick(const QString &url, const QList<ScanStor
     return std::nullopt;
 }
 
-QCoro::Task<void> RemovalJob::deletePicked(QStringList ids, Tour &tour)
+QCoro::Task<void> RemovalJob::deletePicked(QStringList ids, QStringList riders, Tour &tour)
 {
     QPointer<RemovalJob> self(this);
     // The site may send the page to a sign-in as it deletes: watched from before, so that a
     // sign-in page still loading is not missed behind the post's address.
     const PageLoad watch(m_browser && m_browser->currentTab() ? m_browser->currentTab()->page() : nullptr);
-    const Outcome done = co_await remove(std::move(ids), [](QStringList) -> QCoro::Task<bool> { co_return true; });
+    const Outcome done = co_await removeOnPage(
+        std::move(ids), std::move(riders), [](QStringList) -> QCoro::Task<bool> { co_return true; }, Asker::owner);
     if (!self)
         co_return;
     tour.deleted += done.deleted;

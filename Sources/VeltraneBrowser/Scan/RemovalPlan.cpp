@@ -77,6 +77,88 @@ RemovalPlan::Replies RemovalPlan::unread(const QList<Comment> &comments, const Q
 
 namespace {
 
+// A stored reply as the page would list it.
+Comment storedReply(const ScanStore::Record &r, const QString &thread)
+{
+    Comment c;
+    c.id = r.id;
+    c.text = r.text;
+    c.authorName = r.author;
+    c.parent = thread;
+    c.publishedAt = r.publishedAt;
+    c.likeCount = r.likeCount;
+    c.state = r.state;
+    c.reason = r.reason;
+    c.aiProb = r.aiProb;
+    c.isOwner = r.owner;
+    c.avatar = r.avatar;
+    c.checked = false;
+    return c;
+}
+
+}   // namespace
+
+QList<Comment> RemovalPlan::fromHistory(ScanStore &store, const ScanStore::PostKey &post, const QList<Comment> &known,
+                                        const QStringList &ids)
+{
+    QHash<QString, const Comment *> byId;
+    QHash<QString, qint64> read;
+    for (const Comment &c : known) {
+        byId.insert(c.id, &c);
+        const QString thread = c.threadId();
+        if (!thread.isEmpty())
+            ++read[thread];
+    }
+    // A thread the page read whole is the site's word; the history fills only what it lacks.
+    QStringList threads;
+    for (const QString &id : ids) {
+        const auto found = byId.constFind(id);
+        if (found == byId.constEnd()) {
+            threads.append(id);
+            continue;
+        }
+        const Comment &c = **found;
+        if (c.threadId().isEmpty() && (!c.replyCount || read.value(id) < *c.replyCount))
+            threads.append(id);
+    }
+    QList<Comment> out;
+    if (threads.isEmpty())
+        return out;
+    const QHash<QString, ScanStore::Thread> stored = store.threads(post.site, post.url, threads);
+    // Instagram's ids do not tell a reply from a thread: the history's threads do.
+    QSet<QString> replies;
+    for (const ScanStore::Thread &thread : stored) {
+        for (const ScanStore::Record &r : thread.replies)
+            replies.insert(r.id);
+    }
+    QSet<QString> have(byId.keyBegin(), byId.keyEnd());
+    for (const QString &id : std::as_const(threads)) {
+        const auto thread = stored.constFind(id);
+        if (thread == stored.constEnd() || (have.contains(id) && thread->replies.isEmpty()))
+            continue;
+        if (!have.contains(id)) {
+            if (replies.contains(id) || (thread->replies.isEmpty() && !thread->siteReplies))
+                continue;
+            Comment c;
+            c.id = id;
+            c.replyCount = thread->siteReplies;
+            c.ownerReplied = thread->ownerReplied;
+            c.checked = false;
+            out.append(c);
+            have.insert(id);
+        }
+        for (const ScanStore::Record &r : thread->replies) {
+            if (have.contains(r.id))
+                continue;
+            have.insert(r.id);
+            out.append(storedReply(r, id));
+        }
+    }
+    return out;
+}
+
+namespace {
+
 // What the owner must know about the replies that go with the chosen threads. The counts may pass
 // what an int holds: each is written whole, and only picks the plural form.
 QString repliesText(const RemovalPlan::Replies &replies)

@@ -58,6 +58,12 @@ public:
     static Replies count(const QHash<QString, QList<Comment>> &threads);
     // The replies of the chosen threads of `ids` that the site counts but `comments` lacks.
     static Replies unread(const QList<Comment> &comments, const QStringList &ids);
+    // What the history holds of the threads of `ids` on `post` and `known` lacks: a thread `known`
+    // does not show (with the site's count of its replies at the last scan), and the stored
+    // replies of each thread whose replies `known` does not hold in full. The site deletes those
+    // with their thread whether or not the page showed them.
+    static QList<Comment> fromHistory(ScanStore &store, const ScanStore::PostKey &post, const QList<Comment> &known,
+                                      const QStringList &ids);
 
     // The ticked spam comments of `comments`, in page order.
     static QStringList selectedIn(const QList<Comment> &comments);

@@ -23,6 +23,9 @@ struct ScanActivity {
     QList<Comment> samples;     // the most recent comments (the scan keeps the last 6)
     QSet<QString> inspecting;   // ids the AI check is looking at right now
     bool interrupted = false;
+    // Once the scan ended without reading the whole post: what it read and why, as the owner
+    // reads it.
+    QString partRead;
 
     static QList<Stage> allStages();
     static std::optional<Stage> stageFromRawValue(int rawValue);

@@ -289,6 +289,7 @@ QCoro::Task<bool> ScanJob::compare()
 {
     m_now = QDateTime::currentDateTime();
     m_facts = ScanReport::Facts::of(m_result);
+    m_facts.read = m_review.comments().size();
     if (!m_key)
         co_return true;
     // The judged list is drawn before the history is compared with it, and the hashing, the
@@ -422,6 +423,7 @@ QCoro::Task<bool> ScanJob::store()
         ScanActivity a = m_page.scanActivity();
         a.stage = ScanActivity::Stage::complete;
         a.flagged = int(m_facts.flagged);
+        a.partRead = m_report.partRead(m_facts);
         m_page.setScanActivity(a);
     }
     m_page.markScanned({.recentOnly = m_caughtUp,
@@ -464,6 +466,7 @@ QCoro::Task<bool> ScanJob::store()
     // Only an answer that says it saw every comment is a full collection.
     if (m_result.complete.value_or(false))
         post.fullAt = m_now;
+    post.partial = m_facts.partial.value_or(QString());
     // A complete collection settles the post's stored comments it no longer found, in the same
     // write as the rest of the record.
     m_settle = post.fullAt && !m_caughtUp;

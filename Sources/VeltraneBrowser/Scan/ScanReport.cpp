@@ -5,6 +5,9 @@
 #include "Rules/SpamRules.h"
 #include "Scan/OpenPage.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString kSpam = QStringLiteral("spam");
@@ -61,11 +64,14 @@ ScanReport::StatusLine ScanReport::status(const Facts &f, const QString &note) c
 {
     // A collection that stopped short says why, after the counts, so that the owner scans again.
     if (f.partial) {
-        const QString why = localizedSiteMessage(*f.partial);
-        if (f.total == 0)
-            return {why, kWarn};
+        const QString why = partRead(f);
         Facts whole = f;
         whole.partial.reset();
+        // The counts are of what was read; the post's own count is said with the reason.
+        if (f.read && *f.read < f.total)
+            whole.total = *f.read;
+        if (whole.total <= 0)
+            return {why, kWarn};
         const StatusLine line = status(whole, note);
         return {line.text + u' ' + why, kWarn};
     }
@@ -89,6 +95,18 @@ ScanReport::StatusLine ScanReport::status(const Facts &f, const QString &note) c
     if (f.flagged > 0)
         tail = tr(" %n flagged to review. ", nullptr, int(f.flagged)) + untick;
     return {head + tail + note, f.flagged == 0 ? kOk : kWarn};
+}
+
+QString ScanReport::partRead(const Facts &f) const
+{
+    if (!f.partial)
+        return {};
+    const QString why = localizedSiteMessage(*f.partial);
+    if (!f.read || *f.read >= f.total)
+        return why;
+    return tr("Read %1 of the post's %2 comment(s): %3", nullptr,
+              int(std::min<qint64>(f.total, std::numeric_limits<int>::max())))
+        .arg(QString::number(*f.read), QString::number(f.total), why);
 }
 
 ScanReport::StatusLine ScanReport::publish(const Facts &facts)
@@ -169,6 +187,7 @@ ScanStore::Run ScanReport::scanRun(const ScanStore::PostKey &page, const Facts &
     run.total = int(facts.total);
     run.added = int(facts.added);
     run.note = facts.total == 0 ? QString() : m_issue;
+    run.partial = facts.partial.value_or(QString());
     return m_history.inSession(run);
 }
 

@@ -47,6 +47,7 @@ public:
         qint64 skipped = 0;           // S: cleared before and unchanged
         QString aiNote;
         std::optional<QString> partial;   // why the page stopped short of the end, if it did
+        std::optional<qint64> read;       // the comments the page gave, when known
 
         static Facts of(const ScanResult &answer);
     };
@@ -68,6 +69,9 @@ public:
     QString note(const Facts &facts) const;
     // The status line that ends a scan.
     StatusLine status(const Facts &facts, const QString &note) const;
+    // How the status line of a scan that did not read the whole post ends: what it read of the
+    // post's count and why; empty for a whole read.
+    QString partRead(const Facts &facts) const;
     // Sets the closing status line of a scan and adds what the review must keep to the issue;
     // the line it set.
     StatusLine publish(const Facts &facts);

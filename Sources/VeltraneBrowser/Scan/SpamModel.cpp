@@ -37,11 +37,14 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
         m_catalog->addStored();
         m_history.check();
     });
-    // A setting that could not be saved holds for this run only: the owner hears of it at once.
-    connect(m_owner.get(), &OwnerSettings::saveErrorChanged, this, [this] {
-        if (const QString why = m_owner->saveError(); !why.isEmpty())
-            m_statusLine.set(OwnerSettings::unsavedText(why), StatusKind::warn);
-    });
+    // A setting that could not be saved holds for this run only: the status line says so from the
+    // failed write until one succeeds, whatever it says meanwhile.
+    const auto standUnsaved = [this] {
+        const QString why = m_owner->saveError();
+        m_statusLine.setStanding(why.isEmpty() ? QString() : OwnerSettings::unsavedText(why));
+    };
+    connect(m_owner.get(), &OwnerSettings::saveErrorChanged, this, standUnsaved);
+    standUnsaved();
     readSettings();
     m_store->keepDays = m_owner->keepDays();
     m_store->storeText = m_owner->storeText();

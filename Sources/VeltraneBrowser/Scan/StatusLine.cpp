@@ -4,9 +4,27 @@
 
 void StatusLine::set(const Value &value)
 {
-    if (value == m_value)
-        return;
     m_value = value;
+    show();
+}
+
+void StatusLine::setStanding(const QString &sentence)
+{
+    m_standing = sentence.trimmed();
+    show();
+}
+
+void StatusLine::show()
+{
+    Value shown = m_value;
+    if (!m_standing.isEmpty() && !shown.text.contains(m_standing)) {
+        shown.text = shown.text.isEmpty() ? m_standing : shown.text + u' ' + m_standing;
+        if (shown.kind == StatusKind::plain || shown.kind == StatusKind::ok)
+            shown.kind = StatusKind::warn;
+    }
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
     emit changed();
 }
 

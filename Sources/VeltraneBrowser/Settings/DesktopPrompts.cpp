@@ -1,9 +1,12 @@
 #include "Settings/DesktopPrompts.h"
 
+#include "Base/DateText.h"
+#include "Settings/FileDialogModel.h"
 #include "Theme/AlertStyle.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -18,10 +21,15 @@ DesktopPrompts &DesktopPrompts::shared()
 
 std::optional<QString> DesktopPrompts::saveCsv(QWidget *parent, const QString &title, const QString &suggestedName)
 {
+    // A folder the owner knows: Documents, else home. Given a folder that is not there, the
+    // dialog would open wherever the program was started.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     QFileDialog dialog(parent, title, QDir(folder).filePath(suggestedName), QStringLiteral("CSV (*.csv)"));
+    // Qt's own texts and dates in the dialog follow the window's language, not the system's.
+    dialog.setLocale(DateText::locale());
+    dialog.setProxyModel(new FileDialogModel(&dialog));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -8,6 +8,7 @@
 #include "Store/ExportJob.h"
 #include "Store/ScanExport.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 HistoryPaneModel::HistoryPaneModel(ScanStore *store, HistoryState *history, JobState *jobs, PostCatalog *catalog,
@@ -49,9 +50,18 @@ QString HistoryPaneModel::clearText(int comments)
     return tr("%n stored comment(s) and the post records will be removed. This cannot be undone.", nullptr, comments);
 }
 
-QString HistoryPaneModel::savedMessage(const QString &fileName)
+QString HistoryPaneModel::savedMessage(const QString &path)
 {
-    return tr("Saved to %1.").arg(fileName);
+    return tr("Saved to %1.").arg(shownPath(path));
+}
+
+QString HistoryPaneModel::shownPath(const QString &path)
+{
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home != QStringLiteral("/") && full.startsWith(home + QLatin1Char('/')))
+        return QDir::toNativeSeparators(QStringLiteral("~") + full.mid(home.size()));
+    return QDir::toNativeSeparators(full);
 }
 
 QString HistoryPaneModel::failedMessage(const QString &reason)
@@ -88,13 +98,12 @@ void HistoryPaneModel::exportHistory(QWidget *parent, const QDateTime &now)
     m_job = job;
     m_done = 0;
     m_total = 0;
-    const QString name = QFileInfo(*path).fileName();
     connect(job, &ExportJob::progress, this, [this](qint64 done, qint64 total) {
         m_done = done;
         m_total = total;
         emit exportProgress(done, total);
     });
-    connect(job, &ExportJob::finished, this, [this, job, name](const ScanExport::Result &result) {
+    connect(job, &ExportJob::finished, this, [this, job, path = *path](const ScanExport::Result &result) {
         job->deleteLater();
         m_job = nullptr;
         if (result.cancelled)
@@ -102,7 +111,7 @@ void HistoryPaneModel::exportHistory(QWidget *parent, const QDateTime &now)
         else if (result.failure)
             show(failedMessage(result.failure->reason), true);
         else
-            show(savedMessage(name), false);
+            show(savedMessage(path), false);
     });
     emit changed();
     job->start();

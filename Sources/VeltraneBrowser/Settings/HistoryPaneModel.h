@@ -5,7 +5,7 @@
 // history's, the running job's or the post list's.
 //
 //   HistoryPaneModel pane(store, &history, &jobs, &catalog, prompts);
-//   pane.exportHistory(parent);   // message(): "Saved to veltrane-history-2026-12-10.csv."
+//   pane.exportHistory(parent);   // message(): "Saved to ~/Documents/veltrane-history-2026-12-10.csv."
 
 #include "Settings/PaneChoice.h"
 
@@ -35,7 +35,10 @@ public:
     // The confirmation's title and text for N stored comments.
     static QString clearTitle();
     static QString clearText(int comments);
-    static QString savedMessage(const QString &fileName);
+    // Names the folder with the file, so that the owner finds it.
+    static QString savedMessage(const QString &path);
+    // `path` as the owner reads it: whole, with the home folder as "~".
+    static QString shownPath(const QString &path);
     static QString failedMessage(const QString &reason);
     static QString clearedMessage();
     static QString cancelledMessage();

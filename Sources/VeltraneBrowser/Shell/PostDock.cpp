@@ -531,20 +531,23 @@ void PostDock::syncActions()
             ? m_parts.history->checking()
             : QString();
         // A finished deletion or check of posts says its result here until the next job starts,
-        // also when it found nothing.
+        // also when it found nothing, under the list of the site it ended on: another site's list
+        // is not what it tells about. Its own line: a lasting state standing after it may end
+        // meanwhile.
         if (m_parts.removal->progress() || jobs.touring()) {
             m_deleting = true;
             m_deletedLine.clear();
         } else if (m_deleting && !jobs.working()) {
             m_deleting = false;
-            m_deletedLine = m_parts.status->text();
+            m_deletedLine = m_parts.status->line().text;
+            m_deletedSite = site;
         } else if (jobs.working()) {
             m_deletedLine.clear();
         }
         QString line = historyOff ? QStringLiteral("\u26A0 ") + notice : m_parts.catalog->discoveryStatus();
         if (line.isEmpty())
             line = checking;
-        if (line.isEmpty())
+        if (line.isEmpty() && m_deletedSite == site)
             line = m_deletedLine;
         const bool longLine = historyOff || !checking.isEmpty();
         m_status->setText(line);

@@ -134,6 +134,7 @@ private:
     // the next job.
     bool m_deleting = false;
     QString m_deletedLine;
+    QString m_deletedSite;   // the site whose list it is shown under
     PostDockActions *m_actions;
     QWidget *m_statusRow;
     Spinner *m_statusSpinner;

@@ -1,6 +1,7 @@
 #include "Shell/PostDockModel.h"
 
 #include "Base/DateText.h"
+#include "Base/PartialRead.h"
 
 #include "Panel/RunText.h"
 
@@ -116,6 +117,12 @@ QList<PostDockModel::Part> PostDockModel::status(const ChannelPost &post, bool q
     if (post.flagged > 0) {
         parts.append({QStringLiteral(" · "), Tone::muted});
         parts.append({tr("%n flagged", nullptr, post.flagged), Tone::accent});
+    }
+    // The count is only what the last scan read. After the flagged count, which stays first
+    // when the count moves to the line below.
+    if (const QString mark = PartialRead::mark(post.partial); !mark.isEmpty()) {
+        parts.append({QStringLiteral(" · "), Tone::muted});
+        parts.append({mark, Tone::accent});
     }
     if (post.watched)
         parts.append({tr(" · Monitoring"), Tone::muted});

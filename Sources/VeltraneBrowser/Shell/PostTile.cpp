@@ -1,6 +1,7 @@
 #include "Shell/PostTile.h"
 
 #include "Base/ImageStore.h"
+#include "Base/PartialRead.h"
 #include "Shell/PostDockModel.h"
 #include "Theme/CheckGlyph.h"
 #include "Theme/Design.h"
@@ -115,6 +116,8 @@ void PostTile::describe()
         tip << reason;
     else if (m_post.scannedAt)
         tip << PostDockModel::scanned(*m_post.scannedAt, QDateTime::currentDateTime());
+    if (reason.isEmpty() && !m_post.partial.isEmpty())
+        tip << PartialRead::reason(m_post.partial);
     setToolTip(PlainText::toolTip(tip.join(QLatin1Char('\n'))));
     setAccessibleName(name);
     setAccessibleDescription(reason.isEmpty() ? status : status + QLatin1Char(' ') + reason);

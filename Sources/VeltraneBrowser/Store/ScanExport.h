@@ -59,7 +59,9 @@ public:
     static Result save(ScanStore &store, const QString &path, const Proceed &proceed = {});
     // Why `path` may not be written, empty when it may: the application's own files (the data
     // folder, the history file `historyPath` and the files beside it) are never export targets,
-    // however the path is spelled and wherever its links lead.
+    // however the path is spelled, wherever its links lead and through whichever mount of their
+    // folders; nor is anything at `path` that is not a plain file (a device, pipe or socket),
+    // which the finished file would replace.
     static QString refusedTarget(const QString &historyPath, const QString &path);
     // Why writing `file` failed, in words the owner can act on; `error` is the errno of the failure.
     static QString writeFailure(const QFileDevice &file, int error);

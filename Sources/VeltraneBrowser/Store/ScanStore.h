@@ -158,6 +158,10 @@ public:
         QString note;
         bool automatic = false;   // started by automatic monitoring ("auto")
         int items = 0;            // run items stored; ignored when a run is written
+        // A scan whose read stopped short of the post's end: why, as the page's message code
+        // (show it through localizedSiteMessage). Empty for a read to the end or to the owner's
+        // limit, and for a run stored without it.
+        QString partial;
 
         static QString kindName(Kind kind);   // "scan" / "delete"
         bool operator==(const Run &) const = default;
@@ -189,6 +193,8 @@ public:
         std::optional<QDateTime> fullAt;
         // The address the post was found under when it differs from its key (an Instagram reel).
         std::optional<QString> address;
+        // Why the post's last read stopped short of its end, as for Run::partial.
+        QString partial;
         // The address that opens the post; its key stays its identity.
         QString openAddress() const { return address.value_or(url); }
         bool operator==(const Post &) const = default;
@@ -214,6 +220,7 @@ public:
         // The comments still on the posts, as each post's row counts them (its total): what the
         // window means by a post's comments.
         int onPosts = 0;
+        int partial = 0;   // posts whose last read stopped short of their end
         bool operator==(const Stats &) const = default;
     };
 
@@ -380,11 +387,13 @@ public:
     bool markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
                    const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone = {});
     // After a complete scan of a post that saw `seen`: each stored comment of the post it did not
-    // see is recorded as deleted where our deletion of it was under way, otherwise as gone from
-    // the site. None when the history could not take it.
+    // see is recorded as deleted where our deletion of it was under way, as gone with its thread
+    // where our deletion took its thread (then or before), otherwise as gone from the site. None
+    // when the history could not take it.
     struct Unseen {
         QStringList deleted;
         QStringList gone;
+        QStringList withThread;
     };
     std::optional<Unseen> settleUnseen(const PostKey &post, const QSet<QString> &seen, const QDateTime &now);
 
@@ -457,7 +466,7 @@ public:
         Counts counts;            // the post's counts after the record
         qint64 run = 0;           // the run's id, when one was logged
         QString error;            // why it was not stored, when asked for
-        int settledDeleted = 0;   // unseen comments settled as deleted by us
+        int settledDeleted = 0;   // unseen comments settled as deleted by us, with their threads too
     };
     // Writes the whole record in one transaction: after a crash or a failure the history holds
     // all of it or none of it.
@@ -650,8 +659,9 @@ private:
     bool m_countedTotals = false;   // counted by this store, before its file's version said so
     std::shared_ptr<WriteTurn> m_turn;
     std::shared_ptr<HistoryHealth> m_health;
-    bool m_goneColumns = false;    // comments have gone, gone_at, removing_at and owner (likewise)
-    bool m_countColumns = false;   // comments have reply_count, owner_replied and thread, found has comments
+    bool m_goneColumns = false;   // comments have gone, gone_at, removing_at and owner (likewise)
+    // comments have reply_count, owner_replied and thread, found has comments, runs and posts partial
+    bool m_countColumns = false;
     bool m_purgePending = false;
     bool m_purgeGaveWay = false;
     // stats() of every site, with the file's data version and this connection's changes then.

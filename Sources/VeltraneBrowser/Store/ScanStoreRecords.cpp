@@ -418,26 +418,54 @@ std::optional<ScanStore::Unseen> ScanStore::settleUnseen(const PostKey &post, co
     Unseen out;
     if (!m_goneColumns)
         return out;
-    const bool read = each(QStringLiteral("SELECT id, removing_at FROM comments WHERE site = ? AND post = ? AND "
-                                          "deleted_at IS NULL AND gone IS NULL"),
-                           {post.site, post.url}, false, [&](const Row &row) {
-                               if (row.size() < 2 || !isText(row.at(0)))
-                                   return true;
-                               const QString id = row.at(0).toString();
-                               if (!seen.contains(id))
-                                   (isReal(row.at(1)) ? out.deleted : out.gone).append(id);
-                               return true;
-                           });
+    // A reply names its thread, or (YouTube) starts with its id and a dot.
+    QHash<QString, QString> threadOf;
+    const QString sql = QStringLiteral("SELECT id, removing_at, ")
+        + (m_countColumns ? QStringLiteral("thread") : QStringLiteral("NULL"))
+        + QStringLiteral(" FROM comments WHERE site = ? AND post = ? AND deleted_at IS NULL AND gone IS NULL");
+    const bool read = each(sql, {post.site, post.url}, false, [&](const Row &row) {
+        if (row.size() < 3 || !isText(row.at(0)))
+            return true;
+        const QString id = row.at(0).toString();
+        if (seen.contains(id))
+            return true;
+        (isReal(row.at(1)) ? out.deleted : out.gone).append(id);
+        const QString thread = isText(row.at(2)) ? row.at(2).toString() : id.section(QLatin1Char('.'), 0, 0);
+        if (thread != id)
+            threadOf.insert(id, thread);
+        return true;
+    });
     if (!read)
         return std::nullopt;
     if (out.deleted.isEmpty() && out.gone.isEmpty())
         return out;
+    // Our deletion of a thread took its replies with it, whenever it was recorded.
+    if (!threadOf.isEmpty()) {
+        QSet<QString> deleted(out.deleted.begin(), out.deleted.end());
+        if (!each(QStringLiteral("SELECT id FROM comments WHERE site = ? AND post = ? AND deleted_at IS NOT NULL"),
+                  {post.site, post.url}, false, [&](const Row &row) {
+                      if (!row.isEmpty() && isText(row.at(0)))
+                          deleted.insert(row.at(0).toString());
+                      return true;
+                  }))
+            return std::nullopt;
+        out.gone.removeIf([&](const QString &id) {
+            const auto thread = threadOf.constFind(id);
+            if (thread == threadOf.constEnd() || !deleted.contains(*thread))
+                return false;
+            out.withThread.append(id);
+            return true;
+        });
+    }
     const bool ok = transaction([&] {
         // Our deletion of these was under way when it was cut short: the site took them.
         return updateIds(QStringLiteral(
                              "UPDATE comments SET deleted_at = ?, removing_at = NULL WHERE site = ? AND id IN "),
                          {seconds(now), post.site}, out.deleted)
-            && removed(post.url, int(out.deleted.size()))
+            && updateIds(QStringLiteral("UPDATE comments SET gone = ?, gone_at = ?, deleted_at = ?, removing_at = "
+                                        "NULL WHERE site = ? AND id IN "),
+                         {goneText(Gone::withThread), seconds(now), seconds(now), post.site}, out.withThread)
+            && removed(post.url, int(out.deleted.size() + out.withThread.size()))
             && updateIds(QStringLiteral("UPDATE comments SET gone = ?, gone_at = ? WHERE site = ? AND id IN "),
                          {goneText(Gone::fromSite), seconds(now), post.site}, out.gone);
     });

@@ -11,11 +11,20 @@ namespace {
 
 constexpr int keptRuns = 40;
 
-const QString runColumns = QStringLiteral(
-    "SELECT id, session, kind, site, post, at, total, flagged, added, deleted, failed, note, auto, "
-    "(SELECT COUNT(*) FROM run_items WHERE run = runs.id) ");
-const QString postColumns = QStringLiteral(
-    "SELECT site, url, title, scanned_at, total, flagged, watched, deleted, thumbnail, full_at, address ");
+// A file whose upgrade was blocked has no column of why a read stopped short: read as none.
+QString runColumns(bool withPartial)
+{
+    return QStringLiteral(
+               "SELECT id, session, kind, site, post, at, total, flagged, added, deleted, failed, note, auto, "
+               "(SELECT COUNT(*) FROM run_items WHERE run = runs.id), ")
+        + (withPartial ? QStringLiteral("partial ") : QStringLiteral("NULL "));
+}
+QString postColumns(bool withPartial)
+{
+    return QStringLiteral("SELECT site, url, title, scanned_at, total, flagged, watched, deleted, thumbnail, full_at, "
+                          "address, ")
+        + (withPartial ? QStringLiteral("partial ") : QStringLiteral("NULL "));
+}
 
 std::optional<ScanStore::Run> readRun(const QVariantList &row)
 {
@@ -43,6 +52,7 @@ std::optional<ScanStore::Run> readRun(const QVariantList &row)
     r.note = text(row.at(11));
     r.automatic = integer(row.at(12)) != 0;
     r.items = int(integer(row.at(13)));
+    r.partial = text(row.value(14));
     return r;
 }
 
@@ -65,6 +75,7 @@ std::optional<ScanStore::Post> readPost(const QVariantList &row)
         p.fullAt = date(row.at(9).toDouble());
     if (row.size() > 10)
         p.address = optText(row.at(10));
+    p.partial = text(row.value(11));
     return p;
 }
 
@@ -100,10 +111,21 @@ qint64 ScanStore::logNow(const Run &run, const QList<Item> &items)
         return 0;
     qint64 id = 0;
     const bool ok = transaction([&] {
-        if (!exec(QStringLiteral("INSERT INTO runs (session, kind, site, post, at, total, flagged, added, deleted, "
-                                 "failed, note, auto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {run.session, Run::kindName(run.kind), run.site, run.post, seconds(run.at), run.total, run.flagged,
-                   run.added, run.deleted, run.failed, run.note, run.automatic}))
+        QVariantList args{run.session,     Run::kindName(run.kind),
+                          run.site,        run.post,
+                          seconds(run.at), run.total,
+                          run.flagged,     run.added,
+                          run.deleted,     run.failed,
+                          run.note,        run.automatic};
+        if (m_countColumns)
+            args << (run.partial.isEmpty() ? QVariant() : QVariant(run.partial));
+        if (!exec(m_countColumns
+                      ? QStringLiteral("INSERT INTO runs (session, kind, site, post, at, total, flagged, added, "
+                                       "deleted, failed, note, auto, partial) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?, ?, ?, ?, ?)")
+                      : QStringLiteral("INSERT INTO runs (session, kind, site, post, at, total, flagged, added, "
+                                       "deleted, failed, note, auto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  args))
             return false;
         // The id is only ours when the insert really added a row.
         if (sqlite3_changes(m_db) != 1)
@@ -130,7 +152,9 @@ QList<ScanStore::Run> ScanStore::runs(const QString &post)
 {
     if (!open())
         return {};
-    return readAll<Run>(run(runColumns + QStringLiteral("FROM runs WHERE post = ? ORDER BY id"), {post}), readRun);
+    return readAll<Run>(run(runColumns(m_countColumns) + QStringLiteral("FROM runs WHERE post = ? ORDER BY id"),
+                            {post}),
+                        readRun);
 }
 
 QList<ScanStore::Run> ScanStore::runs(const QString &site, int limit)
@@ -138,7 +162,7 @@ QList<ScanStore::Run> ScanStore::runs(const QString &site, int limit)
     if (!open())
         return {};
     return readAll<Run>(
-        run(runColumns
+        run(runColumns(m_countColumns)
                 + QStringLiteral(
                     "FROM runs WHERE site = ?1 AND (id IN (SELECT id FROM runs WHERE site = ?1 ORDER BY id "
                     "DESC LIMIT ?2)\n  OR id IN (SELECT MAX(id) FROM runs WHERE site = ?1 AND kind = "
@@ -216,6 +240,10 @@ bool ScanStore::recordNow(const Post &post)
                     {post.url, post.site, post.title, seconds(post.scannedAt), post.total, post.flagged, post.watched,
                      post.deleted, orNull(post.thumbnail), post.fullAt ? QVariant(seconds(*post.fullAt)) : QVariant(),
                      orNull(post.address)})
+            // Each read says afresh whether it reached the post's end.
+            && (!m_countColumns
+                || exec(QStringLiteral("UPDATE posts SET partial = ? WHERE url = ?"),
+                        {post.partial.isEmpty() ? QVariant() : QVariant(post.partial), post.url}))
             && exec(QStringLiteral("DELETE FROM found WHERE url = ?"), {post.url})
             && exec(QStringLiteral("DELETE FROM dismissed WHERE url = ?"), {post.url});
     });
@@ -307,7 +335,7 @@ std::optional<ScanStore::Post> ScanStore::post(const QString &url)
 {
     if (!open())
         return std::nullopt;
-    for (const Row &row : run(postColumns + QStringLiteral("FROM posts WHERE url = ?"), {url})) {
+    for (const Row &row : run(postColumns(m_countColumns) + QStringLiteral("FROM posts WHERE url = ?"), {url})) {
         if (auto p = readPost(row))
             return p;
     }
@@ -330,7 +358,8 @@ QList<ScanStore::Post> ScanStore::posts(int limit)
 {
     if (!open())
         return {};
-    return readAll<Post>(run(postColumns + QStringLiteral("FROM posts ORDER BY watched DESC, scanned_at DESC LIMIT ?"),
+    return readAll<Post>(run(postColumns(m_countColumns)
+                                 + QStringLiteral("FROM posts ORDER BY watched DESC, scanned_at DESC LIMIT ?"),
                              {limit}),
                          readPost);
 }
@@ -339,7 +368,7 @@ QList<ScanStore::Post> ScanStore::topPosts(int limit)
 {
     if (!open())
         return {};
-    return readAll<Post>(run(postColumns
+    return readAll<Post>(run(postColumns(m_countColumns)
                                  + QStringLiteral("FROM posts WHERE deleted > 0 ORDER BY deleted DESC, "
                                                   "flagged DESC, scanned_at DESC LIMIT ?"),
                              {limit}),
@@ -360,14 +389,17 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
         if (mark < 0 || !m_siteStats || mark != m_statsMark || changes != m_statsChanges) {
             QHash<QString, Stats> bySite;
             bool ok = each(QStringLiteral(
-                               "SELECT site, COUNT(*), COALESCE(SUM(watched = 1), 0), COALESCE(SUM(total), 0) "
-                               "FROM posts GROUP BY site"),
+                               "SELECT site, COUNT(*), COALESCE(SUM(watched = 1), 0), COALESCE(SUM(total), 0), ")
+                               + (m_countColumns ? QStringLiteral("COALESCE(SUM(partial IS NOT NULL), 0) ")
+                                                 : QStringLiteral("0 "))
+                               + QStringLiteral("FROM posts GROUP BY site"),
                            {}, true, [&](const Row &row) {
-                               if (row.size() >= 4 && isText(row.at(0))) {
+                               if (row.size() >= 5 && isText(row.at(0))) {
                                    Stats &st = bySite[row.at(0).toString()];
                                    st.posts = int(integer(row.at(1)));
                                    st.watched = int(integer(row.at(2)));
                                    st.onPosts = int(integer(row.at(3)));
+                                   st.partial = int(integer(row.at(4)));
                                }
                                return true;
                            });
@@ -404,8 +436,8 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
         if (site)
             return m_siteStats->value(*site);
         for (const Stats &st : std::as_const(*m_siteStats))
-            s = Stats{s.posts + st.posts,     s.watched + st.watched, s.comments + st.comments,
-                      s.flagged + st.flagged, s.deleted + st.deleted, s.onPosts + st.onPosts};
+            s = Stats{s.posts + st.posts,     s.watched + st.watched, s.comments + st.comments, s.flagged + st.flagged,
+                      s.deleted + st.deleted, s.onPosts + st.onPosts, s.partial + st.partial};
         return s;
     }
     const QString where = site ? QStringLiteral(" WHERE site = ?1") : QString();
@@ -415,12 +447,15 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
         + QStringLiteral(" watched = 1), (SELECT COUNT(*) FROM comments") + where
         + QStringLiteral("), (SELECT COUNT(*) FROM comments") + whereAnd + QLatin1Char(' ') + pendingSql()
         + QStringLiteral("), (SELECT COUNT(*) FROM comments") + whereAnd + QStringLiteral(" deleted_at IS NOT NULL)")
-        + QStringLiteral(", (SELECT COALESCE(SUM(total), 0) FROM posts") + where + QLatin1Char(')');
+        + QStringLiteral(", (SELECT COALESCE(SUM(total), 0) FROM posts") + where + QLatin1Char(')')
+        + (m_countColumns
+               ? QStringLiteral(", (SELECT COUNT(*) FROM posts") + whereAnd + QStringLiteral(" partial IS NOT NULL)")
+               : QStringLiteral(", 0"));
     const Rows rows = run(sql, site ? QVariantList{*site} : QVariantList{});
-    if (!rows.isEmpty() && rows.first().size() >= 6) {
+    if (!rows.isEmpty() && rows.first().size() >= 7) {
         const Row &row = rows.first();
-        s = Stats{int(integer(row.at(0))), int(integer(row.at(1))), int(integer(row.at(2))),
-                  int(integer(row.at(3))), int(integer(row.at(4))), int(integer(row.at(5)))};
+        s = Stats{int(integer(row.at(0))), int(integer(row.at(1))), int(integer(row.at(2))), int(integer(row.at(3))),
+                  int(integer(row.at(4))), int(integer(row.at(5))), int(integer(row.at(6)))};
     }
     return s;
 }
@@ -545,7 +580,10 @@ bool ScanStore::clearNow(bool keepWatched)
             return false;
         if (keepWatched)
             return exec(QStringLiteral("DELETE FROM posts WHERE watched = 0"))
-                && exec(QStringLiteral("UPDATE posts SET total = 0, flagged = 0, deleted = 0, full_at = NULL"));
+                && exec(m_countColumns
+                            ? QStringLiteral("UPDATE posts SET total = 0, flagged = 0, deleted = 0, full_at = NULL, "
+                                             "partial = NULL")
+                            : QStringLiteral("UPDATE posts SET total = 0, flagged = 0, deleted = 0, full_at = NULL"));
         return exec(QStringLiteral("DELETE FROM posts")) && exec(QStringLiteral("DELETE FROM found"))
             && exec(QStringLiteral("DELETE FROM dismissed"));
     });
@@ -577,7 +615,7 @@ ScanStore::Recorded ScanStore::recordScan(const ScanRecord &scan)
                                                               scan.post.scannedAt);
             if (!unseen)
                 return false;
-            out.settledDeleted = int(unseen->deleted.size());
+            out.settledDeleted = int(unseen->deleted.size() + unseen->withThread.size());
         }
         out.counts = syncCounts(url);
         if (m_lastRc != SQLITE_DONE)

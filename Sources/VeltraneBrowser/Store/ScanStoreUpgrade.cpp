@@ -296,16 +296,21 @@ const CountColumn countColumns[] = {
     // On a thread our deletion took: how many of its replies went with it unread (by the site's
     // count), their ids never known. A column alone: an older copy leaves it be.
     {"comments", "unread_gone", "INTEGER"},
+    // Why a scan's read (and a post's last one) stopped short of the post's end: the page's
+    // message code; none for a read to the end or to the owner's limit. Columns alone, as above.
+    {"runs", "partial", "TEXT"},
+    {"posts", "partial", "TEXT"},
 };
 
 }   // namespace
 
 bool ScanStore::hasCountColumns()
 {
-    const Rows rows = run(QStringLiteral("SELECT (SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name IN "
-                                         "('reply_count', 'owner_replied', 'thread', 'unread_gone')) + (SELECT "
-                                         "COUNT(*) FROM pragma_table_info('found') WHERE name = 'comments')"),
-                          {}, false);
+    QStringList terms;
+    for (const CountColumn &column : countColumns)
+        terms << QStringLiteral("(SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = '%2')")
+                     .arg(QLatin1String(column.table), QLatin1String(column.name));
+    const Rows rows = run(QStringLiteral("SELECT ") + terms.join(QStringLiteral(" + ")), {}, false);
     return !rows.isEmpty() && !rows.first().isEmpty()
         && integer(rows.first().first()) == qint64(std::size(countColumns));
 }
