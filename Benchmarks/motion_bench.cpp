@@ -165,7 +165,9 @@ int child(const QString &kind)
                                  .arg(shotsDir,
                                       Design::reduceMotion() ? QStringLiteral("reduced") : QStringLiteral("motion"))
                                  .arg(++shot, 3, 10, QLatin1Char('0'));
-        w.window->screen()->grabWindow(w.window->winId()).save(name);
+        // The screen where the window is, with the page's own window in it.
+        const QPoint at = w.window->mapToGlobal(QPoint());
+        w.window->screen()->grabWindow(0, at.x(), at.y(), w.window->width(), w.window->height()).save(name);
     });
     if (!shotsDir.isEmpty())
         shots.start(250);

@@ -38,13 +38,17 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QJsonArray>
 #include <QTest>
 #include <QTextDocument>
 
+#include <atomic>
 #include <ctime>
 #include <optional>
+#include <thread>
+#include <vector>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(LoginProvider)
@@ -230,31 +234,53 @@ private slots:
                                 .arg(second.paints)));
     }
 
-    // A frame that takes much of the processor spaces the next ones out at once (a 25th of a core at
-    // most); cheaper frames bring the pace back only little by little.
+    // Frames are priced by what they cost the window's thread: a dear one (40 ms) spaces the next
+    // ones out at once, though never below ten a second; cheaper ones bring the pace back little by
+    // little. Threads busy beside the window's (a scan's workers) are no part of a frame's price.
+    void motionClockPacesByWhatAFrameCosts_data()
+    {
+        QTest::addColumn<int>("busyThreads");
+        QTest::newRow("alone") << 0;
+        QTest::newRow("three busy threads beside it") << 3;
+    }
     void motionClockPacesByWhatAFrameCosts()
     {
+        QFETCH(int, busyThreads);
+        const auto threadMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+        };
+        std::atomic<bool> quit = false;
+        std::vector<std::jthread> busy;
+        for (int i = 0; i < busyThreads; ++i)
+            busy.emplace_back([&quit] {
+                while (!quit.load(std::memory_order_relaxed)) { }
+            });
+        const auto stopBusy = qScopeGuard([&] { quit = true; });
         MotionClock &clock = MotionClock::shared();
         QWidget window;
         window.resize(100, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        bool dear = true;
+        double spendMs = 40;
         int frames = 0;
         clock.run(&window, [&] {
             ++frames;
-            const std::clock_t start = std::clock();
-            while (dear && std::clock() - start < CLOCKS_PER_SEC / 25) {   // 40 ms of the processor
-            }
+            const double start = threadMs();
+            while (threadMs() - start < spendMs) { }
         });
+        const auto stopClock = qScopeGuard([&] { clock.stop(&window); });
         // The first frame comes as the motion starts showing; the next are the clock's ticks.
         QTRY_VERIFY_WITH_TIMEOUT(frames >= 2, 20000);
-        QCOMPARE(clock.intervalMs(), 1000);
-        dear = false;
-        QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, 20000);
-        QVERIFY2(clock.intervalMs() >= 500, qPrintable(QString::number(clock.intervalMs())));
-        QTRY_VERIFY_WITH_TIMEOUT(clock.intervalMs() < 500, 60000);
-        clock.stop(&window);
+        QCOMPARE(clock.intervalMs(), 100);
+        // Frames of 3 ms: paced 25 times that apart (give or take what painting adds), however much
+        // the busy threads ran meanwhile.
+        spendMs = 3;
+        const int dear = frames;
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= dear + 1, 20000);
+        QCOMPARE(clock.intervalMs(), 100);
+        QTRY_VERIFY_WITH_TIMEOUT(clock.intervalMs() >= 75 && clock.intervalMs() <= 85, 60000);
     }
 
     // --- shared controls ----------------------------------------------------------------------

@@ -22,6 +22,9 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,6 +184,7 @@ private slots:
     void otherThanAFileIsNeverOpened_data();
     void otherThanAFileIsNeverOpened();
     void historyIsTheOwnersAlone();
+    void answersReachTheWindowOnce();
 
 private:
     QTemporaryDir m_dir;
@@ -1702,6 +1706,43 @@ void StoreTest::historyIsTheOwnersAlone()
             QCOMPARE(info.st_mode & 0777, 0600u);
         }
     }
+}
+
+// The window takes the history thread's answers by continuations on its own thread. One attached
+// just as the thread ends its answer must still run once: run twice, it crashed the window.
+void StoreTest::answersReachTheWindowOnce()
+{
+    ScanStore window(file(QStringLiteral("answers/scans.sqlite")));
+    StoreThread writer(&window);
+    QVERIFY(window.isOpen());
+    QVERIFY(writer.separate());
+    QObject context;
+    constexpr int asked = 20000;
+    std::vector<int> ran(asked, 0);
+    int answered = 0;
+    QSemaphore working;
+    std::atomic<int> released{-1};
+    for (int i = 0; i < asked; ++i) {
+        QFuture<int> answer = writer.run<int>([&working, &released, i](ScanStore &) {
+            working.release();
+            while (released.load() != i) { }
+            return i;
+        });
+        // The thread ends its answer while the continuation is attached, give or take a few turns.
+        QVERIFY(working.tryAcquire(1, 120000));
+        released = i;
+        for (int spin = (i * 53) % 200; spin > 0; --spin)
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        answer.then(&context, [&ran, &answered, i](int got) {
+            QCOMPARE(got, i);
+            ++ran[i];
+            ++answered;
+        });
+        if (i % 500 == 0)
+            QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answered, asked, 120000);
+    QCOMPARE(std::count(ran.begin(), ran.end(), 1), qsizetype(asked));
 }
 
 int main(int argc, char **argv)

@@ -9,6 +9,7 @@
 #include "Theme/IconButton.h"
 #include "Theme/PlainText.h"
 #include "Theme/Symbol.h"
+#include "Shell/PageSurface.h"
 #include "Shell/WebViewHost.h"
 
 #include <QAction>
@@ -123,11 +124,13 @@ BrowserPane::BrowserPane(Browser *browser, QWidget *parent)
     layout->addWidget(buildToolbar());
     layout->addWidget(new Hairline(this));
     layout->addWidget(buildBanner());
-    m_view = new WebViewHost(this);
-    layout->addWidget(m_view, 1);
-    m_shield = new Shield(this);
+    m_view = new WebViewHost;
+    m_surface = new PageSurface(m_view, m_browser->currentTab()->page(), this);
+    layout->addWidget(m_surface->placed(), 1);
+    // Over the page in the page's own window, where a widget of the pane would lie under it.
+    m_shield = new Shield(m_surface);
     m_shield->hide();
-    m_view->installEventFilter(this);   // the shield follows the view's frame
+    m_surface->installEventFilter(this);   // the shield covers the surface
 
     m_enterAddress = new QAction(tr("Enter address"), this);
     m_enterAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -139,6 +142,12 @@ BrowserPane::BrowserPane(Browser *browser, QWidget *parent)
     addAction(m_enterAddress);
 
     followBrowser();
+}
+
+BrowserPane::~BrowserPane()
+{
+    if (m_surface->ownWindow())
+        delete m_surface;
 }
 
 // The toolbar: back, forward and reload, the address field, the sound and autoplay buttons.
@@ -342,7 +351,7 @@ void BrowserPane::sync()
     m_banner->setVisible(!m_browser->error().isEmpty());
     m_retry->setEnabled(!m_working);
     const bool clearing = m_browser->accounts()->clearing().has_value();
-    m_shield->setGeometry(m_view->geometry());
+    m_shield->setGeometry(m_surface->rect());
     m_shield->setVisible(clearing);
     if (clearing)
         m_shield->raise();
@@ -350,8 +359,8 @@ void BrowserPane::sync()
 
 bool BrowserPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        m_shield->setGeometry(m_view->geometry());
+    if (watched == m_surface && event->type() == QEvent::Resize)
+        m_shield->setGeometry(m_surface->rect());
     if (watched == m_field) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             showAddress();

@@ -13,6 +13,7 @@
 class Spinner;
 class Browser;
 class IconButton;
+class PageSurface;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,7 @@ public:
     static QString tryAgain();
 
     explicit BrowserPane(Browser *browser, QWidget *parent = nullptr);
+    ~BrowserPane() override;
 
     void setWorking(bool working);
     bool working() const { return m_working; }
@@ -80,6 +82,7 @@ private:
     QLabel *m_bannerText;
     QPushButton *m_retry;
     WebViewHost *m_view;
+    PageSurface *m_surface;
     QWidget *m_shield;
     QList<IconButton *> m_buttons;
     QAction *m_enterAddress;

@@ -3,6 +3,7 @@
 #include "Store/HistoryHealth.h"
 
 #include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +46,8 @@ StoreThread::~StoreThread()
         },
         Qt::QueuedConnection);
     m_thread->wait();
+    // The answers of the work it made end here, not cancelled with this object.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (const qsizetype held = m_store->health()->heldCount(); held > 0 && !m_store->health()->failed())
         qWarning("the history file could not be checked before the end: %lld changes were not saved", qint64(held));
     delete m_context;
@@ -180,6 +183,14 @@ void StoreThread::post(std::function<void(ScanStore &)> job)
             side->checkpoint();
         },
         Qt::QueuedConnection);
+}
+
+void StoreThread::finishHere(std::function<void()> finish)
+{
+    if (QThread::currentThread() == thread())
+        finish();
+    else
+        QMetaObject::invokeMethod(this, std::move(finish), Qt::QueuedConnection);
 }
 
 void StoreThread::upgradeStep()

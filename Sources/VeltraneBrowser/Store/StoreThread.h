@@ -57,9 +57,9 @@ public:
         auto promise = std::make_shared<QPromise<T>>();
         QFuture<T> future = promise->future();
         promise->start();
-        post([promise, work = std::move(work)](ScanStore &store) {
+        post([this, promise, work = std::move(work)](ScanStore &store) {
             promise->addResult(work(store));
-            promise->finish();
+            finishHere([promise] { promise->finish(); });
         });
         return future;
     }
@@ -105,6 +105,10 @@ signals:
 
 private:
     void post(std::function<void(ScanStore &)> job);
+    // Ends an answer's future on this object's thread, where the window attaches its
+    // continuations: in this Qt, one attached while another thread ends the future can run twice
+    // (the second time on a spent promise). The result itself is there at once for a blocking read.
+    void finishHere(std::function<void()> finish);
     // On the thread: the check at the start, made until it read the file, then the held writes;
     // `windowHeld`: the window's store waited for it.
     void check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path, bool windowHeld);

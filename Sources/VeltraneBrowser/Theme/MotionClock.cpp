@@ -9,6 +9,18 @@
 #include <cmath>
 #include <ctime>
 
+namespace {
+
+// The calling thread's own processor time in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+}   // namespace
+
 MotionClock &MotionClock::shared()
 {
     static QPointer<MotionClock> clock;
@@ -28,7 +40,7 @@ MotionClock::MotionClock(QObject *parent)
 
 int MotionClock::intervalFor(double costMs)
 {
-    return std::clamp(int(std::ceil(std::max(costMs, 0.0) * 25)), 50, 1000);
+    return std::clamp(int(std::ceil(std::max(costMs, 0.0) * 25)), 50, 100);
 }
 
 double MotionClock::seconds() const
@@ -134,7 +146,7 @@ void MotionClock::reconsider()
 
 void MotionClock::tick()
 {
-    const std::clock_t cpu = std::clock();
+    const double cpu = threadCpuMs();
     QList<std::function<void()>> frames;
     QSet<QWidget *> windows;
     for (auto it = m_motions.begin(); it != m_motions.end(); ++it) {
@@ -150,7 +162,7 @@ void MotionClock::tick()
     // The frame is painted and flushed now rather than on the next turn, to know what it cost.
     for (QWidget *window : std::as_const(windows))
         QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
-    const double costMs = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+    const double costMs = threadCpuMs() - cpu;
     // A dearer frame counts at once, a cheaper one little by little: one cheap frame brings no
     // burst of dear ones.
     m_costMs = costMs > m_costMs ? costMs : 0.8 * m_costMs + 0.2 * costMs;

@@ -1,14 +1,14 @@
 #pragma once
 // The one clock of the window's running motions (the spinners, the scan stage's pulse and beam).
 //
-// A window that holds the web view is composed whole on every repaint, however small the change:
-// a frame of a 16-pixel spinner costs as much as a frame of the whole window. So every motion
-// draws its next frame on the same tick, and the window is painted and flushed once for all of
-// them; each frame is painted at once and its processor time measured, and the next tick waits
-// long enough that the motion takes at most a 25th of one core: smooth where frames are cheap,
-// sparse where they are not. The clock ticks only while a motion shows: its widget is shown, its
-// window is neither minimised nor held by a question box. A motion that stops showing is told once,
-// so that it can draw itself still.
+// Every motion draws its next frame on the same tick, so that the window is painted and flushed
+// once for all of them; each frame is painted at once and what it cost the window's thread is
+// measured (the thread's own processor time: the program's workers, busy with a scan, are not the
+// frame's), and the next tick waits long enough that the motion takes at most a 25th of that
+// thread, but never longer than a tenth of a second: a spinner must still be seen to turn. The
+// clock ticks only while a motion shows: its widget is shown, its window is neither minimised nor
+// held by a question box. A motion that stops showing is told once, so that it can draw itself
+// still.
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -42,8 +42,8 @@ public:
     double seconds() const;
     // The pause between two frames now.
     int intervalMs() const { return m_intervalMs; }
-    // The pause after frames that cost `costMs` of processor time each: they take at most a 25th of
-    // one core, at most 20 frames a second and at least one a second.
+    // The pause after frames that cost the window's thread `costMs` of processor time each: they
+    // take at most a 25th of it, at most 20 frames a second and at least 10.
     static int intervalFor(double costMs);
 
 protected:
