@@ -444,7 +444,11 @@ void PanelListTest::rowsStayAsTheyAreUnderASheet()
     SpamPanelModel *vm = panel.viewModel();
     vm->setTab(PanelTab::spam);
     QTRY_VERIFY_WITH_TIMEOUT(vm->shownCurrent() && !vm->reading() && !vm->counting(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(settled(panel), 30000);
+    // Every row measured and placed, and what that left to paint painted: what is counted below
+    // is only what the sheet's coming and going brings.
+    QTRY_VERIFY_WITH_TIMEOUT(settled(panel) && panel.list()->unplacedRows() == 0, 30000);
+    oneTurn();
+    panel.list()->viewport()->repaint();
     oneTurn();
     QVERIFY(panel.listModel()->rowCount() > 10);
 

@@ -775,7 +775,8 @@ private slots:
             QVERIFY(h.model().storeThread().separate());
             QFuture<bool> written = h.model().storeThread().run<bool>(
                 [newest](ScanStore &s) { return s.record(newest); });
-            written.waitForFinished();
+            // Its answer ends on this thread's loop.
+            QTRY_VERIFY_WITH_TIMEOUT(written.isFinished(), 30000);
             QVERIFY(written.result());
         }
         dock.appear();
