@@ -1,13 +1,16 @@
 // The window beside an export: a history of one post with 1,000,000 comments, the window's own
-// connection marking a comment deleted every 20 ms, once while the CSV export runs on its thread
-// and once the same writes without it (the baseline), alternately in the same run. Printed: the
-// longest write (the window's stall), the longest gap between the window's turns, the writes
-// refused, each with and without the export, and the ratio of the longest stalls.
-// Goal: during the export no stall over 50 ms and no refused write.
+// connection marking a comment deleted every 20 ms, once while the CSV export runs on its thread,
+// once while the history's thread also records scans of 2,000 comments one after the other (a
+// queue of scans, holding the file's write lock for each), and once the same writes alone (the
+// baseline), in turn in the same run. Printed: the longest write (the window's stall), the longest
+// gap between the window's turns, the writes refused, each case against the baseline, and
+// whether every write reached the file in the end.
+// Goal: the window never waits for the history's lock: no stall over 50 ms, none refused.
 //
 //   export_stall_bench [rounds, default 3] [comments, default 1000000]
 
 #include "BigHistory.h"
+#include "StoreTestData.h"
 #include "TestMain.h"
 
 #include "Store/ExportJob.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -111,41 +115,95 @@ int main(int argc, char *argv[])
         return 1;
     }
     const ScanStore::PostKey post{history.site, history.postUrl(0)};
+    const int deletedBefore = store.post(post.url) ? store.post(post.url)->deleted : 0;
     int next = 0;
-    QList<double> with, without, gapsWith, gapsWithout;
-    int refusedWith = 0, refusedWithout = 0;
+    QList<double> with, scanning, without, gapsWith, gapsScanning, gapsWithout;
+    int refusedWith = 0, refusedScanning = 0, refusedWithout = 0;
     QString refusal;
-    for (int round = 0; round < rounds; ++round) {
+    const auto exporting = [&](bool scans, qint64 *rows, double *seconds) {
         bool finished = false;
         ExportJob job(&store, dir.filePath(QStringLiteral("export.csv")));
-        qint64 rows = 0;
         QObject::connect(&job, &ExportJob::finished, [&](const ScanExport::Result &r) {
             finished = true;
-            rows = r.rows;
+            *rows = r.rows;
         });
         job.start();
-        const Stalls during = writeBeside(store, post, next, [&] { return finished; });
+        // A queue of scans beside: the history's thread records one after the other while the
+        // export runs, each in one transaction that holds the file's write lock.
+        int recorded = 0;
+        std::function<void()> recordNext = [&] {
+            if (finished)
+                return;
+            ScanStore::ScanRecord scan;
+            scan.comments = vt::test::makePage(QStringLiteral("queue%1-").arg(recorded), 2000);
+            scan.post = {history.site,
+                         QStringLiteral("https://www.youtube.com/watch?v=queue%1").arg(recorded % 50),
+                         QStringLiteral("Queued"),
+                         QDateTime::currentDateTime(),
+                         2000,
+                         200};
+            ++recorded;
+            QFuture<bool> done = beside.run<bool>([scan](ScanStore &side) { return side.recordScan(scan).stored; });
+            done.then(&job, [&](bool) { recordNext(); });
+        };
+        if (scans)
+            recordNext();
+        const Stalls s = writeBeside(store, post, next, [&] { return finished; });
+        // The export ends before the stalls are told; the last record with it.
+        while (!finished)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        beside.run<bool>([](ScanStore &) { return true; }).waitForFinished();
+        *seconds = s.seconds;
+        return s;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        qint64 rows = 0, rowsScanning = 0;
+        double exportSeconds = 0, scanningSeconds = 0;
+        const Stalls during = exporting(false, &rows, &exportSeconds);
+        const Stalls queued = exporting(true, &rowsScanning, &scanningSeconds);
         const Stalls alone = writeBeside(store, post, next, {}, during.writes);
         with << during.longestWriteMs;
+        scanning << queued.longestWriteMs;
         without << alone.longestWriteMs;
         gapsWith << during.longestGapMs;
+        gapsScanning << queued.longestGapMs;
         gapsWithout << alone.longestGapMs;
         refusedWith += during.refused;
+        refusedScanning += queued.refused;
         refusedWithout += alone.refused;
-        if (refusal.isEmpty())
-            refusal = during.firstRefusal;
+        for (const QString &first : {during.firstRefusal, queued.firstRefusal})
+            if (refusal.isEmpty())
+                refusal = first;
         std::printf(
             "round %d: export of %lld rows in %.1f s; %d writes beside it: longest %.1f ms, longest gap %.1f ms, "
-            "%d refused; the same writes alone: longest %.1f ms, longest gap %.1f ms, %d refused\n",
+            "%d refused; with the history's thread recording scans too: %d writes, longest %.1f ms, longest gap "
+            "%.1f ms, %d refused; the same writes alone: longest %.1f ms, longest gap %.1f ms, %d refused\n",
             round + 1, rows, during.seconds, during.writes, during.longestWriteMs, during.longestGapMs, during.refused,
-            alone.longestWriteMs, alone.longestGapMs, alone.refused);
+            queued.writes, queued.longestWriteMs, queued.longestGapMs, queued.refused, alone.longestWriteMs,
+            alone.longestGapMs, alone.refused);
         std::fflush(stdout);
     }
-    const double w = median(with), a = median(without);
+    // Every write the window was told was made is in the file once the history's thread is idle.
+    beside.run<bool>([](ScanStore &) { return true; }).waitForFinished();
+    QElapsedTimer settled;
+    settled.start();
+    const int told = next - refusedWith - refusedScanning - refusedWithout;
+    qint64 marked = 0;
+    while (settled.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        beside.run<bool>([](ScanStore &) { return true; }).waitForFinished();
+        marked = qint64(store.post(post.url)->deleted) - deletedBefore;
+        if (marked >= told)
+            break;
+    }
+    const double w = median(with), q = median(scanning), a = median(without);
     std::printf(
-        "longest window stall during the export %.1f ms (longest gap between turns %.1f ms), without it %.1f ms "
-        "(%.1f ms): %.2fx; writes refused %d beside the export, %d without (goal: under 50 ms, none refused)\n",
-        w, median(gapsWith), a, median(gapsWithout), a > 0 ? w / a : 0.0, refusedWith, refusedWithout);
+        "longest window stall during the export %.1f ms (longest gap between turns %.1f ms), with scans recorded "
+        "beside it %.1f ms (%.1f ms), without either %.1f ms (%.1f ms): %.2fx and %.2fx; writes refused %d beside "
+        "the export, %d with the scans, %d without; %lld of the %d writes made in the file (goal: under 50 ms, none "
+        "refused, all in the file)\n",
+        w, median(gapsWith), q, median(gapsScanning), a, median(gapsWithout), a > 0 ? w / a : 0.0, a > 0 ? q / a : 0.0,
+        refusedWith, refusedScanning, refusedWithout, marked, told);
     if (!refusal.isEmpty())
         std::printf("first refusal: %s\n", qPrintable(refusal));
     return 0;

@@ -1,8 +1,9 @@
 // The owner's own channel: step "profile" answers the signed-in owner's Instagram profile
 // address (or null); step "posts" answers the latest posts that the open channel tab or profile
-// shows, as [{url, title, thumb, comments}], at most "limit" of them ("comments": the site's own
-// count of a post's comments, where its list gives one). Runs as the body of an async
-// function (site, step, limit) in its own world; window.__vtChannelStop asks it to stop.
+// shows, as {posts: [{url, title, thumb, comments}], more}, at most "limit" posts ("comments": the
+// site's own count of a post's comments, where its list gives one; "more": false only when the
+// site's listing said it had no posts after these). Runs as the body of an async function
+// (site, step, limit) in its own world; window.__vtChannelStop asks it to stop.
 window.__vtChannelStop = false;
 const stopped = () => window.__vtChannelStop === true;
 // Message codes, not sentences: the application shows each in the owner's language.
@@ -42,8 +43,11 @@ async function youtubePosts() {
   }
   const out = [];
   const seen = new Set();
+  // Posts the listing gave beyond the limit: the next load has them.
+  let over = false;
   const push = (p) => {
-    if (!p || !p.id || seen.has(p.id) || out.length >= max) return;
+    if (!p || !p.id || seen.has(p.id)) return;
+    if (out.length >= max) { over = true; return; }
     seen.add(p.id);
     // Everything on the Shorts tab is a Short, whatever format the item came in.
     const url = p.shorts || shorts ? 'https://www.youtube.com/shorts/' + p.id : 'https://www.youtube.com/watch?v=' + p.id;
@@ -81,19 +85,23 @@ async function youtubePosts() {
     for (let guard = 0; next && out.length < max && guard < 200; guard++) {
       if (stopped()) break;
       const page = await youtubeApi('browse', { continuation: next }, cfg);
+      // A page that failed, or one that leads back to itself, ends the read, not the channel.
+      if (!page) break;
       let items = [];
       for (const a of findAll(page, 'appendContinuationItemsAction').concat(findAll(page, 'reloadContinuationItemsCommand'))) {
         if (a && Array.isArray(a.continuationItems)) items = items.concat(a.continuationItems);
       }
       const after = itemsOf(items);
-      next = after && after !== next ? after : null;
+      if (after && after === next) break;
+      next = after;
     }
-    if (out.length || !dataItems) return out;
+    if (out.length || !dataItems) return { posts: out, more: !!next || over };
   }
   // The rendered grid when the data is not usable.
   const tiles = () => document.querySelectorAll('ytd-rich-grid-renderer ytd-rich-item-renderer, ytd-rich-grid-renderer ytm-shorts-lockup-view-model, '
     + 'ytd-rich-grid-renderer ytm-shorts-lockup-view-model-v2, ytd-rich-grid-renderer yt-lockup-view-model, ytd-grid-video-renderer').length;
-  return domGrid(() => Array.from(document.querySelectorAll('ytd-rich-grid-renderer a[href], ytd-section-list-renderer a[href], ytd-browse a[href]')).map((a) => {
+  // A rendered grid does not say where the channel ends.
+  return { more: true, posts: await domGrid(() => Array.from(document.querySelectorAll('ytd-rich-grid-renderer a[href], ytd-section-list-renderer a[href], ytd-browse a[href]')).map((a) => {
     const href = a.getAttribute('href') || '';
     const watch = href.match(/^\/watch\?v=([A-Za-z0-9_-]{6,})/);
     const short = href.match(/^\/shorts\/([A-Za-z0-9_-]{6,})/);
@@ -103,7 +111,7 @@ async function youtubePosts() {
     const img = box.querySelector('img[src^="https://"]');
     return { id: (watch || short)[1], shorts: !!short || shorts, title: (titleEl && (titleEl.getAttribute('title') || titleEl.textContent) || '').trim(),
       thumb: img && img.src };
-  }), () => !!document.querySelector('ytd-rich-grid-renderer, ytd-browse'), push, out, tiles);
+  }), () => !!document.querySelector('ytd-rich-grid-renderer, ytd-browse'), push, out, tiles) };
 }
 
 // One grid item in any of the site's formats.
@@ -146,7 +154,7 @@ async function youtubeApi(path, body, cfg) {
     await sleep(600 * (attempt + 1));
   }
   // A later page that fails leaves what was read so far.
-  return {};
+  return null;
 }
 
 // Reads a rendered grid, scrolling for more until the limit, a stop or no growth. A grid that
@@ -247,8 +255,10 @@ async function instagramPosts() {
   }
   const out = [];
   const seen = new Set();
+  let over = false;
   const push = (code, reel, caption, thumb, comments) => {
-    if (!code || seen.has(code) || out.length >= max) return;
+    if (!code || seen.has(code)) return;
+    if (out.length >= max) { over = true; return; }
     seen.add(code);
     const title = firstLine(caption);
     const post = { url: igPostUrl(code, reel), title: title.length > 100 ? title.slice(0, 99) + '…' : title, thumb: httpsOnly(thumb) };
@@ -265,6 +275,8 @@ async function instagramPosts() {
       let cursor = '';
       let answered = false;
       let items = 0;
+      // Unknown until the feed says it has nothing after its last page.
+      let more = true;
       for (let guard = 0; guard < 100 && out.length < max && !stopped(); guard++) {
         const count = Math.min(33, Math.max(12, max - out.length));
         const page = await igApi('feed/user/' + pk + '/?count=' + count + (cursor ? '&max_id=' + encodeURIComponent(cursor) : ''));
@@ -276,21 +288,22 @@ async function instagramPosts() {
             || (((it.carousel_media || [])[0] || {}).image_versions2 || { candidates: [] }).candidates[0];
           push(it.code, it.product_type === 'clips', it.caption && it.caption.text, cand && cand.url, it.comment_count);
         }
-        if (!page.more_available || !page.next_max_id || page.next_max_id === cursor) break;
+        if (!page.more_available) { more = over; break; }
+        if (!page.next_max_id || page.next_max_id === cursor) break;
         cursor = String(page.next_max_id);
       }
       // Posts in a shape this script does not read: the rendered grid may still show them.
-      if (answered && (out.length || !items)) return out;
+      if (answered && (out.length || !items)) return { posts: out, more };
     }
   }
   // The rendered grid.
-  return domGrid(() => Array.from(document.querySelectorAll('main a[href]')).map((a) => {
+  return { more: true, posts: await domGrid(() => Array.from(document.querySelectorAll('main a[href]')).map((a) => {
     const m = (a.getAttribute('href') || '').match(/^\/(?:[A-Za-z0-9._]{1,30}\/)?(p|reel)\/([A-Za-z0-9_-]{5,})\/?$/);
     if (!m) return null;
     const img = a.querySelector('img');
     return { code: m[2], reel: m[1] === 'reel', caption: img ? img.alt : '', thumb: img && img.src };
   }).filter(Boolean), () => !!document.querySelector('main header, main a[href*="/p/"], main a[href*="/reel/"]'),
-  (p) => p && push(p.code, p.reel, p.caption, p.thumb), out);
+  (p) => p && push(p.code, p.reel, p.caption, p.thumb), out) };
 }
 
 // ---- the step --------------------------------------------------------------------------
@@ -301,7 +314,7 @@ if (step === 'profile') {
   return await instagramProfile();
 }
 if (step === 'posts') {
-  if (max === 0) return [];
+  if (max === 0) return { posts: [], more: true };
   if (site === 'youtube') return await youtubePosts();
   if (site === 'instagram') return await instagramPosts();
 }

@@ -5,6 +5,7 @@
 // setting it cannot save is said in the reply.
 #include "FakeService.h"
 #include "FixtureSite.h"
+#include "Store/ScanStore.h"
 #include "WebTestMain.h"
 #include "YouTubeFixture.h"
 
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 
 #include <unistd.h>
 
@@ -56,6 +58,114 @@ QJsonObject post(quint16 port, const QByteArray &token, const QJsonObject &body,
     reply->deleteLater();
     return answer;
 }
+
+// A request to the control server whose reply is awaited later.
+QNetworkReply *send(QNetworkAccessManager &net, quint16 port, const QByteArray &token, const QJsonObject &body)
+{
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/cmd").arg(port)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("X-VT-Token", token);
+    return net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// How many comments the history file holds read alone, without the log beside it: a copy of it.
+qint64 commentsInTheFileAlone(const QString &path)
+{
+    QTemporaryDir copy;
+    if (!QFile::copy(path, copy.filePath("alone.sqlite")))
+        return -1;
+    ScanStore alone(copy.filePath("alone.sqlite"), ScanStore::Access::readOnly);
+    return alone.isOpen() ? alone.stats().comments : -1;
+}
+
+// The program run on the fixture site with its folders in a home of its own, and the control
+// file it writes.
+struct Program {
+    QTemporaryDir home;
+    QProcess process;
+    QString data = home.filePath("data/Veltrane");
+    quint16 port = 0;
+    QByteArray token;
+
+    Program()
+    {
+        for (const char *sub : {"config/Veltrane", "data/Veltrane", "cache"})
+            QDir(home.path()).mkpath(sub);
+        // No scan on open and no AI check: the agent's commands are the ones to see.
+        QFile settings(home.filePath("config/Veltrane/settings.json"));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(R"({"vt.scanOnOpen": false, "vt.aiOn": false})");
+    }
+    ~Program() { kill(); }
+    QString history() const { return data + "/scans.sqlite"; }
+
+    bool start(const QUrl &service)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *sub : {"config", "data", "cache"})
+            env.insert(QString("XDG_%1_HOME").arg(QString(sub).toUpper()), home.filePath(sub));
+        env.insert("VT_START_URL", YouTubeFixture::watchUrl(kVideo).toString());
+        env.insert("VT_LANG", "en");
+        env.insert("VT_SERVER_URL", service.toString());
+        QFile::remove(data + "/control.json");
+        process.setProcessEnvironment(env);
+        process.start(VT_BINARY_DIR "/VeltraneBrowser");
+        if (!process.waitForStarted()
+            || !QTest::qWaitFor([&] { return QFile::exists(data + "/control.json"); }, 120000))
+            return false;
+        QFile control(data + "/control.json");
+        if (!control.open(QIODevice::ReadOnly))
+            return false;
+        const QJsonObject file = QJsonDocument::fromJson(control.readAll()).object();
+        port = quint16(file.value("port").toInt());
+        token = file.value("token").toString().toUtf8();
+        return port > 0 && !token.isEmpty();
+    }
+    QJsonObject command(const QJsonObject &body, int timeoutMs = 240000)
+    {
+        int status = 0;
+        return post(port, token, body, &status, timeoutMs);
+    }
+    // The agent's scan of the open post, asked again until the page lets one start.
+    QJsonObject scan()
+    {
+        QJsonObject scanned;
+        QTest::qWaitFor(
+            [&] {
+            scanned = command({{"cmd", "scan"}, {"args", QJsonObject{{"limit", 0}}}});
+            return scanned.value("ok").toBool();
+            },
+            120000);
+        return scanned;
+    }
+    // SIGTERM, as the session or the owner's shell ends it; empty when it ended cleanly, else how
+    // it ended and the end of what it said.
+    QString terminate()
+    {
+        ::kill(process.processId(), SIGTERM);
+        if (QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 120000)
+            && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            return QString();
+        return QStringLiteral("running %1, status %2, code %3: %4")
+            .arg(process.state() != QProcess::NotRunning)
+            .arg(process.exitStatus())
+            .arg(process.exitCode())
+            .arg(QString::fromUtf8(process.readAllStandardError().right(1500)));
+    }
+    void kill()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
 
 }   // namespace
 
@@ -208,6 +318,120 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000));
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(!QFile::exists(controlPath));
+    }
+
+    // Another program keeps an earlier run's history locked the whole run: the agent's scan waits
+    // for the history, its stop ends it, and the failed run it leaves cannot be saved. SIGTERM
+    // ends the program cleanly with that run kept beside the history, which stays as it was; the
+    // next start, with the lock gone, saves it.
+    void quitKeepsWhatTheHistoryCouldNotTake()
+    {
+        Program program;
+        {
+            ScanStore earlier(program.history());
+            QVERIFY(earlier.remember("youtube", "https://www.youtube.com/watch?v=earlierPost",
+                                     {Comment{.id = "e1", .text = "An earlier comment", .state = "ok"}}, std::nullopt,
+                                     QDateTime::currentDateTime()));
+        }
+        const QByteArray before = bytesOf(program.history());
+        QProcess other;
+        other.start(VT_BINARY_DIR "/store_writer", {program.history(), "lock"});
+        QVERIFY(other.waitForStarted());
+        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
+                 "the other program took no lock");
+        auto letGo = qScopeGuard([&] {
+            other.write("\n");
+            other.waitForFinished(30000);
+        });
+
+        QVERIFY2(program.start(m_service->url()), qPrintable(program.process.readAllStandardError().right(800)));
+        // The scan is asked again until the page lets one start; then it waits for the history.
+        QNetworkAccessManager net;
+        net.setProxy(QNetworkProxy::NoProxy);
+        std::unique_ptr<QNetworkReply> scanning;
+        const QString waits = QStringLiteral("another program keeps it locked");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+            if (!scanning || scanning->isFinished())
+                scanning.reset(send(net, program.port, program.token, {{"cmd", "scan"}}));
+            return program.command({{"cmd", "comments"}}, 60000)
+                .value("result")
+                .toObject()
+                .value("status")
+                .toString()
+                .contains(waits);
+            },
+            240000));
+        QVERIFY(program.command({{"cmd", "stop"}}).value("ok").toBool());
+        QVERIFY(QTest::qWaitFor([&] { return scanning->isFinished(); }, 120000));
+        const QJsonObject stopped = QJsonDocument::fromJson(scanning->readAll()).object();
+        QVERIFY2(stopped.value("error").toString().contains("while it waited for the history"),
+                 qPrintable(QJsonDocument(stopped).toJson()));
+
+        QCOMPARE(program.terminate(), QString());
+        QCOMPARE(bytesOf(program.history()), before);
+        QVERIFY(!QFile::exists(program.history() + "-wal"));
+        const QString kept = program.history() + "-held.json";
+        QVERIFY2(QFile::exists(kept), qPrintable(program.process.readAllStandardError().right(800)));
+        QVERIFY(bytesOf(kept).contains("while it waited for the history"));
+
+        letGo.dismiss();
+        other.write("\n");
+        QVERIFY(other.waitForFinished(30000));
+        QVERIFY2(program.start(m_service->url()), qPrintable(program.process.readAllStandardError().right(800)));
+        const QString post = ScanStore::canonical(YouTubeFixture::watchUrl(kVideo).toString())->url;
+        QJsonArray runs;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+            runs = program.command({{"cmd", "history"}, {"args", QJsonObject{{"post", post}}}})
+                       .value("result")
+                       .toObject()
+                       .value("runs")
+                       .toArray();
+            return !runs.isEmpty();
+            },
+            120000));
+        QCOMPARE(runs.size(), 1);
+        QVERIFY2(QJsonDocument(runs).toJson().contains("while it waited for the history"),
+                 qPrintable(QJsonDocument(runs).toJson()));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(kept), 60000);
+        QCOMPARE(program.terminate(), QString());
+    }
+
+    void quitFoldsTheLogIn_data()
+    {
+        QTest::addColumn<bool>("otherReads");
+        QTest::newRow("the program alone") << false;
+        QTest::newRow("another program has the history open") << true;
+    }
+
+    // A new history, the agent's scan of the post, then SIGTERM at once: the history file alone
+    // holds the scan, copied or moved without the log beside it. The log and its index are gone
+    // unless another program still has the file open.
+    void quitFoldsTheLogIn()
+    {
+        QFETCH(bool, otherReads);
+        Program program;
+        QVERIFY2(program.start(m_service->url()), qPrintable(program.process.readAllStandardError().right(800)));
+        const QJsonObject scanned = program.scan();
+        QVERIFY2(scanned.value("result").toObject().value("recorded").toBool(),
+                 qPrintable(QJsonDocument(scanned).toJson()));
+        QProcess other;
+        if (otherReads) {
+            other.start(VT_BINARY_DIR "/store_writer", {program.history(), "read"});
+            QVERIFY(other.waitForStarted());
+            QVERIFY(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("reading"));
+        }
+        auto letGo = qScopeGuard([&] {
+            if (other.state() != QProcess::NotRunning) {
+                other.write("\n");
+                other.waitForFinished(30000);
+            }
+        });
+        QCOMPARE(program.terminate(), QString());
+        QCOMPARE(commentsInTheFileAlone(program.history()), qint64(m_expected));
+        QCOMPARE(QFile::exists(program.history() + "-wal"), otherReads);
+        QCOMPARE(QFile::exists(program.history() + "-shm"), otherReads);
     }
 
 private:

@@ -148,18 +148,23 @@ private slots:
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("expected");
-        QTest::newRow("five") << 5 << 5;
-        QTest::newRow("more than one page") << 35 << 35;
-        QTest::newRow("more than there are") << 60 << 40;
-        QTest::newRow("none") << 0 << 0;
+        QTest::addColumn<bool>("more");   // what the listing says of posts after these
+        QTest::newRow("five") << 5 << 5 << true;
+        QTest::newRow("more than one page") << 35 << 35 << true;
+        QTest::newRow("as many as there are") << 40 << 40 << false;
+        QTest::newRow("more than there are") << 60 << 40 << false;
+        QTest::newRow("none") << 0 << 0 << true;
     }
     void instagramPosts()
     {
         QFETCH(int, limit);
         QFETCH(int, expected);
+        QFETCH(bool, more);
         QVERIFY(openOn(LoginProvider::instagram, InstagramFixture::profileUrl("owner")));
-        const QList<FoundPost> posts = await(m_h->engine.myPosts(QStringLiteral("instagram"), limit), 60000);
+        const PostListing listing = await(m_h->engine.myPosts(QStringLiteral("instagram"), limit), 60000);
+        const QList<FoundPost> &posts = listing.posts;
         QCOMPARE(posts.size(), expected);
+        QCOMPARE(listing.more, more);
         const QList<const IgPost *> mine = m_ig->postsOf(QStringLiteral("owner"));
         for (int i = 0; i < posts.size(); ++i) {
             const IgPost *p = mine.at(i);
@@ -196,14 +201,17 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("expected");
         QTest::addColumn<bool>("bracketData");   // window["ytInitialData"] = ... instead of var ytInitialData = ...
-        QTest::newRow("videos, one batch") << "/@sorakitchen/videos" << false << 7 << 7 << false;
-        QTest::newRow("videos, three batches") << "/@sorakitchen/videos" << false << 70 << 70 << false;
-        QTest::newRow("videos, all") << "/channel/UCfixtureOwnerChannel0001/videos" << false << 100 << 75 << false;
-        QTest::newRow("videos, older format") << "/@sorakitchen/videos" << true << 45 << 45 << false;
-        QTest::newRow("shorts") << "/@sorakitchen/shorts" << false << 35 << 35 << false;
-        QTest::newRow("shorts, all") << "/@sorakitchen/shorts" << false << 50 << 40 << false;
-        QTest::newRow("videos, data set on window") << "/@sorakitchen/videos" << false << 45 << 45 << true;
-        QTest::newRow("shorts, older format") << "/@sorakitchen/shorts" << true << 33 << 33 << false;
+        QTest::addColumn<bool>("more");          // what the listing says of posts after these
+        QTest::newRow("videos, one batch") << "/@sorakitchen/videos" << false << 7 << 7 << false << true;
+        QTest::newRow("videos, three batches") << "/@sorakitchen/videos" << false << 70 << 70 << false << true;
+        QTest::newRow("videos, to the last") << "/@sorakitchen/videos" << false << 75 << 75 << false << false;
+        QTest::newRow("videos, all") << "/channel/UCfixtureOwnerChannel0001/videos" << false << 100 << 75 << false
+                                     << false;
+        QTest::newRow("videos, older format") << "/@sorakitchen/videos" << true << 45 << 45 << false << true;
+        QTest::newRow("shorts") << "/@sorakitchen/shorts" << false << 35 << 35 << false << true;
+        QTest::newRow("shorts, all") << "/@sorakitchen/shorts" << false << 50 << 40 << false << false;
+        QTest::newRow("videos, data set on window") << "/@sorakitchen/videos" << false << 45 << 45 << true << true;
+        QTest::newRow("shorts, older format") << "/@sorakitchen/shorts" << true << 33 << 33 << false << true;
     }
     void youtubePosts()
     {
@@ -212,12 +220,15 @@ private slots:
         QFETCH(int, limit);
         QFETCH(int, expected);
         QFETCH(bool, bracketData);
+        QFETCH(bool, more);
         m_yt->setOldVideoFormat(oldFormat);
         m_yt->setBracketData(bracketData);
         const auto restore = qScopeGuard([this] { m_yt->setBracketData(false); });
         QVERIFY(openOn(LoginProvider::youtube, FixtureSite::url("www.youtube.com", page)));
-        const QList<FoundPost> posts = await(m_h->engine.myPosts(QStringLiteral("youtube"), limit), 60000);
+        const PostListing listing = await(m_h->engine.myPosts(QStringLiteral("youtube"), limit), 60000);
+        const QList<FoundPost> &posts = listing.posts;
         QCOMPARE(posts.size(), expected);
+        QCOMPARE(listing.more, more);
         const bool shorts = page.endsWith(QLatin1String("/shorts"));
         const QList<YtUpload> uploads = shorts ? ChannelFixture::make(QStringLiteral("s"), 40)
                                                : ChannelFixture::make(QStringLiteral("v"), 75);
@@ -256,11 +267,14 @@ private slots:
         QVERIFY(openOn(site, page));
         auto task = m_h->engine.myPosts(LoginProvider(site).rawValue(), limit);
         QTimer::singleShot(150, &m_h->engine, [this] { m_h->engine.stopReadingPosts(); });
-        const QList<FoundPost> posts = await(std::move(task), 60000);
-        QVERIFY2(posts.size() >= atLeast && posts.size() < limit, qPrintable(QString::number(posts.size())));
+        const PostListing listing = await(std::move(task), 60000);
+        const qsizetype read = listing.posts.size();
+        QVERIFY2(read >= atLeast && read < limit, qPrintable(QString::number(read)));
+        // A listing cut short by the stop does not say where the channel ends.
+        QVERIFY(listing.more);
         // A new call starts afresh.
         setDelayMs(site, 0);
-        QCOMPARE(await(m_h->engine.myPosts(LoginProvider(site).rawValue(), limit), 60000).size(), limit);
+        QCOMPARE(await(m_h->engine.myPosts(LoginProvider(site).rawValue(), limit), 60000).posts.size(), limit);
     }
 
     // Without the site's data, the page itself: the navigation's profile link, the profile's
@@ -272,7 +286,7 @@ private slots:
         QCOMPARE(await(m_h->engine.myProfile(), 60000),
                  std::optional<QString>(QStringLiteral("https://www.instagram.com/owner/")));
         QVERIFY(openOn(LoginProvider::instagram, InstagramFixture::profileUrl("owner")));
-        const QList<FoundPost> ig = await(m_h->engine.myPosts(QStringLiteral("instagram"), 5), 60000);
+        const QList<FoundPost> ig = await(m_h->engine.myPosts(QStringLiteral("instagram"), 5), 60000).posts;
         const QList<const IgPost *> mine = m_ig->postsOf(QStringLiteral("owner"));
         QCOMPARE(ig.size(), 5);
         for (int i = 0; i < ig.size(); ++i) {
@@ -282,7 +296,7 @@ private slots:
         m_yt->setInlineData(false);
         for (const QString &tab : {QStringLiteral("videos"), QStringLiteral("shorts")}) {
             QVERIFY(openOn(LoginProvider::youtube, FixtureSite::url("www.youtube.com", "/@sorakitchen/" + tab)));
-            const QList<FoundPost> yt = await(m_h->engine.myPosts(QStringLiteral("youtube"), 10), 60000);
+            const QList<FoundPost> yt = await(m_h->engine.myPosts(QStringLiteral("youtube"), 10), 60000).posts;
             const QList<YtUpload> uploads =
                 ChannelFixture::make(tab == QLatin1String("shorts") ? QStringLiteral("s") : QStringLiteral("v"), 10);
             QCOMPARE(yt.size(), 10);
@@ -361,7 +375,7 @@ private slots:
         f.close();
         SpamEngine::setChannelScriptFile(file);
         QVERIFY(openOn(LoginProvider::youtube, FixtureSite::url("www.youtube.com", "/@sorakitchen/videos")));
-        const QList<FoundPost> posts = await(m_h->engine.myPosts(QStringLiteral("youtube"), 5), 60000);
+        const QList<FoundPost> posts = await(m_h->engine.myPosts(QStringLiteral("youtube"), 5), 60000).posts;
         QCOMPARE(posts.size(), 2);
         QCOMPARE(posts.at(0),
                  (FoundPost{QStringLiteral("https://www.youtube.com/watch?v=aaaaaaaaaaa"), QString(), std::nullopt}));
@@ -391,6 +405,32 @@ private slots:
         QCOMPARE(posts.size(), count);
         for (const FoundPost &p : posts)
             QVERIFY(!p.thumb);
+    }
+
+    // Only a listing that says so ends the channel: an answer in the older form (the posts alone)
+    // or one whose "more" is anything but false may have more.
+    void listingEnds_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("more");
+        const QByteArray post = "{\"url\": \"https://www.youtube.com/watch?v=aaaaaaaaaaa\"}";
+        QTest::newRow("the end") << "{\"posts\": [" + post + "], \"more\": false}" << 1 << false;
+        QTest::newRow("not said") << "{\"posts\": [" + post + "]}" << 1 << true;
+        QTest::newRow("said as a text") << "{\"posts\": [" + post + "], \"more\": \"false\"}" << 1 << true;
+        QTest::newRow("the posts alone") << "[" + post + "]" << 1 << true;
+        QTest::newRow("posts not a list") << QByteArray("{\"posts\": 3, \"more\": false}") << 0 << false;
+        QTest::newRow("null") << QByteArray("null") << 0 << true;
+    }
+    void listingEnds()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, count);
+        QFETCH(bool, more);
+        const QJsonValue v = QJsonDocument::fromJson("[" + json + "]").array().first();
+        const PostListing listing = SpamEngine::postListing(v);
+        QCOMPARE(listing.posts.size(), count);
+        QCOMPARE(listing.more, more);
     }
 
     // A post's comment count is taken only when it is one: a whole number of at least 0. Anything

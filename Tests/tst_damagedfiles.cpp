@@ -23,6 +23,8 @@
 #include "StatusTexts.h"
 #include "Store/ScanStore.h"
 #include "Store/HistoryHealth.h"
+#include "Store/StoreThread.h"
+#include "Store/WriteTurn.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
 #include "Theme/IconButton.h"
@@ -46,6 +48,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 #include <sys/stat.h>
@@ -313,8 +316,8 @@ private slots:
         QVERIFY(settings);
         QCOMPARE(settings->tab(), SettingsTab::history);
         QTRY_COMPARE_WITH_TIMEOUT(settings->statusShown(SettingsTab::history).isEmpty(), false, slow);
-        QVERIFY(byLanguage("기록 꺼짐 · 파일을 읽지 못함", "History off · file unreadable")
-                    .startsWith(settings->statusShown(SettingsTab::history).chopped(1)));
+        QCOMPARE(settings->statusShown(SettingsTab::history).replace(u'\n', QStringLiteral(" · ")),
+                 byLanguage("기록 꺼짐 · 파일을 읽지 못함", "History off · file unreadable"));
         QTRY_COMPARE_WITH_TIMEOUT(labelText(settings->pane(), "historyNotice"), QStringLiteral("\u26A0 ") + notice,
                                   slow);
         settings->close();
@@ -500,6 +503,72 @@ private slots:
         QVERIFY(!command(*state, "history").value("result").toObject().contains("historyError"));
     }
 
+    // The agent's scan while another program keeps the history locked for good: the page is
+    // judged, then the scan waits for the history and the status line says why; the agent's
+    // stop ends it within its grace, and its scan reply says so instead of waiting for the lock.
+    void agentScanOfALockedHistoryStops()
+    {
+        const QString path = ScanStore::defaultPath();
+        QVERIFY(writeHistory(path));
+        QProcess other;
+        other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {path, "lock"});
+        QVERIFY(other.waitForStarted());
+        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
+                 "the other program took no lock");
+        const auto letGo = qScopeGuard([&] {
+            other.write("\n");
+            other.waitForFinished(30000);
+        });
+
+        state = std::make_unique<AppState>();
+        state->spam()->store()->health()->lockWaitMs = 300;
+        window = std::make_unique<MainWindow>(state.get(), &AppSettings::shared());
+        window->show();
+        SpamModel *spam = state->spam();
+        QTRY_VERIFY_WITH_TIMEOUT(spam->openPage().info() && spam->openPage().info()->supported
+                                     && !state->browser()->isLoading() && !spam->jobs().working(),
+                                 slow);
+        auto scan = std::make_unique<QCoro::Task<QJsonObject>>(
+            AgentController::reply(state->agent(), QJsonObject{{"cmd", "scan"}}));
+        const QString because = byLanguage("다른 프로그램이 잠가 두었습니다", "another program keeps it locked");
+        QTRY_VERIFY_WITH_TIMEOUT(spam->statusLine().text().contains(because), slow);
+        QVERIFY(spam->jobs().scanning());
+        QVERIFY(command(*state, "stop").value("ok").toBool());
+        const QJsonObject scanned = vt::test::await(std::move(*scan), slow);
+        QVERIFY(!scanned.value("ok").toBool());
+        const QString error = scanned.value("error").toString();
+        QVERIFY2(error.contains(byLanguage("기록을 기다리는 동안", "while it waited for the history")),
+                 qPrintable(error));
+        QVERIFY(!spam->jobs().working());
+    }
+
+    // The run ends while the history's thread still counts the history for the post list: that
+    // work ends while every part of the window that waits on its answers still lives, not after
+    // they went (an answer would reach a part already gone).
+    void endWhileTheHistoryCounts()
+    {
+        QVERIFY(writeHistory(ScanStore::defaultPath()));
+        start();
+        SpamModel *spam = state->spam();
+        QTRY_VERIFY_WITH_TIMEOUT(spam->storeThread().separate() && spam->store()->health()->caughtUp(), slow);
+        std::atomic<bool> historyGone{false};
+        std::atomic<bool> goneFirst{false};
+        QObject::connect(&spam->history(), &QObject::destroyed, [&historyGone] { historyGone = true; });
+        WriteTurn *turn = &spam->storeThread().turn();
+        // Work under way on the thread until its end begins, or the parts went first.
+        QFuture<bool> busy = spam->storeThread().run<bool>([&, turn](ScanStore &) {
+            const QDeadlineTimer ceiling(slow);
+            while (!turn->stopped() && !historyGone && !ceiling.hasExpired())
+                QThread::msleep(1);
+            goneFirst = historyGone.load();
+            return true;
+        });
+        spam->history().recount();   // its answer waits behind that work
+        quit();
+        QVERIFY(busy.isFinished());
+        QVERIFY(!goneFirst);
+    }
+
     // A sound history that refuses one write of a scan (here the run, as a full disk would):
     // the history stays on, and the scan says it was not fully recorded, and why.
     void refusedWriteIsNotReportedAsRecorded()
@@ -571,7 +640,7 @@ private slots:
             SettingsWindow *settings = settingsOn(SettingsTab::account);
             QVERIFY(settings);
             QTRY_VERIFY_WITH_TIMEOUT(!settings->statusShown(SettingsTab::account).isEmpty()
-                                         && email.startsWith(settings->statusShown(SettingsTab::account).chopped(1)),
+                                         && settings->statusShown(SettingsTab::account).remove(u'\n') == email,
                                      slow);
             QVERIFY(labelText(settings->pane(), "accountFileNotice").isEmpty());
             settings->close();
@@ -596,7 +665,7 @@ private slots:
         QVERIFY(settings);
         QCOMPARE(settings->tab(), SettingsTab::account);
         QTRY_VERIFY_WITH_TIMEOUT(!settings->statusShown(SettingsTab::account).isEmpty()
-                                     && unreadable.startsWith(settings->statusShown(SettingsTab::account).chopped(1)),
+                                     && settings->statusShown(SettingsTab::account).replace(u'\n', u' ') == unreadable,
                                  slow);
         QTRY_COMPARE_WITH_TIMEOUT(labelText(settings->pane(), "accountFileNotice"), QStringLiteral("\u26A0 ") + notice,
                                   slow);

@@ -258,7 +258,8 @@ void PanelTest::thirtyOnePicksAllHandedOn()
     panel.viewModel()->load();
     QCOMPARE(panel.deleteBar()->deleteButton()->text(), QStringLiteral("Delete 30"));
     QCOMPARE(panel.deleteBar()->headerText(), QStringLiteral("31 selected of 31 · 30 at a time"));
-    // At the panel's narrowest the batch note goes to a second line rather than off the edge.
+    // At the panel's narrowest the batch note goes to a second line of its own rather than off
+    // the edge, without the joint that would start that line.
     panel.resize(380, 800);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -287,7 +288,8 @@ void PanelTest::thirtyOnePicksAllHandedOn()
                 const QTextLine line = block.layout()->lineAt(i);
                 lines << block.text().mid(line.textStart(), line.textLength()).replace(QChar(0xa0), u' ').trimmed();
             }
-        QVERIFY2(lines.size() == 2 && lines.at(1) == QStringLiteral("· 30 at a time"), qPrintable(lines.join(u'|')));
+        QVERIFY2(lines == (QStringList{QStringLiteral("31 selected of 31"), QStringLiteral("30 at a time")}),
+                 qPrintable(lines.join(u'|')));
     }
     // No rule-only record has a probability: no range control.
     QVERIFY(panel.deleteBar()->range()->isHidden());
@@ -522,6 +524,7 @@ void PanelTest::firstScreenOfALongHistoryIsReadAside()
         const QList<ScanStore::Record> order = h.store().comments(p.url, 20);
         gone = {order.at(1).id, order.at(7).id};
         QVERIFY(h.store().markDeleted(ScanStore::PostKey{p.site, p.url}, gone, now));
+        h.store().syncCounts(p.url);   // as a deletion does once the site took the comments
     }
     PanelActions fresh(&h.store());
 
@@ -1314,6 +1317,7 @@ void PanelTest::lazyListShowsTheSameRows()
                 gone.append(order.at(i).id);
         }
         QVERIFY(h.store().markDeleted(ScanStore::PostKey{p.site, p.url}, gone, now));
+        h.store().syncCounts(p.url);   // as a deletion does once the site took the comments
     }
     PanelActions fresh(&h.store());
     SpamPanel panel(ViewParts::panel(h.model()), &fresh);
@@ -1384,7 +1388,7 @@ void PanelTest::lazyListShowsTheSameRows()
     for (const ChannelPost &p : posts)
         pending += int(
             PanelTab(PanelTab::spam).records(h.store().comments(p.url, SpamPanelModel::commentLimit)).size());
-    // The count is the worker's summary, which may land after the last slice: wait for the tab's number.
+    // The count is the posts' own, the same as the records read.
     QTRY_COMPARE_WITH_TIMEOUT(panel.tabs()->count(PanelTab::spam), pending, 60000);
     QCOMPARE(panel.viewModel()->tabCounts().value(int(PanelTab::spam)), pending);
 }
@@ -1458,10 +1462,7 @@ void PanelTest::runningSummaryEqualsARecount()
         QVERIFY2(b.picks == recount,
                  qPrintable(QStringLiteral("%1: %2 against %3").arg(step).arg(b.picks).arg(recount)));
         if (b.kind != SpamPanelModel::Bar::Kind::none) {
-            QCOMPARE(bar->headerText(),
-                     DeleteBar::header(int(recount), int(b.flagged.size())).selected
-                         + DeleteBar::header(int(recount), int(b.flagged.size())).of
-                         + DeleteBar::header(int(recount), int(b.flagged.size())).batch);
+            QCOMPARE(bar->headerText(), DeleteBar::header(int(recount), int(b.flagged.size())).line());
             QCOMPARE(bar->selectAllButton()->isEnabled(), DeleteBar::canSelectAll(b.flagged, b.unpicked));
             QCOMPARE(bar->deselectAllButton()->isEnabled(), DeleteBar::canDeselectAll(b.flagged, b.unpicked));
         }

@@ -1,7 +1,8 @@
 // Deleting from the review panel in the real window on the fixture site: a scanned post opens the
 // Flagged tab, the owner unticks all and ticks two comments, deletes, and answers the one
 // confirmation. Confirmed, the site has exactly those two deleted and the panel moves them to
-// the Deleted tab; cancelled, nothing is deleted and the panel still offers them.
+// the Deleted tab; cancelled, nothing is deleted and the panel still offers them. Throughout a
+// deletion the post tiles and the panel's Flagged count name the same number.
 #include "Await.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
@@ -16,14 +17,18 @@
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Scan/SpamModel.h"
+#include "Panel/PanelTabs.h"
 #include "Shell/AppState.h"
 #include "Shell/MainWindow.h"
+#include "Shell/PostDock.h"
+#include "Shell/PostTile.h"
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WorkspaceView.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -34,6 +39,7 @@ namespace {
 constexpr int kSlow = 240000;
 const QString kConfirmed = QStringLiteral("vPanelDel01");
 const QString kCancelled = QStringLiteral("vPanelDel02");
+const QString kCounted = QStringLiteral("vPanelDel03");
 
 QSet<QString> idsIn(const QHash<QString, QList<ScanStore::Record>> &shown)
 {
@@ -64,6 +70,8 @@ private slots:
             {kConfirmed, QStringLiteral("Confirmed deletion"), false, false, YouTubeFixture::bulk(30, 51, now, mixed)});
         m_yt->addVideo(
             {kCancelled, QStringLiteral("Cancelled deletion"), false, false, YouTubeFixture::bulk(30, 52, now, mixed)});
+        m_yt->addVideo(
+            {kCounted, QStringLiteral("Counted deletion"), false, false, YouTubeFixture::bulk(30, 53, now, mixed)});
         m_yt->install(*FixtureSite::shared());
         // The test's own scan is the one to see, without the AI pass and its consent question.
         AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), false);
@@ -150,6 +158,69 @@ private slots:
         QCOMPARE(panel->deletedButton()->text(), QStringLiteral("Deleted %1").arg(deletedBefore + 2 + vanished));
         panel->deletedButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(idsIn(vm->shown()).contains(picked), kSlow);
+    }
+
+    // The tiles count each post's flagged comments and the panel's foot the site's: as each
+    // comment goes, both change in the same turn, so that no screen shows "17 flagged" beside
+    // "Flagged 18". The rows fade out as they would with motion on, which keeps the panel's own
+    // read of the history a while behind the deletion.
+    void tilesAndFootCountAlike()
+    {
+        qputenv("VT_START_URL", YouTubeFixture::watchUrl(kCounted).toString().toUtf8());
+        AppState state;
+        MainWindow window(&state, &AppSettings::shared());
+        window.resize(1440, 900);
+        window.show();
+        SpamModel *model = state.spam();
+        QTRY_VERIFY_WITH_TIMEOUT(model->openPage().info() && model->openPage().info()->supported
+                                     && !model->jobs().working(),
+                                 kSlow);
+        await(model->scan(true, true), kSlow);
+        SpamPanel *panel = window.workspace()->panel();
+        SpamPanelModel *vm = panel->viewModel();
+        vm->setCutDelay(220);
+        QTRY_COMPARE_WITH_TIMEOUT(vm->tab(), PanelTab::spam, kSlow);
+        DeleteBar *bar = panel->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->picks().size() >= 4, kSlow);
+        PostDock *dock = window.workspace()->dock();
+        const auto tiled = [dock] {
+            int sum = 0;
+            for (const PostTile *tile : dock->tiles())
+                sum += tile->post().site == QLatin1String("youtube") ? tile->post().flagged : 0;
+            return sum;
+        };
+        const auto footed = [panel] { return panel->tabs()->count(PanelTab::spam); };
+        QTRY_VERIFY_WITH_TIMEOUT(!dock->tiles().isEmpty() && tiled() == footed() && footed() > 0, kSlow);
+        bar->deselectAllButton()->click();
+        // Threads alone: each goes by its own request.
+        const QStringList picks = tickComments(panel, 4,
+                                               [](const ScanStore::Record &r) { return !r.id.contains(u'.'); });
+        QCOMPARE(picks.size(), 4);
+
+        // What the window shows between two turns of its event loop, as a person would see it.
+        QStringList differed;
+        int turns = 0;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            ++turns;
+            if (tiled() != footed())
+                differed << QStringLiteral("%1 flagged beside Flagged %2").arg(tiled()).arg(footed());
+        });
+        const int before = footed();
+        m_alerts.answer = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(bar->deleteButton()->isEnabled() && !model->jobs().working(), kSlow);
+        watch.start();
+        bar->deleteButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(model->removalJob().progress().has_value(), kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working() && !model->removalJob().progress(), kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->cutting().isEmpty() && !vm->reading(), kSlow);
+        watch.stop();
+        QCOMPARE(m_yt->deleted(kCounted).size(), picks.size());
+        QVERIFY(turns > 0);
+        QVERIFY2(differed.isEmpty(), qPrintable(differed.mid(0, 5).join(QStringLiteral("; "))));
+        QVERIFY(footed() <= before - int(picks.size()));
+        QCOMPARE(tiled(), footed());
     }
 };
 

@@ -518,7 +518,7 @@ void PanelPartsTest::deleteBar()
     const auto picks = DeleteBar::picks(records, off);
     QCOMPARE(picks.size(), qsizetype(flagged - unpicked));
     const auto h = inLanguage(korean, [&] { return DeleteBar::header(int(picks.size()), flagged); });
-    QCOMPARE(h.selected + h.of + h.batch, header);
+    QCOMPARE(h.line(), header);
     QCOMPARE(inLanguage(korean, [&] { return DeleteBar::deleteTitle(int(picks.size())); }), button);
     QCOMPARE(DeleteBar::canDeselectAll(records, off), !picks.isEmpty());
     QCOMPARE(DeleteBar::canSelectAll(records, off), unpicked > 0);

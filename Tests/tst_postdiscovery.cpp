@@ -144,14 +144,20 @@ private slots:
         QTest::addColumn<int>("limit");   // -1: the post limit setting (5)
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QString>("base");
-        QTest::newRow("handle, limit 3") << "/@sorakitchen" << 3 << QStringList{"v", "s", "v"} << "/@sorakitchen";
+        QTest::addColumn<bool>("more");   // whether the site may have more after these
+        QTest::newRow("handle, limit 3") << "/@sorakitchen" << 3 << QStringList{"v", "s", "v"} << "/@sorakitchen"
+                                         << true;
         QTest::newRow("channel id, setting")
             << "/channel/UCfixtureOwnerChannel0001/featured" << -1 << QStringList{"v", "s", "v", "s", "v"}
-            << "/channel/UCfixtureOwnerChannel0001";
+            << "/channel/UCfixtureOwnerChannel0001" << true;
+        // Both tabs end within the limit; together they go past it.
+        QTest::newRow("one tab to its end")
+            << "/@sorakitchen" << 9 << QStringList{"v", "s", "v", "s", "v", "s", "v", "s", "v"} << "/@sorakitchen"
+            << true;
         QTest::newRow("more than there are")
             << "/@sorakitchen" << 20 << QStringList{"v", "s", "v", "s", "v", "s", "v", "s", "v", "v", "v"}
-            << "/@sorakitchen";
-        QTest::newRow("none") << "/@sorakitchen" << 0 << QStringList{} << "/@sorakitchen";
+            << "/@sorakitchen" << false;
+        QTest::newRow("none") << "/@sorakitchen" << 0 << QStringList{} << "/@sorakitchen" << true;
     }
     void discoverYouTube()
     {
@@ -162,10 +168,13 @@ private slots:
         QVERIFY(signIn());
         m_yt->setProfileTarget(profile);
         const qsizetype before = FixtureSite::shared()->requests("www.youtube.com").size();
-        const QList<FoundPost> posts = await(model().catalog().discover(LoginProvider::youtube,
-                                                                        limit < 0 ? std::nullopt
-                                                                                  : std::optional<int>(limit)),
-                                             3 * kSlow);
+        QFETCH(bool, more);
+        const PostListing listing = await(model().catalog().discover(LoginProvider::youtube,
+                                                                     limit < 0 ? std::nullopt
+                                                                               : std::optional<int>(limit)),
+                                          3 * kSlow);
+        const QList<FoundPost> &posts = listing.posts;
+        QCOMPARE(listing.more, more);
         // Videos and Shorts alternate, each in its tab's order.
         QStringList expected;
         int v = 0;
@@ -252,13 +261,16 @@ private slots:
         SpamEngine::setChannelScriptFile(file);
         auto restore = qScopeGuard([] { SpamEngine::setChannelScriptFile(QString()); });
         QString seen;
-        QList<FoundPost> posts{FoundPost{"x", "", {}}};
+        PostListing listing{{FoundPost{"x", "", {}}}, false};
         try {
-            posts = await(model().catalog().discover(LoginProvider(LoginProvider::Value(site)), 3), 3 * kSlow);
+            listing = await(model().catalog().discover(LoginProvider(LoginProvider::Value(site)), 3), 3 * kSlow);
         } catch (const BrowserError &e) {
             seen = e.description();
         }
+        const QList<FoundPost> &posts = listing.posts;
         QCOMPARE(seen, error);
+        // Tabs that could not be read do not say the channel ended.
+        QVERIFY(!error.isEmpty() || listing.more);
         if (error.isEmpty())
             QVERIFY(posts.isEmpty());
         QVERIFY(!m_h->browser.address().contains("evil"));
@@ -296,7 +308,7 @@ private slots:
         QList<FoundPost> posts;
         error = "<no error>";
         try {
-            posts = await(model().catalog().discover(LoginProvider::youtube, 3), 3 * kSlow);
+            posts = await(model().catalog().discover(LoginProvider::youtube, 3), 3 * kSlow).posts;
         } catch (const BrowserError &e) {
             error = e.description();
         }
@@ -318,7 +330,8 @@ private slots:
         QFETCH(int, limit);
         QFETCH(int, expected);
         QVERIFY(signIn());
-        const QList<FoundPost> posts = await(model().catalog().discover(LoginProvider::instagram, limit), 3 * kSlow);
+        const QList<FoundPost> posts =
+            await(model().catalog().discover(LoginProvider::instagram, limit), 3 * kSlow).posts;
         QCOMPARE(posts.size(), expected);
         const QList<const IgPost *> mine = m_ig->postsOf(QStringLiteral("owner"));
         for (int i = 0; i < posts.size(); ++i)
@@ -341,10 +354,28 @@ private slots:
         QCOMPARE(youtube.size(), 11);
         for (const YtUpload &u : m_videos + m_shorts)
             QVERIFY2(youtube.contains(watch(u.id)), qPrintable(u.id));
+        // Both tabs read to their end, every post listed.
+        QVERIFY(model().catalog().listedWhole("youtube"));
+        QVERIFY(!model().catalog().listedWhole("instagram"));
         QCOMPARE(await(model().catalog().loadMore(LoginProvider::youtube), 3 * kSlow), 0);
         QCOMPARE(model().catalog().discoveryStatus(), QString("No more posts to load."));
         QCOMPARE(await(model().catalog().loadMore(LoginProvider::instagram), 3 * kSlow), 8);
         QCOMPARE(model().catalog().discoveryStatus(), QString());
+        QVERIFY(model().catalog().listedWhole("instagram"));
+    }
+
+    // A channel longer than one load: the first load takes 30 of its new posts and leaves the
+    // rest for the next, which lists the channel whole.
+    void loadMoreOfALongChannel()
+    {
+        QVERIFY(signIn());
+        const QList<YtUpload> older = ChannelFixture::make(QStringLiteral("w"), 40);
+        m_yt->setVideos(m_videos + older);
+        auto restore = qScopeGuard([this] { m_yt->setVideos(m_videos); });
+        QCOMPARE(await(model().catalog().loadMore(LoginProvider::youtube), 3 * kSlow), 30);
+        QVERIFY(!model().catalog().listedWhole("youtube"));
+        QCOMPARE(await(model().catalog().loadMore(LoginProvider::youtube), 3 * kSlow), 10);
+        QVERIFY(model().catalog().listedWhole("youtube"));
     }
 
     // A stop during the load ends it with its own text, also when discovery then fails.

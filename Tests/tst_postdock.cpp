@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<In>("in");
         QTest::addColumn<bool>("korean");
         QTest::addColumn<QString>("form");     // the progress form: "progress, stop on|off"; else "idle"
-        QTest::addColumn<QString>("load");     // text | on/off | prominent/plain | full/natural
+        QTest::addColumn<QString>("load");     // text | on/off | prominent/plain | full/natural; "-" when not shown
         QTest::addColumn<QString>("scan");     // text | on/off | tooltip; "-" when not shown
         QTest::addColumn<QString>("signIn");   // text | on/off; "-" when not shown
         const In none{.siteName = "YouTube"};
@@ -207,6 +207,23 @@ private slots:
             << "Load latest posts|off|prominent|full"
             << "-"
             << "-";
+        // The last load read the channel to its end and listed every post: nothing more to offer.
+        QTest::newRow("posts, the whole channel listed")
+            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .listedWhole = true} << false << "idle"
+            << "-"
+            << "Check 2 for spam|on|Checks the ticked posts one by one."
+            << "-";
+        QTest::newRow("posts, the whole channel listed, loading")
+            << In{.siteName = "YouTube", .count = 3, .working = true, .findingPosts = true, .listedWhole = true}
+            << false << "idle"
+            << "Stop loading|on|plain|natural"
+            << "Check for spam|off|Tick the posts to check."
+            << "-";
+        QTest::newRow("no posts, an empty channel listed")
+            << In{.siteName = "YouTube", .signedIn = true, .listedWhole = true} << false << "idle"
+            << "Load latest posts|on|prominent|full"
+            << "-"
+            << "-";
         QTest::newRow("Korean, nothing more to load")
             << In{.siteName = "YouTube", .count = 3, .nothingMore = true} << true << "idle"
             << "30개 더 불러오기|off|plain|natural"
@@ -234,9 +251,10 @@ private slots:
         const PostDockModel::Actions a = PostDockModel::actions(in);
         auto on = [](bool b) { return b ? QStringLiteral("on") : QStringLiteral("off"); };
         QTEST(a.progress ? QStringLiteral("progress, stop ") + on(a.stopEnabled) : QStringLiteral("idle"), "form");
-        QTEST(QStringList({a.loadText, on(a.loadEnabled), a.loadProminent ? "prominent" : "plain",
-                           a.loadFullWidth ? "full" : "natural"})
-                  .join(u'|'),
+        QTEST(a.showLoad ? QStringList({a.loadText, on(a.loadEnabled), a.loadProminent ? "prominent" : "plain",
+                                        a.loadFullWidth ? "full" : "natural"})
+                               .join(u'|')
+                         : QStringLiteral("-"),
               "load");
         QTEST(a.showScan ? QStringList({a.scanText, on(a.scanEnabled), a.scanTip}).join(u'|') : QStringLiteral("-"),
               "scan");

@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -319,6 +320,64 @@ private slots:
         QCOMPARE(m_service->requestCount(QStringLiteral("api/ai/check")), 0);
         QCOMPARE(int(rig.model->review().spam().size()), flagged);
         QVERIFY(rig.store.post(postKey(url.toString()))->watched);   // the log's change, read once checked
+    }
+
+    void lockedHistoryWaitEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the owner's Stop") << "stop";
+        QTest::newRow("another post opened") << "page";
+    }
+
+    // Another program keeps an earlier run's history locked for good: the scan judges the page,
+    // then waits for the history and says why; the owner's Stop ends the wait within its grace
+    // (said, nothing taken as scanned), and so does another post.
+    void lockedHistoryWaitEnds()
+    {
+        QFETCH(QString, end);
+        QTemporaryDir dir;
+        const QString history = dir.filePath(QStringLiteral("scans.sqlite"));
+        {
+            ScanStore earlier(history);
+            QVERIFY(earlier.remember(QStringLiteral("youtube"), QStringLiteral("https://www.youtube.com/watch?v=old"),
+                                     makePage(QStringLiteral("old"), 20), std::nullopt, QDateTime::currentDateTime()));
+        }
+        QProcess other;
+        other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {history, QStringLiteral("lock")});
+        QVERIFY(other.waitForStarted());
+        QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
+                 "the other program took no lock");
+        const auto letGo = qScopeGuard([&] {
+            other.write("\n");
+            other.waitForFinished(30000);
+        });
+
+        Rig rig(*m_h, *m_service, true, {{QStringLiteral("vt.aiOn"), false}}, history);
+        rig.store.health()->lockWaitMs = 300;   // each try gives up soon
+        QVERIFY(openPost(rig, YouTubeFixture::watchUrl(kPost)));
+        auto task = startScan(rig);
+        const QString because = korean() ? QStringLiteral("다른 프로그램이 잠가 두었습니다")
+                                         : QStringLiteral("another program keeps it locked");
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model->statusLine().text().contains(because), 120000);
+        QVERIFY2(rig.model->statusLine().text().contains(history), qPrintable(rig.model->statusLine().text()));
+        QCOMPARE(int(rig.model->review().comments().size()), 300);
+        QVERIFY(rig.model->jobs().scanning());
+
+        if (end == "page")
+            m_h->browser.open(YouTubeFixture::watchUrl(kOther).toString());
+        else
+            rig.model->stopScan();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->jobs().scanning(), 60000);
+        QVERIFY(!rig.model->openPage().hasScanned());
+        const ScanOutcome outcome = await(std::move(*task));
+        if (end == "page") {
+            QCOMPARE(outcome, ScanOutcome::stopped());
+            return;
+        }
+        const QString stopped = korean() ? QStringLiteral("기록을 기다리는 동안 검사를 중지했습니다")
+                                         : QStringLiteral("stopped while it waited for the history");
+        QVERIFY2(rig.model->statusLine().text().contains(stopped), qPrintable(rig.model->statusLine().text()));
+        QCOMPARE(outcome, ScanOutcome::stopped(rig.model->statusLine().text()));
     }
 
     // Stop while the page collects: the page's partial answer is judged and kept, but it is not

@@ -152,6 +152,8 @@ private slots:
     void exportToFullDisk();
     void clearAsksFirstAndKeepsMonitored();
     void windowTabs();
+    void sidebarShowsStatusWhole_data();
+    void sidebarShowsStatusWhole();
     void oneSettingsWindowAtATime();
 };
 
@@ -214,6 +216,13 @@ void SettingsPanesTest::status_data()
     QTest::newRow("history grouped") << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 180}} << false << 1234
                                      << "1,234 stored comments · 180 days"
                                      << "저장된 댓글 1,234개 · 180일 보관" << false;
+    QTest::newRow("history of thousands, kept half a year")
+        << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 180}} << false << 4041
+        << "4,041 stored comments · 180 days"
+        << "저장된 댓글 4,041개 · 180일 보관" << false;
+    QTest::newRow("history of millions, kept a year") << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 365}}
+                                                      << false << 1234567 << "1,234,567 stored comments · 365 days"
+                                                      << "저장된 댓글 1,234,567개 · 365일 보관" << false;
     QTest::newRow("history empty") << int(SettingsTab::history) << QVariantMap{{"vt.keepDays", 30}} << false << 0
                                    << "0 stored comments · 30 days"
                                    << "저장된 댓글 0개 · 30일 보관" << false;
@@ -1424,7 +1433,7 @@ void SettingsPanesTest::windowTabs()
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(h.model().history().stats().comments > 0, 30000);
     QCOMPARE(window.statusShown(SettingsTab::ai), QStringLiteral("Sign-in needed"));
-    QCOMPARE(window.statusShown(SettingsTab::history),
+    QCOMPARE(window.statusShown(SettingsTab::history).replace(u'\n', QStringLiteral(" · ")),
              SettingsTab::status(SettingsTab::history, h.model().ownerSettings(), h.model().history(), h.account()));
     // The sidebar follows the model.
     h.model().ownerSettings().set(OwnerSettings::Key::aiOn, false);
@@ -1438,6 +1447,56 @@ void SettingsPanesTest::windowTabs()
     QVERIFY(window.isVisible());
     QVERIFY(h.model().ownerSettings().keywords().contains("spammy"));
     window.done(QDialog::Accepted);
+}
+
+// Every status of the window's list of tabs reads whole in its row, in both languages: a long one
+// goes on in a second line (broken where its facts are joined, or between words), none is cut.
+void SettingsPanesTest::sidebarShowsStatusWhole_data()
+{
+    status_data();
+}
+
+void SettingsPanesTest::sidebarShowsStatusWhole()
+{
+    QFETCH(int, tab);
+    QFETCH(QVariantMap, preset);
+    QFETCH(bool, signedIn);
+    QFETCH(int, comments);
+    const SettingsTab t = SettingsTab::Value(tab);
+    for (const bool korean : {false, true}) {
+        LanguageScope language(korean);
+        ModelHarness h(preset, signedIn);
+        ScriptedPrompts prompts;
+        SettingsWindow window(ViewParts::settings(h.model()), t, nullptr, &prompts);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+        // Totals set after the window's own count are the newer ones.
+        ScanStore::Stats stats;
+        stats.comments = comments;
+        h.model().history().setStats(stats);
+        const QString status = SettingsTab::status(t, h.model().ownerSettings(), h.model().history(), h.account());
+        const QString shown = window.statusShown(t);
+        QLabel *label = nullptr;
+        for (QLabel *l : window.findChildren<QLabel *>())
+            if (l->isVisible() && l->text() == shown)
+                label = l;
+        QVERIFY2(label, qPrintable(shown));
+        const QString said = QStringLiteral("%1 shows \"%2\" in %3 px").arg(status, shown).arg(label->width());
+        // Whole: the same words in the same order, a line break standing for a joint or a space.
+        const auto words = [](QString text) {
+            return text.replace(u'\n', u' ').replace(QStringLiteral(" · "), QStringLiteral(" "));
+        };
+        QVERIFY2(words(shown) == words(status), qPrintable(said));
+        for (const QString &line : shown.split(u'\n')) {
+            QVERIFY2(!line.isEmpty() && !line.startsWith(QStringLiteral("·")) && !line.endsWith(QStringLiteral("·")),
+                     qPrintable(said));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(), qPrintable(said));
+        }
+        // The row holds all its lines.
+        QTRY_VERIFY2_WITH_TIMEOUT(label->height() >= label->sizeHint().height()
+                                      && label->geometry().bottom() <= label->parentWidget()->contentsRect().bottom(),
+                                  qPrintable(said), 30000);
+    }
 }
 
 void SettingsPanesTest::oneSettingsWindowAtATime()

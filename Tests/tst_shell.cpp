@@ -640,7 +640,7 @@ private slots:
                                     << "YouTube, Sign-in needed";
         QTest::newRow("signed out, ko") << LoginStatus(LoginStatus::signedOut) << true << "로그인 필요" << plain
                                         << "YouTube, 로그인 필요";
-        QTest::newRow("blocked") << LoginStatus(LoginStatus::blocked) << false << "In-app sign-in restricted" << plain
+        QTest::newRow("blocked") << LoginStatus(LoginStatus::blocked) << false << "Sign-in restricted" << plain
                                  << "YouTube, In-app sign-in restricted";
         QTest::newRow("blocked, ko") << LoginStatus(LoginStatus::blocked) << true << "앱 내 로그인 제한" << plain
                                      << "YouTube, 앱 내 로그인 제한";

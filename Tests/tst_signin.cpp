@@ -607,9 +607,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(accounts().status(LoginProvider::youtube), LoginStatus::signedOut, slow);
         QCOMPARE(accounts().status(LoginProvider::instagram), LoginStatus::signedIn);
         QCOMPARE(evaluate(page(), "localStorage.getItem('k')"), QVariant());
-        // The other site's page still shows it signed in, with its storage.
+        // The other site's page still shows it signed in, with its storage. Its tab shows the feed
+        // from the sign-in already: the check waits for the page asked for, so that it reads that
+        // one, not the one it replaces (a check that flips as the new page comes in fails it).
         browser->selectSite(LoginProvider::instagram);
+        QSignalSpy loaded(page(), &QWebEnginePage::loadFinished);
         browser->open("https://www.instagram.com/");
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().at(0).toBool() && !browser->isLoading(), slow);
         QTRY_VERIFY2_WITH_TIMEOUT(evaluate(page(), "!!document.getElementById('profile')").toBool(),
                                   qPrintable(page()->url().toString() + " | "
                                              + evaluate(page(), "document.body && document.body.innerText").toString()

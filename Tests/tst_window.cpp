@@ -704,21 +704,35 @@ private slots:
     }
 
     // "Load latest posts" in the post list, signed in on the fixture sites as the owner tries
-    // them: the owner's posts of the selected site arrive in the list, ticked for a scan.
+    // them: the owner's posts of the selected site arrive in the list, ticked for a scan. A
+    // channel listed to its end offers no "Load 30 more"; a longer one does.
     void loadLatestPostsFromTheSite_data()
     {
         QTest::addColumn<int>("site");
         QTest::addColumn<QString>("field");   // the name field of the site's sign-in form
-        QTest::newRow("YouTube") << int(LoginProvider::youtube) << "identifier";
-        QTest::newRow("Instagram") << int(LoginProvider::instagram) << "username";
+        QTest::addColumn<int>("older");       // older uploads of the channel, after the owner's posts
+        QTest::newRow("YouTube") << int(LoginProvider::youtube) << "identifier" << 0;
+        QTest::newRow("Instagram") << int(LoginProvider::instagram) << "username" << 0;
+        QTest::newRow("YouTube, a long channel") << int(LoginProvider::youtube) << "identifier" << 40;
     }
     void loadLatestPostsFromTheSite()
     {
         QFETCH(int, site);
         QFETCH(QString, field);
+        QFETCH(int, older);
         const LoginProvider provider{LoginProvider::Value(site)};
         vt::test::DemoSite demo;
+        if (older > 0) {
+            QList<vt::test::YtUpload> videos;
+            for (const QUrl &url : demo.youtubePosts())
+                if (url.path() == QLatin1String("/watch"))
+                    videos << vt::test::YtUpload{QUrlQuery(url).queryItemValue(QStringLiteral("v")), QString()};
+            demo.channel().setVideos(videos + vt::test::ChannelFixture::make(QStringLiteral("w"), older));
+        }
         demo.install(*FixtureSite::shared());
+        // Each row starts from an empty list, whatever an earlier one loaded.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(ScanStore::defaultPath() + suffix);
         open();
         browser()->signIn(provider);
         BrowserPage *page = browser()->currentTab()->page();
@@ -778,6 +792,59 @@ private slots:
             }
             QCOMPARE(tile->accessibleDescription(), want);
         }
+
+        // Where the site's listing ended, another load could bring nothing: none is offered.
+        const QString more = korean ? QStringLiteral("30개 더 불러오기") : QStringLiteral("Load 30 more");
+        if (older == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(!dock->actionsArea()->loadButton()->isVisible(), slow);
+        } else {
+            load = dock->actionsArea()->loadButton();
+            QTRY_VERIFY_WITH_TIMEOUT(load->isVisible() && load->isEnabled(), slow);
+            QCOMPARE(load->text(), more);
+        }
+    }
+
+    // Every sign-in state a site row can show reads whole, beside the site's name or under it: at
+    // the window's smallest and first sizes, with the sidebar at its narrowest and at its first
+    // width, on the selected row (its name in bold) and on the other.
+    void siteStatesShowWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("menu");
+        QTest::newRow("smallest window, narrowest sidebar") << QSize(1200, 720) << 200;
+        QTest::newRow("smallest window") << QSize(1200, 720) << 220;
+        QTest::newRow("first size, narrowest sidebar") << QSize(1440, 900) << 200;
+    }
+    void siteStatesShowWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, menu);
+        AppSettings::shared().setValue("vt.menuWidth", double(menu));
+        AppSettings::shared().setValue("vt.windowWidth", size.width());
+        AppSettings::shared().setValue("vt.windowHeight", size.height());
+        open();
+        QCOMPARE(window->size(), size);
+        for (const LoginProvider shown :
+             {LoginProvider(LoginProvider::youtube), LoginProvider(LoginProvider::instagram)}) {
+            browser()->selectSite(shown);
+            for (const LoginProvider site :
+                 {LoginProvider(LoginProvider::youtube), LoginProvider(LoginProvider::instagram)}) {
+                for (const LoginStatus::Value value :
+                     {LoginStatus::unknown, LoginStatus::signedOut, LoginStatus::signingIn, LoginStatus::verification,
+                      LoginStatus::blocked, LoginStatus::failed}) {
+                    const QString state = SidebarSites::stateText(value);
+                    QVERIFY(!state.isEmpty());
+                    QTRY_COMPARE_WITH_TIMEOUT(sites()->siteButton(site)->width() > 0, true, slow);
+                    const SidebarSites::StateLine line = sites()->rowLine(site, state);
+                    QVERIFY2(line.shown == state,
+                             qPrintable(QStringLiteral("%1: \"%2\" shows \"%3\" in %4 px")
+                                            .arg(site.displayName(), state, line.shown)
+                                            .arg(sites()->siteButton(site)->width())));
+                }
+            }
+        }
+        // The window goes with the row: not while the history's first count is under way.
+        QTRY_VERIFY_WITH_TIMEOUT(!state->spam()->history().counting(), slow);
     }
 
     // The Instagram row and the stand-in site agree: signed out until the browser signs in, then

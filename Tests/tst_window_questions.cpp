@@ -36,10 +36,12 @@
 
 #include "Agent/AgentController.h"
 #include "Await.h"
+#include "StoreTestData.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -49,6 +51,7 @@
 #include <memory>
 
 using namespace vt::test;
+using vt::test::RawDb;
 
 namespace {
 
@@ -962,6 +965,104 @@ private slots:
                      confirm ? QStringLiteral("thread") : QString());
         }
         QVERIFY(listed.contains(t.withOne.id) && !listed.value(t.withOne.id).contains(QStringLiteral("gone")));
+    }
+
+    void closeWhileDeletionsWaitForTheHistory_data()
+    {
+        QTest::addColumn<bool>("wait");
+        QTest::newRow("wait for the history") << true;
+        QTest::newRow("quit and keep them") << false;
+    }
+
+    // After a scan another program writes the history and keeps it: the owner deletes two
+    // comments, which the site takes, and the history cannot yet. Closing the window asks first,
+    // naming why. Waiting keeps the window open until the program lets go and the deletions are
+    // saved, then it closes by itself. Quitting keeps them beside the history: the next start
+    // saves them and says so, in the status line and under the post list.
+    void closeWhileDeletionsWaitForTheHistory()
+    {
+        QFETCH(bool, wait);
+        const QString video = newVideo();
+        const QUrl url = YouTubeFixture::watchUrl(video);
+        const QString post = postKey(url);
+        qputenv("VT_START_URL", url.toString().toUtf8());
+        QApplication::setQuitOnLastWindowClosed(false);
+        const auto quits = qScopeGuard([] { QApplication::setQuitOnLastWindowClosed(true); });
+        std::unique_ptr<RawDb> other;   // outlives the window's run: it may keep the file past its end
+        auto w = std::make_unique<Window>();
+        QVERIFY(scannedInWindow(*w));
+        other = std::make_unique<RawDb>(w->model()->store()->path());
+        QVERIFY(other->exec("BEGIN IMMEDIATE"));
+
+        // Two flagged threads of the post without replies: only they leave.
+        QSet<QString> threadsWithReplies;
+        for (const YtComment &c : m_yt->video(video)->comments)
+            threadsWithReplies.insert(c.parent);
+        const auto ours = [&](const ScanStore::Record &r) {
+            return r.post == post && !r.id.contains(u'.') && !threadsWithReplies.contains(r.id);
+        };
+        DeleteBar *bar = w->panel()->deleteBar();
+        const auto listed = [&] {
+            int count = 0;
+            for (int row = 0; row < w->panel()->listModel()->rowCount(); ++row)
+                count += ours(w->panel()->listModel()->row(row).record) ? 1 : 0;
+            return count;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed() >= 2, kSlow);
+        bar->deselectAllButton()->click();
+        const QStringList picks = tickComments(w->panel(), 2, ours);
+        QCOMPARE(picks.size(), 2);
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, inLanguage(korean(), [] { return RemovalPlan::question(2); }).buttons.at(1)));
+        const QSet<QString> picked(picks.cbegin(), picks.cend());
+        QTRY_VERIFY_WITH_TIMEOUT(m_yt->deleted(video) == picked && !w->model()->jobs().working(), kSlow);
+        QVERIFY(deletedIn(w->model()->store(), post).isEmpty());   // not in the history yet
+        const qsizetype held = w->model()->storeThread().heldCount();
+        QVERIFY(held > 0);
+
+        w->window->close();
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        const Alerts::Question asked = MainWindow::heldQuestion(held,
+                                                                MainWindow::tr(
+                                                                    "another program keeps the history file %1 locked")
+                                                                    .arg(w->model()->store()->path()));
+        QCOMPARE(box->text(), asked.title);
+        QCOMPARE(box->informativeText(), asked.text);
+        QVERIFY(w->window->isVisible());
+        if (wait) {
+            QVERIFY(answerQuestion(box, asked.buttons.at(0)));
+            QTRY_COMPARE_WITH_TIMEOUT(w->model()->statusLine().text(),
+                                      MainWindow::tr("The window closes once the changes are saved to the history."),
+                                      kSlow);
+            QVERIFY(w->window->isVisible());
+            QVERIFY(other->exec("COMMIT"));
+            QTRY_VERIFY_WITH_TIMEOUT(!w->window->isVisible(), kSlow);
+            QCOMPARE(deletedIn(w->model()->store(), post), picked);
+            return;
+        }
+        QVERIFY(answerQuestion(box, asked.buttons.at(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->window->isVisible(), kSlow);
+        const QString path = w->model()->store()->path();
+        w.reset();
+        QVERIFY(QFile::exists(path + QStringLiteral("-held.json")));
+        other.reset();   // lets go
+
+        Window again;
+        const QString saved =
+            SpamModel::tr("%n change(s) the last run could not save to the history were saved to it now.", "",
+                          int(held));
+        QTRY_VERIFY_WITH_TIMEOUT(again.model()->history().keptNote() == saved, kSlow);
+        QVERIFY2(saved.contains(byLanguage(QStringLiteral("기록에 저장했습니다"), QStringLiteral("saved to it now"))),
+                 qPrintable(saved));
+        QTRY_VERIFY_WITH_TIMEOUT(again.dock()->findChildren<QLabel *>().size() > 0
+                                     && std::any_of(again.dock()->findChildren<QLabel *>().cbegin(),
+                                                    again.dock()->findChildren<QLabel *>().cend(),
+                                                    [&](QLabel *l) { return l->isVisible() && l->text() == saved; }),
+                                 kSlow);
+        QCOMPARE(deletedIn(again.model()->store(), post), picked);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-held.json")));
     }
 
     // The window goes while the consent question is open (as when the application ends): the

@@ -313,8 +313,13 @@ private slots:
         m_site->addVideo(v);
         QVERIFY(m_h->open(shorts ? YouTubeFixture::shortsUrl(id) : YouTubeFixture::watchUrl(id)));
         const ScanResult r = m_h->scan();
+        // What the scan said of itself first: one that read fewer must not call itself complete.
+        QVERIFY2(r.complete == std::optional<bool>(true),
+                 qPrintable(QStringLiteral("%1 of %2 read, %3")
+                                .arg(r.items.size())
+                                .arg(m_mixed.size())
+                                .arg(r.partial.value_or(QStringLiteral("not partial")))));
         QCOMPARE(r.items.size(), m_mixed.size());
-        QCOMPARE(r.complete, std::optional<bool>(true));
         QHash<QString, YtComment> byId;
         for (const YtComment &c : m_mixed)
             byId.insert(c.id, c);
@@ -336,6 +341,55 @@ private slots:
             if (!expected.contains(c.id))
                 expected << c.id;
         QCOMPARE(threads, expected);
+    }
+
+    // A site slow to answer (as a loaded machine makes it) is waited for: the rendered list is read
+    // whole, replies included, and the scan says so. A page that never adds a thread's replies is
+    // given up on, and the scan says what it left out.
+    void renderedListOfASlowSite_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("delayMs");   // the site's answers, threads and replies alike
+        QTest::addColumn<bool>("repliesHang");
+        QTest::newRow("seven seconds an answer") << "vDomSlow001" << 7000 << false;
+        QTest::newRow("replies never come") << "vDomSlow002" << 0 << true;
+    }
+    void renderedListOfASlowSite()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, delayMs);
+        QFETCH(bool, repliesHang);
+        resetSite();
+        // Three threads, the first with two replies.
+        const QList<YtComment> comments = m_mixed.mid(0, 5);
+        QCOMPARE(comments.at(1).parent, comments.at(0).id);
+        QCOMPARE(comments.at(2).parent, comments.at(0).id);
+        YtVideo v{id, QStringLiteral("느린 사이트"), false, false, comments};
+        v.dataRefused = true;
+        m_site->addVideo(v);
+        QVERIFY(m_h->open(YouTubeFixture::watchUrl(id)));
+        // Everything the page asks of the site from now on comes as slowly as the row says.
+        m_site->setDelayMs(delayMs);
+        if (repliesHang)
+            m_site->setFailure(SiteFailure::Hang, -1, true);
+        const auto restore = qScopeGuard([this] {
+            m_site->setDelayMs(0);
+            m_site->setFailure(SiteFailure::None);
+        });
+        const ScanResult r = m_h->scan();
+        const QString said = QStringLiteral("%1 of %2 read, %3")
+                                 .arg(r.items.size())
+                                 .arg(comments.size())
+                                 .arg(r.partial.value_or(QStringLiteral("not partial")));
+        if (repliesHang) {
+            QVERIFY2(!r.complete.value_or(false), qPrintable(said));
+            QCOMPARE(koreanText(r.partial),
+                     QStringLiteral("사이트가 답글 일부를 보내지 않아 일부만 수집했습니다. 다시 검사해 주세요."));
+            QCOMPARE(r.items.size(), 3);
+            return;
+        }
+        QVERIFY2(r.complete == std::optional<bool>(true), qPrintable(said));
+        QCOMPARE(r.items.size(), comments.size());
     }
 
     // Authors by channel: the data names every author's channel; the rendered list shows it only in

@@ -1061,7 +1061,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> · %1 at a time</source>
+        <source>%1 at a time</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1092,6 +1092,17 @@
     <name>FileDialogModel</name>
     <message>
         <source>CSV document</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HeldFile</name>
+    <message>
+        <source>The changes kept for the history at the end of the last run could not be read (%1: %2), so none of them were saved to it. The file could not be moved aside either (%3); move it elsewhere to keep it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The changes kept for the history at the end of the last run could not be read (%1), so none of them were saved to it. The file was kept as %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1258,6 +1269,47 @@
     </message>
     <message>
         <source>Connection needs checking</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes wait for the history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet.</source>
+        <translation>
+            <numerusform>%n change of this run is not saved to the history yet.</numerusform>
+            <numerusform>%n changes of this run are not saved to the history yet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet: %1</source>
+        <translation>
+            <numerusform>%n change of this run is not saved to the history yet: %1</numerusform>
+            <numerusform>%n changes of this run are not saved to the history yet: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit and keep them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program keeps the history file %1 locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window closes once the changes are saved to the history.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1940,6 +1992,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Loading comments…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Waiting for the history, which is being checked, before these comments are compared with it. Stop ends the scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for the history before these comments are compared with it. %1 Stop ends the scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scan was stopped while it waited for the history, so nothing of it was saved. Please scan again once the history can be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScanReport</name>
@@ -2350,6 +2414,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>%1 account</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Check connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign-in restricted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification needed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SiteMessage</name>
@@ -2493,6 +2569,26 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The page sent a message that couldn&apos;t be read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The page showed no more comments.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instagram shows only a preview while you&apos;re signed out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instagram shows this post as a visitor sees it, since you&apos;re not signed in as its owner.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YouTube shows this video as a visitor sees it, since you&apos;re not signed in as its owner.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comments are turned off on this video, so none could be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SpamEngine</name>
@@ -2530,6 +2626,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>A change made while the history was being checked could not be saved: %1</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) the last run could not save to the history were saved to it now.</source>
+        <translation>
+            <numerusform>%n change the last run could not save to the history was saved to it now.</numerusform>
+            <numerusform>%n changes the last run could not save to the history were saved to it now.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

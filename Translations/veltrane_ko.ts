@@ -1056,8 +1056,8 @@
         <translation> / %1개</translation>
     </message>
     <message>
-        <source> · %1 at a time</source>
-        <translation> · 한 번에 %1개</translation>
+        <source>%1 at a time</source>
+        <translation>한 번에 %1개</translation>
     </message>
     <message>
         <source>Select all</source>
@@ -1088,6 +1088,17 @@
     <message>
         <source>CSV document</source>
         <translation>CSV 문서</translation>
+    </message>
+</context>
+<context>
+    <name>HeldFile</name>
+    <message>
+        <source>The changes kept for the history at the end of the last run could not be read (%1: %2), so none of them were saved to it. The file could not be moved aside either (%3); move it elsewhere to keep it.</source>
+        <translation>지난 실행이 끝날 때 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(%1: %2) 하나도 기록에 저장하지 않았습니다. 파일을 다른 이름으로 옮겨 두지도 못했습니다(%3). 보관하려면 파일을 다른 곳으로 옮겨 주세요.</translation>
+    </message>
+    <message>
+        <source>The changes kept for the history at the end of the last run could not be read (%1), so none of them were saved to it. The file was kept as %2.</source>
+        <translation>지난 실행이 끝날 때 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(%1) 하나도 기록에 저장하지 않았습니다. 파일은 %2(으)로 보관해 두었습니다.</translation>
     </message>
 </context>
 <context>
@@ -1253,6 +1264,45 @@
     <message>
         <source>Connection needs checking</source>
         <translation>연결 확인 필요</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</source>
+        <translation>기다리면 저장이 끝난 뒤 창이 닫힙니다. 지금 종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 기록에 저장합니다.</translation>
+    </message>
+    <message>
+        <source>Changes wait for the history</source>
+        <translation>기록에 저장을 기다리는 변경이 있습니다</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet.</source>
+        <translation>
+            <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet: %1</source>
+        <translation>
+            <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>기다리기</translation>
+    </message>
+    <message>
+        <source>Quit and keep them</source>
+        <translation>보관하고 종료</translation>
+    </message>
+    <message>
+        <source>another program keeps the history file %1 locked</source>
+        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다</translation>
+    </message>
+    <message>
+        <source>The window closes once the changes are saved to the history.</source>
+        <translation>변경을 기록에 저장하면 창이 닫힙니다.</translation>
     </message>
 </context>
 <context>
@@ -1910,6 +1960,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>Loading comments…</source>
         <translation>댓글을 불러오는 중…</translation>
     </message>
+    <message>
+        <source>Waiting for the history, which is being checked, before these comments are compared with it. Stop ends the scan.</source>
+        <translation>기록을 확인하는 중이라, 이 댓글들을 기록과 비교하기 전에 기다리고 있습니다. 중지를 누르면 검사를 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>Waiting for the history before these comments are compared with it. %1 Stop ends the scan.</source>
+        <translation>이 댓글들을 기록과 비교하기 전에 기록을 기다리고 있습니다. %1 중지를 누르면 검사를 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>The scan was stopped while it waited for the history, so nothing of it was saved. Please scan again once the history can be read.</source>
+        <translation>기록을 기다리는 동안 검사를 중지했습니다. 이번 검사는 아무것도 저장되지 않았습니다. 기록을 읽을 수 있게 되면 다시 검사해 주세요.</translation>
+    </message>
 </context>
 <context>
     <name>ScanReport</name>
@@ -2306,6 +2368,18 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>%1 account</source>
         <translation>%1 계정</translation>
     </message>
+    <message>
+        <source>Check connection</source>
+        <translation>연결 확인 필요</translation>
+    </message>
+    <message>
+        <source>Sign-in restricted</source>
+        <translation>앱 내 로그인 제한</translation>
+    </message>
+    <message>
+        <source>Verification needed</source>
+        <translation>추가 인증 필요</translation>
+    </message>
 </context>
 <context>
     <name>SiteMessage</name>
@@ -2506,6 +2580,12 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>A change made while the history was being checked could not be saved: %1</source>
         <translation>기록을 검사하는 동안 한 변경을 저장하지 못했습니다: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) the last run could not save to the history were saved to it now.</source>
+        <translation>
+            <numerusform>지난 실행에서 기록에 저장하지 못한 변경 %n개를 이제 기록에 저장했습니다.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -625,15 +625,29 @@ const VtxSite = (() => {
     };
   }
 
+  // Waits for the page to show what it was asked for. A scan gives its budget of waiting: up to
+  // PAGE_MS a step, less once the budget runs low; a wait in vain spends what it waited, and none
+  // is made once it is gone, so a slow site (or a loaded machine) is waited for and one that never
+  // answers costs the budget once. Without a budget the step waits `plainMs`.
+  const PAGE_MS = 15000;
+  async function pageShows(test, budget, plainMs) {
+    if (!budget) return !!(await waitFor(test, plainMs));
+    if (budget.gone) return false;
+    const started = Date.now();
+    const shown = await waitFor(test, Math.max(1, Math.min(PAGE_MS, budget.left)));
+    if (!shown) budget.spend(Date.now() - started);
+    return !!shown;
+  }
+
   // Loads one more step of the rendered list: 'grew', 'end' (nothing more to load), 'stalled'
-  // (the page did not load the next step in time) or 'stopped'.
-  async function loadMore(contents) {
+  // (the page did not load the next step in time) or 'stopped'. `budget`: see pageShows.
+  async function loadMore(contents, budget) {
     const spinner = contents.querySelector(':scope > ytd-continuation-item-renderer');
     if (!spinner) return 'end';
     const before = contents.children.length;
     spinner.scrollIntoView({ block: 'end' });
     window.dispatchEvent(new Event('scroll'));
-    const grew = await waitFor(() => contents.children.length !== before || !spinner.isConnected || stopped(), 8000);
+    const grew = await pageShows(() => contents.children.length !== before || !spinner.isConnected || stopped(), budget, 8000);
     if (stopped()) return 'stopped';
     return grew ? 'grew' : 'stalled';
   }
@@ -643,22 +657,24 @@ const VtxSite = (() => {
     const n = button ? parseCount(button.getAttribute('aria-label') || button.textContent) : null;
     return n === null ? undefined : n;
   }
-  // Opens all of a thread's replies; false when some did not load.
-  async function expandReplies(thread) {
+  // Opens all of a thread's replies; false when some did not load. `budget`: see pageShows.
+  async function expandReplies(thread, budget) {
     const more = thread.querySelector('#replies #more-replies button') || thread.querySelector('#replies #more-replies');
     const box = thread.querySelector('#replies');
     if (!box) return true;
     if (more && !more.closest('[hidden]')) {
+      if (budget && budget.gone) return false;
       const before = commentNodes(box).length;
       more.click();
-      if (!(await waitFor(() => commentNodes(box).length > before || stopped(), 5000))) return false;
+      if (!(await pageShows(() => commentNodes(box).length > before || stopped(), budget, 5000))) return false;
     }
     for (let guard = 0; guard < 200 && !stopped(); guard++) {
       const button = box.querySelector('ytd-continuation-item-renderer button');
       if (!button) break;
+      if (budget && budget.gone) return false;
       const before = commentNodes(box).length;
       button.click();
-      if (!(await waitFor(() => commentNodes(box).length > before || stopped(), 5000))) return false;
+      if (!(await pageShows(() => commentNodes(box).length > before || stopped(), budget, 5000))) return false;
     }
     return true;
   }
@@ -701,6 +717,8 @@ const VtxSite = (() => {
     // Comments a deletion looks for: the limit ends the collection only once each was seen.
     const reach = new Set(Array.isArray(opts.reach) ? opts.reach.map(String) : []);
     const seen = new Set();
+    // The page's slow answers share one budget of waiting, as the data's requests do.
+    const budget = VtxTime.stallBudget(opts);
     let stoppedEarly = false;
     let partial = '';
     for (;;) {
@@ -708,7 +726,7 @@ const VtxSite = (() => {
       for (const thread of contents.querySelectorAll(':scope > ytd-comment-thread-renderer')) {
         if (thread.dataset.vtxRead) continue;
         const replyCount = replyCountOf(thread);
-        if (!(await expandReplies(thread)) && !partial) partial = MSG.partialReplies;
+        if (!(await expandReplies(thread, budget)) && !partial) partial = MSG.partialReplies;
         thread.dataset.vtxRead = '1';
         for (const n of commentNodes(thread)) {
           const c = readNode(n, now);
@@ -724,7 +742,7 @@ const VtxSite = (() => {
         if (result.limited || ctx.stopped()) break;
       }
       if (result.limited || ctx.stopped()) { stoppedEarly = true; break; }
-      const step = await loadMore(contents);
+      const step = await loadMore(contents, budget);
       if (step === 'stopped') { stoppedEarly = true; break; }
       // The page may have loaded the last threads by itself: read those before ending.
       if (step !== 'grew' && !contents.querySelector(':scope > ytd-comment-thread-renderer:not([data-vtx-read])')) {

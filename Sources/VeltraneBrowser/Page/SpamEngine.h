@@ -13,6 +13,7 @@
 
 #include "Wire/Comment.h"
 #include "Wire/FoundPost.h"
+#include "Wire/PostListing.h"
 #include "Page/PageCall.h"
 #include "Wire/Recent.h"
 #include "Wire/RemoveResult.h"
@@ -107,14 +108,18 @@ public:
     // "vt-channel" of the current tab (SpamEngineChannel.cpp).
     // The signed-in owner's Instagram profile address; none when the page answers no string.
     QCoro::Task<std::optional<QString>> myProfile();
-    // The latest posts the open channel tab or profile shows (the script applies the limit).
-    QCoro::Task<QList<FoundPost>> myPosts(QString site, qint64 limit);
+    // The latest posts the open channel tab or profile shows (the script applies the limit), and
+    // whether the site may have more after them.
+    QCoro::Task<PostListing> myPosts(QString site, qint64 limit);
     // Fire and forget: ask a running post listing to stop.
     void stopReadingPosts();
     // The posts of a channel-script answer: an array of objects with a string "url" (others
     // skipped), "title" when a string, "thumb" when a string, "comments" when a whole number of
     // at least 0; anything else gives none.
     static QList<FoundPost> foundPosts(const QJsonValue &answer);
+    // A channel-script answer whole: {"posts": [...], "more": false} is a listing that reached the
+    // channel's end; a bare array of posts, or a "more" that is not false, may have more.
+    static PostListing postListing(const QJsonValue &answer);
     static QString channelMessage();
     // Test seam: read the channel script from this file instead of the resources ("" restores it).
     static void setChannelScriptFile(const QString &path);

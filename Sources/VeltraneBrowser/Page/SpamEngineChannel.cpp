@@ -112,10 +112,18 @@ QCoro::Task<std::optional<QString>> SpamEngine::myProfile()
     co_return std::nullopt;
 }
 
-QCoro::Task<QList<FoundPost>> SpamEngine::myPosts(QString site, qint64 limit)
+QCoro::Task<PostListing> SpamEngine::myPosts(QString site, qint64 limit)
 {
     const QJsonValue answer = co_await channel(QStringLiteral("posts"), site, limit);
-    co_return foundPosts(answer);
+    co_return postListing(answer);
+}
+
+PostListing SpamEngine::postListing(const QJsonValue &answer)
+{
+    if (!answer.isObject())
+        return {foundPosts(answer), true};
+    const QJsonObject o = answer.toObject();
+    return {foundPosts(o.value(QStringLiteral("posts"))), o.value(QStringLiteral("more")) != QJsonValue(false)};
 }
 
 QList<FoundPost> SpamEngine::foundPosts(const QJsonValue &answer)

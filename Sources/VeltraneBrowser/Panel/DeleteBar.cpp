@@ -28,8 +28,13 @@ DeleteBar::Header DeleteBar::header(int picks, int flagged)
     h.selected = tr("%1 selected").arg(picks);
     h.of = tr(" of %1").arg(flagged);
     if (picks > batch)
-        h.batch = tr(" · %1 at a time").arg(batch);
+        h.batch = tr("%1 at a time").arg(batch);
     return h;
+}
+
+QString DeleteBar::Header::line() const
+{
+    return selected + of + (batch.isEmpty() ? QString() : QStringLiteral(" · ") + batch);
 }
 
 QString DeleteBar::deleteTitle(int picks)
@@ -73,6 +78,7 @@ DeleteBar::DeleteBar(QWidget *parent)
     m_header->setTextFormat(Qt::PlainText);
     m_header->setFont(Design::font(13));
     m_header->setWordWrap(true);   // a narrow panel puts the batch note on a second line
+    m_header->installEventFilter(this);
     m_selectAll->setText(tr("Select all"));
     m_deselectAll->setText(tr("Deselect all"));
     for (QPushButton *b : {m_selectAll, m_deselectAll})
@@ -149,14 +155,28 @@ void DeleteBar::clear()
 
 QString DeleteBar::headerText() const
 {
-    const Header h = header(m_picks, int(m_flagged.size()));
-    return h.selected + h.of + h.batch;
+    return header(m_picks, int(m_flagged.size())).line();
 }
 
-void DeleteBar::refresh()
+bool DeleteBar::eventFilter(QObject *watched, QEvent *event)
 {
-    const int count = m_picks;
-    const Header h = header(count, int(m_flagged.size()));
+    if (watched == m_header && event->type() == QEvent::Resize)
+        showHeader();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeleteBar::showHeader()
+{
+    const Header h = header(m_picks, int(m_flagged.size()));
+    // Whether the whole line fits the label as it is laid out now (the count in its weight).
+    QFont bold = m_header->font();
+    bold.setWeight(QFont::DemiBold);
+    // A few pixels to spare: the label's own layout may round otherwise.
+    const int room = m_header->contentsRect().width() - 4;
+    const bool oneLine = h.batch.isEmpty() || room <= 0
+        || QFontMetrics(bold).horizontalAdvance(h.selected)
+                + QFontMetrics(m_header->font()).horizontalAdvance(h.line().mid(h.selected.size()))
+            <= room;
     // Plain text in three colours would need markup; the numbers are ours, so a styled run is safe.
     m_header->setTextFormat(Qt::RichText);
     // A narrow panel may break the line between the phrases, never inside one ("30 at a / time").
@@ -166,9 +186,19 @@ void DeleteBar::refresh()
         out.replace(u' ', QStringLiteral("&nbsp;"));
         return lead ? QLatin1Char(' ') + out : out;
     };
+    // Too long for one line, the batch note starts the second, without the joint.
+    const QString batch = h.batch.isEmpty() ? QString()
+        : oneLine                           ? QStringLiteral("&nbsp;·&nbsp;") + whole(h.batch)
+                                            : QStringLiteral("<br>") + whole(h.batch);
     m_header->setText(
         QStringLiteral("<span style='color:%1;font-weight:600'>%2</span><span style='color:%3'>%4%5</span>")
-            .arg(Design::text().name(), whole(h.selected), Design::muted().name(), whole(h.of), whole(h.batch)));
+            .arg(Design::text().name(), whole(h.selected), Design::muted().name(), whole(h.of), batch));
+}
+
+void DeleteBar::refresh()
+{
+    const int count = m_picks;
+    showHeader();
     m_selectAll->setEnabled(!m_disabled && count < m_flagged.size());
     m_deselectAll->setEnabled(!m_disabled && count > 0);
     m_delete->setText(deleteTitle(count));

@@ -21,11 +21,13 @@ public:
     static constexpr int batch = 30;
 
     static QList<ScanStore::Record> picks(const QList<ScanStore::Record> &flagged, const QSet<QString> &unpicked);
-    // "3 selected", " of 5", " · 30 at a time" (the last only above 30 picks).
+    // "3 selected", " of 5", "30 at a time" (the last only above 30 picks); one line joins the
+    // batch note on with " · ", a second line takes it alone.
     struct Header {
         QString selected;
         QString of;
         QString batch;
+        QString line() const;
     };
     // In the run's language.
     static Header header(int picks, int flagged);
@@ -63,8 +65,13 @@ signals:
     void bandChanged(double lower, double upper);
     void deleteRequested(const QList<ScanStore::Record> &records);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
+    // The header at the label's width: on one line, or the batch note on a line of its own.
+    void showHeader();
 
     QList<ScanStore::Record> m_flagged;
     QSet<QString> m_unpicked;

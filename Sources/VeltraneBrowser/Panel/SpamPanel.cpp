@@ -203,6 +203,7 @@ void SpamPanel::connectView()
     connect(m_deleteBar, &DeleteBar::deleteRequested, m_vm, &SpamPanelModel::deletePicks);
     connect(m_progress, &PanelProgressBar::stopRequested, m_vm, &SpamPanelModel::stop);
     connect(m_vm, &SpamPanelModel::changed, this, &SpamPanel::refresh);
+    connect(m_vm, &SpamPanelModel::countsChanged, this, [this] { m_tabs->setCounts(m_vm->tabCounts()); });
     // A reload read in slices goes back to where the list was as its rows come back, unless the
     // owner scrolls meanwhile.
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {

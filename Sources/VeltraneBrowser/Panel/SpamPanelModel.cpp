@@ -51,6 +51,7 @@ SpamPanelModel::SpamPanelModel(const PanelParts &parts, PanelActions *actions, Q
         for (auto signal : {&HistoryState::runsVersionChanged, &HistoryState::deletionsVersionChanged})
             connect(m_parts.history, signal, this, forgetPosts);
         connect(m_parts.catalog, &PostCatalog::rowsChanged, this, forgetPosts);
+        connect(m_parts.catalog, &PostCatalog::rowsChanged, this, &SpamPanelModel::countsChanged);
     }
     if (m_actions) {
         connect(m_actions, &PanelActions::postsChanged, this, [this] {
@@ -367,12 +368,16 @@ QHash<int, int> SpamPanelModel::tabCounts() const
 {
     if (!postsKnown())
         return {};
+    // Each count is the posts' own, as their tiles show it: a deletion lowers it in the turn the
+    // history takes it, while the records read for the list follow a while later.
     int total = 0;
-    for (const ChannelPost &p : posts())
+    int flagged = 0;
+    for (const ChannelPost &p : posts()) {
         total += std::max(0, p.total);
-    const int pending = m_records.summary ? m_records.summary->count : int(m_records.pending.size());
+        flagged += std::max(0, p.flagged);
+    }
     // The Deleted tile counts what the header's Deleted button counts.
-    return {{int(PanelTab::comments), total}, {int(PanelTab::spam), pending}, {int(PanelTab::deleted), deletedCount()}};
+    return {{int(PanelTab::comments), total}, {int(PanelTab::spam), flagged}, {int(PanelTab::deleted), deletedCount()}};
 }
 
 QString SpamPanelModel::deleteBlocked() const

@@ -179,9 +179,10 @@ public:
     bool reading() const;
     // About how many rows the Flagged tab's read holds once whole (its lists grow to it at once).
     int expectedRows() const { return m_expectedRows; }
-    // Whether a long history's pending spam over every post is still being counted on a worker
-    // (any tab). Until it lands, in a turn of its own, the tile keeps the count it showed for the
-    // site, else counts what is read so far. Ended as reading() is.
+    // Whether a long history's pending spam over every post is still being summed up on a worker
+    // (any tab), for the lowest AI probability among it. Until it lands, in a turn of its own, the
+    // band keeps what it had for the site, else starts from what is read so far. Ended as
+    // reading() is.
     bool counting() const;
     // Hands the records to the deletion; nothing while the model works or for no records.
     void remove(const QList<ScanStore::Record> &records);
@@ -191,6 +192,8 @@ public:
 
 signals:
     void changed();
+    // The posts' counts changed (tabCounts()), in the turn the tiles take them.
+    void countsChanged();
     void tabChanged();
     void loaded();
     // Records of more posts were read (after load()): the list appends them.
@@ -209,7 +212,7 @@ private:
                           const QList<ChannelPost> &listed);
     // Shows a read's first screen (after the cut of its deleted rows); its later slices wait for it.
     void showFirst(PanelRecords read, const std::shared_ptr<Aside> &aside);
-    // The count the tile shows for the site before a read's own lands.
+    // The site's pending spam summed up before a read's own summary lands.
     std::optional<ScanStore::PendingSummary> shownSummary() const;
     // The rows shown of the posts read that the read found deleted since.
     QSet<QString> cutOf(const PanelRecords &read) const;

@@ -30,8 +30,8 @@ void SpamPanelModel::readFlaggedAside(const std::shared_ptr<Aside> &aside, const
 void SpamPanelModel::showFirst(PanelRecords read, const std::shared_ptr<Aside> &aside)
 {
     // The first screen now, the later posts in slices; the list keeps its rows until the first
-    // screen replaces them. The count over every post comes from the worker; meanwhile the tile
-    // keeps what it showed for this site, else counts what is read so far.
+    // screen replaces them. The summary over every post comes from the worker; meanwhile the one
+    // read for this site before stays, else what is read so far counts.
     const QString key = aside->key;
     read.summary = shownSummary();
     const QSet<QString> cut = key == m_shownKey ? cutOf(read) : QSet<QString>();
@@ -61,7 +61,7 @@ std::optional<ScanStore::PendingSummary> SpamPanelModel::shownSummary() const
         return m_records.summary;
     if (m_shownKey.section(u'|', 1) != PanelTab(PanelTab::spam).rawValue())
         return std::nullopt;
-    // The Flagged tab read every post: its tile counted the records.
+    // The Flagged tab read every post: its records are the summary.
     ScanStore::PendingSummary summary;
     summary.count = int(m_records.pending.size());
     summary.lowestProb = m_records.lowestPending;

@@ -56,6 +56,11 @@ void HistoryState::raiseDeletionsVersion()
     emit deletionsVersionChanged();
 }
 
+void HistoryState::setKeptNote(const QString &note)
+{
+    update(m_keptNote, note, &HistoryState::keptNoteChanged);
+}
+
 void HistoryState::check()
 {
     const QString waits = m_store->checkWaitReason();

@@ -61,6 +61,10 @@ public:
     // While the file of an earlier run is checked before anything is saved to it, that it is, or
     // why the check could not read it yet; empty otherwise.
     const QString &checking() const { return m_checking; }
+    // What became of the changes the last run kept for the history (saved now, or their file
+    // refused and where it was put); empty when it kept none.
+    const QString &keptNote() const { return m_keptNote; }
+    void setKeptNote(const QString &note);
     // Publishes the store's state; the first time the history is found off, the status line
     // says so too.
     void check();
@@ -86,6 +90,7 @@ signals:
     void deletionsVersionChanged();
     void noticeChanged();
     void checkingChanged();
+    void keptNoteChanged();
     // A stored post was recounted; its row in the post list takes the counts.
     void postCounted(const QString &url, const ScanStore::Counts &counts);
 
@@ -108,5 +113,6 @@ private:
     int m_deletionsVersion = 0;
     QString m_notice;
     QString m_checking;
+    QString m_keptNote;
     bool m_noticeShown = false;
 };

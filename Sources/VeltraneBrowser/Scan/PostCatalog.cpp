@@ -72,9 +72,14 @@ PostCatalog::PostCatalog(ScanStore &store, JobState &jobs, const OwnerSettings &
     , m_engine(engine)
     , m_page(page)
 {
-    // A status that asks for a sign-in holds only while the site is signed out.
+    // Another sign-in may be another channel; a status that asks for a sign-in holds only while
+    // the site is signed out.
     if (m_browser && m_browser->accounts())
         connect(m_browser->accounts(), &AccountSession::statusesChanged, this, [this] {
+            QSet<QString> signedIn;
+            for (const LoginProvider site : providers())
+                signedIn.insert(site.rawValue());
+            m_listedWhole &= signedIn;
             if (m_signInFor && providers().contains(*m_signInFor))
                 setDiscoveryStatus(QString());
         });
@@ -221,7 +226,7 @@ QCoro::Task<bool> PostCatalog::openForDiscovery(QString url, double timeout)
     co_return co_await m_page->load(std::move(url), timeout);
 }
 
-QCoro::Task<QList<FoundPost>> PostCatalog::discover(LoginProvider provider, std::optional<int> limit)
+QCoro::Task<PostListing> PostCatalog::discover(LoginProvider provider, std::optional<int> limit)
 {
     const int effective = std::max(0, limit.value_or(m_settings.postLimit()));
     const BrowserError failure = channelFailure(provider);
@@ -257,23 +262,30 @@ QCoro::Task<QList<FoundPost>> PostCatalog::discover(LoginProvider provider, std:
         throw failure;
 
     QList<QList<FoundPost>> lists;
+    // The channel ends only where both tabs said so.
+    bool more = false;
     for (const QString &name : {QStringLiteral("videos"), QStringLiteral("shorts")}) {
-        if (m_jobs.stop().queue)
+        if (m_jobs.stop().queue) {
+            more = true;
             break;
+        }
         const bool loaded = co_await openForDiscovery(base + u'/' + name, kPageBudget);
         if (!self)
             co_return {};
-        if (!loaded)
+        if (!loaded) {
+            more = true;
             continue;
-        QList<FoundPost> list;
+        }
+        PostListing listing;
         try {
-            list = co_await m_engine->myPosts(QStringLiteral("youtube"), effective);
+            listing = co_await m_engine->myPosts(QStringLiteral("youtube"), effective);
         } catch (const std::exception &) {
             // A tab that cannot be read counts as empty.
         }
         if (!self)
             co_return {};
-        lists.append(list);
+        more = more || listing.more;
+        lists.append(listing.posts);
     }
     QList<FoundPost> merged;
     QSet<QString> seen;
@@ -285,7 +297,7 @@ QCoro::Task<QList<FoundPost>> PostCatalog::discover(LoginProvider provider, std:
             }
         }
     }
-    co_return merged.mid(0, effective);
+    co_return PostListing{merged.mid(0, effective), more || merged.size() > effective};
 }
 
 // ---- the post list's candidates ----------------------------------------------------------------
@@ -457,20 +469,26 @@ void PostCatalog::forget(const QString &url)
     emit totalsChanged();
 }
 
-int PostCatalog::addDiscovered(const QList<FoundPost> &posts)
+int PostCatalog::addDiscovered(const QList<FoundPost> &posts, int *left)
 {
     QSet<QString> known;
     for (const ChannelPost &p : candidates())
         known.insert(p.url);
     const QSet<QString> dismissed = m_store.dismissed();
     QList<ScanStore::Found> taken;
+    if (left)
+        *left = 0;
     for (const FoundPost &post : posts) {
-        if (taken.size() >= discoveredBatch)
-            break;
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.url);
         if (!key || dismissed.contains(key->url) || known.contains(key->url))
             continue;
         known.insert(key->url);
+        if (taken.size() >= discoveredBatch) {
+            if (!left)
+                break;
+            ++*left;
+            continue;
+        }
         // A reel's own address is kept: its key's /p/ form is not a page of every post.
         const std::optional<QString> address = post.url != key->url && post.url.startsWith(QLatin1String("https://"))
             ? std::optional(post.url)
@@ -514,11 +532,15 @@ QCoro::Task<int> PostCatalog::loadMore(LoginProvider provider)
     const QString nothing = nothingMoreToLoad();
     int added = 0;
     QString text;
+    m_listedWhole.remove(site);
     try {
-        const QList<FoundPost> found = co_await discover(provider, limit);
+        const PostListing found = co_await discover(provider, limit);
         if (!self)
             co_return 0;
-        added = addDiscovered(found);
+        int left = 0;
+        added = addDiscovered(found.posts, &left);
+        if (!found.more && left == 0 && !m_jobs.stop().queue)
+            m_listedWhole.insert(site);
         text = m_jobs.stop().queue ? stopped : added > 0 ? QString() : nothing;
     } catch (const BrowserError &e) {
         if (!self)
@@ -675,6 +697,7 @@ bool PostCatalog::clearHistory()
         return false;
     if (!m_store.clear(true))
         return false;
+    m_listedWhole.clear();
     ImageStore::shared().clear();
     // Monitored posts stay in the store, so they stay in the list.
     QList<ChannelPost> kept;

@@ -7,6 +7,7 @@
 #include "Scan/ChannelPost.h"
 #include "Store/ScanStore.h"
 #include "Wire/FoundPost.h"
+#include "Wire/PostListing.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QCoro/QCoroTask>
 
@@ -61,14 +63,15 @@ public:
     static ChannelPost row(const ScanStore::Post &post, ChannelPost::State state);
     // The signed-in sites (a saved session counts), YouTube first; none without a browser.
     QList<LoginProvider> providers() const;
-    // The owner's latest posts on one site (the post limit setting when no limit is given).
-    // Navigates the browser. Throws BrowserError.
-    QCoro::Task<QList<FoundPost>> discover(LoginProvider provider, std::optional<int> limit);
+    // The owner's latest posts on one site (the post limit setting when no limit is given), and
+    // whether the site may have more. Navigates the browser. Throws BrowserError.
+    QCoro::Task<PostListing> discover(LoginProvider provider, std::optional<int> limit);
     // The post list in display and scan order: the open post when listed nowhere else, the
     // rows, the stored posts, the found posts; one row per canonical address.
     QList<ChannelPost> candidates();
-    // Stores up to discoveredBatch posts new to the list; returns how many.
-    int addDiscovered(const QList<FoundPost> &posts);
+    // Stores up to discoveredBatch posts new to the list; returns how many, and puts into `left`
+    // how many more new ones it left for a later load.
+    int addDiscovered(const QList<FoundPost> &posts, int *left = nullptr);
     // Fills an empty list from the history (nothing while a job over several posts runs). While
     // the stored posts are being read aside (readStoredAside()), the list fills when they come.
     void loadHistory();
@@ -99,6 +102,10 @@ public:
     // or failed). Reports in discoveryStatus only.
     QCoro::Task<int> loadMore(LoginProvider provider);
     void stopLoading();
+    // Whether the last load of the site's posts read its channel to the end and left none of
+    // them out of the list: another load could bring nothing. Forgotten when the site is signed
+    // out and when the history is cleared.
+    bool listedWhole(const QString &site) const { return m_listedWhole.contains(site); }
     // Turns monitoring of a post on or off. Turning it on needs the service account: without it
     // the address waits in pendingMonitor, accountNeeded() asks for it and the answer is false.
     bool setWatched(const QString &url, bool on);
@@ -172,6 +179,7 @@ private:
     bool m_readingStored = false;
     bool m_fillWhenRead = false;
     QString m_discoveryStatus;
+    QSet<QString> m_listedWhole;   // sites, see listedWhole()
     // The site the status asks the owner to sign in to: the status goes once it is signed in.
     std::optional<LoginProvider> m_signInFor;
     std::optional<QString> m_pendingMonitor;

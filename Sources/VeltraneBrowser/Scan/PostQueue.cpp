@@ -298,7 +298,7 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
         QList<FoundPost> found;
         std::optional<QString> failure;
         try {
-            found = co_await m_catalog.discover(site, std::nullopt);
+            found = (co_await m_catalog.discover(site, std::nullopt)).posts;
         } catch (const BrowserError &e) {
             failure = e.description();
         } catch (const std::exception &e) {

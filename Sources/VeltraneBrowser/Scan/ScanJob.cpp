@@ -19,6 +19,8 @@ namespace {
 
 // Thrown when Stop gave up waiting for the page.
 struct Abandoned { };
+// Thrown when Stop gave up waiting for the history's answer.
+struct HistoryAbandoned { };
 
 template <typename T>
 QCoro::Task<void> landInto(QCoro::Task<T> task, std::shared_ptr<ScanJob::Landing<T>> out, QPointer<JobState> jobs)
@@ -31,6 +33,14 @@ QCoro::Task<void> landInto(QCoro::Task<T> task, std::shared_ptr<ScanJob::Landing
     out->done = true;
     if (jobs)
         jobs->land();
+}
+
+// A future awaited as a task, so that a landing can wait for it on the scan's own terms.
+template <typename T>
+QCoro::Task<T> settled(QFuture<T> future)
+{
+    T value = co_await future;
+    co_return value;
 }
 
 QCoro::Task<bool> refreshAccount(QPointer<VeltraneAccount> account)
@@ -136,6 +146,37 @@ QCoro::Task<bool> ScanJob::wait(std::shared_ptr<Landing<T>> landing)
     co_return true;
 }
 
+template <typename T>
+QCoro::Task<bool> ScanJob::waitForHistory(std::shared_ptr<Landing<T>> landing)
+{
+    if (landing->done)
+        co_return true;
+    // Each try of the check that could not read the file is said as it comes.
+    const QMetaObject::Connection retried = QObject::connect(&m_history, &HistoryState::checkingChanged, &m_jobs,
+                                                             [jobs = &m_jobs] { jobs->land(); });
+    const StatusLine::Value before = m_status.value();
+    bool said = false;
+    while (!landing->done && !abandoned() && samePage()) {
+        if (m_store->awaitsCheck()) {
+            const QString why = m_store->checkWaitReason();
+            m_status.set(why.isEmpty() ? tr("Waiting for the history, which is being checked, before these comments "
+                                            "are compared with it. Stop ends the scan.")
+                                       : tr("Waiting for the history before these comments are compared with it. %1 "
+                                            "Stop ends the scan.")
+                                             .arg(why),
+                         why.isEmpty() ? StatusKind::plain : StatusKind::warn);
+            said = true;
+        }
+        co_await m_jobs.nextLanding();
+        if (!m_alive)
+            co_return false;
+    }
+    QObject::disconnect(retried);
+    if (said && landing->done)
+        m_status.set(before);
+    co_return true;
+}
+
 void ScanJob::end()
 {
     if (!m_alive)
@@ -155,6 +196,10 @@ void ScanJob::fail(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const Abandoned &) {
         text = stoppedText();
+        stopped = true;
+    } catch (const HistoryAbandoned &) {
+        text = tr("The scan was stopped while it waited for the history, so nothing of it was saved. Please scan "
+                  "again once the history can be read.");
         stopped = true;
     } catch (const BrowserError &e) {
         text = tr("Scan error: %1").arg(localizedSiteMessage(e.description()));
@@ -333,10 +378,18 @@ QCoro::Task<bool> ScanJob::compare()
          authors = flagSpammers ? m_review.offenderAuthors() : PostReview::Authors()](ScanStore &store) {
         return Recalled{store.known(site, ids), PostReview::offenders(store, site, authors)};
     };
-    QFuture<Recalled> reading = m_storeThread->run<Recalled>(recall);
-    Recalled recalled = co_await reading;
-    if (!m_alive)
+    // The answer waits for the check, which another program's lock can hold up for as long as
+    // it keeps it: the owner is told why, and Stop or another page ends the wait.
+    auto reading = std::make_shared<Landing<Recalled>>();
+    landInto(settled(m_storeThread->run<Recalled>(recall)), reading, m_alive);
+    const bool present = co_await waitForHistory(reading);
+    if (!present)
         co_return false;
+    if (!reading->done) {
+        fail(std::make_exception_ptr(HistoryAbandoned()));
+        co_return false;
+    }
+    Recalled recalled = std::move(*reading->value);
     const QHash<QString, ScanStore::Known> known = std::move(recalled.known);
     const bool answered = co_await turn();
     if (!answered || !samePage())

@@ -109,6 +109,10 @@ private:
     // Waits until `landing` is done or Stop gave up on the scan; false when the job state is gone.
     template <typename T>
     QCoro::Task<bool> wait(std::shared_ptr<Landing<T>> landing);
+    // The same for an answer of the history's thread, which also ends when the page changes; says
+    // why while the history's check holds it up.
+    template <typename T>
+    QCoro::Task<bool> waitForHistory(std::shared_ptr<Landing<T>> landing);
     // Lets the window's event loop run; whether the job can go on (the job state remains).
     QCoro::Task<bool> turn();
     bool abandoned() const;

@@ -36,6 +36,19 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
         m_history.raiseRunsVersion();
         m_catalog->addStored();
         m_history.check();
+        m_history.recount();
+    });
+    // What the last run could not save is saved now, or its file was refused: the owner hears of it.
+    connect(m_storeThread.get(), &StoreThread::keptMade, this, [this](int count) {
+        m_keptMade += count;
+        const QString said = tr("%n change(s) the last run could not save to the history were saved to it now.", "",
+                                m_keptMade);
+        m_history.setKeptNote(said);
+        m_statusLine.set(said, StatusKind::ok);
+    });
+    connect(m_storeThread.get(), &StoreThread::keptRefused, this, [this](const QString &refusal) {
+        m_history.setKeptNote(QStringLiteral("\u26A0 ") + refusal);
+        m_statusLine.set(refusal, StatusKind::warn);
     });
     // A setting that could not be saved holds for this run only: the status line says so from the
     // failed write until one succeeds, whatever it says meanwhile.
@@ -67,7 +80,12 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
     connect(&m_history, &HistoryState::postCounted, m_catalog.get(), &PostCatalog::takeCounts);
 }
 
-SpamModel::~SpamModel() = default;
+SpamModel::~SpamModel()
+{
+    // The parts below wait on the history's thread (its answers reach them queued): its work ends
+    // while they all still live, before the members go in reverse order.
+    m_storeThread->finish();
+}
 
 void SpamModel::holdUpkeep()
 {

@@ -215,6 +215,7 @@ private:
     AppSettings *m_settings = nullptr;
     Alerts *m_alerts = nullptr;
     int m_accountRequest = 0;
+    int m_keptMade = 0;   // of the changes the last run kept for the history
     enum class Upkeep { due, held, started };
     Upkeep m_upkeep = Upkeep::due;
 

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 SettingsWindow::SettingsWindow(const SettingsParts &parts, SettingsTab tab, QWidget *parent, SettingsPrompts *prompts)
     : QDialog(parent)
     , m_parts(parts)
@@ -195,12 +197,14 @@ void SettingsWindow::refreshSidebar()
         const SettingsTab t = tabs.at(i);
         const QString status = SettingsTab::status(t, *m_parts.settings, *m_parts.history, *m_parts.account);
         const bool strong = SettingsTab::statusStrong(t, *m_parts.settings, *m_parts.account);
-        // A status longer than the row is cut to one line: at the row's own width (the sidebar
-        // less its margins and the row's, and the icon's room when there is one).
+        // A status longer than the row goes on in more lines at the row's own width (the sidebar
+        // less its margins and the row's, and the icon's room when there is one); the row grows.
         QLabel *line = m_statuses.at(i);
         const int room = 216 - 2 * 10 - 2 * 14 - (QIcon::fromTheme(t.iconName()).isNull() ? 0 : 18 + 12);
-        line->setText(line->fontMetrics().elidedText(status, Qt::ElideRight, room));
+        line->setText(statusLines(status, line->fontMetrics(), room));
         line->setToolTip(PlainText::toolTip(status));
+        m_rows.at(i)->setFixedHeight(
+            std::max(56, 8 + m_names.at(i)->sizeHint().height() + 3 + line->sizeHint().height() + 8));
         line->setForegroundRole(strong ? QPalette::Text : QPalette::PlaceholderText);
         QFont nf = m_names.at(i)->font();
         nf.setWeight(t == m_tab ? QFont::DemiBold : QFont::Medium);
@@ -278,6 +282,43 @@ void SettingsWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QString SettingsWindow::statusLines(const QString &status, const QFontMetrics &metrics, int room)
+{
+    const auto fits = [&](const QString &text) { return metrics.horizontalAdvance(text) <= room; };
+    QStringList lines;
+    for (const QString &fact : status.split(QStringLiteral(" · "))) {
+        if (fits(fact)) {
+            if (!lines.isEmpty() && fits(lines.last() + QStringLiteral(" · ") + fact))
+                lines.last() += QStringLiteral(" · ") + fact;
+            else
+                lines.append(fact);
+            continue;
+        }
+        // A fact wider than a line starts its own and breaks between its words; a word wider
+        // than a line (an email address) where it reaches the edge.
+        lines.append(QString());
+        for (QString word : fact.split(u' ')) {
+            while (!fits(word) && word.size() > 1) {
+                qsizetype n = 1;
+                while (n < word.size() && fits(word.left(n + 1)))
+                    ++n;
+                if (!lines.last().isEmpty())
+                    lines.append(QString());
+                lines.last() = word.left(n);
+                lines.append(QString());
+                word = word.mid(n);
+            }
+            if (lines.last().isEmpty())
+                lines.last() = word;
+            else if (fits(lines.last() + u' ' + word))
+                lines.last() += u' ' + word;
+            else
+                lines.append(word);
+        }
+    }
+    return lines.join(u'\n');
 }
 
 QString SettingsWindow::statusShown(SettingsTab tab) const

@@ -13,6 +13,7 @@
 #include "Settings/SettingsTab.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPointer>
 
 class SettingsPrompts;
@@ -37,8 +38,12 @@ public:
     static bool showsSaveNote(SettingsTab tab) { return tab != SettingsTab::account; }
     QString saveNote() const;
 
-    // The sidebar's status line of a tab as shown (cut to one line).
+    // The sidebar's status of a tab as shown, its lines joined by line feeds.
     QString statusShown(SettingsTab tab) const;
+    // A tab's status in lines of `room` pixels: broken where its facts are joined (" · "), the
+    // joint left out at a break; a fact wider than a line goes on lines of its own, broken
+    // between words, and a word wider than a line where it reaches the edge.
+    static QString statusLines(const QString &status, const QFontMetrics &metrics, int room);
 
 protected:
     void showEvent(QShowEvent *event) override;

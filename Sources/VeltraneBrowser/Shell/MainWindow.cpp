@@ -1,10 +1,15 @@
 #include "Shell/MainWindow.h"
 
 #include "Base/AppSettings.h"
+#include "Scan/SpamModel.h"
+#include "Shell/AppState.h"
 #include "Shell/WorkspaceView.h"
+#include "Store/HistoryHealth.h"
+#include "Store/StoreThread.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -24,12 +29,65 @@ MainWindow::Frame MainWindow::frame(const QSize &available, const std::optional<
 
 MainWindow::MainWindow(AppState *state, AppSettings *settings, QWidget *parent)
     : QMainWindow(parent)
+    , m_state(state)
     , m_settings(settings)
     , m_workspace(new WorkspaceView(state, settings, this))
 {
     setWindowTitle(QStringLiteral("Glimora"));
     setCentralWidget(m_workspace);
     placeOnScreen();
+    // An owner who chose to wait sees the window close once the history took every change.
+    if (SpamModel *spam = state ? state->spam() : nullptr)
+        connect(&spam->storeThread(), &StoreThread::caughtUp, this, [this] {
+            if (m_closeWhenSaved && held() == 0)
+                close();
+        });
+}
+
+qsizetype MainWindow::held() const
+{
+    SpamModel *spam = m_state ? m_state->spam() : nullptr;
+    return spam ? spam->storeThread().heldCount() : 0;
+}
+
+Alerts::Question MainWindow::heldQuestion(qsizetype held, const QString &why)
+{
+    const QString later = tr("Wait, and the window closes once they are saved; or quit now, and they are kept beside "
+                             "the history and saved to it at the next start.");
+    return {tr("Changes wait for the history"),
+            (why.isEmpty()
+                 ? tr("%n change(s) of this run are not saved to the history yet.", "", int(held))
+                 : tr("%n change(s) of this run are not saved to the history yet: %1", "", int(held)).arg(why))
+                + QStringLiteral("\n\n") + later,
+            {tr("Wait"), tr("Quit and keep them")},
+            1};
+}
+
+QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
+{
+    m_asking = true;
+    SpamModel *spam = m_state->spam();
+    QString why = spam->store()->checkWaitReason();
+    if (why.isEmpty() && spam->store()->health()->sound())
+        why = tr("another program keeps the history file %1 locked").arg(spam->store()->path());
+    Alerts *alerts = Alerts::shared();
+    QPointer<MainWindow> self(this);
+    // Without a way to ask, nothing is lost either way: the changes are kept.
+    const int answer = alerts->canAsk() ? co_await alerts->ask(heldQuestion(count, why)) : 1;
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (answer == 1) {
+        m_quitKeeping = true;
+        close();
+        co_return;
+    }
+    if (held() == 0) {   // saved while the question was open
+        close();
+        co_return;
+    }
+    m_closeWhenSaved = true;
+    spam->statusLine().set(tr("The window closes once the changes are saved to the history."), StatusKind::plain);
 }
 
 void MainWindow::placeOnScreen()
@@ -64,6 +122,12 @@ void MainWindow::saveFrame()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_quitKeeping && (m_asking || held() > 0)) {
+        event->ignore();
+        if (!m_asking)
+            askAboutHeld(held());
+        return;
+    }
     saveFrame();
     event->accept();
 }

@@ -1,8 +1,14 @@
 #pragma once
 // The one main window: "Glimora", 1440 x 900 unless the screen is smaller or another size was
-// kept from the last run, never smaller than 1200 x 720 (or the screen). Closing it ends the run.
+// kept from the last run, never smaller than 1200 x 720 (or the screen). Closing it ends the run;
+// while changes wait for the history (its file is checked, or another program keeps it locked)
+// the owner is asked first: wait, and the window closes once they are saved, or quit and keep
+// them beside the history for the next start.
+
+#include "Base/Alerts.h"
 
 #include <QMainWindow>
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
@@ -30,10 +36,23 @@ public:
     // Sizes the window for the screen it opens on.
     void placeOnScreen();
 
+    // The question put when the window is closed while `held` changes wait for the history
+    // (`why`: the history's own words on why, if any); the first answer waits.
+    static Alerts::Question heldQuestion(qsizetype held, const QString &why);
+
 protected:
     void closeEvent(QCloseEvent *) override;
 
 private:
+    // Asks whether to wait for the held changes or quit keeping them, and acts on the answer.
+    QCoro::Task<void> askAboutHeld(qsizetype held);
+    // The writes waiting for the history; 0 without a history's thread.
+    qsizetype held() const;
+
+    AppState *m_state;
     AppSettings *m_settings;
     WorkspaceView *m_workspace;
+    bool m_asking = false;
+    bool m_quitKeeping = false;   // the owner chose to quit with changes held
+    bool m_closeWhenSaved = false;
 };

@@ -223,7 +223,8 @@ void PostDock::followParts()
         for (auto signal : {&OpenPage::progressChanged, &OpenPage::scanActivityChanged})
             connect(m_parts.openPage, signal, this, &PostDock::syncActions);
         connect(m_parts.status, &StatusLine::changed, this, &PostDock::syncActions);
-        for (auto signal : {&HistoryState::noticeChanged, &HistoryState::checkingChanged})
+        for (auto signal :
+             {&HistoryState::noticeChanged, &HistoryState::checkingChanged, &HistoryState::keptNoteChanged})
             connect(m_parts.history, signal, this, &PostDock::syncActions);
         connect(m_parts.removal, &RemovalJob::progressChanged, this, &PostDock::rebuild);
     }
@@ -520,6 +521,7 @@ void PostDock::syncActions()
         in.removing = m_parts.removal->progress().has_value();
         in.findingPosts = jobs.findingPosts();
         in.nothingMore = m_parts.catalog->discoveryStatus() == PostCatalog::nothingMoreToLoad();
+        in.listedWhole = m_parts.catalog->listedWhole(site);
         const ScanStatusText::State scan = ScanStatusText::of(*m_parts.openPage, jobs, *m_parts.catalog);
         m_actions->setState(PostDockModel::actions(in), ScanStatusText::scanLine(scan),
                             ScanStatusText::scanFraction(scan));
@@ -549,6 +551,9 @@ void PostDock::syncActions()
             line = checking;
         if (line.isEmpty() && m_deletedSite == site)
             line = m_deletedLine;
+        // What became of the changes the last run kept for the history, once it was read.
+        if (line.isEmpty())
+            line = m_parts.history->keptNote();
         const bool longLine = historyOff || !checking.isEmpty();
         m_status->setText(line);
         m_status->setToolTip(longLine ? PlainText::toolTip(historyOff ? notice : checking) : QString());

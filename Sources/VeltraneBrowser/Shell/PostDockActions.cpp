@@ -133,7 +133,7 @@ void PostDockActions::setState(const PostDockModel::Actions &actions, const QStr
 
     WorkspaceButton *load = loadButton();
     for (WorkspaceButton *b : {m_stopLoading, m_load, m_loadProminent})
-        b->setVisible(b == load);
+        b->setVisible(b == load && actions.showLoad);
     load->setText(actions.loadText);
     load->setToolTip(PlainText::toolTip(actions.loadTip));
     load->setEnabled(actions.loadEnabled);

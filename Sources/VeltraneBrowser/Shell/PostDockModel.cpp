@@ -210,6 +210,8 @@ PostDockModel::Actions PostDockModel::actions(const ActionsInput &in)
         // Another load would only say the same again; choosing another site clears it.
         a.loadEnabled = !in.locked && !in.working && !in.nothingMore;
         a.loadProminent = !hasPosts && in.signedIn;
+        // Every post of the channel is listed: there is nothing more to offer.
+        a.showLoad = !hasPosts || !in.listedWhole;
     }
 
     const bool idle = !in.locked && !in.working;

@@ -106,6 +106,7 @@ public:
         bool removing = false;   // a deletion of stored records
         bool findingPosts = false;
         bool nothingMore = false;   // the last load of this site found nothing new
+        bool listedWhole = false;   // the last load of this site listed its whole channel
     };
     struct Actions {
         bool progress = false;   // the progress form: spinner, line, bar and Stop
@@ -113,6 +114,7 @@ public:
         QString stopText;
         // The load button, or the stop-loading button while posts are being found.
         bool stopLoading = false;
+        bool showLoad = true;
         QString loadText;
         QString loadTip;
         bool loadEnabled = false;

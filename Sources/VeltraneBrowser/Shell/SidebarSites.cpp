@@ -32,42 +32,68 @@ public:
     bool lit = false;   // selected or hovered
     bool selected = false;
 
+private:
+    static constexpr double x0 = 6;
+    static constexpr double nameX = x0 + 22 + 6;
+    double room() const { return qMax(width() - nameX, 0.0); }
+    QFont nameFont() const
+    {
+        QFont f = font();
+        f.setPixelSize(12);
+        f.setWeight(selected ? QFont::DemiBold : QFont::Medium);
+        return f;
+    }
+    QFont stateFont() const
+    {
+        QFont f = font();
+        f.setPixelSize(10);
+        return f;
+    }
+
+public:
+    // Where a state text goes in this row as it is now (its width, whether it is selected).
+    SidebarSites::StateLine line(const QString &text) const
+    {
+        return SidebarSites::stateLine(site.displayName(), nameFont(), text, stateFont(), room());
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double x0 = 6;
         ServiceIcon::paint(p, site, QRectF(x0 + 3, (height() - 16) / 2.0, 16, 16));
-        QFont name = font();
-        name.setPixelSize(12);
-        name.setWeight(selected ? QFont::DemiBold : QFont::Medium);
+        const QFont name = nameFont();
         const QFontMetricsF nm(name);
-        const double nameX = x0 + 22 + 6;
+        const double room = this->room();
+        const QFont small = stateFont();
+        const QFontMetricsF sm(small);
+        const SidebarSites::StateLine line = this->line(state);
+        // Beside the name both centre on the row; stacked, the two lines share its middle.
+        const double nameHeight = nm.height();
+        const double stackTop = (height() - nameHeight - sm.height() * line.scale) / 2.0;
         double stateWidth = 0;
-        QFont small = font();
-        small.setPixelSize(10);
-        if (!state.isEmpty()) {
-            // Shrinks down to 0.85 of its size before it is cut.
-            const double room = qMax(width() - nameX - nm.horizontalAdvance(site.displayName()) - 4, 0.0);
-            const QFontMetricsF sm(small);
-            const double full = sm.horizontalAdvance(state);
-            const double scale = full > room ? qMax(room / full, 0.85) : 1.0;
-            stateWidth = qMin(full * scale, room);
+        if (!line.shown.isEmpty()) {
+            stateWidth = sm.horizontalAdvance(line.shown) * line.scale;
             p.save();
             p.setFont(small);
             p.setPen(Design::muted());
-            p.translate(width() - stateWidth, height() / 2.0);
-            p.scale(scale, scale);
-            const double inner = stateWidth / scale;
-            p.drawText(QRectF(0, -height() / 2.0 / scale, inner, height() / scale), Qt::AlignVCenter | Qt::AlignRight,
-                       sm.elidedText(state, Qt::ElideRight, inner));
+            const double lineHeight = sm.height() * line.scale;
+            if (line.below)
+                p.translate(nameX, stackTop + nameHeight);
+            else
+                p.translate(width() - stateWidth, (height() - lineHeight) / 2.0);
+            p.scale(line.scale, line.scale);
+            p.drawText(QRectF(0, 0, stateWidth / line.scale, sm.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                       line.shown);
             p.restore();
         }
         p.setFont(name);
         p.setPen(lit ? Design::text() : Design::secondary());
-        const double nameRoom = width() - nameX - (stateWidth > 0 ? stateWidth + 4 : 0);
-        p.drawText(QRectF(nameX, 0, nameRoom, height()), Qt::AlignVCenter | Qt::AlignLeft,
+        const double nameRoom = room - (stateWidth > 0 && !line.below ? stateWidth + 4 : 0);
+        const QRectF nameBox = line.below ? QRectF(nameX, stackTop, nameRoom, nameHeight)
+                                          : QRectF(nameX, 0, nameRoom, height());
+        p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
                    nm.elidedText(site.displayName(), Qt::ElideRight, nameRoom));
     }
 };
@@ -135,10 +161,42 @@ protected:
     }
 };
 
+SidebarSites::StateLine SidebarSites::stateLine(const QString &name, const QFont &nameFont, const QString &state,
+                                                const QFont &stateFont, double width)
+{
+    StateLine line;
+    if (state.isEmpty())
+        return line;
+    const QFontMetricsF sm(stateFont);
+    const double full = sm.horizontalAdvance(state);
+    const double beside = qMax(width - QFontMetricsF(nameFont).horizontalAdvance(name) - 4, 0.0);
+    if (full * 0.85 <= beside) {
+        line.scale = full > beside ? beside / full : 1.0;
+        line.shown = state;
+        return line;
+    }
+    line.below = true;
+    line.scale = full > width ? qMax(width / full, 0.85) : 1.0;
+    line.shown = sm.elidedText(state, Qt::ElideRight, width / line.scale);
+    return line;
+}
+
 QString SidebarSites::stateText(LoginStatus status)
 {
     if (status.isSignedIn())
         return QString();
+    // A row at the sidebar's narrowest holds about twenty letters: the longer states say it
+    // shorter here (the row's accessible name and the account menu keep the whole sentence).
+    switch (LoginStatus::Value(status)) {
+    case LoginStatus::verification:
+        return tr("Verification needed");
+    case LoginStatus::blocked:
+        return tr("Sign-in restricted");
+    case LoginStatus::failed:
+        return tr("Check connection");
+    default:
+        break;
+    }
     const QString label = status.label();
     const qsizetype cut = label.indexOf(QStringLiteral(" · "));
     return cut < 0 ? label : label.left(cut);
@@ -268,6 +326,14 @@ void SidebarSites::sync()
         row->account->update();
     }
     update();
+}
+
+SidebarSites::StateLine SidebarSites::rowLine(LoginProvider site, const QString &text) const
+{
+    for (Row *row : m_rows)
+        if (row->site == site)
+            return row->button->line(text);
+    return {};
 }
 
 QString SidebarSites::rowState(LoginProvider site) const

@@ -32,6 +32,16 @@ public:
     static QColor accountColor(LoginStatus status, bool selected);
     static QString accountTooltip(LoginProvider site);
     static QString accountAccessible(LoginProvider site);
+    // Where a row draws its state text: beside the name while it fits there (shrunk to 0.85 of
+    // its size at most), else on a line of its own under the name; cut only when even that line
+    // is too short. `width` is the room after the glyph, `name` and `state` the row's fonts.
+    struct StateLine {
+        bool below = false;
+        double scale = 1;
+        QString shown;   // the text drawn: the state, or what of it fits
+    };
+    static StateLine stateLine(const QString &name, const QFont &nameFont, const QString &state, const QFont &stateFont,
+                               double width);
 
     SidebarSites(Browser *browser, AccountSession *session, QWidget *parent = nullptr);
     ~SidebarSites() override;
@@ -41,6 +51,8 @@ public:
 
     // What the row of a site shows right now (tests, the gallery).
     QString rowState(LoginProvider site) const;
+    // Where the row of a site would draw a state text at its present width and weight.
+    StateLine rowLine(LoginProvider site, const QString &text) const;
     QAbstractButton *siteButton(LoginProvider site) const;
     QAbstractButton *accountButton(LoginProvider site) const;
     AccountMenu *menu() const { return m_menu; }

@@ -87,7 +87,9 @@ void VeltraneBrowserApp::installQuitSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(quitPipe[0], &byte, 1);
-        QCoreApplication::quit();
+        // Ends without asking: quit() would let the window's close question hold the end (no one
+        // answers it now), and the changes still held are kept beside the history at the end.
+        QCoreApplication::exit(0);
     });
     struct sigaction action { };
     action.sa_handler = onQuitSignal;
@@ -146,8 +148,14 @@ int VeltraneBrowserApp::run(int argc, char *argv[])
     {
         AppState state;
         MainWindow window(&state, &AppSettings::shared());
-        // Logout asks first whether the program may end; the window keeps its frame then.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.saveFrame(); });
+        // Logout asks first whether the program may end; the window keeps its frame then, and the
+        // changes still waiting for the history are kept beside it, should the session end the
+        // program before its own end keeps them.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window, &state] {
+            window.saveFrame();
+            if (SpamModel *spam = state.spam())
+                spam->storeThread().keepHeld();
+        });
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window, &state] {
             if (window.isVisible())
                 window.saveFrame();

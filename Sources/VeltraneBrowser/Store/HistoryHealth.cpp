@@ -45,15 +45,51 @@ void HistoryHealth::planCheck(bool keepIndex, qint64 newest, const QString &newe
     m_newerText = newerText;
 }
 
-HistoryHealth::Hold HistoryHealth::hold(Write write)
+HistoryHealth::Hold HistoryHealth::hold(Write write, const QJsonObject &kept)
 {
     std::lock_guard lock(m_mutex);
     if (m_state.load() == State::failed)
         return Hold::refused;
     if (m_caughtUp)
         return Hold::writeNow;
-    m_held.append(std::move(write));
+    m_held.append(Held{std::move(write), kept});
     return Hold::held;
+}
+
+bool HistoryHealth::handOver(Write write, const QJsonObject &kept)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state.load() == State::failed)
+        return false;
+    m_held.append(Held{std::move(write), kept});
+    m_caughtUp = false;
+    return true;
+}
+
+void HistoryHealth::holdFirst(const QList<Held> &writes)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state.load() == State::failed || writes.isEmpty())
+        return;
+    m_held = writes + m_held;
+    m_caughtUp = false;
+}
+
+QList<QJsonObject> HistoryHealth::keptWrites(qsizetype *lost) const
+{
+    std::lock_guard lock(m_mutex);
+    QList<QJsonObject> out;
+    out.reserve(m_held.size());
+    qsizetype none = 0;
+    for (const Held &held : m_held) {
+        if (held.kept.isEmpty())
+            ++none;
+        else
+            out.append(held.kept);
+    }
+    if (lost)
+        *lost = none;
+    return out;
 }
 
 bool HistoryHealth::caughtUp() const

@@ -14,6 +14,7 @@
 //   side.shareHealth(health);
 //   health->awaitCheck(path);   // on the history's own thread, first
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,19 +54,33 @@ public:
     // with `newerText`. Set before the check starts.
     void planCheck(bool keepIndex, qint64 newest, const QString &newerText);
 
-    // A write that must not wait for the check, on a store of its own.
+    // A write that must not wait for the check, on a store of its own, and the same as data
+    // (`kept`: the writer's name and arguments, for the file the writes still held at the end of
+    // the run are kept in; empty for one that cannot be kept).
     using Write = std::function<bool(ScanStore &)>;
+    struct Held {
+        Write write;
+        QJsonObject kept;
+    };
     enum class Hold {
         writeNow,   // the file is fit and every write held before was made
         held,       // taken in line: writeHeld() makes it once the check passed
         refused,    // the file is unfit: never written
     };
-    Hold hold(Write write);
+    Hold hold(Write write, const QJsonObject &kept = {});
+    // A write of the window's that found the file locked by another writer: held like those
+    // above, made on the history's thread after them, and the window's next writes wait behind
+    // it, so that none overtakes another. False once the file is unfit (never written).
+    bool handOver(Write write, const QJsonObject &kept = {});
+    // Writes an earlier run kept, put before every write held now.
+    void holdFirst(const QList<Held> &writes);
     // After the check passed, on the history's thread: makes the writes held, in order, on
     // `store`; from then on none is held. How many were made, and the reasons of those that failed.
+    // A write the file's lock kept out (`blocked`) stays held, with those after it, for a later try.
     struct Made {
         int writes = 0;
         QStringList failures;
+        bool blocked = false;
     };
     // A template so that the health needs nothing of the store it hands the writes to.
     template <typename Store>
@@ -74,6 +89,8 @@ public:
     bool caughtUp() const;
     // How many writes are held.
     qsizetype heldCount() const;
+    // The writes held, as data, in order; `lost` counts those that cannot be kept.
+    QList<QJsonObject> keptWrites(qsizetype *lost = nullptr) const;
     // Called on the checking thread as the check starts: lets a test hold it there. Set before.
     std::function<void()> whileChecking;
 
@@ -121,7 +138,7 @@ private:
     bool m_keepIndex = false;
     qint64 m_newest = LLONG_MAX;
     QString m_newerText;
-    QList<Write> m_held;
+    QList<Held> m_held;
     bool m_caughtUp = false;
     std::atomic<bool> m_sidesNoted{false};
     std::atomic<bool> m_logBefore{false};
@@ -134,7 +151,7 @@ HistoryHealth::Made HistoryHealth::writeHeld(Store &store)
 {
     Made made;
     for (;;) {
-        QList<Write> writes;
+        Held next;
         {
             std::lock_guard lock(m_mutex);
             if (m_state.load() != State::sound)
@@ -143,12 +160,21 @@ HistoryHealth::Made HistoryHealth::writeHeld(Store &store)
                 m_caughtUp = true;
                 return made;
             }
-            writes.swap(m_held);
+            // Stays held, and so kept at an end that comes meanwhile, until it was made.
+            next = m_held.first();
         }
-        for (const Write &write : std::as_const(writes)) {
-            ++made.writes;
-            if (!write(store))
-                made.failures << store.lastError();
+        const bool done = next.write(store);
+        std::lock_guard lock(m_mutex);
+        // Another writer kept the file: this one and those after it are tried again later.
+        if (!done && store.lockedOut()) {
+            made.blocked = true;
+            return made;
         }
+        if (m_state.load() != State::sound)   // found unfit meanwhile: nothing more is made
+            return made;
+        m_held.removeFirst();
+        ++made.writes;
+        if (!done)
+            made.failures << store.lastError();
     }
 }

@@ -18,8 +18,11 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -196,6 +199,35 @@ void nameLocalZone()
 }
 Q_CONSTRUCTOR_FUNCTION(nameLocalZone)
 
+// The read-only stores of this application open on each file (an export, the panel's reads):
+// the end of the run lets them close first, so that the last connection to close is one that
+// may remove the log.
+struct Readers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    QHash<QString, int> open;
+};
+
+Readers &readers()
+{
+    static Readers all;
+    return all;
+}
+
+void noteReader(const QString &path, int change)
+{
+    Readers &r = readers();
+    {
+        std::lock_guard lock(r.mutex);
+        const int now = r.open.value(path) + change;
+        if (now > 0)
+            r.open.insert(path, now);
+        else
+            r.open.remove(path);
+    }
+    r.changed.notify_all();
+}
+
 }   // namespace
 
 namespace {
@@ -222,6 +254,28 @@ int ScanStore::waitForLock(void *turn, int tries)
 int ScanStore::waitBriefly(void *turn, int tries)
 {
     return waitAsking(turn, tries, 100);
+}
+
+int ScanStore::waitShortly(void *turn, int tries)
+{
+    return waitAsking(turn, tries, windowLockWaitMs);
+}
+
+void ScanStore::setLockWait()
+{
+    if (!m_db)
+        return;
+    // The window's store beside the history's thread hands a write the file's lock keeps out to
+    // that thread rather than wait for it.
+    const auto wait = m_early        ? &ScanStore::waitBriefly
+        : holdUntilChecked && m_turn ? &ScanStore::waitShortly
+                                     : &ScanStore::waitForLock;
+    sqlite3_busy_handler(m_db, wait, m_turn.get());
+}
+
+bool ScanStore::lockedOut() const
+{
+    return (m_lastRc & 0xff) == SQLITE_BUSY;
 }
 
 QString ScanStore::newerText(const QString &path)
@@ -287,6 +341,8 @@ void ScanStore::close()
         sqlite3_close_v2(m_db);
         if (m_health->closed() && failed)
             m_health->removeOwnSides(m_path);
+        if (m_access == Access::readOnly)
+            noteReader(m_path, -1);
     }
     m_db = nullptr;
     m_early = false;
@@ -325,7 +381,7 @@ bool ScanStore::open()
         } else if (m_early && m_health->caughtUp()) {
             // Checked, and made ready on the history's thread: what is left here only reads.
             m_early = false;
-            sqlite3_busy_handler(m_db, &waitForLock, m_turn.get());
+            setLockWait();
             prepare(false, false);
         }
         return m_db != nullptr;
@@ -391,7 +447,7 @@ bool ScanStore::open()
     if (early) {
         m_early = true;
         // Another program's lock is not waited for long while nothing may be written anyway.
-        sqlite3_busy_handler(m_db, &waitBriefly, m_turn.get());
+        setLockWait();
     }
 
     if (!memory && looksTruncated(m_path)) {
@@ -492,6 +548,8 @@ bool ScanStore::openConnection(bool reader, bool fresh)
     m_db = db;
     ++m_connections;
     m_health->opened();
+    if (reader)
+        noteReader(m_path, 1);
     sqlite3_extended_result_codes(m_db, 1);
     // A file found unfit keeps its log as it is; closing copies it back only once the file is
     // known fit (close()).
@@ -504,7 +562,7 @@ bool ScanStore::openConnection(bool reader, bool fresh)
     // A second copy of the application waits for the other's write instead of failing at once.
     // Looked at every millisecond: the other writer beside the window (the history's own thread)
     // holds the file for milliseconds, and SQLite's own wait sleeps up to 100 ms at a time.
-    sqlite3_busy_handler(m_db, &waitForLock, m_turn.get());
+    setLockWait();
     return true;
 }
 
@@ -543,12 +601,15 @@ bool ScanStore::prepare(bool create, bool memory)
     return m_db != nullptr;
 }
 
-std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write)
+std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept)
 {
     // Inside a batch the write belongs to it.
     if (!holdUntilChecked || m_depth > 0 || (!open() && !m_awaitsCheck))
         return std::nullopt;
-    switch (m_health->hold(std::move(write))) {
+    // Made as data only when it is held: most writes are made at once.
+    if (m_health->caughtUp() && !m_health->failed())
+        return std::nullopt;
+    switch (m_health->hold(std::move(write), kept())) {
     case HistoryHealth::Hold::writeNow:
         return std::nullopt;
     case HistoryHealth::Hold::held:
@@ -560,6 +621,18 @@ std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write)
     }
     fail(m_health->reason());
     return false;
+}
+
+bool ScanStore::handedOver(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept)
+{
+    // Only a store that shares its turn has a history's thread beside it to hand the write to; a
+    // write inside a batch fails with its batch.
+    if (!holdUntilChecked || !m_turn || m_depth > 0 || !lockedOut() || !m_health->handOver(std::move(write), kept()))
+        return false;
+    m_lastError.clear();
+    if (whenHeld)
+        whenHeld();
+    return true;
 }
 
 bool ScanStore::isNewHistory(const QString &path)
@@ -610,6 +683,27 @@ void ScanStore::setCheckpoints(bool on)
     m_checkpoints = on;
     if (m_db)
         sqlite3_wal_autocheckpoint(m_db, on ? 1000 : 0);
+}
+
+bool ScanStore::waitForReaders(const QString &path, int ms)
+{
+    Readers &r = readers();
+    std::unique_lock lock(r.mutex);
+    return r.changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !r.open.contains(path); });
+}
+
+bool ScanStore::foldLog()
+{
+    if (!m_opened || !m_db || !m_health->sound())
+        return false;
+    // TRUNCATE waits (through the busy handler) for the readers still on the log, and leaves it
+    // empty; what it copied stays in the file even when a reader kept it from the end.
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    if ((rc & 0xff) != SQLITE_BUSY)
+        noteFailure(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), QStringLiteral("checkpoint"));
+    return false;
 }
 
 bool ScanStore::checkpoint()

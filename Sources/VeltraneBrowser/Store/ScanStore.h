@@ -13,13 +13,16 @@
 // of the last failure. A failed batch is rolled back as a whole, never half-written.
 // Times are QDateTime in local time; the file keeps seconds since 1970 (UTC).
 
-#include "Wire/AIScore.h"
+#include "Store/HistoryHealth.h"
 #include "Store/TextHashes.h"
+#include "Wire/AIScore.h"
 #include "Wire/Comment.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -35,7 +38,6 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-class HistoryHealth;
 class WriteTurn;
 
 class ScanStore {
@@ -323,6 +325,8 @@ public:
     QString openError() const;
     // The last failure of any operation (open error included); empty when none happened.
     QString lastError() const { return m_lastError; }
+    // Whether the last operation failed because another writer kept the file locked.
+    bool lockedOut() const;
 
     // Deletes what is older than keepDays, in batches of its own transaction each. Never opens
     // the file itself.
@@ -342,6 +346,20 @@ public:
     // Copies what the write-ahead log holds back into the file as far as readers allow, without
     // waiting for anyone; false when the file could not be written.
     bool checkpoint();
+    // Copies the whole log back into the file and empties it, waiting a while for the readers
+    // of this application to let go: the file alone then holds the whole history. False when a
+    // reader or another program kept part of it in the log.
+    bool foldLog();
+    // Waits up to `ms` until no read-only store of this application has the file at `path` open;
+    // whether none has.
+    static bool waitForReaders(const QString &path, int ms);
+    // The longest a write of the window's waits for the file another writer holds before it is
+    // handed to the history's thread (a store beside StoreThread; others wait seconds).
+    static constexpr int windowLockWaitMs = 10;
+
+    // A write held for the history's thread, made again from its data (as kept by a run that
+    // ended before it was made); throws DecodeError on data no writer of this store gave.
+    static HistoryHealth::Write replay(const QJsonObject &kept, const QString &path = QString());
 
     // ---- comments ----
     // `hashes` are the texts' hashes when already made.
@@ -506,23 +524,72 @@ private:
     bool open();
     void close();
     // For a store that holds its writes: none when the write may be made now, otherwise what the
-    // writer returns (held, or refused for an unfit file).
-    std::optional<bool> held(std::function<bool(ScanStore &)> write);
+    // writer returns (held, or refused for an unfit file). `kept` gives the write as data.
+    std::optional<bool> held(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept);
+    // For a write of the window's beside the history's thread that found the file locked by
+    // another writer: handed to that thread (then true), never waited for here.
+    bool handedOver(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept);
     // The one way in of every writer: `write` is made on this store now or, while the file is
-    // checked (holdUntilChecked), held for the history's thread to make on its own store. A held
-    // write returns true (a run's id: -1), a refused one false (0).
+    // checked (holdUntilChecked) or locked by another writer, held for the history's thread to
+    // make on its own store. A held write returns true (a run's id: -1), a refused one false (0).
+    // `name` names the writer in the data a held write is kept as (replay()).
     template <typename Result, typename... Params, typename... Args>
-    Result pass(Result (ScanStore::*write)(Params...), const Args &...args)
+    Result pass(const char *name, Result (ScanStore::*write)(Params...), const Args &...args)
     {
-        const auto make = [=](ScanStore &s) { return (s.*write)(args...); };
-        if (const std::optional<bool> early = held([make](ScanStore &s) { return bool(make(s)); })) {
+        const auto make = [=](ScanStore &s) { return bool((s.*write)(args...)); };
+        const auto kept = [&] { return keptForm(name, QJsonArray{keep(args)...}); };
+        const auto asHeld = [](bool held) {
             if constexpr (std::is_same_v<Result, bool>)
-                return *early;
+                return held;
             else
-                return *early ? Result(-1) : Result(0);
-        }
-        return make(*this);
+                return held ? Result(-1) : Result(0);
+        };
+        if (const std::optional<bool> early = held(make, kept))
+            return asHeld(*early);
+        const Result done = (this->*write)(args...);
+        if (!done && handedOver(make, kept))
+            return asHeld(true);
+        return done;
     }
+    static QJsonObject keptForm(const char *name, const QJsonArray &args);
+    // A writer's arguments as data, and back (ScanStoreHeld.cpp): `unkeep` throws DecodeError on
+    // anything `keep` does not make, naming `path`.
+    static QJsonValue keep(const QString &value);
+    static QJsonValue keep(const QStringList &value);
+    static QJsonValue keep(const QDateTime &value);
+    static QJsonValue keep(bool value);
+    static QJsonValue keep(int value);
+    static QJsonValue keep(const std::optional<QString> &value);
+    static QJsonValue keep(const QList<Comment> &value);
+    static QJsonValue keep(const TextHashes &value);
+    static QJsonValue keep(const QList<AIAnswer> &value);
+    static QJsonValue keep(const PostKey &value);
+    static QJsonValue keep(Gone value);
+    static QJsonValue keep(const QHash<QString, qint64> &value);
+    static QJsonValue keep(const Run &value);
+    static QJsonValue keep(const QList<Item> &value);
+    static QJsonValue keep(const Post &value);
+    static QJsonValue keep(const QList<Found> &value);
+    static void unkeep(const QJsonValue &value, const QString &path, QString &out);
+    static void unkeep(const QJsonValue &value, const QString &path, QStringList &out);
+    static void unkeep(const QJsonValue &value, const QString &path, QDateTime &out);
+    static void unkeep(const QJsonValue &value, const QString &path, bool &out);
+    static void unkeep(const QJsonValue &value, const QString &path, int &out);
+    static void unkeep(const QJsonValue &value, const QString &path, std::optional<QString> &out);
+    static void unkeep(const QJsonValue &value, const QString &path, QList<Comment> &out);
+    static void unkeep(const QJsonValue &value, const QString &path, TextHashes &out);
+    static void unkeep(const QJsonValue &value, const QString &path, QList<AIAnswer> &out);
+    static void unkeep(const QJsonValue &value, const QString &path, PostKey &out);
+    static void unkeep(const QJsonValue &value, const QString &path, Gone &out);
+    static void unkeep(const QJsonValue &value, const QString &path, QHash<QString, qint64> &out);
+    static void unkeep(const QJsonValue &value, const QString &path, Run &out);
+    static void unkeep(const QJsonValue &value, const QString &path, QList<Item> &out);
+    static void unkeep(const QJsonValue &value, const QString &path, Post &out);
+    static void unkeep(const QJsonValue &value, const QString &path, QList<Found> &out);
+    // The write `write` makes with the arguments in `args` (ScanStoreHeld.cpp).
+    template <typename Result, typename... Params>
+    static HistoryHealth::Write replayOf(Result (ScanStore::*write)(Params...), const QJsonArray &args,
+                                         const QString &path);
     // The writers themselves, made on this store's connection.
     bool rememberNow(const QString &site, const QString &post, const QList<Comment> &comments,
                      const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes);
@@ -549,6 +616,10 @@ private:
     static int waitForLock(void *turn, int tries);
     // The same for a store still reading a file that is to be checked: a few milliseconds.
     static int waitBriefly(void *turn, int tries);
+    // The same for the window's store beside the history's thread (windowLockWaitMs).
+    static int waitShortly(void *turn, int tries);
+    // How this store waits for a lock another connection holds, as it stands.
+    void setLockWait();
     // Waits for the check of the file; false when it is unfit (then failed) or could not be read
     // (then left closed, to check again at the next use).
     bool awaitCheck();

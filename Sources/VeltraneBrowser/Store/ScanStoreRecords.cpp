@@ -42,7 +42,7 @@ bool ScanStore::Record::canPick() const
 bool ScanStore::remember(const QString &site, const QString &post, const QList<Comment> &comments,
                          const std::optional<QString> &rules, const QDateTime &now, const TextHashes &hashes)
 {
-    return pass(&ScanStore::rememberNow, site, post, comments, rules, now, hashes);
+    return pass("remember", &ScanStore::rememberNow, site, post, comments, rules, now, hashes);
 }
 
 bool ScanStore::rememberNow(const QString &site, const QString &post, const QList<Comment> &comments,
@@ -149,7 +149,7 @@ bool ScanStore::rememberNow(const QString &site, const QString &post, const QLis
 
 bool ScanStore::rememberVerdicts(const QString &site, const QList<Comment> &comments)
 {
-    return pass(&ScanStore::rememberVerdictsNow, site, comments);
+    return pass("rememberVerdicts", &ScanStore::rememberVerdictsNow, site, comments);
 }
 
 bool ScanStore::rememberVerdictsNow(const QString &site, const QList<Comment> &comments)
@@ -169,7 +169,7 @@ bool ScanStore::rememberVerdictsNow(const QString &site, const QList<Comment> &c
 
 bool ScanStore::rememberAI(const QString &site, const QList<AIAnswer> &answers, const QString &options)
 {
-    return pass(&ScanStore::rememberAINow, site, answers, options);
+    return pass("rememberAI", &ScanStore::rememberAINow, site, answers, options);
 }
 
 bool ScanStore::rememberAINow(const QString &site, const QList<AIAnswer> &answers, const QString &options)
@@ -189,7 +189,7 @@ bool ScanStore::rememberAINow(const QString &site, const QList<AIAnswer> &answer
 
 bool ScanStore::markKept(const QString &site, const QStringList &ids, const QDateTime &now)
 {
-    return pass(&ScanStore::markKeptNow, site, ids, now);
+    return pass("markKept", &ScanStore::markKeptNow, site, ids, now);
 }
 
 bool ScanStore::markKeptNow(const QString &site, const QStringList &ids, const QDateTime &now)
@@ -199,7 +199,7 @@ bool ScanStore::markKeptNow(const QString &site, const QStringList &ids, const Q
 
 bool ScanStore::markDeleted(const QString &site, const QStringList &ids, const QDateTime &now)
 {
-    return pass(&ScanStore::markDeletedNow, site, ids, now);
+    return pass("markDeleted", &ScanStore::markDeletedNow, site, ids, now);
 }
 
 bool ScanStore::markDeletedNow(const QString &site, const QStringList &ids, const QDateTime &now)
@@ -211,7 +211,7 @@ bool ScanStore::markDeleted(const PostKey &post, const QStringList &ids, const Q
 {
     if (ids.isEmpty())
         return true;
-    return pass(&ScanStore::markPostDeletedNow, post, ids, now);
+    return pass("markPostDeleted", &ScanStore::markPostDeletedNow, post, ids, now);
 }
 
 bool ScanStore::markPostDeletedNow(const PostKey &post, const QStringList &ids, const QDateTime &now)
@@ -237,7 +237,7 @@ bool ScanStore::updateIds(const QString &head, const QVariantList &args, const Q
 
 bool ScanStore::markRemoving(const PostKey &post, const QStringList &ids, const QDateTime &now)
 {
-    return pass(&ScanStore::markRemovingNow, post, ids, now);
+    return pass("markRemoving", &ScanStore::markRemovingNow, post, ids, now);
 }
 
 bool ScanStore::markRemovingNow(const PostKey &post, const QStringList &ids, const QDateTime &now)
@@ -255,7 +255,7 @@ bool ScanStore::markRemovingNow(const PostKey &post, const QStringList &ids, con
 
 bool ScanStore::settleRemoving(const PostKey &post, const QStringList &ids)
 {
-    return pass(&ScanStore::settleRemovingNow, post, ids);
+    return pass("settleRemoving", &ScanStore::settleRemovingNow, post, ids);
 }
 
 bool ScanStore::settleRemovingNow(const PostKey &post, const QStringList &ids)
@@ -281,7 +281,7 @@ QString goneText(ScanStore::Gone why)
 
 bool ScanStore::markGone(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now)
 {
-    return pass(&ScanStore::markGoneNow, post, ids, why, now);
+    return pass("markGone", &ScanStore::markGoneNow, post, ids, why, now);
 }
 
 bool ScanStore::markGoneNow(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now)
@@ -321,7 +321,7 @@ bool ScanStore::markGoneNow(const PostKey &post, const QStringList &ids, Gone wh
 bool ScanStore::markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
                           const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone)
 {
-    return pass(&ScanStore::markTakenNow, post, deleted, unstored, replies, now, unreadGone);
+    return pass("markTaken", &ScanStore::markTakenNow, post, deleted, unstored, replies, now, unreadGone);
 }
 
 bool ScanStore::markTakenNow(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,

@@ -102,7 +102,7 @@ QString ScanStore::Run::kindName(Kind kind)
 qint64 ScanStore::log(const Run &run, const QList<Item> &items)
 {
     // Until the file's check passed, the history's thread logs it then; its id is not known here.
-    return pass(&ScanStore::logNow, run, items);
+    return pass("log", &ScanStore::logNow, run, items);
 }
 
 qint64 ScanStore::logNow(const Run &run, const QList<Item> &items)
@@ -219,7 +219,7 @@ QHash<QString, QStringList> ScanStore::hits(const QString &post)
 
 bool ScanStore::record(const Post &post)
 {
-    return pass(&ScanStore::recordNow, post);
+    return pass("record", &ScanStore::recordNow, post);
 }
 
 bool ScanStore::recordNow(const Post &post)
@@ -252,31 +252,37 @@ bool ScanStore::recordNow(const Post &post)
 ScanStore::Counts ScanStore::syncCounts(const QString &post)
 {
     Counts counts;
-    if (!open())
-        return counts;
-    const Rows rows = run(QStringLiteral("SELECT (SELECT COUNT(*) FROM comments WHERE post = ?1 AND deleted_at IS NULL "
-                                         "AND ")
-                              + currentSql()
-                              + QStringLiteral("),\n       (SELECT COUNT(*) FROM comments WHERE post = ?1 AND ")
-                              + pendingSql() + QLatin1Char(')'),
-                          {post});
-    if (!rows.isEmpty() && rows.first().size() >= 2) {
-        counts.total = int(integer(rows.first().at(0)));
-        counts.flagged = int(integer(rows.first().at(1)));
+    // A store that waits for its file's check (closed meanwhile) counts nothing, but the count
+    // is still held for the history's thread.
+    const bool readable = open();
+    if (readable) {
+        const Rows rows =
+            run(QStringLiteral("SELECT (SELECT COUNT(*) FROM comments WHERE post = ?1 AND deleted_at IS NULL AND ")
+                    + currentSql() + QStringLiteral("),\n       (SELECT COUNT(*) FROM comments WHERE post = ?1 AND ")
+                    + pendingSql() + QLatin1Char(')'),
+                {post});
+        if (!rows.isEmpty() && rows.first().size() >= 2) {
+            counts.total = int(integer(rows.first().at(0)));
+            counts.flagged = int(integer(rows.first().at(1)));
+        }
     }
-    // Until the file's check passed, the history's thread counts them again then.
-    if (!held([post](ScanStore &s) {
-            s.syncCounts(post);
-            return true;
-        }))
-        exec(QStringLiteral("UPDATE posts SET total = ?, flagged = ? WHERE url = ?"),
-             {counts.total, counts.flagged, post});
+    // Until the file's check passed, or while another writer keeps it, the history's thread
+    // counts them again then.
+    const auto recount = [post](ScanStore &s) {
+        s.syncCounts(post);
+        return true;
+    };
+    const auto kept = [&] { return keptForm("syncCounts", QJsonArray{keep(post)}); };
+    if (!held(recount, kept) && readable
+        && !exec(QStringLiteral("UPDATE posts SET total = ?, flagged = ? WHERE url = ?"),
+                 {counts.total, counts.flagged, post}))
+        handedOver(recount, kept);
     return counts;
 }
 
 bool ScanStore::removed(const QString &post, int count)
 {
-    return pass(&ScanStore::removedNow, post, count);
+    return pass("removed", &ScanStore::removedNow, post, count);
 }
 
 bool ScanStore::removedNow(const QString &post, int count)
@@ -293,7 +299,7 @@ bool ScanStore::removedNow(const QString &post, int count)
 
 bool ScanStore::setWatched(const QString &url, bool on)
 {
-    return pass(&ScanStore::setWatchedNow, url, on);
+    return pass("setWatched", &ScanStore::setWatchedNow, url, on);
 }
 
 bool ScanStore::setWatchedNow(const QString &url, bool on)
@@ -312,7 +318,7 @@ bool ScanStore::setWatchedNow(const QString &url, bool on)
 bool ScanStore::watch(const QString &site, const QString &url, const QString &title,
                       const std::optional<QString> &thumbnail)
 {
-    return pass(&ScanStore::watchNow, site, url, title, thumbnail);
+    return pass("watch", &ScanStore::watchNow, site, url, title, thumbnail);
 }
 
 bool ScanStore::watchNow(const QString &site, const QString &url, const QString &title,
@@ -464,7 +470,7 @@ ScanStore::Stats ScanStore::stats(const std::optional<QString> &site)
 
 bool ScanStore::addFound(const QList<Found> &found)
 {
-    return pass(&ScanStore::addFoundNow, found);
+    return pass("addFound", &ScanStore::addFoundNow, found);
 }
 
 bool ScanStore::addFoundNow(const QList<Found> &found)
@@ -513,7 +519,7 @@ QList<ScanStore::Found> ScanStore::found()
 
 bool ScanStore::dismiss(const QString &site, const QString &url, const QDateTime &now)
 {
-    return pass(&ScanStore::dismissNow, site, url, now);
+    return pass("dismiss", &ScanStore::dismissNow, site, url, now);
 }
 
 bool ScanStore::dismissNow(const QString &site, const QString &url, const QDateTime &now)
@@ -542,7 +548,7 @@ QSet<QString> ScanStore::dismissed(const std::optional<QString> &site)
 
 bool ScanStore::forget(const QString &post)
 {
-    return pass(&ScanStore::forgetNow, post);
+    return pass("forget", &ScanStore::forgetNow, post);
 }
 
 bool ScanStore::forgetNow(const QString &post)
@@ -560,7 +566,7 @@ bool ScanStore::forgetNow(const QString &post)
 
 bool ScanStore::clear(bool keepWatched)
 {
-    return pass(&ScanStore::clearNow, keepWatched);
+    return pass("clear", &ScanStore::clearNow, keepWatched);
 }
 
 bool ScanStore::clearNow(bool keepWatched)

@@ -351,8 +351,7 @@ void ScanStore::refreshParts()
 void ScanStore::shareTurn(std::shared_ptr<WriteTurn> turn)
 {
     m_turn = std::move(turn);
-    if (m_db)
-        sqlite3_busy_handler(m_db, m_early ? &ScanStore::waitBriefly : &ScanStore::waitForLock, m_turn.get());
+    setLockWait();
 }
 
 int ScanStore::nextPart(qint64 version)

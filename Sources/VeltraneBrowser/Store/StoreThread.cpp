@@ -1,5 +1,6 @@
 #include "Store/StoreThread.h"
 
+#include "Store/HeldFile.h"
 #include "Store/HistoryHealth.h"
 
 #include <QDeadlineTimer>
@@ -24,17 +25,31 @@ StoreThread::StoreThread(ScanStore *store, QObject *parent)
     m_store->purgeAtOpen = false;
     m_store->upgradeLater = true;
     m_store->setCheckpoints(false);
-    // The window's writes never wait for the check: held, they start it.
+    // The window's writes never wait for the check, nor for a lock: held, they start it, or have
+    // this thread make them.
     m_store->holdUntilChecked = true;
-    m_store->whenHeld = [this] { separate(); };
+    m_store->whenHeld = [this] {
+        separate();
+        catchUp();
+    };
 }
 
 StoreThread::~StoreThread()
 {
-    m_store->holdUntilChecked = false;
-    m_store->whenHeld = nullptr;
-    if (!m_thread)
+    finish();
+}
+
+void StoreThread::finish()
+{
+    if (m_finished)
         return;
+    m_finished = true;
+    m_decided = true;   // work given from now on is made on the window's store
+    if (!m_thread) {
+        m_store->holdUntilChecked = false;
+        m_store->whenHeld = nullptr;
+        return;
+    }
     // A part of an upgrade being made gives way and no other starts; the work given still runs.
     m_turn->stop();
     // The queued work runs first: the quit is queued behind it.
@@ -46,14 +61,129 @@ StoreThread::~StoreThread()
         },
         Qt::QueuedConnection);
     m_thread->wait();
-    // The answers of the work it made end here, not cancelled with this object.
+    // The answers of the work it made end here, not cancelled with this object; a write they
+    // make is held with the others.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (const qsizetype held = m_store->health()->heldCount(); held > 0 && !m_store->health()->failed())
-        qWarning("the history file could not be checked before the end: %lld changes were not saved", qint64(held));
+    // What the history could not take yet is kept for the next start, which makes it first.
+    if (const qsizetype held = heldCount(); held > 0 && !m_store->health()->failed()) {
+        if (const QString why = keepHeld(); !why.isEmpty())
+            qWarning("the history file could not be written before the end, and %lld changes could not be kept "
+                     "for the next start: %s",
+                     qint64(held), qPrintable(why));
+        else
+            qWarning("the history file could not be written before the end: %lld changes were kept in %s for the "
+                     "next start",
+                     qint64(held), qPrintable(HeldFile::pathOf(m_store->path())));
+    }
+    m_store->holdUntilChecked = false;
+    m_store->whenHeld = nullptr;
     delete m_context;
     delete m_thread;
+    m_context = nullptr;
+    m_thread = nullptr;
     m_store->shareTurn(nullptr);
-    m_side.reset();   // closed last: the log goes back into the file when no one else reads it
+    // The file alone holds the whole history after the run: a copy of it, or the file moved
+    // elsewhere, lacks nothing. This application's readers let go first (an export ends with its
+    // window), so that the window's store, closed last, removes the log and its index, unless
+    // another program has the file open; a copy a reader kept from its end is made again.
+    if (m_side && m_store->health()->sound()) {
+        const bool whole = m_side->foldLog();
+        if (!ScanStore::waitForReaders(m_store->path(), readersAtEndMs))
+            qWarning("a reader of the history still had it open at the end: its log stays beside it");
+        else if (!whole)
+            m_side->foldLog();
+    }
+    m_side.reset();
+}
+
+qsizetype StoreThread::heldCount() const
+{
+    return m_store->health()->heldCount();
+}
+
+QString StoreThread::keepHeld()
+{
+    const std::shared_ptr<HistoryHealth> health = m_store->health();
+    if (!m_thread || health->failed())
+        return QString();
+    std::lock_guard lock(m_keeping);
+    qsizetype lost = 0;
+    const QList<QJsonObject> writes = health->keptWrites(&lost);
+    if (lost > 0)
+        qWarning("%lld changes held for the history cannot be kept for the next start", qint64(lost));
+    if (writes.isEmpty() && !m_keptFile.load())
+        return QString();
+    const QString why = HeldFile::save(m_store->path(), writes);
+    if (why.isEmpty())
+        m_keptFile.store(!writes.isEmpty());
+    return why;
+}
+
+void StoreThread::catchUp()
+{
+    const std::shared_ptr<HistoryHealth> health = m_store->health();
+    if (m_catchingUp || !health->sound() || health->caughtUp() || !separate())
+        return;
+    m_catchingUp = true;
+    ScanStore *side = m_side.get();
+    QMetaObject::invokeMethod(
+        m_context, [this, side, health] { makeHeld(side, health, false); }, Qt::QueuedConnection);
+}
+
+void StoreThread::takeKept(const QString &path)
+{
+    HeldFile::Loaded kept = HeldFile::load(path);
+    if (!kept.refusal.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, refusal = kept.refusal] { emit keptRefused(refusal); }, Qt::QueuedConnection);
+    if (kept.writes.isEmpty())
+        return;
+    m_keptLeft = kept.writes.size();
+    m_keptFile.store(true);
+    m_store->health()->holdFirst(kept.writes);
+}
+
+void StoreThread::makeHeld(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, bool windowHeld)
+{
+    const HistoryHealth::Made made = health->writeHeld(*side);
+    // The kept file follows what is still held: a write made is never made again at the next start.
+    if (m_keptFile.load() && made.writes > 0) {
+        std::lock_guard lock(m_keeping);
+        if (!health->failed()) {
+            const QString why = HeldFile::save(side->path(), health->keptWrites());
+            if (why.isEmpty())
+                m_keptFile.store(health->heldCount() > 0);
+        }
+    }
+    int kept = 0;
+    if (m_keptLeft > 0 && made.writes > 0) {
+        const qsizetype now = std::min<qsizetype>(m_keptLeft, made.writes);
+        m_keptLeft -= now;
+        kept = int(now);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, windowHeld, made, kept] {
+        m_catchingUp = false;
+        // A window's store that waited opens now (unless a read of it did already): the rest of
+        // an upgrade its open leaves starts.
+        if (m_store->isOpen())
+            startUpgrade();
+        // The window read nothing until now, or not what it wrote meanwhile.
+        if (made.writes > 0 || windowHeld)
+            emit caughtUp(made.failures);
+        if (kept > 0)
+            emit keptMade(kept);
+        if (made.blocked) {
+            // Tried again after a pause that grows while the lock stays.
+            QTimer::singleShot(m_heldPauseMs, this, [this] { catchUp(); });
+            m_heldPauseMs = std::min(m_heldPauseMs * 2, longestHeldPauseMs);
+            return;
+        }
+        m_heldPauseMs = heldPauseMs;
+        catchUp();   // a write held while these were made
+        },
+        Qt::QueuedConnection);
 }
 
 bool StoreThread::separate()
@@ -120,6 +250,7 @@ void StoreThread::check(ScanStore *side, const std::shared_ptr<HistoryHealth> &h
     // keeps failing (each try itself waits a while for another program's lock); the work given
     // meanwhile waits behind it, so that nothing is written before one read the file whole.
     const auto stopped = [turn = m_turn] { return turn->stopped(); };
+    takeKept(path);
     for (int pause = checkPauseMs; !health->awaitCheck(path, stopped);
          pause = std::min(pause * 2, longestCheckPauseMs)) {
         if (health->failed()) {
@@ -141,19 +272,7 @@ void StoreThread::check(ScanStore *side, const std::shared_ptr<HistoryHealth> &h
         QMetaObject::invokeMethod(this, &StoreThread::unfit, Qt::QueuedConnection);
         return;
     }
-    const HistoryHealth::Made made = health->writeHeld(*side);
-    QMetaObject::invokeMethod(
-        this,
-        [this, windowHeld, failures = made.failures, writes = made.writes] {
-        // A window's store that waited opens now (unless a read of it did already): the rest of
-        // an upgrade its open leaves starts.
-        if (m_store->isOpen())
-            startUpgrade();
-        // The window read nothing until now, or not what it wrote meanwhile.
-        if (writes > 0 || windowHeld)
-            emit caughtUp(failures);
-        },
-        Qt::QueuedConnection);
+    makeHeld(side, health, windowHeld);
 }
 
 void StoreThread::startUpgrade()

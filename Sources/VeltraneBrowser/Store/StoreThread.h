@@ -14,6 +14,12 @@
 // writes are never made. A check that could not read the file (another program keeps it locked)
 // is made again until one does, the work given meanwhile waiting behind it.
 //
+// A write of the window's that finds the file locked by another writer is not waited for on the
+// window's thread: it is held in the same line and made here (ScanStore::pass), tried again
+// after a pause while the lock stays. Writes still held when the run ends are kept in a file
+// beside the history (HeldFile) and put first in line at the next start; the log is copied back
+// into the file whole at the end, so that the file alone holds the history.
+//
 // The window's store reads a file of an earlier run as it is until the check passed; then this
 // thread's connection makes the quick changes of an upgrade (columns, the log switched on) before
 // any other work, and the window's store ends its open reading alone. The rest of the upgrade is
@@ -33,8 +39,10 @@
 #include <QPromise>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class HistoryHealth;
 class QTimer;
@@ -47,8 +55,12 @@ public:
     // of an upgrade too.
     explicit StoreThread(ScanStore *store, QObject *parent = nullptr);
     // Finishes the work already given, then stops; an upgrade under way is rolled back to its
-    // last part made, and the next open goes on from there.
+    // last part made, and the next open goes on from there. The writes still held are kept in
+    // their file; the log is copied back into the history file.
     ~StoreThread() override;
+    // The same end, earlier: for an owner whose parts wait on this thread's work, while they
+    // still live. Work given after it is made at once on the window's store.
+    void finish();
 
     // Runs `work` on the thread's connection (or at once on the window's store, see above).
     template <typename T>
@@ -73,6 +85,16 @@ public:
 
     // Whether the rest of an upgrade is under way.
     bool upgrading() const { return m_upgrading; }
+    // How many of the window's writes wait for the history (its check, or another program's lock).
+    qsizetype heldCount() const;
+    // Keeps the writes held now in their file beside the history (the session may end without
+    // this object's end, at logout); empty when done, else why not.
+    QString keepHeld();
+    // The pause before the held writes are tried again while another writer keeps the file.
+    static constexpr int heldPauseMs = 1000;
+    static constexpr int longestHeldPauseMs = 16000;
+    // How long the end waits for this application's readers of the history to let go.
+    static constexpr int readersAtEndMs = 5000;
     // The turn the window's connection and this thread's share.
     WriteTurn &turn() { return *m_turn; }
 
@@ -102,6 +124,10 @@ signals:
     // but for those whose reasons `failures` gives; a window's store that waited for it opens at
     // its next read. Not sent when no check was needed (a new file) and no write was held.
     void caughtUp(const QStringList &failures);
+    // The changes an earlier run kept for the history were made in it (`count` of them, failures
+    // among them are in caughtUp's), or their file was refused (`refusal` says why and where it is).
+    void keptMade(int count);
+    void keptRefused(const QString &refusal);
 
 private:
     void post(std::function<void(ScanStore &)> job);
@@ -112,6 +138,14 @@ private:
     // On the thread: the check at the start, made until it read the file, then the held writes;
     // `windowHeld`: the window's store waited for it.
     void check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path, bool windowHeld);
+    // On the thread: puts the writes an earlier run kept first in line.
+    void takeKept(const QString &path);
+    // On the thread: makes the writes held, then keeps those still held in their file (when one
+    // was read or written); a lock that kept one out has them tried again later.
+    void makeHeld(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, bool windowHeld);
+    // Has the thread make the writes held after the check passed (a write the file's lock kept
+    // out of the window's connection), unless under way.
+    void catchUp();
     // Starts the rest of an upgrade the window's open left, unless under way or none is left.
     void startUpgrade();
     // On the thread: makes the next part of the upgrade, then the one after, behind other work.
@@ -125,9 +159,17 @@ private:
     std::unique_ptr<ScanStore> m_side;
     std::shared_ptr<WriteTurn> m_turn = std::make_shared<WriteTurn>();
     bool m_decided = false;
+    bool m_finished = false;
     bool m_upgrading = false;
     QString m_log;
     QTimer *m_resume = nullptr;   // on the thread, like the two below
     int m_quietMs = quietMs;
     bool m_gaveWay = false;   // the last part tried gave way
+    bool m_catchingUp = false;
+    int m_heldPauseMs = heldPauseMs;
+    // On the thread: the kept writes of an earlier run still to be made, and whether their file
+    // is to be kept up to date with what is still held.
+    qsizetype m_keptLeft = 0;
+    std::atomic<bool> m_keptFile{false};
+    std::mutex m_keeping;   // one writer of the kept file at a time
 };

@@ -79,6 +79,7 @@ const QStringList views = QStringList{"design",
                                       "window",
                                       "window-1280",
                                       "window-1920",
+                                      "window-smallest-signed-out",
                                       "removal-alert",
                                       "removal-alert-replies",
                                       "agent-removal-alert",
@@ -435,12 +436,15 @@ int main(int argc, char *argv[])
         shown.reset(host);
     } else if (view.startsWith("window")) {
         Browser *browser = needState();
-        if (!signIn(*browser)) {
+        // Signed out, the site rows show their state beside or under the site's name.
+        const bool signedOut = view == "window-smallest-signed-out";
+        if (!signedOut && !signIn(*browser)) {
             std::fprintf(stderr, "gallery: the fixture sign-in did not finish\n");
             return 1;
         }
         auto *window = new MainWindow(state.get(), &AppSettings::shared());
-        window->resize(view == "window-1280"       ? QSize(1280, 720)
+        window->resize(signedOut                   ? QSize(1200, 720)
+                           : view == "window-1280" ? QSize(1280, 720)
                            : view == "window-1920" ? QSize(1920, 1080)
                                                    : QSize(1440, 900));
         shown.reset(window);
