@@ -833,7 +833,7 @@ private slots:
         QCOMPARE(expected.posts, 2);
         // The history's thread has read them; their answer waits for the window's next turn.
         const auto idle = [&] {
-            h.model().storeThread().run<bool>([](ScanStore &) { return true; }).waitForFinished();
+            QVERIFY(vt::test::settle(h.model().storeThread().run<bool>([](ScanStore &) { return true; })));
         };
         idle();
         if (takenMeanwhile) {
