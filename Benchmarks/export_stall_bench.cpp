@@ -9,6 +9,7 @@
 //
 //   export_stall_bench [rounds, default 3] [comments, default 1000000]
 
+#include "Await.h"
 #include "BigHistory.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
@@ -152,7 +153,7 @@ int main(int argc, char *argv[])
         // The export ends before the stalls are told; the last record with it.
         while (!finished)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        beside.run<bool>([](ScanStore &) { return true; }).waitForFinished();
+        vt::test::settle(beside.run<bool>([](ScanStore &) { return true; }));
         *seconds = s.seconds;
         return s;
     };
@@ -184,14 +185,14 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
     // Every write the window was told was made is in the file once the history's thread is idle.
-    beside.run<bool>([](ScanStore &) { return true; }).waitForFinished();
+    vt::test::settle(beside.run<bool>([](ScanStore &) { return true; }));
     QElapsedTimer settled;
     settled.start();
     const int told = next - refusedWith - refusedScanning - refusedWithout;
     qint64 marked = 0;
     while (settled.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        beside.run<bool>([](ScanStore &) { return true; }).waitForFinished();
+        vt::test::settle(beside.run<bool>([](ScanStore &) { return true; }));
         marked = qint64(store.post(post.url)->deleted) - deletedBefore;
         if (marked >= told)
             break;

@@ -2,15 +2,21 @@
 // application makes it, its first page loaded from the fixture site, and from then until the post
 // list has every tile, the panel its first read and count, and a short settling time has passed,
 // the longest the window's event loop went without running and the thread's own processor time
-// in its longest turn (goal: under 50 ms). Against the same window over an empty history in the
+// in its longest turn (goal: under 50 ms). Then the statistics sheet opened from the filled
+// window once the history's check of its file has ended, from the click until it is shown and
+// has painted (goal: under 50 ms as well). Against the same window over an empty history in the
 // same run (what the start costs with nothing to fill), each round over a fresh copy of the
 // history. Every post's thumbnail is in the image cache, as after a year of use.
 //
 //   firstfill_bench [rounds, default 5] [comments, default 1000000] [uniform|realistic|both, default both]
-//                   [folder to keep the built histories in between runs]
+//                   [folder to keep the built histories in between runs] [warm|cold, default warm]
 //
 // The histories are kept in that folder when given, so that runs of two builds compare over the
-// same files (they are built on first use; delete them to build them again).
+// same files (they are built on first use; delete them to build them again). "warm" sets up the
+// browser's profile with a start over an empty history before the rounds; "cold" leaves that
+// out, so that the first round is the process's first start, as an owner's start is: what a
+// process pays once (fonts found and loaded, text shaped, code bound by the loader) is then in
+// it. Run cold with one round, a process a round, to see that.
 #include "BigHistory.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
@@ -20,11 +26,14 @@
 
 #include "Base/AppSettings.h"
 #include "Base/ImageStore.h"
+#include "Dashboard/StatisticsSheet.h"
 #include "Scan/ChannelPost.h"
 #include "Store/ScanStore.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Posts/PostDesk.h"
+#include "Scan/HistoryState.h"
+#include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
 #include "Shell/FirstPageWatch.h"
 #include "Shell/MainWindow.h"
@@ -75,6 +84,13 @@ struct Fill {
     double ownTo = 0;
     int tiles = 0;
     bool ok = false;
+    // The statistics sheet opened once filled: its longest own turn and where it lay, and the
+    // longest wait, from the click until it has painted.
+    double sheetOwnMs = 0;
+    double sheetWaitMs = 0;
+    double sheetFrom = 0;
+    double sheetTo = 0;
+    bool sheetOk = false;
 };
 
 void runFor(int ms)
@@ -143,6 +159,41 @@ Fill firstFill()
     fill.ownFrom = probe.longestOwnFrom();
     fill.ownTo = probe.longestOwnTo();
     fill.tiles = int(dock->tiles().size());
+
+    // The sheet, as the sidebar's button opens it: its snapshot is read off the window and its
+    // parts are made a turn each; then it is shown and paints, and the window behind it with it.
+    if (ended) {
+        // Once the history's check of its file has ended and the list has taken that in (its own
+        // turn, which has nothing to do with the sheet).
+        QElapsedTimer checkClock;
+        checkClock.start();
+        while (!state.spam()->history().checking().isEmpty() && checkClock.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        runFor(300);
+        probe.start();
+        workspace->openStatistics();
+        QElapsedTimer sheetClock;
+        sheetClock.start();
+        bool shown = false;
+        QElapsedTimer painted;
+        while (sheetClock.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (!shown && workspace->statistics() && workspace->statistics()->isVisible()) {
+                shown = true;
+                painted.start();
+            }
+            if (shown && painted.elapsed() >= 500)
+                break;
+        }
+        probe.stop();
+        fill.sheetOk = shown;
+        fill.sheetOwnMs = probe.longestOwnMs();
+        fill.sheetWaitMs = probe.longestMs();
+        fill.sheetFrom = probe.longestOwnFrom();
+        fill.sheetTo = probe.longestOwnTo();
+        if (StatisticsSheet *sheet = workspace->statistics())
+            sheet->close();
+    }
     window.reset();
     runFor(100);   // what the window left for later goes before the next start
     QThreadPool::globalInstance()->waitForDone(30000);
@@ -175,18 +226,22 @@ void writeThumbnails(const QString &history)
 
 void report(const char *what, const QList<Fill> &fills, const QList<Fill> &empty)
 {
-    QList<double> wait, cpu, own, ms, baseOwn, baseWait;
-    QStringList runs;
+    QList<double> wait, cpu, own, ms, baseOwn, baseWait, sheetOwn, sheetWait, baseSheet;
+    QStringList runs, sheetRuns;
     for (const Fill &f : fills) {
         wait << f.waitMs;
         cpu << f.cpuMs;
         own << f.ownMs;
         ms << f.fillMs;
         runs << QString::number(f.ownMs, 'f', 1);
+        sheetOwn << f.sheetOwnMs;
+        sheetWait << f.sheetWaitMs;
+        sheetRuns << QString::number(f.sheetOwnMs, 'f', 1);
     }
     for (const Fill &f : empty) {
         baseOwn << f.ownMs;
         baseWait << f.waitMs;
+        baseSheet << f.sheetOwnMs;
     }
     const int tiles = fills.isEmpty() ? 0 : fills.first().tiles;
     std::printf("  %-22s %3d tiles, filled in %6.0f ms; the window's longest own turn %6.1f ms (runs %s), worst %6.1f "
@@ -194,6 +249,10 @@ void report(const char *what, const QList<Fill> &fills, const QList<Fill> &empty
                 "with an empty history: longest own turn %.1f ms, longest wait %.1f ms\n",
                 what, tiles, median(ms), median(own), qPrintable(runs.join(u' ')), worst(own), median(own) / kGoalMs,
                 kGoalMs, median(wait), median(cpu), worst(wait), median(baseOwn), median(baseWait));
+    std::printf("  %-22s statistics sheet: its longest own turn %6.1f ms (runs %s), worst %6.1f ms, %.2fx the goal; "
+                "longest wait %6.1f ms; with an empty history %.1f ms\n",
+                what, median(sheetOwn), qPrintable(sheetRuns.join(u' ')), worst(sheetOwn), median(sheetOwn) / kGoalMs,
+                median(sheetWait), median(baseSheet));
     std::fflush(stdout);
 }
 
@@ -233,6 +292,7 @@ int main(int argc, char *argv[])
     const QString which = args.value(2, QStringLiteral("both"));
     QTemporaryDir built;
     const QString keep = args.value(3).isEmpty() ? built.path() : args.value(3);
+    const bool cold = args.value(4) == u"cold";
     QDir().mkpath(keep);
 
     // Nothing of a year's history expires while it is measured: the longest retention.
@@ -291,12 +351,20 @@ int main(int argc, char *argv[])
         return QFile::copy(from, file);
     };
     // A first start sets up the browser's profile, so that every measured start is alike.
-    restore(QString());
-    firstFill();
+    if (!cold) {
+        restore(QString());
+        firstFill();
+    }
 
     QList<QList<Fill>> fills(files.size());
+    // Cold, the empty history comes last in a round, so that a history's start is the process's first.
+    QList<int> order;
+    for (int i = 0; i < files.size(); ++i)
+        order << i;
+    if (cold)
+        order.move(0, order.size() - 1);
     for (int r = 0; r < rounds; ++r) {
-        for (int i = 0; i < files.size(); ++i) {
+        for (const int i : std::as_const(order)) {
             if (!restore(files.at(i)))
                 return 1;
             const Fill f = firstFill();
@@ -306,8 +374,9 @@ int main(int argc, char *argv[])
             }
             fills[i] << f;
             std::printf("round %d, %s: longest own turn %.1f ms (at %.6f-%.6f), longest wait %.1f ms, filled in %.0f "
-                        "ms\n",
-                        r + 1, qPrintable(labels.at(i)), f.ownMs, f.ownFrom, f.ownTo, f.waitMs, f.fillMs);
+                        "ms; statistics sheet %s: longest own turn %.1f ms (at %.6f-%.6f), longest wait %.1f ms\n",
+                        r + 1, qPrintable(labels.at(i)), f.ownMs, f.ownFrom, f.ownTo, f.waitMs, f.fillMs,
+                        f.sheetOk ? "shown" : "NOT SHOWN", f.sheetOwnMs, f.sheetFrom, f.sheetTo, f.sheetWaitMs);
             std::fflush(stdout);
         }
     }

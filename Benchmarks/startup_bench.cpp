@@ -20,6 +20,7 @@
 // a plain read of the same file, and the window's wait for a deletion mark it makes as the check
 // starts: held until the check passed, against the same mark written at once (which waits for it).
 
+#include "Await.h"
 #include "BigHistory.h"
 #include "Store/HistoryHealth.h"
 #include "Store/StoreThread.h"
@@ -112,7 +113,7 @@ double earlyMarkWait(const QString &file, bool hold)
     const bool marked = window.markRemoving(post, ids, QDateTime::currentDateTime());
     const double waited = clock.nsecsElapsed() / 1e6;
     // Written once the check passed; taken back for the next round.
-    writer.run<bool>([post, ids](ScanStore &side) { return side.settleRemoving(post, ids); }).waitForFinished();
+    vt::test::settle(writer.run<bool>([post, ids](ScanStore &side) { return side.settleRemoving(post, ids); }));
     return marked ? waited : -1;
 }
 

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "WindowClicks.h"
 
+#include "Dashboard/StatisticsSheet.h"
 #include "Panel/CommentDelegate.h"
 #include "Panel/CommentListModel.h"
 #include "Panel/CommentListView.h"
@@ -85,6 +86,7 @@ private slots:
     void longListShowsItsRowsOnceLanded_data();
     void longListShowsItsRowsOnceLanded();
     void growingListKeepsWhatShows();
+    void rowsStayAsTheyAreUnderASheet();
 };
 
 void PanelListTest::heightsMeasuredAsideAreTheWindows_data()
@@ -424,6 +426,54 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PanelListTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The statistics sheet opening over the window, and closing, leaves the list's rows as they are
+// painted: they look the same whether the window is active or not, and painting every row in
+// view again made most of the sheet's first turn.
+void PanelListTest::rowsStayAsTheyAreUnderASheet()
+{
+    ModelHarness h;
+    PanelFixture::history(h.store(), 30, 900, QDateTime::currentDateTime());
+    PanelActions actions(&h.store());
+    SpamPanel panel(ViewParts::panel(h.model()), &actions);
+    panel.resize(420, 700);
+    panel.show();
+    panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    SpamPanelModel *vm = panel.viewModel();
+    vm->setTab(PanelTab::spam);
+    QTRY_VERIFY_WITH_TIMEOUT(vm->shownCurrent() && !vm->reading() && !vm->counting(), 30000);
+    // Every row measured and placed, and what that left to paint painted: what is counted below
+    // is only what the sheet's coming and going brings.
+    QTRY_VERIFY_WITH_TIMEOUT(settled(panel) && panel.list()->unplacedRows() == 0, 30000);
+    oneTurn();
+    panel.list()->viewport()->repaint();
+    oneTurn();
+    QVERIFY(panel.listModel()->rowCount() > 10);
+
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    panel.list()->viewport()->installEventFilter(&paints);
+    auto *sheet = new StatisticsSheet(&h.model().catalog(), &h.model().jobs(), &panel);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(sheet, &StatisticsSheet::ready, sheet, &QDialog::open);
+    QTRY_VERIFY_WITH_TIMEOUT(sheet->isVisible(), 30000);
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.isActiveWindow(), 30000);
+    oneTurn();
+    QCOMPARE(paints.count, 0);
+    sheet->close();
+    panel.activateWindow();   // as the desktop gives the window back its focus
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    oneTurn();
+    QCOMPARE(paints.count, 0);
 }
 
 #include "tst_panel_list.moc"

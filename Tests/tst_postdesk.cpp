@@ -12,7 +12,10 @@
 #include "Posts/PostDesk.h"
 #include "Shell/ViewParts.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QWebEngineLoadingInfo>
 
@@ -258,6 +261,58 @@ private slots:
         QCOMPARE(urls(desk->queue("youtube")), youtube);
         QCOMPARE(urls(desk->queue("instagram")), instagram);
         QCOMPARE(desk->isAllChecked("youtube"), allYouTube);
+    }
+
+    // The ticks are kept without holding the list: while another copy of the application holds
+    // the settings' lock, the list fills and takes the owner's tick at once, and the ticks reach
+    // the file once the lock is free. A tick that cannot be written is said under the browser, as
+    // any setting, and the list keeps it for the run.
+    void ticksAreKeptBesideTheList_data()
+    {
+        QTest::addColumn<bool>("blocked");   // a folder where the settings file should be; else the lock is held
+        QTest::newRow("another copy holds the lock") << false;
+        QTest::newRow("the file cannot be written") << true;
+    }
+    void ticksAreKeptBesideTheList()
+    {
+        QFETCH(bool, blocked);
+        ModelHarness h;
+        seedFive(h.store());
+        const QString file = h.settings().filePath();
+        const auto keptTicks = [&] {
+            QStringList out;
+            for (const QJsonValue &url : h.stored().value("vt.postTicks").toArray())
+                out << url.toString();
+            return out;
+        };
+        PostDesk desk(ViewParts::desk(h.model()));
+        std::unique_ptr<QLockFile> lock;
+        if (blocked) {
+            QFile::remove(file);
+            QVERIFY(QDir().mkpath(file + "/in-the-way"));
+        } else {
+            lock = std::make_unique<QLockFile>(file + ".lock");
+            QVERIFY(lock->tryLock(0));
+        }
+        desk.refresh();
+        desk.toggle(rowOf(desk, yt('B')));
+        const QStringList expected = sorted({yt('A'), ig('A'), ig('B'), yt('C')});
+        QCOMPARE(sorted(desk.checked().values()), expected);
+        if (blocked) {
+            QTRY_COMPARE_WITH_TIMEOUT(h.model().statusLine().kind(), StatusKind::warn, 30000);
+            QVERIFY2(h.settings().saveError().contains(file), qPrintable(h.settings().saveError()));
+            QCOMPARE(h.model().statusLine().text(), OwnerSettings::unsavedText(h.settings().saveError()));
+            QCOMPARE(sorted(desk.checked().values()), expected);
+            QVERIFY(QDir(file).removeRecursively());
+            // The next tick writes them all.
+            desk.toggle(rowOf(desk, yt('B')));
+            desk.toggle(rowOf(desk, yt('B')));
+        } else {
+            QVERIFY(keptTicks().isEmpty());
+            lock.reset();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(keptTicks(), expected, 30000);
+        QCOMPARE(h.stored().value("vt.postTicksAll").toArray(), QJsonArray({"instagram"}));
     }
 
     // A site without posts is never "all checked", even in select-all mode.

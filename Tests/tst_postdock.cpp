@@ -552,6 +552,40 @@ private slots:
         QVERIFY2(tip.startsWith(title.simplified()), qPrintable(tip));
     }
 
+    // A tile keeps its title's lines between paints: after its title, its focus (the title's
+    // weight) or its width changed, it paints what a new tile in that state paints.
+    void tileTitleFollowsItsPost_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a new title") << "title";
+        QTest::newRow("focused") << "focus";
+        QTest::newRow("narrower") << "width";
+    }
+    void tileTitleFollowsItsPost()
+    {
+        QFETCH(QString, change);
+        ChannelPost before = post(yt('A'), "Onion curry with a long title about the market");
+        PostTile tile(before, nullptr);
+        tile.resize(180, PostDockModel::tileHeight);
+        (void)tile.grab();   // painted once as it was
+        ChannelPost after = before;
+        PostTile::Look look;
+        int width = 180;
+        if (change == "title")
+            after.title = "양파 카레 만들기 | Kimchi pancake";
+        else if (change == "focus")
+            look.focused = true;
+        else
+            width = 120;
+        tile.setPost(after);
+        tile.setLook(look);
+        tile.resize(width, PostDockModel::tileHeight);
+        PostTile fresh(after, nullptr);
+        fresh.setLook(look);
+        fresh.resize(width, PostDockModel::tileHeight);
+        QCOMPARE(tile.grab().toImage(), fresh.grab().toImage());
+    }
+
     // Twenty posts arriving at once start within 0.36 s, the last eight together.
     void arrivalDelays()
     {
@@ -718,6 +752,65 @@ private slots:
         QVERIFY(dock.appeared());
     }
 
+    // The window reads the stored posts aside while its first page loads, and the first fill
+    // takes them; anything written to the history after that read (on the window's connection or
+    // the history's thread) is in the list all the same. A fill asked for before the read came
+    // waits for it, saying nothing of an empty list meanwhile.
+    void firstFillTakesWhatWasReadAside_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QStringList>("listed");
+        const QString a = yt('A'), b = yt('B'), c = yt('C'), d = yt('D');
+        QTest::newRow("nothing written since") << "nothing" << QStringList{a, b, c};
+        QTest::newRow("a post scanned since") << "scanned" << QStringList{d, a, b, c};
+        QTest::newRow("a post found since") << "found" << QStringList{a, b, c, d};
+        QTest::newRow("a scan recorded on the history's thread since") << "thread" << QStringList{d, a, b, c};
+        QTest::newRow("asked before the read came") << "early" << QStringList{a, b, c};
+    }
+    void firstFillTakesWhatWasReadAside()
+    {
+        QFETCH(QString, since);
+        QFETCH(QStringList, listed);
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        QVERIFY(h.store().record(stored(yt('C'), "Bibimbap", 2)));
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
+        dock.resize(640, 420);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        PostCatalog &catalog = h.model().catalog();
+        catalog.readStoredAside();
+        if (since != "early")
+            QTRY_VERIFY_WITH_TIMEOUT(!catalog.readingStored(), 30000);
+        const ScanStore::Post newest = stored(yt('D'), "Japchae", -1);
+        if (since == "scanned") {
+            QVERIFY(h.store().record(newest));
+        } else if (since == "found") {
+            QVERIFY(h.store().addFound({ScanStore::Found{"youtube", yt('D'), "Japchae", std::nullopt}}));
+        } else if (since == "thread") {
+            QVERIFY(h.model().storeThread().separate());
+            QFuture<bool> written = h.model().storeThread().run<bool>(
+                [newest](ScanStore &s) { return s.record(newest); });
+            // Its answer ends on this thread's loop.
+            QTRY_VERIFY_WITH_TIMEOUT(written.isFinished(), 30000);
+            QVERIFY(written.result());
+        }
+        dock.appear();
+        if (since == "early") {
+            QVERIFY(catalog.fillWaits());
+            QCOMPARE(dock.emptyHintText(), QString());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(urls(desk.posts()), listed, 30000);
+        QStringList tiles;
+        for (const PostTile *tile : dock.tiles())
+            tiles << tile->post().url;
+        QCOMPARE(tiles, listed);
+        QCOMPARE(urls(catalog.candidates()), listed);
+        QVERIFY(!catalog.fillWaits());
+    }
+
     // The first fill's totals are read on the history's thread; totals taken on the window
     // meanwhile (a scan's, a deletion's) are newer and stay.
     void firstFillTotals_data()
@@ -740,7 +833,7 @@ private slots:
         QCOMPARE(expected.posts, 2);
         // The history's thread has read them; their answer waits for the window's next turn.
         const auto idle = [&] {
-            h.model().storeThread().run<bool>([](ScanStore &) { return true; }).waitForFinished();
+            QVERIFY(vt::test::settle(h.model().storeThread().run<bool>([](ScanStore &) { return true; })));
         };
         idle();
         if (takenMeanwhile) {

@@ -2,6 +2,7 @@
 // order with one row per canonical address, a scanned post entering the list, filling the list
 // from the history, forgetting a post and clearing the history, storing discovered posts,
 // monitoring with its service sign-in rule, and the automatic run's notice.
+#include "Await.h"
 #include "LanguageScope.h"
 #include "ModelHarness.h"
 #include "TestMain.h"
@@ -189,7 +190,7 @@ private slots:
             QCOMPARE(stats.count(), 1);
         } else {
             QCOMPARE(h.model().catalog().rows(), before);
-            h.model().storeThread().run<bool>([](ScanStore &) { return true; }).waitForFinished();
+            QVERIFY(vt::test::settle(h.model().storeThread().run<bool>([](ScanStore &) { return true; })));
             QCoreApplication::processEvents();
             QCOMPARE(stats.count(), 0);
         }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -204,6 +206,123 @@ private slots:
         // Nothing but the file is left behind (no lock, no temporary file).
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"settings.json"});
+    }
+
+    // Values written aside read back at once and reach the file by themselves, in the order
+    // given, beside other writes of this store and of another copy, and before the store goes.
+    // Steps: "aside <key> <n>" (the value reads back at once), "set <key> <n>", "other <key> <n>"
+    // (another copy writes), "lock" / "unlock" (another copy holds the file's lock), "block" /
+    // "unblock" (a folder where the file should be), "absent <key>" (not in the file yet),
+    // "landed <key> <n>" (in the file, without waiting for the end), "said" (the store says why
+    // its write failed), "end" (the store goes).
+    void valuesWrittenAside_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QVariantMap>("file");   // the file in the end
+        QTest::newRow("read back at once, in the file before the store goes")
+            << QStringList{"aside vt.a 1", "end"} << QVariantMap{{"vt.a", 1}};
+        QTest::newRow("in the file by itself")
+            << QStringList{"aside vt.a 1", "landed vt.a 1"} << QVariantMap{{"vt.a", 1}};
+        QTest::newRow("the later of two wins")
+            << QStringList{"aside vt.a 1", "aside vt.a 2", "end"} << QVariantMap{{"vt.a", 2}};
+        QTest::newRow("a value set after wins") << QStringList{"aside vt.a 1", "set vt.a 2", "aside vt.b 3", "end"}
+                                                << QVariantMap{{"vt.a", 2}, {"vt.b", 3}};
+        QTest::newRow("a value given aside after one set wins")
+            << QStringList{"set vt.a 1", "aside vt.a 2", "end"} << QVariantMap{{"vt.a", 2}};
+        QTest::newRow("another copy's keys stay") << QStringList{"aside vt.a 1", "other vt.b 2", "aside vt.c 3", "end"}
+                                                  << QVariantMap{{"vt.a", 1}, {"vt.b", 2}, {"vt.c", 3}};
+        QTest::newRow("waits for another copy's lock, then lands")
+            << QStringList{"set vt.a 1",  "lock",   "aside vt.a 2", "aside vt.b 3",
+                           "absent vt.b", "unlock", "landed vt.b 3"}
+            << QVariantMap{{"vt.a", 2}, {"vt.b", 3}};
+        QTest::newRow("a write that fails is said and dropped, the next one lands")
+            << QStringList{"block", "aside vt.a 1", "said", "absent vt.a", "unblock", "aside vt.b 2", "end"}
+            << QVariantMap{{"vt.b", 2}};
+    }
+    void valuesWrittenAside()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QVariantMap, file);
+        const QString path = freshPath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const auto inFile = [&] { return QJsonDocument::fromJson(readFile(path)).object().toVariantMap(); };
+        auto store = std::make_unique<AppSettings>(path);
+        std::unique_ptr<QLockFile> held;
+        for (const QString &step : std::as_const(steps)) {
+            const QStringList words = step.split(u' ');
+            const QString verb = words.first();
+            const QString key = words.value(1);
+            const int n = words.value(2).toInt();
+            if (verb == "aside") {
+                store->setValueAside(key, n);
+                QCOMPARE(store->intValue(key, -1), n);
+                QVERIFY(store->keys().contains(key));
+            } else if (verb == "set") {
+                QVERIFY(store->setValue(key, n));
+            } else if (verb == "other") {
+                QVERIFY(AppSettings(path).setValue(key, n));
+            } else if (verb == "lock") {
+                held = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+                QVERIFY(held->tryLock(0));
+            } else if (verb == "unlock") {
+                held.reset();
+            } else if (verb == "block") {
+                QFile::remove(path);
+                QVERIFY(QDir().mkpath(path + QStringLiteral("/in-the-way")));
+            } else if (verb == "unblock") {
+                QVERIFY(QDir(path).removeRecursively());
+            } else if (verb == "absent") {
+                QVERIFY(!inFile().contains(key));
+            } else if (verb == "landed") {
+                QTRY_COMPARE_WITH_TIMEOUT(inFile().value(key).toInt(), n, 30000);
+                QTRY_VERIFY_WITH_TIMEOUT(!store->writingAside(), 30000);
+            } else if (verb == "said") {
+                QTRY_VERIFY_WITH_TIMEOUT(!store->writingAside(), 30000);
+                QVERIFY2(store->saveError().contains(path), qPrintable(store->saveError()));
+                // Dropped, as a value setValue() could not write is never taken.
+                QVERIFY(!store->contains(key));
+            } else if (verb == "end") {
+                store.reset();
+            } else {
+                QFAIL(qPrintable("unknown step " + step));
+            }
+        }
+        store.reset();
+        QCOMPARE(inFile(), file);
+        // Nothing but the file is left behind (no lock, no temporary file).
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"settings.json"});
+    }
+
+    // What the application's own store was given aside is in the file when the program ends,
+    // whether a quit ended its event loop or it returned at once.
+    void valuesWrittenAsideOutliveTheProgram_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("a quit") << "quit";
+        QTest::newRow("main returns") << "return";
+    }
+    void valuesWrittenAsideOutliveTheProgram()
+    {
+        QFETCH(QString, end);
+        QTemporaryDir config;
+        QProcess writer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        writer.setProcessEnvironment(env);
+        const int rounds = 40;
+        writer.start(QStringLiteral(VT_BINARY_DIR "/settings_writer"), {"aside", QString::number(rounds), end});
+        QVERIFY(writer.waitForFinished(120000));
+        const QByteArray said = writer.readAllStandardOutput();
+        QVERIFY2(writer.exitCode() == 0 && said.contains("done"), (said + writer.readAllStandardError()).constData());
+        const QVariantMap file =
+            QJsonDocument::fromJson(readFile(config.filePath("Veltrane/settings.json"))).object().toVariantMap();
+        QStringList lost;
+        for (int i = 0; i < rounds; ++i) {
+            if (file.value(QStringLiteral("vt.aside.%1").arg(i)) != QVariant(i))
+                lost << QString::number(i);
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost ") + lost.join(u' ')));
     }
 
     void wrongTypesFallBack_data()

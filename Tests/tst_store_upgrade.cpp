@@ -3,6 +3,7 @@
 // while the window reads and writes, and an upgrade cut short is finished by the next open. Each ends with the very
 // file the upgrade on the window's own thread makes. The expiry on that thread gives way to the
 // window's writes likewise.
+#include "Await.h"
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
@@ -563,12 +564,12 @@ void StoreUpgradeTest::expiryGivesWayToTheWindow()
 
     // The window's write goes first: the batch gives way, rolled back whole, and stays to do.
     QVERIFY2(writeAs(store, QStringLiteral("watch")), qPrintable(store.lastError()));
-    batch.waitForFinished();
+    QVERIFY(vt::test::settle(batch));
     QCOMPARE(batch.result(), Batch(true, true));
     QCOMPARE(RawDb(path).count("comments"), stored);
 
     QFuture<bool> rest = writer.run<bool>([](ScanStore &side) { return side.purge(); });
-    rest.waitForFinished();
+    QVERIFY(vt::test::settle(rest));
     QVERIFY(rest.result());
     RawDb db(path);
     QCOMPARE(db.count("comments"), 0);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFuture>
 #include <QTest>
 #include <QCoro/QCoroTask>
 
@@ -71,6 +72,23 @@ T await(QCoro::Task<T> task, int timeoutMs = 120000, std::source_location where 
         std::rethrow_exception(out->error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*out->value);
+}
+
+// Runs the event loop until the future ends. The history thread's answers end on the window's
+// thread, so a blocking wait there would never see them end. A future still running after
+// timeoutMs fails the check at the caller's line.
+template <typename T>
+bool settle(const QFuture<T> &future, int timeoutMs = 120000,
+            std::source_location where = std::source_location::current())
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    if (future.isFinished())
+        return true;
+    const std::string message = "the answer did not come within " + std::to_string(timeoutMs) + " ms";
+    QTest::qFail(message.c_str(), where.file_name(), int(where.line()));
+    return false;
 }
 
 }   // namespace vt::test

@@ -2,6 +2,7 @@
 #include "Base/DataFolder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -324,7 +325,37 @@ bool takeLock(QLockFile &lock)
     return true;
 }
 
+AppSettings *sharedStore = nullptr;
+
+void flushShared()
+{
+    if (sharedStore)
+        sharedStore->flush();
+}
+
 }   // namespace
+
+// One write of the file: what was given, and what came of it.
+struct AppSettings::Written {
+    QVariantMap changes;   // by key; an invalid value removes the key
+    QByteArray damagedSeen;
+    bool read = false;   // the file was read under the lock
+    bool ok = false;
+    bool wrote = false;   // false: nothing to change (a key removed that was not there)
+    QString why;
+    QVariantMap values;   // the file as it is now
+    int fd = -1;          // that version, held open
+    Stamp stamp;
+
+    Written() = default;
+    Written(const Written &) = delete;
+    Written &operator=(const Written &) = delete;
+    ~Written()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 QString AppSettings::defaultPath()
 {
@@ -334,8 +365,9 @@ QString AppSettings::defaultPath()
 
 AppSettings &AppSettings::shared()
 {
-    // Never destroyed: every write is already on disk, and it may be used until the very end.
-    static AppSettings *instance = new AppSettings(defaultPath());
+    // Never destroyed: it may be used until the very end. What it writes aside is in the file
+    // before the application goes.
+    static AppSettings *instance = sharedStore = new AppSettings(defaultPath());
     return *instance;
 }
 
@@ -343,12 +375,15 @@ AppSettings::AppSettings(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_path(QFileInfo(filePath).absoluteFilePath())
 {
+    // One write at a time, in the order given.
+    m_writer.setMaxThreadCount(1);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     reload();
 }
 
 AppSettings::~AppSettings()
 {
+    flush();
     hold(-1);
 }
 
@@ -360,19 +395,32 @@ QString AppSettings::filePath() const
 bool AppSettings::contains(const QString &key) const
 {
     reloadIfChanged();
+    if (const auto aside = m_aside.constFind(key); aside != m_aside.cend())
+        return aside->isValid();
     return m_values.contains(key);
 }
 
 QVariant AppSettings::value(const QString &key) const
 {
     reloadIfChanged();
+    if (const auto aside = m_aside.constFind(key); aside != m_aside.cend())
+        return *aside;
     return m_values.value(key);
 }
 
 QStringList AppSettings::keys() const
 {
     reloadIfChanged();
-    return m_values.keys();
+    if (m_aside.isEmpty())
+        return m_values.keys();
+    QVariantMap all = m_values;
+    for (auto it = m_aside.cbegin(); it != m_aside.cend(); ++it) {
+        if (it->isValid())
+            all.insert(it.key(), *it);
+        else
+            all.remove(it.key());
+    }
+    return all.keys();
 }
 
 namespace {
@@ -443,34 +491,174 @@ void AppSettings::reloadIfChanged() const
 
 bool AppSettings::update(const QString &key, const std::optional<QVariant> &value)
 {
+    // What was given aside goes to the file first, and this write wins over it.
+    m_aside.remove(key);
+    flush();
+    Written written;
+    written.changes.insert(key, value.value_or(QVariant()));
+    written.damagedSeen = m_damagedSeen;
+    writeOut(m_path, written);
+    land(written);
+    return written.ok;
+}
+
+void AppSettings::writeOut(const QString &path, Written &batch)
+{
     // One writer at a time across every copy; the file is read again under the lock, so another
     // copy's keys are never written back stale.
-    const QString lockPath = m_path + QStringLiteral(".lock");
+    const QString lockPath = path + QStringLiteral(".lock");
     QLockFile lock(lockPath);
     if (!takeLock(lock)) {
-        const QString why = lock.error() == QLockFile::LockFailedError
+        batch.why = lock.error() == QLockFile::LockFailedError
             ? QStringLiteral("another program holds %1").arg(lockPath)
             : QStringLiteral("%1 cannot be made").arg(lockPath);
-        qWarning("cannot write settings file %s: %s", qPrintable(m_path), qPrintable(why));
-        setSaveError(why);
-        return false;
+        qWarning("cannot write settings file %s: %s", qPrintable(path), qPrintable(batch.why));
+        return;
     }
-    reload();
-    if (!value && !m_values.contains(key))
-        return true;
-    QVariantMap next = m_values;
-    if (value)
-        next.insert(key, *value);
-    else
-        next.remove(key);
-    QString why;
-    if (!write(next, &why)) {
-        setSaveError(why);
-        return false;
+    const QByteArray name = QFile::encodeName(path);
+    batch.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    batch.stamp = stampOf(batch.fd);
+    QByteArray bytes;
+    if (batch.stamp == Stamp{}) {
+        if (batch.fd >= 0)
+            ::close(batch.fd);
+        batch.fd = -1;
+    } else {
+        QFile file;
+        if (file.open(batch.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            bytes = file.readAll();
     }
-    setSaveError(QString());
-    emit changed(key);
-    return true;
+    bool damaged = false;
+    batch.values = readJson(bytes, &damaged);
+    batch.read = true;
+    if (damaged) {
+        // Once per damaged content, however often it is read again before the next write.
+        const QByteArray seen = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        if (seen != batch.damagedSeen)
+            keepCorruptCopy(path, bytes);
+        batch.damagedSeen = seen;
+    }
+    QVariantMap next = batch.values;
+    for (auto it = batch.changes.cbegin(); it != batch.changes.cend(); ++it) {
+        if (it->isValid()) {
+            next.insert(it.key(), *it);
+            batch.wrote = true;
+        } else if (next.remove(it.key()) > 0) {
+            batch.wrote = true;
+        }
+    }
+    batch.ok = true;
+    if (!batch.wrote)
+        return;   // only keys removed that were not there
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeJson(buffer, next);
+    // A temporary file beside the target, renamed over it only when every byte is written: a link
+    // someone put in its place is replaced, never written through.
+    batch.why = DataFolder::write(path, buffer.data());
+    if (!batch.why.isEmpty()) {
+        qWarning("cannot write settings file %s: %s", qPrintable(path), qPrintable(batch.why));
+        batch.ok = false;
+        batch.wrote = false;
+        return;
+    }
+    // Still under the lock: the file on disk is the one just written.
+    batch.values = next;
+    if (batch.fd >= 0)
+        ::close(batch.fd);
+    batch.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    batch.stamp = stampOf(batch.fd);   // none: read again next time
+    if (batch.stamp == Stamp{} && batch.fd >= 0)
+        ::close(batch.fd);
+    if (batch.stamp == Stamp{})
+        batch.fd = -1;
+}
+
+void AppSettings::land(Written &batch)
+{
+    m_damagedSeen = batch.damagedSeen;
+    if (batch.read) {
+        // The version read or written under the lock is the one this store reads from now.
+        m_values = batch.values;
+        m_stamp = batch.stamp;
+        hold(batch.fd);
+        batch.fd = -1;
+    }
+    if (!batch.wrote && batch.ok)
+        return;
+    setSaveError(batch.ok ? QString() : batch.why);
+    if (batch.ok) {
+        for (auto it = batch.changes.cbegin(); it != batch.changes.cend(); ++it)
+            emit changed(it.key());
+    }
+}
+
+void AppSettings::setValueAside(const QString &key, const QVariant &value)
+{
+    QVariant stored;
+    if (value.isValid()) {
+        const std::optional<QJsonValue> json = encode(value);
+        stored = json ? decode(*json) : QVariant();
+        if (!stored.isValid()) {
+            qWarning("settings: the value of %s cannot be stored", qPrintable(key));
+            return;
+        }
+    }
+    m_aside.insert(key, stored);
+    writeAside();
+}
+
+void AppSettings::writeAside()
+{
+    if (m_batch || m_aside.isEmpty())
+        return;
+    if (!m_flushAtExit && QCoreApplication::instance()) {
+        // A quit that ends the event loop, and the end of the application itself, wait for them.
+        m_flushAtExit = true;
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppSettings::flush);
+        if (this == sharedStore)
+            qAddPostRoutine(flushShared);
+    }
+    auto batch = std::make_shared<Written>();
+    batch->changes = m_aside;
+    batch->damagedSeen = m_damagedSeen;
+    m_batch = batch;
+    m_writer.start([this, batch, path = m_path] {
+        writeOut(path, *batch);
+        QMetaObject::invokeMethod(
+            this,
+            [this, batch] {
+            if (batch == m_batch)
+                landAside();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppSettings::landAside()
+{
+    if (!m_batch)
+        return;
+    const std::shared_ptr<Written> batch = std::move(m_batch);
+    m_batch.reset();
+    // A value given again meanwhile waits for the next write; the others are in the file, or
+    // failed and are dropped.
+    for (auto it = batch->changes.cbegin(); it != batch->changes.cend(); ++it) {
+        const auto now = m_aside.constFind(it.key());
+        if (now != m_aside.cend() && *now == *it)
+            m_aside.erase(now);
+    }
+    land(*batch);
+    writeAside();
+}
+
+void AppSettings::flush()
+{
+    while (m_batch || !m_aside.isEmpty()) {
+        writeAside();
+        m_writer.waitForDone();
+        landAside();
+    }
 }
 
 void AppSettings::setSaveError(const QString &why)
@@ -479,29 +667,6 @@ void AppSettings::setSaveError(const QString &why)
         return;
     m_saveError = why;
     emit saveErrorChanged();
-}
-
-bool AppSettings::write(const QVariantMap &values, QString *why)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    writeJson(buffer, values);
-    const QByteArray bytes = buffer.data();
-    // A temporary file beside the target, renamed over it only when every byte is written: a link
-    // someone put in its place is replaced, never written through.
-    *why = DataFolder::write(m_path, bytes);
-    if (!why->isEmpty()) {
-        qWarning("cannot write settings file %s: %s", qPrintable(m_path), qPrintable(*why));
-        return false;
-    }
-    // Still under the lock: the file on disk is the one just written.
-    m_values = values;
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    m_stamp = stampOf(fd);   // none: read again next time
-    if (m_stamp == Stamp{} && fd >= 0)
-        ::close(fd);
-    hold(m_stamp == Stamp{} ? -1 : fd);
-    return true;
 }
 
 bool AppSettings::boolValue(const QString &key, bool def) const

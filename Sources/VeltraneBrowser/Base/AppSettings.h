@@ -15,13 +15,18 @@
 // read notices any write of another store, even one of the same size within the same clock tick.
 // A damaged file keeps every member that still parses; the original is copied aside as
 // "<file>.corrupt-<time>" before it is rewritten.
+// A value the window changes as the owner works (the post list's ticks) may be written aside: it
+// reads back at once and reaches the file on a thread of the store's own, so the window never
+// waits for the lock or the disk.
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppSettings : public QObject {
@@ -54,6 +59,16 @@ public:
     // says why) or the value cannot be held in it.
     bool setValue(const QString &key, const QVariant &value);
     bool remove(const QString &key);
+    // As setValue(), but the file is written on the store's own thread: the value reads back at
+    // once and is in the file a moment later. A write that fails is said through saveError() as
+    // setValue()'s is, and the value is dropped then, as a failed setValue() never takes it. Such
+    // writes land in the order given, a later setValue() of the same key wins over them, and
+    // they are all in the file before the store or the application goes (flush()).
+    void setValueAside(const QString &key, const QVariant &value);
+    // Waits until every value written aside is in the file, or has failed.
+    void flush();
+    // Whether values written aside are still on their way to the file.
+    bool writingAside() const { return !m_aside.isEmpty() || m_batch; }
 
     QStringList keys() const;
 
@@ -76,12 +91,21 @@ private:
         qint64 changedNs = -1;
         bool operator==(const Stamp &) const = default;
     };
+    // What a write aside did, handed back to the store's own thread.
+    struct Written;
     void reload() const;
     void reloadIfChanged() const;
+    // Starts writing the values given aside, unless a write of them is under way.
+    void writeAside();
+    // Takes the outcome of the write aside under way, once it has ended.
+    void landAside();
     // Read-modify-write of one key under the lock; `value` none removes it.
     bool update(const QString &key, const std::optional<QVariant> &value);
-    // Writes the file; false with why in `why`.
-    bool write(const QVariantMap &values, QString *why);
+    // Reads the file under the lock and writes it with the batch's changes, on any thread;
+    // touches nothing of a store.
+    static void writeOut(const QString &path, Written &batch);
+    // Takes what a write did into the store: the version it left, its error, its changes.
+    void land(Written &batch);
     void setSaveError(const QString &why);
     // Keeps `fd` (the version just read) open in place of the previous one; -1 holds none.
     void hold(int fd) const;
@@ -94,4 +118,10 @@ private:
     mutable int m_held = -1;            // descriptor of the version read, or -1 when there was none
     mutable QByteArray m_damagedSeen;   // hash of the damaged bytes already copied aside
     QString m_saveError;
+    // Values given aside and not yet in the file (an invalid one: the key removed), the write of
+    // them under way with its outcome, and the thread it runs on.
+    QVariantMap m_aside;
+    std::shared_ptr<Written> m_batch;
+    QThreadPool m_writer;
+    bool m_flushAtExit = false;
 };

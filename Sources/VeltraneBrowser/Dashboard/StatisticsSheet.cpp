@@ -10,13 +10,16 @@
 
 #include <algorithm>
 
+#include <QBackingStore>
 #include <QFrame>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -104,8 +107,10 @@ StatisticsSheet::StatisticsSheet(PostCatalog *catalog, JobState *jobs, QWidget *
                 return;
             steps->deleteLater();
             followWorking();
-            m_ready = true;
-            emit ready();
+            prepareWindow([this] {
+                m_ready = true;
+                emit ready();
+            });
         });
         steps->start();
     });
@@ -125,6 +130,43 @@ StatisticsSheet::StatisticsSheet(JobState *jobs, const PostCatalog::DashboardDat
     if (jobs)
         connect(jobs, &JobState::changed, this, &StatisticsSheet::followWorking);
     followWorking();
+}
+
+StatisticsSheet::~StatisticsSheet()
+{
+    // The thread writes into the window's image, which goes with the sheet.
+    if (m_toucher)
+        m_toucher->wait();
+}
+
+void StatisticsSheet::prepareWindow(const std::function<void()> &done)
+{
+    // The size it is shown at: its layout's, unless it was given one.
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    create();
+    QBackingStore *store = backingStore();
+    if (store && store->size() != size())
+        store->resize(size());
+    auto *image = store ? dynamic_cast<QImage *>(store->paintDevice()) : nullptr;
+    if (!image || image->isNull() || image->size() != size()) {
+        done();
+        return;
+    }
+    // A byte of each page: what the first paint draws over anyway. Through constBits(): bits()
+    // may copy the image away from the window's memory.
+    auto *bits = const_cast<uchar *>(image->constBits());
+    const qsizetype bytes = image->sizeInBytes();
+    m_toucher = QThread::create([bits, bytes] {
+        for (qsizetype at = 0; at < bytes; at += 4096)
+            bits[at] = 0;
+    });
+    connect(m_toucher, &QThread::finished, this, [this, done] {
+        m_toucher->deleteLater();
+        m_toucher = nullptr;
+        done();
+    });
+    m_toucher->start();
 }
 
 QString StatisticsSheet::emptyHint(const PostCatalog::DashboardData &data)

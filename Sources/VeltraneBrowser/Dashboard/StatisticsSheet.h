@@ -18,6 +18,9 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
+class QThread;
 class TrendChart;
 class QPushButton;
 class QVBoxLayout;
@@ -28,6 +31,7 @@ public:
     StatisticsSheet(PostCatalog *catalog, JobState *jobs, QWidget *parent = nullptr);
     // Over a given snapshot (the gallery, tests).
     StatisticsSheet(JobState *jobs, const PostCatalog::DashboardData &data, QWidget *parent = nullptr);
+    ~StatisticsSheet() override;
 
     const PostCatalog::DashboardData &data() const { return m_data; }
     // Whether the snapshot has arrived and the sheet shows it.
@@ -57,6 +61,11 @@ private:
     // The posts with the most deletions, each a row that opens it.
     void addPostRows(QVBoxLayout *column);
     void followWorking();
+    // Makes the sheet's window at its size with the image it paints into, and has that image's
+    // memory touched on a thread of its own, then runs `done` here: the system hands fresh memory
+    // over a page at a time, and the first paint of a new 960-pixel sheet waited 35-50 ms for it
+    // on a busy machine.
+    void prepareWindow(const std::function<void()> &done);
 
     QPointer<JobState> m_jobs;
     PostCatalog::DashboardData m_data;
@@ -66,4 +75,5 @@ private:
     TrendChart *m_trend = nullptr;
     QList<QPushButton *> m_postRows;
     bool m_ready = false;
+    QThread *m_toucher = nullptr;   // touching the window's image; waited for before it goes
 };

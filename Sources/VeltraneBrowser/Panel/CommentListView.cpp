@@ -232,6 +232,15 @@ void CommentListView::measureSome()
     }
 }
 
+bool CommentListView::viewportEvent(QEvent *event)
+{
+    // The rows look the same whether the window is active or not: a sheet or a question opening
+    // over the window does not paint every row in view again.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        return false;
+    return QListView::viewportEvent(event);
+}
+
 void CommentListView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);

@@ -86,10 +86,11 @@ void PostDesk::keepTicks()
         return;
     const QStringList ticks = sortedList(m_checked);
     const QStringList all = sortedList(m_allChecked);
+    // Written aside: a tick must not wait for the settings' lock or the disk.
     if (settings->stringList(ticksKey) != ticks || !settings->contains(ticksKey))
-        settings->setValue(ticksKey, ticks);
+        settings->setValueAside(ticksKey, ticks);
     if (settings->stringList(allTicksKey) != all || !settings->contains(allTicksKey))
-        settings->setValue(allTicksKey, all);
+        settings->setValueAside(allTicksKey, all);
 }
 
 void PostDesk::setFocused(const std::optional<QString> &url)
@@ -119,19 +120,14 @@ void PostDesk::setArrivals(const QHash<QString, int> &arrivals)
 
 QList<ChannelPost> PostDesk::posts(const QString &site) const
 {
-    QList<ChannelPost> out;
-    for (const ChannelPost &p : m_posts) {
-        if (p.site == site)
-            out.append(p);
-    }
-    return out;
+    return m_bySite.value(site);
 }
 
 QList<ChannelPost> PostDesk::queue(const QString &site) const
 {
     QList<ChannelPost> out;
-    for (const ChannelPost &p : m_posts) {
-        if (p.site == site && m_checked.contains(p.url))
+    for (const ChannelPost &p : m_bySite.value(site)) {
+        if (m_checked.contains(p.url))
             out.append(p);
     }
     return out;
@@ -139,15 +135,12 @@ QList<ChannelPost> PostDesk::queue(const QString &site) const
 
 bool PostDesk::isAllChecked(const QString &site) const
 {
-    bool any = false;
-    for (const ChannelPost &p : m_posts) {
-        if (p.site != site)
-            continue;
-        any = true;
+    const QList<ChannelPost> listed = m_bySite.value(site);
+    for (const ChannelPost &p : listed) {
         if (!m_checked.contains(p.url))
             return false;
     }
-    return any;
+    return !listed.isEmpty();
 }
 
 void PostDesk::refresh()
@@ -179,6 +172,9 @@ void PostDesk::refresh()
     }
     if (fresh != m_posts || !m_filled) {
         m_posts = fresh;
+        m_bySite.clear();
+        for (const ChannelPost &p : std::as_const(m_posts))
+            m_bySite[p.site].append(p);
         m_filled = true;
         emit postsChanged();
     }

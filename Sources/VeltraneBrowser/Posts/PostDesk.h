@@ -100,6 +100,9 @@ private:
 
     DeskParts m_parts;
     QList<ChannelPost> m_posts;
+    // The same posts by site, made once a refresh changed them: the views ask for a site's posts
+    // several times a turn.
+    QHash<QString, QList<ChannelPost>> m_bySite;
     bool m_filled = false;
     QSet<QString> m_checked;
     std::optional<QString> m_focused;

@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -307,16 +308,18 @@ QList<ChannelPost> PostCatalog::candidates()
     QSet<QString> known;
     for (const ChannelPost &p : std::as_const(m_rows))
         known.insert(p.url);
-    const QList<ScanStore::Found> found = m_store.found();
+    const Stored *stored = storedNow();
+    const QList<ScanStore::Found> found = stored ? stored->found : m_store.found();
     // A post monitored before its first check is stored without the count its site's list gave.
     QHash<QString, qint64> siteCounts;
     for (const ScanStore::Found &f : found) {
         if (const std::optional<ScanStore::PostKey> key = ScanStore::canonical(f.url); key && f.comments)
             siteCounts.insert(key->url, *f.comments);
     }
-    QSet<QString> stored;
-    for (const ScanStore::Post &post : m_store.posts(kStoredRows)) {
-        stored.insert(post.url);
+    QSet<QString> listed;
+    const QList<ScanStore::Post> posts = stored ? stored->posts : m_store.posts(kStoredRows);
+    for (const ScanStore::Post &post : posts) {
+        listed.insert(post.url);
         if (known.contains(post.url))
             continue;
         ChannelPost r = row(post, ChannelPost::State::done);
@@ -324,7 +327,7 @@ QList<ChannelPost> PostCatalog::candidates()
             r.siteComments = *count;
         list.append(r);
     }
-    known.unite(stored);
+    known.unite(listed);
     for (const ScanStore::Found &found : found) {
         // One row per post, also for a found address written in another form.
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(found.url);
@@ -349,27 +352,85 @@ void PostCatalog::loadHistory()
     m_historyAsked = true;
     if (!m_rows.isEmpty() || m_jobs.touring())
         return;
-    QList<ChannelPost> rows;
-    for (const ScanStore::Post &post : m_store.posts(kStoredRows))
-        rows.append(row(post, ChannelPost::State::done));
-    setRows(rows);
-    emit filled();
+    if (m_readingStored) {
+        m_fillWhenRead = true;
+        return;
+    }
+    fillFromHistory();
 }
 
 void PostCatalog::addStored()
 {
     if (!m_historyAsked || m_jobs.touring())
         return;
+    fillFromHistory();
+}
+
+void PostCatalog::fillFromHistory()
+{
+    const Stored *stored = storedNow();
+    const QList<ScanStore::Post> posts = stored ? stored->posts : m_store.posts(kStoredRows);
     QList<ChannelPost> rows = m_rows;
     QSet<QString> listed;
     for (const ChannelPost &p : std::as_const(m_rows))
         listed.insert(p.url);
-    for (const ScanStore::Post &post : m_store.posts(kStoredRows)) {
+    for (const ScanStore::Post &post : posts) {
         if (!listed.contains(post.url))
             rows.append(row(post, ChannelPost::State::done));
     }
     setRows(rows);
     emit filled();
+}
+
+void PostCatalog::readStoredAside()
+{
+    if (m_readingStored || m_store.path() == QStringLiteral(":memory:"))
+        return;
+    const std::optional<ScanStore::Mark> mark = m_store.mark();
+    if (!mark)
+        return;
+    m_readingStored = true;
+    QPointer<PostCatalog> receiver(this);
+    QThreadPool::globalInstance()->start([receiver, path = m_store.path(), mark = *mark] {
+        std::optional<Stored> read;
+        {
+            ScanStore reader(path, ScanStore::Access::readOnly);
+            if (reader.isOpen()) {
+                read = Stored{mark, reader.posts(kStoredRows), reader.found()};
+                // A read that failed part way says nothing of the history.
+                if (!reader.lastError().isEmpty())
+                    read.reset();
+            }
+        }
+        QMetaObject::invokeMethod(
+            receiver,
+            [receiver, read] {
+            if (receiver)
+                receiver->takeStored(read);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PostCatalog::takeStored(const std::optional<Stored> &read)
+{
+    m_readingStored = false;
+    m_stored = read;
+    // The first fill waited for them (rows listed meanwhile stay first, as a scan's would after it).
+    if (std::exchange(m_fillWhenRead, false) && !m_jobs.touring())
+        fillFromHistory();
+}
+
+const PostCatalog::Stored *PostCatalog::storedNow()
+{
+    if (!m_stored)
+        return nullptr;
+    const std::optional<ScanStore::Mark> now = m_store.mark();
+    if (now && *now == m_stored->mark)
+        return &*m_stored;
+    // Written since: read here from now on.
+    m_stored.reset();
+    return nullptr;
 }
 
 void PostCatalog::dropExpired()

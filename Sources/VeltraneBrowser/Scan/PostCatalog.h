@@ -72,8 +72,17 @@ public:
     // Stores up to discoveredBatch posts new to the list; returns how many, and puts into `left`
     // how many more new ones it left for a later load.
     int addDiscovered(const QList<FoundPost> &posts, int *left = nullptr);
-    // Fills an empty list from the history (nothing while a job over several posts runs).
+    // Fills an empty list from the history (nothing while a job over several posts runs). While
+    // the stored posts are being read aside (readStoredAside()), the list fills when they come.
     void loadHistory();
+    // Whether the list waits for the stored posts read aside to fill.
+    bool fillWaits() const { return m_fillWhenRead; }
+    // Reads the stored posts and the found ones on a worker over a connection of its own, so
+    // that the window's first fill need not: the fill and the candidates take them while nothing
+    // was written to the history since. Nothing while the history is not open or kept in memory
+    // (then they are read here when asked for).
+    void readStoredAside();
+    bool readingStored() const { return m_readingStored; }
     // After the history could first be read (its file checked): the stored posts not listed yet
     // come after those listed, once the list was asked to be filled.
     void addStored();
@@ -145,6 +154,17 @@ signals:
 private:
     QCoro::Task<bool> openForDiscovery(QString url, double timeout);
     bool hasToken() const;
+    // The stored posts and the found ones as read at a mark of the history.
+    struct Stored {
+        ScanStore::Mark mark;
+        QList<ScanStore::Post> posts;
+        QList<ScanStore::Found> found;
+    };
+    // Those read aside, while the history is still as it was when they were read; else none.
+    const Stored *storedNow();
+    void takeStored(const std::optional<Stored> &read);
+    // The stored posts not listed yet after those listed.
+    void fillFromHistory();
 
     ScanStore &m_store;
     JobState &m_jobs;
@@ -155,6 +175,9 @@ private:
     OpenPage *m_page;
     QList<ChannelPost> m_rows;
     bool m_historyAsked = false;   // loadHistory() was called
+    std::optional<Stored> m_stored;
+    bool m_readingStored = false;
+    bool m_fillWhenRead = false;
     QString m_discoveryStatus;
     QSet<QString> m_listedWhole;   // sites, see listedWhole()
     // The site the status asks the owner to sign in to: the status goes once it is signed in.

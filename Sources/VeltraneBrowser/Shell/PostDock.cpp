@@ -197,6 +197,11 @@ void PostDock::followParts()
 {
     if (m_parts.complete()) {
         connect(m_parts.catalog, &PostCatalog::rowsChanged, this, &PostDock::modelPostsChanged);
+        // The first fill that waited: also when it brought no row.
+        connect(m_parts.catalog, &PostCatalog::filled, this, [this] {
+            if (m_appeared && m_desk && !m_desk->filled() && !working())
+                m_desk->refresh();
+        });
         // A queue that starts or ends rebuilds the list, and so does the end of any job.
         const JobState &jobs = *m_parts.jobs;
         connect(&jobs, &JobState::changed, this, [this, touring = jobs.touring(), working = jobs.working()]() mutable {
@@ -259,7 +264,9 @@ void PostDock::appear()
     if (m_parts.complete() && m_desk) {
         m_parts.openPage->setSelectingPosts(true);
         m_parts.catalog->loadHistory();
-        m_desk->refresh();
+        // A fill that waits for the stored posts read aside refreshes the list when they come.
+        if (!m_parts.catalog->fillWaits())
+            m_desk->refresh();
         if (const std::optional<ScanStore::PostKey> page = m_parts.catalog->currentPage())
             m_desk->setFocused(page->url);
     }
@@ -559,7 +566,8 @@ void PostDock::syncActions()
     }
     m_empty->setText(PostDockModel::emptyHint(in));
     // Until the history has filled the list, its emptiness says nothing.
-    m_empty->setVisible(m_appeared && !m_empty->text().isEmpty());
+    const bool fillWaits = m_parts.complete() && m_parts.catalog->fillWaits();
+    m_empty->setVisible(m_appeared && !fillWaits && !m_empty->text().isEmpty());
 }
 
 bool PostDock::eventFilter(QObject *watched, QEvent *event)

@@ -170,6 +170,15 @@ QStringList PostTile::titleLines(const QString &title, const QFont &font, double
     return out;
 }
 
+const QStringList &PostTile::titleLinesIn(const QFont &font, double width)
+{
+    const QString title = PostDockModel::name(m_post);
+    TitleLines &kept = m_titleLines;
+    if (kept.width != width || kept.title != title || kept.font != font)
+        kept = {title, font, width, titleLines(title, font, width)};
+    return kept.lines;
+}
+
 QRect PostTile::tickArea()
 {
     return QRect(6, 6, 30, 30);
@@ -206,7 +215,7 @@ void PostTile::paintEvent(QPaintEvent *)
     p.setFont(titleFont);
     p.setPen(m_look.focused ? Design::text() : Design::secondary());
     const QFontMetricsF tm(titleFont);
-    for (const QString &line : titleLines(PostDockModel::name(m_post), titleFont, inner.width())) {
+    for (const QString &line : titleLinesIn(titleFont, inner.width())) {
         p.drawText(QRectF(inner.left(), y, inner.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += tm.height();
     }

@@ -7,7 +7,9 @@
 #include "Scan/ChannelPost.h"
 #include "Sites/LoginProvider.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -61,6 +63,9 @@ protected:
     void leaveEvent(QEvent *) override;
 
 private:
+    // The title's lines in `font` and `width`, laid out once for each title, font and width:
+    // the tiles repaint on every frame of their fade-in and on every hover.
+    const QStringList &titleLinesIn(const QFont &font, double width);
     void paintThumbnail(QPainter &p, const QRectF &thumb);
     void paintStatus(QPainter &p, const QRectF &inner, double y);
     // A 0-to-1 value following a Boolean over the quick motion; the first setting jumps.
@@ -84,4 +89,11 @@ private:
     Fade m_hover;
     Fade m_focus;
     bool m_pressedOnTick = false;
+    struct TitleLines {
+        QString title;
+        QFont font;
+        double width = -1;
+        QStringList lines;
+    };
+    TitleLines m_titleLines;
 };

@@ -17,6 +17,7 @@
 #include "Shell/BrowserPane.h"
 #include "Shell/CardSplitter.h"
 #include "Shell/FirstPageWatch.h"
+#include "Shell/FontWarmup.h"
 #include "Shell/WebViewHost.h"
 #include "Shell/PostDock.h"
 #include "Theme/Design.h"
@@ -154,6 +155,10 @@ WorkspaceView::WorkspaceView(AppState *state, AppSettings *settings, QWidget *pa
     // on screen: until then they would compete with the page's start for this thread and the
     // processors.
     model->holdUpkeep();
+    // The stored posts are read aside, and the fonts the fill draws with found and loaded,
+    // meanwhile: not in the fill's turns.
+    model->catalog().readStoredAside();
+    new FontWarmup(this);
     m_firstPage = new FirstPageWatch(browser, m_pane->webView(), FirstPageWatch::defaultLimitMs, this);
     connect(m_firstPage, &FirstPageWatch::shown, this, [this] {
         m_dock->appear();

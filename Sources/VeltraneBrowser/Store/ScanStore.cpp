@@ -353,6 +353,16 @@ bool ScanStore::isOpen()
     return open();
 }
 
+std::optional<ScanStore::Mark> ScanStore::mark()
+{
+    if (!open())
+        return std::nullopt;
+    const Rows version = run(QStringLiteral("PRAGMA data_version"));
+    if (!m_db || version.isEmpty() || version.first().isEmpty())
+        return std::nullopt;
+    return Mark{m_connections, vt::sql::integer(version.first().first()), sqlite3_total_changes64(m_db)};
+}
+
 void ScanStore::fail(const QString &reason)
 {
     // The file stays as it is; the history is simply off for the rest of the run, on every
@@ -536,6 +546,7 @@ bool ScanStore::openConnection(bool reader, bool fresh)
         return false;
     }
     m_db = db;
+    ++m_connections;
     m_health->opened();
     if (reader)
         noteReader(m_path, 1);

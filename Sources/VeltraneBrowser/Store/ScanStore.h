@@ -133,6 +133,15 @@ public:
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
     bool isOpen();
+    // The file as this connection sees it: two equal marks say that nothing was written to it in
+    // between, by this connection or any other. None while the history is not open.
+    struct Mark {
+        qint64 connection = 0;   // which opening of the file
+        qint64 others = 0;       // the file's data version: other connections' commits
+        qint64 own = 0;          // this connection's changes
+        bool operator==(const Mark &) const = default;
+    };
+    std::optional<Mark> mark();
     // Why the history is unusable for this run (could not open, damaged file); empty otherwise.
     QString openError() const;
     // The last failure of any operation (open error included); empty when none happened.
@@ -593,4 +602,5 @@ private:
     qint64 m_statsMark = -1;
     qint64 m_statsChanges = -1;
     qint64 m_purged = 0;
+    qint64 m_connections = 0;   // connections opened so far
 };

@@ -63,6 +63,8 @@ public:
     void finish();
 
     // Runs `work` on the thread's connection (or at once on the window's store, see above).
+    // Its future ends on this object's thread: wait for it there by the event loop (a
+    // continuation, co_await), never by a blocking wait; its result alone is there at once.
     template <typename T>
     QFuture<T> run(std::function<T(ScanStore &)> work)
     {
