@@ -15,6 +15,7 @@
 //
 // Goal: motion within 1.2x of reduced motion in time and CPU; a waiting window under 2 % of a core.
 
+#include "ChildRound.h"
 #include "DemoSite.h"
 #include "DemoWindow.h"
 #include "FakeService.h"
@@ -202,29 +203,9 @@ bool runChild(const QString &program, const QString &kind, bool reduced, const Q
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VT_REDUCE_MOTION"), reduced ? QStringLiteral("1") : QStringLiteral("0"));
     env.insert(QStringLiteral("VT_START_URL"), QStringLiteral("https://www.youtube.com/"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    QByteArray text, log;
-    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] { text += p.readAllStandardOutput(); });
     // The web engine's own messages are kept for a failure; this program's go on at once.
-    QObject::connect(&p, &QProcess::readyReadStandardError, [&] {
-        const QByteArray more = p.readAllStandardError();
-        for (const QByteArray &line : more.split('\n'))
-            if (line.startsWith("motion_bench:"))
-                std::fprintf(stderr, "%s\n", line.constData());
-        log += more;
-    });
-    p.start(program, {QStringLiteral("--child"), kind});
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
-    if (p.state() != QProcess::NotRunning)
-        loop.exec();
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished();
-    }
-    text += p.readAllStandardOutput();
+    const ChildRound round = runChildRound(program, {QStringLiteral("--child"), kind}, "motion_bench:", 600000, env);
+    const QByteArray &text = round.out;
     bool any = false;
     for (const QByteArray &line : text.split('\n')) {
         const QList<QByteArray> f = line.trimmed().split(' ');
@@ -237,9 +218,9 @@ bool runChild(const QString &program, const QString &kind, bool reduced, const Q
         r.helpers << f.at(5).toDouble();
         any = true;
     }
-    if (!any || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        std::fprintf(stderr, "%s\nmotion_bench: %s %s (%s) failed\n", log.right(4000).constData(), qPrintable(build),
-                     qPrintable(kind), reduced ? "reduced" : "motion");
+    if (!any || !round.ok)
+        std::fprintf(stderr, "%s\nmotion_bench: %s %s (%s) failed\n", round.log.right(4000).constData(),
+                     qPrintable(build), qPrintable(kind), reduced ? "reduced" : "motion");
     return any;
 }
 

@@ -15,6 +15,7 @@
 // `perf record -k CLOCK_MONOTONIC` stamps samples) to look at them with perf.
 
 #include "BigHistory.h"
+#include "ChildRound.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "ProcessStats.h"
@@ -375,27 +376,9 @@ const QStringList kSteps{QStringLiteral("fill"),     QStringLiteral("flagged"), 
 
 bool runChild(const QString &program, const QString &history, const QString &label, const QString &build, Results &out)
 {
-    QProcess p;
-    QByteArray text, log;
-    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] { text += p.readAllStandardOutput(); });
-    QObject::connect(&p, &QProcess::readyReadStandardError, [&] {
-        const QByteArray more = p.readAllStandardError();
-        for (const QByteArray &line : more.split('\n'))
-            if (line.startsWith("window_bench:"))
-                std::fprintf(stderr, "  %s\n", line.constData());
-        log += more;
-    });
-    p.start(program, {QStringLiteral("--child"), history});
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(900000, &loop, &QEventLoop::quit);
-    if (p.state() != QProcess::NotRunning)
-        loop.exec();
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished();
-    }
-    text += p.readAllStandardOutput();
+    const ChildRound round = runChildRound(program, {QStringLiteral("--child"), history}, "window_bench:", 900000,
+                                           QProcessEnvironment::systemEnvironment(), "  ");
+    const QByteArray &text = round.out;
     bool any = false;
     for (const QByteArray &line : text.split('\n')) {
         const QList<QByteArray> f = line.trimmed().split(' ');
@@ -417,8 +400,8 @@ bool runChild(const QString &program, const QString &history, const QString &lab
         r.sum << f.at(7).toDouble();
         any = true;
     }
-    if (!any || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        std::fprintf(stderr, "%s\nwindow_bench: %s over the %s history failed\n", log.right(4000).constData(),
+    if (!any || !round.ok)
+        std::fprintf(stderr, "%s\nwindow_bench: %s over the %s history failed\n", round.log.right(4000).constData(),
                      qPrintable(build), qPrintable(label));
     return any;
 }
