@@ -8,7 +8,12 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./build/window_bench [rounds, default 3]
 //       [--baseline PROGRAM] [--comments N, default 1000000] [--histories empty,uniform,realistic]
-//       [--keep DIR: the built histories, kept between runs]
+//       [--keep DIR: the built histories, kept between runs] [--cold-shaders]
+//
+// Mesa keeps the shaders it compiled on disk, so an owner's software or hardware GL compiles them
+// on the first start of the machine only. The rounds share one such cache, primed by a first start
+// over an empty history that is shown on its own ("empty, first start"); --cold-shaders gives
+// every round a cache of its own, so that each pays the compile.
 //
 // Goal: no turn of the window over 50 ms, and the year's figures within 1.2x of the empty one's.
 // The child prints its pid and where its longest turns lay (CLOCK_MONOTONIC seconds, as
@@ -478,6 +483,7 @@ int main(int argc, char *argv[])
     int comments = 1000000;
     QString baseline;
     QString keep;
+    bool coldShaders = false;
     QStringList kinds{QStringLiteral("empty"), QStringLiteral("uniform"), QStringLiteral("realistic")};
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -489,6 +495,8 @@ int main(int argc, char *argv[])
             kinds = args.at(++i).split(u',', Qt::SkipEmptyParts);
         else if (args.at(i) == QLatin1String("--keep") && i + 1 < args.size())
             keep = QFileInfo(args.at(++i)).absoluteFilePath();
+        else if (args.at(i) == QLatin1String("--cold-shaders"))
+            coldShaders = true;
         else if (args.at(i).toInt() > 0)
             rounds = args.at(i).toInt();
     }
@@ -544,17 +552,34 @@ int main(int argc, char *argv[])
     builds << qMakePair(QStringLiteral("after"), QCoreApplication::applicationFilePath());
     const double loadBefore = loadAverage();
     Results results;
+    QStringList labels;
+    // Each build's rounds share the shader cache its own first start made.
+    QTemporaryDir shaders;
+    const bool ownCache = !coldShaders && qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR");
+    const auto useShaders = [&](const QString &build) {
+        if (ownCache)
+            qputenv("MESA_SHADER_CACHE_DIR", QDir(shaders.path()).filePath(build).toUtf8());
+    };
+    if (!coldShaders) {
+        const QString first = QStringLiteral("empty, first start");
+        for (const auto &[build, program] : std::as_const(builds)) {
+            std::fprintf(stderr, "first start: %s, empty history\n", qPrintable(build));
+            useShaders(build);
+            runChild(program, QString(), first, build, results);
+        }
+        labels << first;
+    }
     for (int round = 0; round < rounds; ++round)
         for (const auto &[label, file] : std::as_const(histories))
             for (const auto &[build, program] : std::as_const(builds)) {
                 std::fprintf(stderr, "round %d: %s, %s history\n", round + 1, qPrintable(build), qPrintable(label));
+                useShaders(build);
                 runChild(program, file, label, build, results);
             }
     std::printf("window_bench: %d rounds, %d comments, load average %.1f before and %.1f after, display %s; goal: "
                 "no turn over %.0f ms\n",
                 rounds, comments, loadBefore, loadAverage(),
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "none (offscreen)" : qgetenv("DISPLAY").data(), kGoalMs);
-    QStringList labels;
     for (const auto &h : std::as_const(histories))
         labels << h.first;
     printTable(results, labels);

@@ -1056,11 +1056,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(again.model()->history().keptNote() == saved, kSlow);
         QVERIFY2(saved.contains(byLanguage(QStringLiteral("기록에 저장했습니다"), QStringLiteral("saved to it now"))),
                  qPrintable(saved));
-        QTRY_VERIFY_WITH_TIMEOUT(again.dock()->findChildren<QLabel *>().size() > 0
-                                     && std::any_of(again.dock()->findChildren<QLabel *>().cbegin(),
-                                                    again.dock()->findChildren<QLabel *>().cend(),
-                                                    [&](QLabel *l) { return l->isVisible() && l->text() == saved; }),
-                                 kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(again.dock()->statusText(), saved, kSlow);
+        QVERIFY(again.dock()->isVisible());
         QCOMPARE(deletedIn(again.model()->store(), post), picked);
         QVERIFY(!QFile::exists(path + QStringLiteral("-held.json")));
     }
