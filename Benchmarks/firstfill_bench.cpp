@@ -8,7 +8,7 @@
 // same run (what the start costs with nothing to fill), each round over a fresh copy of the
 // history. Every post's thumbnail is in the image cache, as after a year of use.
 //
-//   firstfill_bench [rounds, default 5] [comments, default 1000000] [uniform|realistic|both, default both]
+//   firstfill_bench [rounds, default 5] [comments, default 1000000] [uniform|realistic|both|empty, default both]
 //                   [folder to keep the built histories in between runs] [warm|cold, default warm]
 //
 // The histories are kept in that folder when given, so that runs of two builds compare over the
@@ -16,7 +16,8 @@
 // browser's profile with a start over an empty history before the rounds; "cold" leaves that
 // out, so that the first round is the process's first start, as an owner's start is: what a
 // process pays once (fonts found and loaded, text shaped, code bound by the loader) is then in
-// it. Run cold with one round, a process a round, to see that.
+// it. Run cold with one round, a process a round, to see that; "empty" alone, cold, is what such a
+// first start pays with nothing to fill, the floor to set a history's cold start against.
 #include "BigHistory.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
@@ -383,5 +384,7 @@ int main(int argc, char *argv[])
     std::printf("the real window's first fill, %d rounds (median; goal: no turn over %.0f ms)\n", rounds, kGoalMs);
     for (int i = 1; i < files.size(); ++i)
         report(qPrintable(labels.at(i)), fills.at(i), fills.at(0));
+    if (files.size() == 1)
+        report("empty", fills.at(0), fills.at(0));
     return 0;
 }
