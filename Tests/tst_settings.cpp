@@ -238,6 +238,12 @@ private slots:
         QTest::newRow("a write that fails is said and dropped, the next one lands")
             << QStringList{"block", "aside vt.a 1", "said", "absent vt.a", "unblock", "aside vt.b 2", "end"}
             << QVariantMap{{"vt.b", 2}};
+        // The value given again while the failing write was on its way is the owner's newer word,
+        // even where it equals what failed.
+        QTest::newRow("a value given again during a write that fails lands with the next one")
+            << QStringList{"block",        "lock",          "aside vt.a 1", "aside vt.a 2",
+                           "aside vt.a 1", "unblock-when-said", "unlock",       "landed vt.a 1"}
+            << QVariantMap{{"vt.a", 1}};
     }
     void valuesWrittenAside()
     {
@@ -271,6 +277,12 @@ private slots:
                 QVERIFY(QDir().mkpath(path + QStringLiteral("/in-the-way")));
             } else if (verb == "unblock") {
                 QVERIFY(QDir(path).removeRecursively());
+            } else if (verb == "unblock-when-said") {
+                // Once the failure is said, before the next write starts.
+                QObject::connect(store.get(), &AppSettings::saveErrorChanged, store.get(), [&store, path] {
+                    if (!store->saveError().isEmpty())
+                        QDir(path).removeRecursively();
+                });
             } else if (verb == "absent") {
                 QVERIFY(!inFile().contains(key));
             } else if (verb == "landed") {

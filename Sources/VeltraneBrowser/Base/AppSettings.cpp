@@ -338,6 +338,7 @@ void flushShared()
 // One write of the file: what was given, and what came of it.
 struct AppSettings::Written {
     QVariantMap changes;   // by key; an invalid value removes the key
+    QHash<QString, quint64> givenAt;   // when each change was given
     QByteArray damagedSeen;
     bool read = false;   // the file was read under the lock
     bool ok = false;
@@ -493,6 +494,7 @@ bool AppSettings::update(const QString &key, const std::optional<QVariant> &valu
 {
     // What was given aside goes to the file first, and this write wins over it.
     m_aside.remove(key);
+    m_givenAt.remove(key);
     flush();
     Written written;
     written.changes.insert(key, value.value_or(QVariant()));
@@ -605,6 +607,7 @@ void AppSettings::setValueAside(const QString &key, const QVariant &value)
         }
     }
     m_aside.insert(key, stored);
+    m_givenAt.insert(key, ++m_given);
     writeAside();
 }
 
@@ -621,6 +624,7 @@ void AppSettings::writeAside()
     }
     auto batch = std::make_shared<Written>();
     batch->changes = m_aside;
+    batch->givenAt = m_givenAt;
     batch->damagedSeen = m_damagedSeen;
     m_batch = batch;
     m_writer.start([this, batch, path = m_path] {
@@ -644,9 +648,10 @@ void AppSettings::landAside()
     // A value given again meanwhile waits for the next write; the others are in the file, or
     // failed and are dropped.
     for (auto it = batch->changes.cbegin(); it != batch->changes.cend(); ++it) {
-        const auto now = m_aside.constFind(it.key());
-        if (now != m_aside.cend() && *now == *it)
-            m_aside.erase(now);
+        if (m_givenAt.value(it.key()) == batch->givenAt.value(it.key())) {
+            m_aside.remove(it.key());
+            m_givenAt.remove(it.key());
+        }
     }
     land(*batch);
     writeAside();

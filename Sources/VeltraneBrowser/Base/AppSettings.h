@@ -20,6 +20,7 @@
 // waits for the lock or the disk.
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
@@ -121,6 +122,10 @@ private:
     // Values given aside and not yet in the file (an invalid one: the key removed), the write of
     // them under way with its outcome, and the thread it runs on.
     QVariantMap m_aside;
+    // When each of them was given: one given again while a write of it was under way waits for
+    // the next write, even where the value is the same.
+    QHash<QString, quint64> m_givenAt;
+    quint64 m_given = 0;
     std::shared_ptr<Written> m_batch;
     QThreadPool m_writer;
     bool m_flushAtExit = false;
