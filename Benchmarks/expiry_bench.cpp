@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
     // The baseline: batches of 500 on the window's own thread, one an event-loop turn.
     {
         ScanStore store(before);
-        store.keepDays = 180;
+        store.setKeepDays(180);
         QElapsedTimer opened;
         opened.start();
         store.isOpen();   // its first batch runs here, as at every open before

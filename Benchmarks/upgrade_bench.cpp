@@ -295,7 +295,7 @@ Outcome before(const QString &path, const Work &work)
     QTimer::singleShot(0, &loop, [&] {
         clock.start();
         ScanStore store(path);
-        store.keepDays = 365;
+        store.setKeepDays(365);
         store.purgeAtOpen = false;
         store.setCheckpoints(false);
         store.isOpen();
@@ -310,7 +310,7 @@ Outcome before(const QString &path, const Work &work)
     Db look(path, SQLITE_OPEN_READONLY);
     o.complete = upgraded(look.db);
     ScanStore done(path);
-    done.keepDays = 365;
+    done.setKeepDays(365);
     done.purgeAtOpen = false;
     if (done.isOpen())
         o.upgradedReads = readsUpgraded(done, work);

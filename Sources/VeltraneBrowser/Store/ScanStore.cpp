@@ -295,12 +295,18 @@ ScanStore::ScanStore(std::optional<QString> path, Access access)
     : m_path(path ? *path : memoryPath)
     , m_access(access)
     , m_health(std::make_shared<HistoryHealth>())
+    , m_choices(std::make_shared<HistoryChoices>())
 {
 }
 
 void ScanStore::shareHealth(std::shared_ptr<HistoryHealth> health)
 {
     m_health = health ? std::move(health) : std::make_shared<HistoryHealth>();
+}
+
+void ScanStore::shareChoices(std::shared_ptr<HistoryChoices> choices)
+{
+    m_choices = choices ? std::move(choices) : std::make_shared<HistoryChoices>();
 }
 
 QString ScanStore::openError() const

@@ -27,6 +27,7 @@
 // SQL of the comments as they are in this file). ScanStoreSql.h and RecordReader.h hold the SQL
 // helpers those files share.
 
+#include "Store/HistoryChoices.h"
 #include "Store/HistoryHealth.h"
 #include "Store/StoreValues.h"
 #include "Store/TextHashes.h"
@@ -100,8 +101,16 @@ public:
     ScanStore(const ScanStore &) = delete;
     ScanStore &operator=(const ScanStore &) = delete;
 
-    qint64 keepDays = 180;     // retention used by purge()
-    bool storeText = true;     // whether author, text and avatar are written
+    // Retention used by purge(), and whether author, text, avatar and author id are written: the
+    // owner's choices, shared with the other connections to the file (shareChoices()).
+    qint64 keepDays() const { return m_choices->keepDays(); }
+    void setKeepDays(qint64 days) { m_choices->setKeepDays(days); }
+    bool storeText() const { return m_choices->storeText(); }
+    void setStoreText(bool on) { m_choices->setStoreText(on); }
+    // Shares those choices with another store of the same file (the history's thread's takes the
+    // window's), so that a write one makes for the other follows them. Set before the first use.
+    void shareChoices(std::shared_ptr<HistoryChoices> choices);
+    std::shared_ptr<HistoryChoices> choices() const { return m_choices; }
     bool purgeAtOpen = true;   // whether the open runs a first batch of purge() itself
     // Whether this connection copies the write-ahead log back into the file by itself when the
     // log has grown (at the end of a commit, with a wait for the disk); off for one whose owner
@@ -592,6 +601,7 @@ private:
     bool m_countedTotals = false;   // counted by this store, before its file's version said so
     std::shared_ptr<WriteTurn> m_turn;
     std::shared_ptr<HistoryHealth> m_health;
+    std::shared_ptr<HistoryChoices> m_choices;
     bool m_goneColumns = false;   // comments have gone, gone_at, removing_at and owner (likewise)
     // comments have reply_count, owner_replied and thread, found has comments, runs and posts partial
     bool m_countColumns = false;

@@ -203,6 +203,7 @@ bool StoreThread::separate()
     m_side->upgradeLater = true;
     m_side->shareTurn(m_turn);
     m_side->shareHealth(m_store->health());
+    m_side->shareChoices(m_store->choices());
     m_side->stopChecking = [turn = m_turn] { return turn->stopped(); };
     m_store->shareTurn(m_turn);
     m_thread = new QThread;
