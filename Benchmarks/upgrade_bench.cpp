@@ -296,7 +296,7 @@ Outcome before(const QString &path, const Work &work)
         clock.start();
         ScanStore store(path);
         store.setKeepDays(365);
-        store.purgeAtOpen = false;
+        store.setPurgeAtOpen(false);
         store.setCheckpoints(false);
         store.isOpen();
         o.upgradeS = double(clock.nsecsElapsed()) / 1e9;
@@ -311,7 +311,7 @@ Outcome before(const QString &path, const Work &work)
     o.complete = upgraded(look.db);
     ScanStore done(path);
     done.setKeepDays(365);
-    done.purgeAtOpen = false;
+    done.setPurgeAtOpen(false);
     if (done.isOpen())
         o.upgradedReads = readsUpgraded(done, work);
     return o;

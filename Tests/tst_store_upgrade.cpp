@@ -249,7 +249,7 @@ private:
             qFatal("no copy of %s", qPrintable(original));
         ScanStore store(path);
         store.setKeepDays(365 * 100);   // the fixtures' times are old
-        store.purgeAtOpen = false;
+        store.setPurgeAtOpen(false);
         if (!store.isOpen() || (!kind.isEmpty() && !writeAs(store, kind)))
             qFatal("no reference for %s", qPrintable(original));
         return path;
@@ -403,7 +403,7 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
     {
         ScanStore next(path);   // the next start
         next.setKeepDays(365 * 100);
-        next.purgeAtOpen = false;
+        next.setPurgeAtOpen(false);
         QVERIFY(next.isOpen());
     }
     QVERIFY(has(part));
@@ -464,7 +464,7 @@ void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow()
         {
             ScanStore whole(path);
             whole.setKeepDays(365 * 100);
-            whole.purgeAtOpen = false;
+            whole.setPurgeAtOpen(false);
             QVERIFY(whole.isOpen());
         }
         QVERIFY(
@@ -636,7 +636,7 @@ void StoreUpgradeTest::olderFileKeepsEveryRow()
     {
         ScanStore store(path);
         store.setKeepDays(365 * 100);
-        store.purgeAtOpen = false;
+        store.setPurgeAtOpen(false);
         std::unique_ptr<StoreThread> writer;
         if (beside) {
             writer = std::make_unique<StoreThread>(&store);
