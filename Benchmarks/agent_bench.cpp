@@ -398,7 +398,7 @@ int main(int argc, char **argv)
     // ---- "history" of a large post in a year of history ----
     const int stored = argc > 1 ? std::max(0, atoi(argv[1])) : 1000000;
     ModelHarness year({{QStringLiteral("vt.keepDays"), 365}});
-    year.store().keepDays = 365;
+    year.store().setKeepDays(365);
     const QString largeUrl = QStringLiteral("https://www.youtube.com/watch?v=largePost");
     {
         vt::test::BigHistory big;

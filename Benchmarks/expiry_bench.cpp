@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
     // The baseline: batches of 500 on the window's own thread, one an event-loop turn.
     {
         ScanStore store(before);
-        store.keepDays = 180;
+        store.setKeepDays(180);
         QElapsedTimer opened;
         opened.start();
         store.isOpen();   // its first batch runs here, as at every open before
@@ -146,7 +146,7 @@ int main(int argc, char *argv[])
         ScanStore store(after);
         // Opened before the watch, as the baseline's: the open is the start's, not the expiry's.
         // The model leaves the open no expiry to run (it is made before the open in the program).
-        store.purgeAtOpen = false;
+        store.setPurgeAtOpen(false);
         QElapsedTimer made;
         made.start();
         store.isOpen();

@@ -193,7 +193,7 @@ QList<Wait> firstFill(const QString &pristine, int rounds)
         if (!QFile::copy(pristine, QDir(h.folder()).filePath(QStringLiteral("scans.sqlite"))))
             return waits;
         h.settings().setValue(QStringLiteral("vt.keepDays"), 365);
-        h.store().keepDays = 365;
+        h.store().setKeepDays(365);
         h.store().isOpen();
         h.model().holdUpkeep();
         PostDesk desk(ViewParts::desk(h.model()));
@@ -364,7 +364,7 @@ void measure(const char *name, const std::function<bool(const QString &)> &write
     // Nothing of it expires while the window's waits are measured: the model sets the store's
     // retention from the owner's setting, whose longest is a year, as long as the history.
     h.settings().setValue(QStringLiteral("vt.keepDays"), 365);
-    h.store().keepDays = 365;
+    h.store().setKeepDays(365);
     // The history as a start finds it, for the first fill's rounds.
     const QString pristine = QDir(h.folder()).filePath(QStringLiteral("pristine.sqlite"));
     QFile::copy(path, pristine);

@@ -229,7 +229,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not copy the history\n");
         return 1;
     }
-    h.store().keepDays = 365;
+    h.store().setKeepDays(365);
     h.useBrowser(&bridge.engine, &bridge.browser);
     SpamModel &model = h.model();
     ScriptedAlerts alerts;

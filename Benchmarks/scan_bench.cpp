@@ -172,7 +172,7 @@ int main(int argc, char **argv)
         if (stored > 0 && !QFile::copy(yearFile, dir.filePath(QStringLiteral("scans.sqlite"))))
             return 1;
         ScanStore store(dir.filePath(QStringLiteral("scans.sqlite")));
-        store.keepDays = 365;
+        store.setKeepDays(365);
         store.stats();   // the application opens its history at start-up, not during a scan
         VeltraneAccount account(server, dir.filePath(QStringLiteral("account.json")));
         await(account.authenticate(false, QStringLiteral("demo@example.com"), QStringLiteral("password123")), 30000);

@@ -101,7 +101,8 @@ double earlyMarkWait(const QString &file, bool hold)
 {
     ScanStore window(file);
     StoreThread writer(&window);
-    window.holdUntilChecked = hold;
+    if (!hold)
+        window.detach();
     const QList<ScanStore::Post> posts = window.posts(1);
     if (posts.isEmpty())
         return -1;

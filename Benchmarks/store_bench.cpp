@@ -346,7 +346,7 @@ int main(int argc, char **argv)
         out.flush();
     }
     ScanStore big(bigPath);
-    big.keepDays = 400;
+    big.setKeepDays(400);
     // The same history as the previous file version kept it, for the whole-table reads of before.
     const QString oldPath = dir.filePath(QStringLiteral("big-v2.sqlite"));
     QFile::copy(bigPath, oldPath);
@@ -419,7 +419,7 @@ int main(int argc, char **argv)
         {QStringLiteral("stats(), first after a change"),
          [&] {
         ScanStore fresh(bigPath);   // a connection of its own keeps nothing yet
-        fresh.keepDays = 400;
+        fresh.setKeepDays(400);
         fresh.isOpen();
         fresh.stats();
          },
@@ -430,7 +430,7 @@ int main(int argc, char **argv)
         {QStringLiteral("the whole sheet, nothing kept"),
          [&] {
         ScanStore fresh(bigPath);
-        fresh.keepDays = 400;
+        fresh.setKeepDays(400);
         fresh.stats();
         fresh.stats(QStringLiteral("youtube"));
         fresh.stats(QStringLiteral("instagram"));
@@ -449,7 +449,7 @@ int main(int argc, char **argv)
 
     // The one-time upgrade of that history from the previous file version at the first open.
     ScanStore upgraded(oldPath);
-    upgraded.keepDays = 400;
+    upgraded.setKeepDays(400);
     const double upgradeMs = timeMs([&] { upgraded.isOpen(); });
     out << QStringLiteral("first open of the previous version with %1 comments (upgrade): %2 ms, stats() after: %3\n")
                .arg(bigCount)
@@ -464,7 +464,7 @@ int main(int argc, char **argv)
         QList<double> emptyOpen;
         for (int rep = 0; rep < 5; ++rep) {
             ScanStore keep(keepPath);
-            keep.keepDays = 400;
+            keep.setKeepDays(400);
             keepOpen.append(timeMs([&] { keep.isOpen(); }));
             const QString emptyPath = dir.filePath(QStringLiteral("empty-%1.sqlite").arg(rep));
             {
@@ -477,7 +477,7 @@ int main(int argc, char **argv)
         QList<double> purgeOnly;
         {
             ScanStore keep(keepPath);
-            keep.keepDays = 400;
+            keep.setKeepDays(400);
             keep.isOpen();
             for (int rep = 0; rep < 5; ++rep)
                 purgeOnly.append(timeMs([&] { keep.purge(); }));
@@ -497,7 +497,7 @@ int main(int argc, char **argv)
         QFile::copy(bigPath, halfPath);
         qint64 before = vt::test::RawDb(halfPath).count(QStringLiteral("comments"));
         ScanStore half(halfPath);
-        half.keepDays = 180;
+        half.setKeepDays(180);
         double longest = timeMs([&] { half.isOpen(); });
         double total = longest;
         int steps = 1;

@@ -295,8 +295,8 @@ Outcome before(const QString &path, const Work &work)
     QTimer::singleShot(0, &loop, [&] {
         clock.start();
         ScanStore store(path);
-        store.keepDays = 365;
-        store.purgeAtOpen = false;
+        store.setKeepDays(365);
+        store.setPurgeAtOpen(false);
         store.setCheckpoints(false);
         store.isOpen();
         o.upgradeS = double(clock.nsecsElapsed()) / 1e9;
@@ -310,8 +310,8 @@ Outcome before(const QString &path, const Work &work)
     Db look(path, SQLITE_OPEN_READONLY);
     o.complete = upgraded(look.db);
     ScanStore done(path);
-    done.keepDays = 365;
-    done.purgeAtOpen = false;
+    done.setKeepDays(365);
+    done.setPurgeAtOpen(false);
     if (done.isOpen())
         o.upgradedReads = readsUpgraded(done, work);
     return o;

@@ -84,8 +84,8 @@ void SettingEffectsTest::emptyDefaultsWriteFourKeys()
     QCOMPARE(m.ownerSettings().keepDays(), 180);
     QCOMPARE(m.ownerSettings().autoScanHours(), 0);
     QCOMPARE(m.autoScans().notificationRequests(), 0);
-    QCOMPARE(h.store().keepDays, 180);
-    QVERIFY(h.store().storeText);
+    QCOMPARE(h.store().keepDays(), 180);
+    QVERIFY(h.store().storeText());
     QVERIFY(m.openPage().selectingPosts());
     QCOMPARE(m.openPage().scanActivity(), ScanActivity::fresh(true));
 }
@@ -170,9 +170,9 @@ void SettingEffectsTest::readAtStart()
     QCOMPARE(json(m.ownerSettings().get(setting)), json(expected));
     QCOMPARE(h.stored().value(key), json(storedAfter));
     if (key == QLatin1String("vt.storeText"))
-        QCOMPARE(h.store().storeText, expected.toBool());
+        QCOMPARE(h.store().storeText(), expected.toBool());
     if (key == QLatin1String("vt.keepDays"))
-        QCOMPARE(h.store().keepDays, expected.toInt());
+        QCOMPARE(h.store().keepDays(), expected.toInt());
 }
 
 void SettingEffectsTest::consentAtStart_data()
@@ -265,7 +265,7 @@ void SettingEffectsTest::changesWriteBackThenAct()
     QCOMPARE(m.ownerSettings().aiConsent(), std::optional<bool>(true));
 
     m.ownerSettings().set(OwnerSettings::Key::storeText, false);
-    QVERIFY(!h.store().storeText);
+    QVERIFY(!h.store().storeText());
     QCOMPARE(h.stored().value("vt.storeText"), QJsonValue(false));
 
     // A new sort is stored as its raw value and orders the open page at once, in one change.
@@ -302,7 +302,7 @@ void SettingEffectsTest::keepDaysPurgesTheStore()
     SpamModel &m = h.model();
     QCOMPARE(h.store().recentIDs(kPost, 10), QStringList{"old"});
     m.ownerSettings().set(OwnerSettings::Key::keepDays, 30);
-    QCOMPARE(h.store().keepDays, 30);
+    QCOMPARE(h.store().keepDays(), 30);
     QCOMPARE(h.stored().value("vt.keepDays"), QJsonValue(30));
     QTRY_VERIFY_WITH_TIMEOUT(h.store().recentIDs(kPost, 10).isEmpty(), 60000);   // on the history's own thread
 }

@@ -301,7 +301,7 @@ void StoreTest::migratesFirstVersion()
     const QString path = fromFixture(QStringLiteral("store_v0"));
     {
         ScanStore store(path);
-        store.keepDays = 365 * 100;   // the fixture's times are old
+        store.setKeepDays(365 * 100);   // the fixture's times are old
         const auto runs = store.runs(yt, 100);
         QCOMPARE(runs.size(), 3);
         // Runs are made in order of scan time: A (1), D (2), B (3), C (4); E was never scanned.
@@ -338,7 +338,7 @@ void StoreTest::migratesFirstVersion()
     const auto before = db.rows("SELECT * FROM runs ORDER BY id");
     {
         ScanStore again(path);
-        again.keepDays = 365 * 100;
+        again.setKeepDays(365 * 100);
         QCOMPARE(again.stats().posts, 5);
     }
     QCOMPARE(db.rows("SELECT * FROM runs ORDER BY id"), before);
@@ -349,7 +349,7 @@ void StoreTest::regroupsSecondVersion()
     const QString path = fromFixture(QStringLiteral("store_v1"));
     {
         ScanStore store(path);
-        store.keepDays = 365 * 100;
+        store.setKeepDays(365 * 100);
         QVERIFY(store.isOpen());
     }
     RawDb db(path);
@@ -383,7 +383,7 @@ void StoreTest::migratesThirdVersion()
     const QString path = fromFixture(QStringLiteral("store_v2"));
     {
         ScanStore store(path);
-        store.keepDays = 365 * 100;
+        store.setKeepDays(365 * 100);
         QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2, 5}));
         QCOMPARE(store.stats(yt), (ScanStore::Stats{2, 0, 7, 3, 2, 3}));
         QCOMPARE(store.stats(QStringLiteral("instagram")), (ScanStore::Stats{1, 1, 2, 1, 0, 2}));
@@ -411,7 +411,7 @@ void StoreTest::migratesThirdVersion()
     const auto before = db.rows("SELECT * FROM comment_totals ORDER BY site");
     {
         ScanStore again(path);
-        again.keepDays = 365 * 100;
+        again.setKeepDays(365 * 100);
         QCOMPARE(again.stats().comments, 9);
     }
     QCOMPARE(db.rows("SELECT * FROM comment_totals ORDER BY site"), before);
@@ -438,7 +438,7 @@ void StoreTest::migratesFourthVersion()
     const QString ann = QStringLiteral("UCannannannannannannann1");
     {
         ScanStore store(path);
-        store.keepDays = 365 * 100;
+        store.setKeepDays(365 * 100);
         QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2, 5}));
         // Deletions from before ids were kept count by name, as stored without an id.
         QCOMPARE(store.offenders(yt, {"Ann", "Dan", "Bob"}, true), (QHash<QString, int>{{"Ann", 1}, {"Dan", 1}}));
@@ -469,7 +469,7 @@ void StoreTest::migratesFourthVersion()
     const auto after = db.rows("SELECT * FROM comments ORDER BY site, id");
     {
         ScanStore again(path);
-        again.keepDays = 365 * 100;
+        again.setKeepDays(365 * 100);
         QCOMPARE(again.stats().comments, 10);
     }
     QCOMPARE(db.rows("SELECT * FROM comments ORDER BY site, id"), after);
@@ -492,7 +492,7 @@ void StoreTest::totalsFollowEveryChange()
     const QString p2 = QStringLiteral("https://www.youtube.com/watch?v=p2");
     const QDateTime later = QDateTime::fromSecsSinceEpoch(1700100000);
     ScanStore store(path);
-    store.keepDays = 365 * 100;
+    store.setKeepDays(365 * 100);
     QVERIFY(store.isOpen());
     RawDb raw(path);
 
@@ -520,7 +520,7 @@ void StoreTest::totalsFollowEveryChange()
     } else if (change == QLatin1String("purge")) {
         QVERIFY(
             store.remember(yt, p2, {makeComment("fresh", "a", "spam")}, std::nullopt, QDateTime::currentDateTime()));
-        store.keepDays = 30;
+        store.setKeepDays(30);
         QVERIFY(store.purge());
     } else if (change == QLatin1String("clear keeping watched")) {
         QVERIFY(store.clear(true));
@@ -580,7 +580,7 @@ void StoreTest::missingTotalsAreMadeAgain()
     const QString path = fromFixture(QStringLiteral("store_v2"));
     {
         ScanStore store(path);
-        store.keepDays = 365 * 100;
+        store.setKeepDays(365 * 100);
         QVERIFY(store.isOpen());
     }
     {
@@ -589,7 +589,7 @@ void StoreTest::missingTotalsAreMadeAgain()
     }
     {
         ScanStore store(path);
-        store.keepDays = 365 * 100;
+        store.setKeepDays(365 * 100);
         QVERIFY(store.remember(yt, postA, vt::test::makePage("m", 20), std::nullopt,
                                QDateTime::fromSecsSinceEpoch(1700000900)));
         RawDb raw(path);
@@ -609,7 +609,7 @@ void StoreTest::blockedUpgradeStillCounts()
         RawDb other(path);
         QVERIFY(other.exec("BEGIN IMMEDIATE"));   // another copy is writing through the whole first open
         ScanStore store(path);
-        store.keepDays = 365 * 100;
+        store.setKeepDays(365 * 100);
         QVERIFY(store.isOpen());
         QCOMPARE(store.stats(), (ScanStore::Stats{3, 1, 9, 4, 2, 5}));
         QCOMPARE(store.stats(QStringLiteral("instagram")), (ScanStore::Stats{1, 1, 2, 1, 0, 2}));
@@ -625,7 +625,7 @@ void StoreTest::blockedUpgradeStillCounts()
         QCOMPARE(store.offenders(yt, {c.authorName}, true), (QHash<QString, int>{{c.authorName, 1}}));
     }
     ScanStore later(path);   // the next run upgrades
-    later.keepDays = 365 * 100;
+    later.setKeepDays(365 * 100);
     QCOMPARE(later.stats(), (ScanStore::Stats{3, 1, 10, 4, 3, 5}));
     RawDb raw(path);
     QCOMPARE(raw.value("PRAGMA user_version").toLongLong(), 6);
@@ -674,7 +674,7 @@ void StoreTest::retention()
         QVERIFY(store.dismissed().isEmpty());
 
         // A shorter period takes effect when purge() runs again.
-        store.keepDays = 100;
+        store.setKeepDays(100);
         QVERIFY(store.purge());
         QCOMPARE(store.stats().comments, 0);
     }
@@ -745,7 +745,7 @@ void StoreTest::purgeInBatches()
     const QString stale = QStringLiteral("https://www.youtube.com/watch?v=stale");
     {
         ScanStore store(path);
-        store.keepDays = 1000;
+        store.setKeepDays(1000);
         // Expired comments spread over several scans, kept ones between them in the table.
         for (int i = 0; i < std::max(expired, kept); ++i) {
             if (i < expired)
@@ -759,10 +759,10 @@ void StoreTest::purgeInBatches()
         QVERIFY(store.record(ScanStore::Post{yt, postA, "A", now.addDays(-1), kept, 0, false, 0, {}, {}}));
     }
     ScanStore store(path);
-    store.keepDays = 1000;
+    store.setKeepDays(1000);
     QVERIFY(store.isOpen());
     QVERIFY(!store.purgePending());
-    store.keepDays = 180;
+    store.setKeepDays(180);
     int steps = 0;
     do {
         QVERIFY(store.purgeSome(batch));

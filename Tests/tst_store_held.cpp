@@ -19,12 +19,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,6 +168,8 @@ private slots:
     void damagedKeptFileIsRefused_data();
     void damagedKeptFileIsRefused();
     void lockedWriteIsHandedToTheThread();
+    void heldCommentFollowsTheOwnersChoice_data();
+    void heldCommentFollowsTheOwnersChoice();
     void endFoldsTheLogIn_data();
     void endFoldsTheLogIn();
 };
@@ -376,6 +380,79 @@ void StoreHeldTest::lockedWriteIsHandedToTheThread()
     window.isOpen();   // the log the other program kept beside it is checked first
     QTRY_VERIFY_WITH_TIMEOUT(window.health()->caughtUp() && window.isOpen() && window.post(postA)->watched, slow);
     QVERIFY(!QFileInfo::exists(HeldFile::pathOf(path)));
+}
+
+void StoreHeldTest::heldCommentFollowsTheOwnersChoice_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::newRow("while the file is checked") << "checked";
+    QTest::newRow("while another writer locks the file") << "locked";
+    QTest::newRow("kept by the run before") << "kept";
+}
+
+// The owner stores no texts: a comment the window wrote while the history could not take it is made
+// later on the history's thread, and still reaches the file without author, text, avatar or author
+// id, as a write made at once would.
+void StoreHeldTest::heldCommentFollowsTheOwnersChoice()
+{
+    QFETCH(QString, held);
+    const QString path = newHistory();
+    QVERIFY(writeEarlierRun(path));
+    const QDateTime now = QDateTime::currentDateTime();
+    Comment comment = makeComment(QStringLiteral("t1"), QStringLiteral("A text the owner keeps to themselves"));
+    comment.avatar = QStringLiteral("https://img.example/a/t1.jpg");
+    comment.authorId = QStringLiteral("UCprivate");
+    if (held == "kept") {
+        // Another program keeps the file for the whole run, while the owner still stored texts.
+        OtherProgram other;
+        QVERIFY2(other.lock(path), "the other program took no lock");
+        ScanStore window(path);
+        window.health()->lockWaitMs = 200;
+        StoreThread writer(&window);
+        window.isOpen();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.checkWaitReason().isEmpty(), slow);
+        QVERIFY(window.remember(yt, postA, {comment}, std::nullopt, now));
+        QCOMPARE(writer.heldCount(), 1);
+    }
+    {
+        std::optional<RawDb> other;
+        if (held == "locked")
+            other.emplace(path);
+        ScanStore window(path);
+        window.setStoreText(false);
+        StoreThread writer(&window);
+        QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
+        QSemaphore entered;
+        QSemaphore gate;
+        const auto letGo = qScopeGuard([&] { gate.release(); });
+        if (held == "checked")
+            window.health()->whileChecking = [&] {
+                entered.release();
+                gate.tryAcquire(1, slow);
+            };
+        window.isOpen();
+        if (held == "checked") {
+            QVERIFY(entered.tryAcquire(1, slow));
+            QVERIFY(window.remember(yt, postA, {comment}, std::nullopt, now));
+            QCOMPARE(writer.heldCount(), 1);
+            gate.release();
+        }
+        if (held == "locked") {
+            QTRY_VERIFY_WITH_TIMEOUT(window.health()->caughtUp(), slow);
+            QVERIFY(other->exec("BEGIN IMMEDIATE"));
+            QVERIFY(window.remember(yt, postA, {comment}, std::nullopt, now));
+            QCOMPARE(writer.heldCount(), 1);
+            QVERIFY(other->exec("COMMIT"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!caughtUp.isEmpty() && writer.heldCount() == 0, slow);
+        QVERIFY2(caughtUp.last().first().toStringList().isEmpty(),
+                 qPrintable(caughtUp.last().first().toStringList().join(u'\n')));
+    }
+    RawDb raw(path, SQLITE_OPEN_READONLY);
+    QCOMPARE(raw.count(QStringLiteral("comments WHERE id = 't1' AND hash IS NOT NULL")), qint64(1));
+    QCOMPARE(raw.count(QStringLiteral("comments WHERE id = 't1' AND (author IS NOT NULL OR text IS NOT NULL OR "
+                                      "avatar IS NOT NULL OR author_id IS NOT NULL)")),
+             qint64(0));
 }
 
 void StoreHeldTest::endFoldsTheLogIn_data()

@@ -78,7 +78,7 @@ void StoreRecordsTest::init()
 {
     m_path = m_dir.filePath(QStringLiteral("records-%1.sqlite").arg(++m_counter));
     m_store = new ScanStore(m_path);
-    m_store->keepDays = 365 * 100;
+    m_store->setKeepDays(365 * 100);
 }
 
 void StoreRecordsTest::cleanup()
@@ -195,7 +195,7 @@ void StoreRecordsTest::storeTextOffErasesPersonalData()
     Comment c = makeComment("c1", "private words");
     c.avatar = "https://img.example/1.jpg";
     QVERIFY(s.remember(yt, postA, {c}, std::nullopt, at(1)));
-    s.storeText = false;
+    s.setStoreText(false);
     QVERIFY(s.remember(yt, postA, {c}, std::nullopt, at(2)));
     RawDb raw(m_path);
     const auto row = raw.rows("SELECT author, text, avatar, hash FROM comments").first();
@@ -356,10 +356,10 @@ void StoreRecordsTest::authorIdKeptWithTheComment()
             c.authorId = id.toString();
         return c;
     };
-    s.storeText = textFirst;
+    s.setStoreText(textFirst);
     QVERIFY(s.remember(yt, postA, {sighting(idFirst)}, std::nullopt, at(1)));
     if (seenAgain) {
-        s.storeText = textSecond;
+        s.setStoreText(textSecond);
         QVERIFY(s.remember(yt, postA, {sighting(idSecond)}, std::nullopt, at(2)));
     }
     RawDb raw(m_path);
@@ -921,9 +921,9 @@ void StoreRecordsTest::pendingSummaryCountsWhatTheFlaggedTabLists()
     QVERIFY(s.markDeleted(yt, {"gone"}, at(3)));
     QVERIFY(s.remember(yt, postB, {spam("b1", 0.7)}, std::nullopt, at(4)));
     QVERIFY(s.record(ScanStore::Post{yt, postB, "B", at(4), 1, 1, false, 0, {}, at(4)}));
-    s.storeText = false;   // stored without its text: the panel does not list it
+    s.setStoreText(false);   // stored without its text: the panel does not list it
     QVERIFY(s.remember(yt, postA, {spam("blind", 0.05)}, std::nullopt, at(5)));
-    s.storeText = true;
+    s.setStoreText(true);
     QVERIFY(s.remember("instagram", postA, {spam("elsewhere", 0.01)}, std::nullopt, at(5)));
 
     QCOMPARE(s.pendingSummary(yt, {postA, postB}), (ScanStore::PendingSummary{4, 0.55}));

@@ -82,7 +82,7 @@ void StoreRunsTest::init()
 {
     m_path = m_dir.filePath(QStringLiteral("runs-%1.sqlite").arg(++m_counter));
     m_store = new ScanStore(m_path);
-    m_store->keepDays = 365 * 100;
+    m_store->setKeepDays(365 * 100);
 }
 
 void StoreRunsTest::cleanup()
@@ -207,7 +207,7 @@ void StoreRunsTest::readShortOfTheEndIsKept()
     QVERIFY(m_store->setWatched(postA, true));
     delete m_store;
     m_store = new ScanStore(m_path);
-    m_store->keepDays = 365 * 100;
+    m_store->setKeepDays(365 * 100);
 
     ScanStore &s = *m_store;
     QCOMPARE(s.post(postA)->partial, partial);
@@ -362,7 +362,7 @@ void StoreRunsTest::reelKeepsItsAddress()
     const QString watchedAddress = QStringLiteral("https://www.instagram.com/reel/www/");
     {
         ScanStore s(m_path);
-        s.keepDays = 365 * 100;
+        s.setKeepDays(365 * 100);
         QVERIFY(s.post(postI));
         QCOMPARE(s.post(postI)->title, QStringLiteral("old"));
         QCOMPARE(s.post(postI)->address, std::nullopt);
@@ -375,7 +375,7 @@ void StoreRunsTest::reelKeepsItsAddress()
         QVERIFY(s.record(makePost(ig, postI, "new", at(2))));
     }
     ScanStore s(m_path);
-    s.keepDays = 365 * 100;
+    s.setKeepDays(365 * 100);
     QCOMPARE(s.post(reel)->address, reelAddress);
     QCOMPARE(s.post(watchedReel)->address, watchedAddress);
     QCOMPARE(s.post(postI)->address, std::nullopt);

@@ -248,8 +248,8 @@ private:
         if (!QFile::copy(original, path))
             qFatal("no copy of %s", qPrintable(original));
         ScanStore store(path);
-        store.keepDays = 365 * 100;   // the fixtures' times are old
-        store.purgeAtOpen = false;
+        store.setKeepDays(365 * 100);   // the fixtures' times are old
+        store.setPurgeAtOpen(false);
         if (!store.isOpen() || (!kind.isEmpty() && !writeAs(store, kind)))
             qFatal("no reference for %s", qPrintable(original));
         return path;
@@ -286,7 +286,7 @@ void StoreUpgradeTest::upgradesBesideTheWindow()
     const QString after = reference(path, write);
 
     ScanStore store(path);
-    store.keepDays = 365 * 100;
+    store.setKeepDays(365 * 100);
     StoreThread writer(&store);
     QSignalSpy upgraded(&writer, &StoreThread::upgraded);
     WriteTurn &turn = writer.turn();
@@ -308,12 +308,12 @@ void StoreUpgradeTest::upgradesBesideTheWindow()
 
     // While the part holds the file, the window reads what the whole upgrade would show...
     ScanStore whole(before);
-    whole.keepDays = 365 * 100;
+    whole.setKeepDays(365 * 100);
     QCOMPARE(readAll(store), readAll(whole));
     // ...and its write goes first: the part gives way and is made again after it.
     QVERIFY2(writeAs(store, write), qPrintable(store.lastError()));
     ScanStore withWrite(after);
-    withWrite.keepDays = 365 * 100;
+    withWrite.setKeepDays(365 * 100);
     QCOMPARE(readAll(store), readAll(withWrite));
 
     QVERIFY(upgraded.wait(60000));
@@ -362,7 +362,7 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
         QVERIFY(runner.waitForFinished(120000));
     } else {
         ScanStore store(path);
-        store.keepDays = 365 * 100;
+        store.setKeepDays(365 * 100);
         auto writer = std::make_unique<StoreThread>(&store);
         QSignalSpy upgraded(writer.get(), &StoreThread::upgraded);
         QSemaphore held;
@@ -394,7 +394,7 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
         }
         // The window's store still reads the file as it is.
         ScanStore done(whole);
-        done.keepDays = 365 * 100;
+        done.setKeepDays(365 * 100);
         QCOMPARE(readAll(store), readAll(done));
     }
     QVERIFY(!has(part));
@@ -402,8 +402,8 @@ void StoreUpgradeTest::cutShortUpgradeIsFinishedAtTheNextOpen()
 
     {
         ScanStore next(path);   // the next start
-        next.keepDays = 365 * 100;
-        next.purgeAtOpen = false;
+        next.setKeepDays(365 * 100);
+        next.setPurgeAtOpen(false);
         QVERIFY(next.isOpen());
     }
     QVERIFY(has(part));
@@ -419,7 +419,7 @@ void StoreUpgradeTest::upgradedOnceALeftLogIsChecked()
     QVERIFY(makeOld(path, 0));
     QVERIFY(vt::test::leaveInLog(path, "UPDATE posts SET title = 'Seen through the log'"));
     ScanStore store(path);
-    store.keepDays = 365 * 100;
+    store.setKeepDays(365 * 100);
     StoreThread writer(&store);
     QSignalSpy upgraded(&writer, &StoreThread::upgraded);
     QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
@@ -463,8 +463,8 @@ void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow()
     if (columns) {
         {
             ScanStore whole(path);
-            whole.keepDays = 365 * 100;
-            whole.purgeAtOpen = false;
+            whole.setKeepDays(365 * 100);
+            whole.setPurgeAtOpen(false);
             QVERIFY(whole.isOpen());
         }
         QVERIFY(
@@ -476,7 +476,7 @@ void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow()
     const QString after = reference(path, QStringLiteral("deletion"));
     const Reads whole = [&] {
         ScanStore upgraded(before);
-        upgraded.keepDays = 365 * 100;
+        upgraded.setKeepDays(365 * 100);
         return readAll(upgraded);
     }();
 
@@ -488,7 +488,7 @@ void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow()
     const auto unwatch = qScopeGuard([] { windowSql.thread = nullptr; });
 
     ScanStore store(path);
-    store.keepDays = 365 * 100;
+    store.setKeepDays(365 * 100);
     StoreThread writer(&store);
     QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
     QSignalSpy upgraded(&writer, &StoreThread::upgraded);
@@ -521,7 +521,7 @@ void StoreUpgradeTest::checkAndUpgradeStayOffTheWindow()
     QCOMPARE(windowSql.checks.load(), 0);
     windowSql.thread = nullptr;
     ScanStore withWrite(after);
-    withWrite.keepDays = 365 * 100;
+    withWrite.setKeepDays(365 * 100);
     QCOMPARE(readAll(store), readAll(withWrite));
     QVERIFY(readAll(store) != whole);   // the deletion is in it
     QCOMPARE(dump(path), dump(after));
@@ -535,11 +535,11 @@ void StoreUpgradeTest::expiryGivesWayToTheWindow()
     QVERIFY(makeOld(path, 5));
     {
         ScanStore whole(path);
-        whole.keepDays = 365 * 100;
+        whole.setKeepDays(365 * 100);
         QVERIFY(whole.isOpen());
     }
     ScanStore store(path);
-    store.keepDays = 365 * 100;
+    store.setKeepDays(365 * 100);
     StoreThread writer(&store);
     WriteTurn &turn = writer.turn();
     QSemaphore held;
@@ -556,7 +556,7 @@ void StoreUpgradeTest::expiryGivesWayToTheWindow()
     const qint64 stored = RawDb(path).count("comments");
     using Batch = std::pair<bool, bool>;   // done, gave way
     QFuture<Batch> batch = writer.run<Batch>([](ScanStore &side) {
-        side.keepDays = 180;
+        side.setKeepDays(180);
         const bool ok = side.isOpen() && side.purgeSome(100);
         return Batch{ok, side.purgeGaveWay()};
     });
@@ -635,8 +635,8 @@ void StoreUpgradeTest::olderFileKeepsEveryRow()
     const Tables before = tablesOf(path);
     {
         ScanStore store(path);
-        store.keepDays = 365 * 100;
-        store.purgeAtOpen = false;
+        store.setKeepDays(365 * 100);
+        store.setPurgeAtOpen(false);
         std::unique_ptr<StoreThread> writer;
         if (beside) {
             writer = std::make_unique<StoreThread>(&store);

@@ -39,7 +39,7 @@ struct BigHistory {
     {
         {
             ScanStore schema(path);
-            schema.keepDays = days + 30;
+            schema.setKeepDays(days + 30);
             if (!schema.isOpen())
                 return false;
         }

@@ -132,7 +132,7 @@ struct RealisticHistory {
         const QList<Post> posts = plan(now);
         {
             ScanStore schema(path);
-            schema.keepDays = days + 400;
+            schema.setKeepDays(days + 400);
             if (!schema.isOpen())
                 return false;
         }

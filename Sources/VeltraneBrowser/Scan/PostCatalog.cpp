@@ -437,7 +437,7 @@ void PostCatalog::dropExpired()
 {
     if (m_jobs.touring())
         return;
-    const QDateTime cutoff = QDateTime::currentDateTime().addDays(-m_store.keepDays);
+    const QDateTime cutoff = QDateTime::currentDateTime().addDays(-m_store.keepDays());
     QList<ChannelPost> kept;
     for (const ChannelPost &p : std::as_const(m_rows)) {
         if (!(p.scannedAt && *p.scannedAt < cutoff && !m_store.post(p.url)))

@@ -59,8 +59,8 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
     connect(m_owner.get(), &OwnerSettings::saveErrorChanged, this, standUnsaved);
     standUnsaved();
     readSettings();
-    m_store->keepDays = m_owner->keepDays();
-    m_store->storeText = m_owner->storeText();
+    m_store->setKeepDays(m_owner->keepDays());
+    m_store->setStoreText(m_owner->storeText());
     QTimer::singleShot(0, this, [this] {
         if (m_upkeep == Upkeep::due)
             startUpkeep();

@@ -15,10 +15,8 @@
 
 QCoro::Task<ScanStore::Recorded> SpamModel::recordScan(ScanStore::ScanRecord scan)
 {
-    const bool keepText = m_store->storeText;
     QFuture<ScanStore::Recorded> written = m_storeThread->run<ScanStore::Recorded>(
-        [scan = std::move(scan), keepText](ScanStore &store) {
-        store.storeText = keepText;
+        [scan = std::move(scan)](ScanStore &store) {
         ScanStore::Recorded done = store.recordScan(scan);
         if (!done.stored)
             done.error = store.lastError();

@@ -18,13 +18,13 @@ void SpamModel::readSettings()
             m_review.applySort();
             break;
         case OwnerSettings::Effect::keepDays:
-            m_store->keepDays = o->keepDays();
+            m_store->setKeepDays(o->keepDays());
             // Before the upkeep has started, it expires with the new retention itself.
             if (m_upkeep == Upkeep::started)
                 purgeInSteps();
             break;
         case OwnerSettings::Effect::storeText:
-            m_store->storeText = o->storeText();
+            m_store->setStoreText(o->storeText());
             break;
         case OwnerSettings::Effect::notifications:
             m_autoScans->requestNotifications();
@@ -42,7 +42,6 @@ void SpamModel::purgeInSteps(qint64 before, int rows)
     // A store that cannot open has nothing to purge; one that waits for its check purges after it.
     if (!m_store->isOpen() && !m_store->awaitsCheck())
         return;
-    const qint64 days = m_store->keepDays;
     struct Step {
         bool more = false;
         bool gaveWay = false;
@@ -50,8 +49,7 @@ void SpamModel::purgeInSteps(qint64 before, int rows)
     };
     const qint64 earlier = std::max<qint64>(0, before);
     const int batch = rows > 0 ? rows : StoreThread::expiryBatch;
-    QFuture<Step> step = m_storeThread->run<Step>([days, batch](ScanStore &store) {
-        store.keepDays = days;
+    QFuture<Step> step = m_storeThread->run<Step>([batch](ScanStore &store) {
         if (!store.isOpen())
             return Step{};
         const qint64 was = store.purged();

@@ -267,9 +267,9 @@ void ScanStore::setLockWait()
         return;
     // The window's store beside the history's thread hands a write the file's lock keeps out to
     // that thread rather than wait for it.
-    const auto wait = m_early        ? &ScanStore::waitBriefly
-        : holdUntilChecked && m_turn ? &ScanStore::waitShortly
-                                     : &ScanStore::waitForLock;
+    const auto wait = m_early ? &ScanStore::waitBriefly
+        : holds() && m_turn   ? &ScanStore::waitShortly
+                              : &ScanStore::waitForLock;
     sqlite3_busy_handler(m_db, wait, m_turn.get());
 }
 
@@ -291,16 +291,37 @@ QString ScanStore::defaultPath()
         + QStringLiteral("/Veltrane/scans.sqlite");
 }
 
-ScanStore::ScanStore(std::optional<QString> path, Access access)
+ScanStore::ScanStore(std::optional<QString> path, Access access, Role role)
     : m_path(path ? *path : memoryPath)
     , m_access(access)
+    , m_role(role)
     , m_health(std::make_shared<HistoryHealth>())
+    , m_choices(std::make_shared<HistoryChoices>())
 {
 }
 
 void ScanStore::shareHealth(std::shared_ptr<HistoryHealth> health)
 {
     m_health = health ? std::move(health) : std::make_shared<HistoryHealth>();
+}
+
+void ScanStore::attach(Hooks hooks)
+{
+    if (m_role == Role::own)
+        m_role = Role::window;
+    m_hooks = std::move(hooks);
+    m_attached = true;
+}
+
+void ScanStore::detach()
+{
+    m_attached = false;
+    m_hooks = {};
+}
+
+void ScanStore::shareChoices(std::shared_ptr<HistoryChoices> choices)
+{
+    m_choices = choices ? std::move(choices) : std::make_shared<HistoryChoices>();
 }
 
 QString ScanStore::openError() const
@@ -313,9 +334,9 @@ int ScanStore::commitGate(void *store)
     auto *self = static_cast<ScanStore *>(store);
     // The window's store never checks the file itself: its writes are held until the history's
     // thread did, and nothing else of it may reach the file before.
-    if (self->holdUntilChecked && !self->m_health->sound())
+    if (self->holds() && !self->m_health->sound())
         return 1;
-    return self->m_health->awaitCheck(self->m_path, self->stopChecking) ? 0 : 1;
+    return self->m_health->awaitCheck(self->m_path, self->m_hooks.stopChecking) ? 0 : 1;
 }
 
 ScanStore::~ScanStore()
@@ -397,59 +418,140 @@ bool ScanStore::open()
         return false;
     m_awaitsCheck = false;
     m_opened = true;
+    if (m_access == Access::readOnly)
+        return openToRead();
+    return holds() ? openBesideCheck() : openToWrite();
+}
 
+// A reader never changes the file: it only reads the parts its schema has.
+bool ScanStore::openToRead()
+{
     const bool memory = m_path == memoryPath;
-    const bool reader = m_access == Access::readOnly;
-    if (!memory && !reader) {
-        makeFolders(QFileInfo(m_path).absolutePath());
-        keepOrphanedLogAside(m_path);
-    }
+    bool fresh = memory;
+    if (!memory && !placesFit(placeNames(), true, fresh))
+        return false;
+    if (!memory && !versionFits())
+        return false;
+    if (!openConnection(true, fresh) || !connectionFits(memory))
+        return false;
+    readParts();
+    return m_db != nullptr;
+}
 
-    // SQLite would write where a link leads, and would wait for good on a pipe: the file and those
-    // beside it must be plain files of their own.
-    const QStringList names{m_path, m_path + QLatin1String(sideFiles[0]), m_path + QLatin1String(sideFiles[1]),
-                            m_path + QLatin1String(sideFiles[2])};
+// A writer of its own (or the history's thread's) checks a file of an earlier run before anything
+// else, then brings its schema up to date.
+bool ScanStore::openToWrite()
+{
+    const bool memory = m_path == memoryPath;
     bool fresh = memory;
     if (!memory) {
-        if (!placesFit(names, reader, fresh))
+        makePlace();
+        const QStringList names = placeNames();
+        if (!placesFit(names, false, fresh))
             return false;
-        // A log left beside the file (a run that was killed, another copy) may hold a damaged or a
-        // newer version's change, and a connection that reads it rewrites its index: it is checked
-        // first through a connection that leaves both as they are.
-        if (!reader && !fresh && !m_health->sound() && (m_health->logBefore() || m_health->indexBefore())) {
-            m_health->planCheck(lookAt(names[3]) == Entry::file, kSchemaVersion, newerText(m_path));
-            if (holdUntilChecked) {
-                // Made on the history's thread; the window opens its file once it passed.
-                m_opened = false;
-                m_awaitsCheck = true;
-                if (whenHeld)
-                    whenHeld();
-                return false;
-            }
-            if (!awaitCheck())
-                return false;
+        if (!fresh && checkLogFirst(names) && !awaitCheck())
+            return false;
+    }
+    if (!memory && !versionFits())
+        return false;
+    // Any other file of an earlier run is checked before the schema is brought up to date.
+    if (!memory && !fresh && !m_health->sound() && !awaitCheck())
+        return false;
+    const bool create = !memory && isNewHistory(m_path);
+    if (!openConnection(false, fresh) || !connectionFits(memory))
+        return false;
+    return prepare(create, memory);
+}
+
+// The window's beside the history's thread never waits for the check: it reads a file of an
+// earlier run at once and leaves the rest of its open until the history's thread checked the file
+// and made it ready.
+bool ScanStore::openBesideCheck()
+{
+    const bool memory = m_path == memoryPath;
+    bool fresh = memory;
+    if (!memory) {
+        makePlace();
+        const QStringList names = placeNames();
+        if (!placesFit(names, false, fresh))
+            return false;
+        if (!fresh && checkLogFirst(names)) {
+            // Made on the history's thread; the window opens its file once it passed.
+            m_opened = false;
+            m_awaitsCheck = true;
+            if (m_hooks.whenHeld)
+                m_hooks.whenHeld();
+            return false;
         }
     }
-    const std::optional<qint64> version = memory ? std::nullopt : headerVersion(m_path);
-    if (version && *version > kSchemaVersion) {
-        fail(newerText(m_path));
+    if (!memory && !versionFits())
         return false;
-    }
-    // Any other file of an earlier run is checked before the schema is brought up to date, except
-    // by a store that never waits for the check (the window's): that one reads the file at once
-    // and leaves the rest of its open until the history's thread checked the file and made it ready.
-    const bool early = !memory && !reader && !fresh && holdUntilChecked && !m_health->caughtUp();
-    if (!memory && !reader && !fresh && !early && !m_health->sound() && !awaitCheck())
+    const bool early = !memory && !fresh && !m_health->caughtUp();
+    if (!memory && !fresh && !early && !m_health->sound() && !awaitCheck())
         return false;
-    const bool create = !memory && !reader && isNewHistory(m_path);
-    if (!openConnection(reader, fresh))
+    const bool create = !memory && isNewHistory(m_path);
+    if (!openConnection(false, fresh))
         return false;
     if (early) {
         m_early = true;
         // Another program's lock is not waited for long while nothing may be written anyway.
         setLockWait();
     }
+    if (!connectionFits(memory))
+        return false;
+    if (!early)
+        return prepare(create, memory);
+    readParts();
+    if (m_db && !schemaWhole()) {
+        // An older version's file lacks columns its reads rely on: closed, as above, until the
+        // history's thread made them.
+        close();
+        m_opened = false;
+        m_awaitsCheck = true;
+    }
+    if (m_hooks.whenHeld)
+        m_hooks.whenHeld();   // starts the check
+    return m_db != nullptr;
+}
 
+// The history file and those SQLite keeps beside it. SQLite would write where a link leads, and
+// would wait for good on a pipe: each must be a plain file of its own (placesFit()).
+QStringList ScanStore::placeNames() const
+{
+    return {m_path, m_path + QLatin1String(sideFiles[0]), m_path + QLatin1String(sideFiles[1]),
+            m_path + QLatin1String(sideFiles[2])};
+}
+
+// A writer's folder, made when missing, and no log of another history beside its file.
+void ScanStore::makePlace()
+{
+    makeFolders(QFileInfo(m_path).absolutePath());
+    keepOrphanedLogAside(m_path);
+}
+
+bool ScanStore::checkLogFirst(const QStringList &names)
+{
+    // A log left beside the file (a run that was killed, another copy) may hold a damaged or a
+    // newer version's change, and a connection that reads it rewrites its index: it is checked
+    // first through a connection that leaves both as they are.
+    if (m_health->sound() || !(m_health->logBefore() || m_health->indexBefore()))
+        return false;
+    m_health->planCheck(lookAt(names[3]) == Entry::file, kSchemaVersion, newerText(m_path));
+    return true;
+}
+
+bool ScanStore::versionFits()
+{
+    const std::optional<qint64> version = headerVersion(m_path);
+    if (version && *version > kSchemaVersion) {
+        fail(newerText(m_path));
+        return false;
+    }
+    return true;
+}
+
+bool ScanStore::connectionFits(bool memory)
+{
     if (!memory && looksTruncated(m_path)) {
         fail(HistoryHealth::damagedText(m_path));
         return false;
@@ -458,30 +560,20 @@ bool ScanStore::open()
         fail(newerText(m_path));
         return false;
     }
-    if (!m_db)   // could not even read the version: damaged
-        return false;
-    if (reader || early) {
-        m_totals = hasTotals();
-        m_authorIds = hasAuthorIds();
-        m_goneColumns = hasGoneColumns();
-        m_countColumns = hasCountColumns();
-        if (early && m_db && !schemaWhole()) {
-            // An older version's file lacks columns its reads rely on: closed, as above, until the
-            // history's thread made them.
-            close();
-            m_opened = false;
-            m_awaitsCheck = true;
-        }
-        if (early && whenHeld)
-            whenHeld();   // starts the check
-        return m_db != nullptr;
-    }
-    return prepare(create, memory);
+    return m_db != nullptr;   // could not even read the version: damaged
+}
+
+void ScanStore::readParts()
+{
+    m_totals = hasTotals();
+    m_authorIds = hasAuthorIds();
+    m_goneColumns = hasGoneColumns();
+    m_countColumns = hasCountColumns();
 }
 
 bool ScanStore::awaitCheck()
 {
-    if (m_health->awaitCheck(m_path, stopChecking))
+    if (m_health->awaitCheck(m_path, m_hooks.stopChecking))
         return true;
     if (m_health->failed()) {
         fail(m_health->reason());
@@ -596,7 +688,7 @@ bool ScanStore::prepare(bool create, bool memory)
     if (!m_db)
         return false;
     // Only a first batch: a long expiry goes on in batches the owner runs.
-    if (purgeAtOpen)
+    if (m_role == Role::own && m_purgeAtOpen)
         purgeSome();
     return m_db != nullptr;
 }
@@ -604,7 +696,7 @@ bool ScanStore::prepare(bool create, bool memory)
 std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept)
 {
     // Inside a batch the write belongs to it.
-    if (!holdUntilChecked || m_depth > 0 || (!open() && !m_awaitsCheck))
+    if (!holds() || m_depth > 0 || (!open() && !m_awaitsCheck))
         return std::nullopt;
     // Made as data only when it is held: most writes are made at once.
     if (m_health->caughtUp() && !m_health->failed())
@@ -613,8 +705,8 @@ std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write, cons
     case HistoryHealth::Hold::writeNow:
         return std::nullopt;
     case HistoryHealth::Hold::held:
-        if (whenHeld)
-            whenHeld();
+        if (m_hooks.whenHeld)
+            m_hooks.whenHeld();
         return true;
     case HistoryHealth::Hold::refused:
         break;
@@ -627,11 +719,11 @@ bool ScanStore::handedOver(std::function<bool(ScanStore &)> write, const std::fu
 {
     // Only a store that shares its turn has a history's thread beside it to hand the write to; a
     // write inside a batch fails with its batch.
-    if (!holdUntilChecked || !m_turn || m_depth > 0 || !lockedOut() || !m_health->handOver(std::move(write), kept()))
+    if (!holds() || !m_turn || m_depth > 0 || !lockedOut() || !m_health->handOver(std::move(write), kept()))
         return false;
     m_lastError.clear();
-    if (whenHeld)
-        whenHeld();
+    if (m_hooks.whenHeld)
+        m_hooks.whenHeld();
     return true;
 }
 

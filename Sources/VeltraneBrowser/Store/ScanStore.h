@@ -27,6 +27,7 @@
 // SQL of the comments as they are in this file). ScanStoreSql.h and RecordReader.h hold the SQL
 // helpers those files share.
 
+#include "Store/HistoryChoices.h"
 #include "Store/HistoryHealth.h"
 #include "Store/StoreValues.h"
 #include "Store/TextHashes.h"
@@ -93,16 +94,38 @@ public:
     // How a store uses its file: the application's own, or a second reader beside it (another
     // thread's export) that never changes the file: no schema, no upgrade, no purge.
     enum class Access { readWrite, readOnly };
+    // Which connection to its file a writer is:
+    // - own: the only one (a test, a tool, another program): at its open it checks a file of an
+    //   earlier run, brings it up to date whole and runs a first batch of the expiry;
+    // - window: the window's, with StoreThread beside it (attach()): it never waits for the check
+    //   of a file of an earlier run nor for another writer's lock, its writes held for the
+    //   history's thread meanwhile (see attach()), and leaves the expiry and the long part of an
+    //   upgrade to that thread;
+    // - history: StoreThread's own beside the window's: it makes those, and the writes held.
+    enum class Role { own, window, history };
 
-    // A store for the file at `path`; none keeps the history in memory. Opens nothing yet.
-    explicit ScanStore(std::optional<QString> path = defaultPath(), Access access = Access::readWrite);
+    // A store for the file at `path`; none keeps the history in memory. Opens nothing yet. A
+    // store becomes the window's when StoreThread attaches to it.
+    explicit ScanStore(std::optional<QString> path = defaultPath(), Access access = Access::readWrite,
+                       Role role = Role::own);
     ~ScanStore();
     ScanStore(const ScanStore &) = delete;
     ScanStore &operator=(const ScanStore &) = delete;
 
-    qint64 keepDays = 180;     // retention used by purge()
-    bool storeText = true;     // whether author, text and avatar are written
-    bool purgeAtOpen = true;   // whether the open runs a first batch of purge() itself
+    // Retention used by purge(), and whether author, text, avatar and author id are written: the
+    // owner's choices, shared with the other connections to the file (shareChoices()).
+    qint64 keepDays() const { return m_choices->keepDays(); }
+    void setKeepDays(qint64 days) { m_choices->setKeepDays(days); }
+    bool storeText() const { return m_choices->storeText(); }
+    void setStoreText(bool on) { m_choices->setStoreText(on); }
+    // Shares those choices with another store of the same file (the history's thread's takes the
+    // window's), so that a write one makes for the other follows them. Set before the first use.
+    void shareChoices(std::shared_ptr<HistoryChoices> choices);
+    std::shared_ptr<HistoryChoices> choices() const { return m_choices; }
+    Role role() const { return m_role; }
+    // Whether a store of its own runs a first batch of purge() at its open (on by default; off
+    // for a caller that expires it itself). The others never do.
+    void setPurgeAtOpen(bool on) { m_purgeAtOpen = on; }
     // Whether this connection copies the write-ahead log back into the file by itself when the
     // log has grown (at the end of a commit, with a wait for the disk); off for one whose owner
     // leaves that to another connection (checkpoint()). Takes effect at once when open.
@@ -111,24 +134,34 @@ public:
     // it: a damage one of them finds stops them all (HistoryHealth). Set before the first use.
     void shareHealth(std::shared_ptr<HistoryHealth> health);
     std::shared_ptr<HistoryHealth> health() const { return m_health; }
-    // Whether this store's writes never wait for the check of a file of an earlier run (the
-    // window's, beside StoreThread): until the check passed, a write is held in line and returns
-    // true, and the history's thread makes it on its own connection as soon as the check passed;
-    // a file found unfit never gets it. Reads meanwhile do not see it. `whenHeld` is told of each
-    // held write, and of the open of a file still to be checked (to have the check started).
-    // Such a store never checks the file, nor brings its schema up to date, itself: it reads the
-    // file as it is until the history's thread checked it and made it ready. It leaves its file
-    // closed while a log an earlier run left beside it is checked, since reading through that log
-    // rewrites its index: reads return nothing; once the check passed it opens at its next use.
-    bool holdUntilChecked = false;
-    std::function<void()> whenHeld;
+    // What StoreThread gives the two stores it works with, in one call each (attach()).
+    struct Hooks {
+        // The window's: told of each write it holds, and of the open of a file still to be
+        // checked (to have the check started).
+        std::function<void()> whenHeld;
+        // The history's: whether a check it would wait for is to end, or not start (the
+        // application ends).
+        std::function<bool()> stopChecking;
+    };
+    // StoreThread's hooks, given before the first use: a store of its own becomes the window's,
+    // the history's stays so. The window's writes then never wait for the check of a file of an
+    // earlier run: until the check passed, a write is held in line and returns true, and the
+    // history's thread makes it on its own connection as soon as the check passed; a file found
+    // unfit never gets it. Reads meanwhile do not see it. It never checks the file, nor brings its
+    // schema up to date, itself: it reads the file as it is until the history's thread checked it
+    // and made it ready. It leaves its file closed while a log an earlier run left beside it is
+    // checked, since reading through that log rewrites its index: reads return nothing; once the
+    // check passed it opens at its next use.
+    void attach(Hooks hooks);
+    // The window's store without the history's thread beside it (none was made: a history in
+    // memory or one that could not open; or it ended): its writes are made at once again and its
+    // hooks are dropped. It keeps leaving the expiry and the rest of an upgrade to others.
+    void detach();
     // Whether the store waits for the check of its file (above): its writes are held meanwhile.
     bool awaitsCheck() const { return m_awaitsCheck || m_early; }
     // Why that check could not read the file so far (another program keeps it locked); empty
     // while it has not failed so.
     QString checkWaitReason() const;
-    // Whether a check this store would wait for is to end, or not start (the application ends).
-    std::function<bool()> stopChecking;
 
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
@@ -168,12 +201,12 @@ public:
     static HistoryHealth::Write replay(const QJsonObject &kept, const QString &path = QString());
 
     // ---- the upgrade of an older version's file (ScanStoreUpgrade.cpp) ----------------------
-    // Whether the open leaves the parts of an upgrade that read the whole history (the comments'
-    // indexes, the kept totals: seconds each on a long one) to upgradeStep() on another
-    // connection, StoreThread's. The open still makes the quick changes every read and write
-    // relies on (tables, columns, the runs' sessions); until the rest is made this store reads
-    // through the slower ways its file allows. A history without comments is made whole at once.
-    bool upgradeLater = false;
+    // A store beside StoreThread (the window's, the history's) leaves the parts of an upgrade that
+    // read the whole history (the comments' indexes, the kept totals: seconds each on a long one)
+    // to upgradeStep() on the history's connection. Its open still makes the quick changes every
+    // read and write relies on (tables, columns, the runs' sessions); until the rest is made it
+    // reads through the slower ways its file allows. A history without comments is made whole at
+    // once; a store of its own always makes the whole upgrade at its open.
     // Whether parts of an upgrade are still to be made (opens the file).
     bool upgradePending();
     enum class Upgrade {
@@ -304,7 +337,7 @@ public:
     // ---- runs (ScanStoreRuns.cpp, as are the sections below) --------------------------------
     // Stores a run with its items in one transaction and keeps the newest 40 runs of the
     // post; returns the new run id, or 0 when nothing was stored (-1: held until the file's
-    // check passed, see holdUntilChecked).
+    // check passed, see attach()).
     qint64 log(const Run &run, const QList<Item> &items);
     QList<Run> runs(const QString &post);
     QList<Run> runs(const QString &site, int limit);
@@ -373,6 +406,14 @@ private:
     static QString newerText(const QString &path);
     bool open();
     void close();
+    // The window's store with the history's thread beside it: its writes are held while they
+    // cannot be made at once.
+    bool holds() const { return m_role == Role::window && m_attached; }
+    // The rest of open() for each kind of connection: a reader, the window's beside the history's
+    // thread, and any other writer.
+    bool openToRead();
+    bool openBesideCheck();
+    bool openToWrite();
     // For a store that holds its writes: none when the write may be made now, otherwise what the
     // writer returns (held, or refused for an unfit file). `kept` gives the write as data.
     std::optional<bool> held(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept);
@@ -380,7 +421,7 @@ private:
     // another writer: handed to that thread (then true), never waited for here.
     bool handedOver(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept);
     // The one way in of every writer: `write` is made on this store now or, while the file is
-    // checked (holdUntilChecked) or locked by another writer, held for the history's thread to
+    // checked (attach()) or locked by another writer, held for the history's thread to
     // make on its own store. A held write returns true (a run's id: -1), a refused one false (0).
     // `name` names the writer in the data a held write is kept as (replay()).
     template <typename Result, typename... Params, typename... Args>
@@ -419,8 +460,19 @@ private:
     // Makes a new history whole.
     bool createHistory();
     // The steps of open(); each says why in fail() when it returns false.
+    QStringList placeNames() const;
+    void makePlace();
     bool placesFit(const QStringList &names, bool reader, bool &fresh);
+    // Whether a log or its index an earlier run left beside a file not known fit is to be checked
+    // before anything reads through it; the check is planned for it then.
+    bool checkLogFirst(const QStringList &names);
+    // Whether the file's header names a version this program knows.
+    bool versionFits();
     bool openConnection(bool reader, bool fresh);
+    // Whether the file just opened is neither cut short nor of a newer version, and was read.
+    bool connectionFits(bool memory);
+    // Which of the later parts of the schema the file has.
+    void readParts();
     bool prepare(bool create, bool memory);
     void fail(const QString &reason);
 
@@ -576,6 +628,10 @@ private:
 
     QString m_path;
     Access m_access = Access::readWrite;
+    Role m_role = Role::own;
+    bool m_attached = false;   // StoreThread's hooks are given (and not taken back)
+    bool m_purgeAtOpen = true;
+    Hooks m_hooks;
     sqlite3 *m_db = nullptr;
     bool m_opened = false;
     bool m_awaitsCheck = false;   // opens once the history's thread checked the file
@@ -592,6 +648,7 @@ private:
     bool m_countedTotals = false;   // counted by this store, before its file's version said so
     std::shared_ptr<WriteTurn> m_turn;
     std::shared_ptr<HistoryHealth> m_health;
+    std::shared_ptr<HistoryChoices> m_choices;
     bool m_goneColumns = false;   // comments have gone, gone_at, removing_at and owner (likewise)
     // comments have reply_count, owner_replied and thread, found has comments, runs and posts partial
     bool m_countColumns = false;

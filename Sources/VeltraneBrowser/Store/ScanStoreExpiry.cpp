@@ -29,7 +29,7 @@ bool ScanStore::purgeSome(int rows)
 {
     if (!m_opened || !m_db)
         return false;
-    const double cutoff = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 + double(keepDays) * -86400.0;
+    const double cutoff = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 + double(keepDays()) * -86400.0;
     const QVariantList args{cutoff};
     const int batch = std::max(1, rows);
     // The expired comments are looked for before the file is held: where an upgrade has still to

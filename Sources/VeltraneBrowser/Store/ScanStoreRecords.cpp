@@ -95,6 +95,7 @@ bool ScanStore::rememberNow(const QString &site, const QString &post, const QLis
           {upsert(perStatement, false, true, false), upsert(perStatement, false, true, true)}},
          {{upsert(perStatement, true, false, false), upsert(perStatement, true, false, true)},
           {upsert(perStatement, true, true, false), upsert(perStatement, true, true, true)}}};
+    const bool storeText = this->storeText();   // one choice for the whole write
     const bool withIds = m_authorIds;
     const bool withGone = m_goneColumns;
     const bool withCounts = m_countColumns;

@@ -175,7 +175,7 @@ void ScanStore::migrate()
     addCountColumns();
     // The other parts read the whole history, seconds each on a long one: left to another
     // connection when asked, except in a history without comments, where they take no time.
-    if (upgradeLater && hasComments())
+    if (m_role != Role::own && hasComments())
         return;
     while (m_db && upgradeStep() == Upgrade::more) { }
 }

@@ -22,16 +22,13 @@ StoreThread::StoreThread(ScanStore *store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
-    m_store->purgeAtOpen = false;
-    m_store->upgradeLater = true;
     m_store->setCheckpoints(false);
     // The window's writes never wait for the check, nor for a lock: held, they start it, or have
     // this thread make them.
-    m_store->holdUntilChecked = true;
-    m_store->whenHeld = [this] {
+    m_store->attach({[this] {
         separate();
         catchUp();
-    };
+    }});
 }
 
 StoreThread::~StoreThread()
@@ -46,8 +43,7 @@ void StoreThread::finish()
     m_finished = true;
     m_decided = true;   // work given from now on is made on the window's store
     if (!m_thread) {
-        m_store->holdUntilChecked = false;
-        m_store->whenHeld = nullptr;
+        m_store->detach();
         return;
     }
     // A part of an upgrade being made gives way and no other starts; the work given still runs.
@@ -75,8 +71,7 @@ void StoreThread::finish()
                      "next start",
                      qint64(held), qPrintable(HeldFile::pathOf(m_store->path())));
     }
-    m_store->holdUntilChecked = false;
-    m_store->whenHeld = nullptr;
+    m_store->detach();
     delete m_context;
     delete m_thread;
     m_context = nullptr;
@@ -198,12 +193,11 @@ bool StoreThread::separate()
         return false;
     }
     m_log = m_store->path() + QStringLiteral("-wal");
-    m_side = std::make_unique<ScanStore>(m_store->path());
-    m_side->purgeAtOpen = false;
-    m_side->upgradeLater = true;
+    m_side = std::make_unique<ScanStore>(m_store->path(), ScanStore::Access::readWrite, ScanStore::Role::history);
     m_side->shareTurn(m_turn);
     m_side->shareHealth(m_store->health());
-    m_side->stopChecking = [turn = m_turn] { return turn->stopped(); };
+    m_side->shareChoices(m_store->choices());
+    m_side->attach({{}, [turn = m_turn] { return turn->stopped(); }});
     m_store->shareTurn(m_turn);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("history"));

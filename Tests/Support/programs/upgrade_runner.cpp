@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         return 2;
     }
     ScanStore store(args.at(1));
-    store.keepDays = 365 * 100;
+    store.setKeepDays(365 * 100);
     StoreThread writer(&store);
     const QString part = args.at(2);
     writer.turn().whileHolding = [part](const QString &at) {
