@@ -86,11 +86,13 @@ void PostDesk::keepTicks()
         return;
     const QStringList ticks = sortedList(m_checked);
     const QStringList all = sortedList(m_allChecked);
-    // Written aside: a tick must not wait for the settings' lock or the disk.
-    if (settings->stringList(ticksKey) != ticks || !settings->contains(ticksKey))
-        settings->setValueAside(ticksKey, ticks);
-    if (settings->stringList(allTicksKey) != all || !settings->contains(allTicksKey))
-        settings->setValueAside(allTicksKey, all);
+    // Written aside: a tick must not wait for the settings' lock or the disk. Both go together, so
+    // that where a write of them fails the next tick gives both again, not only the one it changed.
+    if (settings->stringList(ticksKey) == ticks && settings->contains(ticksKey)
+        && settings->stringList(allTicksKey) == all && settings->contains(allTicksKey))
+        return;
+    settings->setValueAside(ticksKey, ticks);
+    settings->setValueAside(allTicksKey, all);
 }
 
 void PostDesk::setFocused(const std::optional<QString> &url)
