@@ -241,8 +241,9 @@ private slots:
         // The value given again while the failing write was on its way is the owner's newer word,
         // even where it equals what failed.
         QTest::newRow("a value given again during a write that fails lands with the next one")
-            << QStringList{"block",        "lock",          "aside vt.a 1", "aside vt.a 2",
-                           "aside vt.a 1", "unblock-when-said", "unlock",       "landed vt.a 1"}
+            << QStringList{"block",        "lock",         "aside vt.a 1",
+                           "aside vt.a 2", "aside vt.a 1", "unblock-when-said",
+                           "unlock",       "landed vt.a 1"}
             << QVariantMap{{"vt.a", 1}};
     }
     void valuesWrittenAside()

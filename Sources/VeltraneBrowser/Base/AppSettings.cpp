@@ -337,7 +337,7 @@ void flushShared()
 
 // One write of the file: what was given, and what came of it.
 struct AppSettings::Written {
-    QVariantMap changes;   // by key; an invalid value removes the key
+    QVariantMap changes;               // by key; an invalid value removes the key
     QHash<QString, quint64> givenAt;   // when each change was given
     QByteArray damagedSeen;
     bool read = false;   // the file was read under the lock
