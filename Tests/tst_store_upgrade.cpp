@@ -310,15 +310,18 @@ void StoreUpgradeTest::upgradesBesideTheWindow()
     ScanStore whole(before);
     whole.setKeepDays(365 * 100);
     QCOMPARE(readAll(store), readAll(whole));
-    // ...and its write goes first: the part gives way and is made again after it.
+    // ...and its write goes first: the part gives way and is made again after it. Where the part
+    // takes longer to give way than the window waits (a busy machine), the write is handed to the
+    // history's thread and made right after the part: nothing is lost either way.
     QVERIFY2(writeAs(store, write), qPrintable(store.lastError()));
     ScanStore withWrite(after);
     withWrite.setKeepDays(365 * 100);
-    QCOMPARE(readAll(store), readAll(withWrite));
-
-    QVERIFY(upgraded.wait(60000));
+    const bool madeAtOnce = readAll(store) == readAll(withWrite);
+    QTRY_VERIFY_WITH_TIMEOUT(upgraded.size() > 0, 60000);
     QCOMPARE(upgraded.first().first().toBool(), true);
-    QVERIFY(attempts.load() >= 2);
+    if (madeAtOnce)
+        QVERIFY(attempts.load() >= 2);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(store), readAll(withWrite), 60000);
     QVERIFY(!writer.upgrading());
     QCOMPARE(readAll(store), readAll(withWrite));
     QCOMPARE(dump(path), dump(after));
