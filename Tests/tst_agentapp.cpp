@@ -137,7 +137,8 @@ struct Program {
     QJsonObject scan()
     {
         QJsonObject scanned;
-        QTest::qWaitFor(
+        // Its last reply says why when no scan could start; the caller checks it.
+        (void)QTest::qWaitFor(
             [&] {
             scanned = command({{"cmd", "scan"}, {"args", QJsonObject{{"limit", 0}}}});
             return scanned.value("ok").toBool();

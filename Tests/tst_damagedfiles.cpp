@@ -142,7 +142,8 @@ QJsonObject command(AppState &state, const QString &cmd, const QJsonObject &args
 QJsonObject scanByAgent(AppState &state)
 {
     QJsonObject scanned;
-    QTest::qWaitFor(
+    // Its last reply says why when no scan could start; the caller checks it.
+    (void)QTest::qWaitFor(
         [&] {
         scanned = command(state, "scan");
         return scanned.value("ok").toBool();

@@ -501,7 +501,8 @@ void StoreHeldTest::endFoldsTheLogIn()
             reader.reset(QThread::create([path] {
                 ScanStore read(path, ScanStore::Access::readOnly);
                 read.eachComment([&](const ScanStore::Record &) {
-                    QTest::qWaitFor(
+                    // The test checks the file itself once the end has been made.
+                    (void)QTest::qWaitFor(
                         [&] {
                         QTemporaryDir copy;
                         if (!QFile::copy(path, copy.filePath("alone.sqlite")))
