@@ -370,8 +370,13 @@ void PostCatalog::fillFromHistory()
 {
     const Stored *stored = storedNow();
     const QList<ScanStore::Post> posts = stored ? stored->posts : m_store.posts(kStoredRows);
-    QList<ChannelPost> rows = m_rows;
+    QList<ChannelPost> rows;
+    // Room for all at once: the first fill is one turn of the window, and a list grown a post at
+    // a time moved every post it held on each growth.
+    rows.reserve(m_rows.size() + posts.size());
+    rows.append(m_rows);
     QSet<QString> listed;
+    listed.reserve(m_rows.size());
     for (const ChannelPost &p : std::as_const(m_rows))
         listed.insert(p.url);
     for (const ScanStore::Post &post : posts) {
