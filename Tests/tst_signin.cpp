@@ -668,8 +668,9 @@ private slots:
                                       << QStringList{"www.youtube.com", "accounts.google.com", "m.youtube.com"};
         QTest::newRow("one origin") << QString("window.__vtCleared = location.hostname !== 'accounts.google.com';") << 0
                                     << QStringList{"accounts.google.com"};
-        // Only the ceiling ends a round no page answers; the outcome is the same however slow.
-        QTest::newRow("no answer") << QString("void 0;") << 1000
+        // Only the ceiling ends a round no page answers; the outcome is the same however slow, and
+        // however short the rounds' ceiling, the views are still waited for until they are blank.
+        QTest::newRow("no answer") << QString("void 0;") << 1
                                    << QStringList{"www.youtube.com", "accounts.google.com", "m.youtube.com"};
     }
     void signOutWhoseSiteDataStaysSaysSo()

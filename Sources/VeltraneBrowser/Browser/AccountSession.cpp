@@ -518,7 +518,7 @@ QCoro::Task<bool> AccountSession::blankViews(LoginProvider provider)
         return true;
     };
     {
-        const QDeadlineTimer ceiling(pageCeilingMs);
+        const QDeadlineTimer ceiling(viewCeilingMs);
         while (!closed() && !*strayed && !ceiling.hasExpired()) {
             co_await QCoro::sleepFor(10ms);
             if (!self)

@@ -95,8 +95,9 @@ public:
     // be cleared. Tests replace it to hold it back.
     QString clearStorageScript;
     // A sign-out waits for the pages' own answers (or their loads failing); these only bound a
-    // page that never answers (closing the views, each of the two clearing rounds) and a cookie
-    // store that never reports the removal.
+    // view that never goes blank, a clearing round that no page answers (each of the two) and a
+    // cookie store that never reports the removal.
+    int viewCeilingMs = 60000;
     int pageCeilingMs = 60000;
     int cookieCeilingMs = 30000;
 
