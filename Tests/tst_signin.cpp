@@ -11,6 +11,7 @@
 #include "Shell/AccountMenu.h"
 #include "WebTestMain.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include <QProcess>
@@ -20,6 +21,8 @@
 #include <QWebEngineProfile>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 using vt::test::evaluate;
 using vt::test::FixtureSite;
@@ -400,11 +403,22 @@ private slots:
         QCOMPARE(int(accounts().status(LoginProvider::instagram)), instagram);
     }
 
-    // A burst of cookie changes gives one scan, after the last change.
+    // A burst of cookie changes gives one scan, after the last change: a scan comes only once the
+    // reports have been quiet for the debounce. Timers run late on a busy machine, never early, so
+    // that is checked by when the reports and the scans came, and the single scan where the burst's
+    // reports came within the debounce of each other.
     void cookieChangesAreDebounced()
     {
         QTRY_COMPARE_WITH_TIMEOUT(accounts().status(LoginProvider::youtube), LoginStatus::signedOut, slow);
-        QSignalSpy scans(&accounts(), &AccountSession::cookiesScanned);
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> reports;
+        QList<qint64> scans;
+        QObject watch;
+        const auto reported = [&] { reports << clock.elapsed(); };
+        connect(profile()->cookieStore(), &QWebEngineCookieStore::cookieAdded, &watch, reported);
+        connect(profile()->cookieStore(), &QWebEngineCookieStore::cookieRemoved, &watch, reported);
+        connect(&accounts(), &AccountSession::cookiesScanned, &watch, [&] { scans << clock.elapsed(); });
         auto set = [](const QByteArray &name) {
             QNetworkCookie cookie(name, "v");
             cookie.setDomain(".youtube.com");
@@ -415,9 +429,19 @@ private slots:
         set("PREF");
         QTest::qWait(100);
         set("SID");
+        QTRY_VERIFY_WITH_TIMEOUT(reports.size() >= 2, slow);
         QTRY_COMPARE_WITH_TIMEOUT(accounts().status(LoginProvider::youtube), LoginStatus::savedSession, slow);
-        QTest::qWait(400);
-        QCOMPARE(scans.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!scans.isEmpty() && scans.last() > reports.last(), slow);
+        QTest::qWait(400);             // past the debounce: no other scan comes
+        const qint64 debounce = 190;   // the session's 200 ms, less the clock's grain
+        for (const qint64 scan : std::as_const(scans)) {
+            for (const qint64 report : std::as_const(reports))
+                QVERIFY2(report > scan || scan - report >= debounce,
+                         qPrintable(QString("a scan at %1 ms came %2 ms after a report").arg(scan).arg(scan - report)));
+        }
+        QCOMPARE(std::count_if(scans.cbegin(), scans.cend(), [&](qint64 scan) { return scan > reports.last(); }), 1);
+        if (reports.size() == 2 && reports.at(1) - reports.at(0) < debounce)
+            QCOMPARE(scans.size(), 1);
     }
 
     // A site that is signing in, verifying, blocked, failed or signed in keeps that status while
