@@ -177,6 +177,8 @@ private slots:
     void unfitFileIsNeverWritten();
     void windowNeverWaitsForTheCheck_data();
     void windowNeverWaitsForTheCheck();
+    void logHoldingNothingIsChecked_data();
+    void logHoldingNothingIsChecked();
     void lockedFileIsNotTakenForChecked_data();
     void lockedFileIsNotTakenForChecked();
     void sideFilesAnotherProgramUsesStay();
@@ -1139,8 +1141,9 @@ void StoreTest::killedScanRecordIsWholeOrAbsent()
         QProcess recorder;
         recorder.start(recorderProgram(), {path, QString::number(round * 1000), QString::number(perScan)});
         QVERIFY(recorder.waitForStarted());
-        // Killed during the first to third record of the round, somewhere in its writes.
-        const int records = 1 + int(random.bounded(3));
+        // Killed during the first to third record of the round, somewhere in its writes; the first
+        // round records one whole at least, so that there is one to find.
+        const int records = (round == 0 ? 2 : 1) + int(random.bounded(round == 0 ? 2 : 3));
         QByteArray out;
         while (out.count("writing") < records) {
             QVERIFY2(recorder.waitForReadyRead(120000), out.constData());
@@ -1392,6 +1395,61 @@ void StoreTest::windowNeverWaitsForTheCheck()
     RawDb db(path);
     QCOMPARE(db.value("SELECT group_concat(id) FROM comments WHERE removing_at IS NOT NULL").toString(), "c20");
     QCOMPARE(db.count("comments WHERE deleted_at IS NOT NULL"), 2);
+}
+
+void StoreTest::logHoldingNothingIsChecked_data()
+{
+    QTest::addColumn<QString>("log");   // what is left of the log beside its index
+    QTest::addColumn<bool>("damaged");  // a page of the file is damaged too
+    QTest::newRow("its header alone") << "header" << false;
+    QTest::newRow("its header alone, a damaged page") << "header" << true;
+    QTest::newRow("a header that is not a log's") << "garbled" << false;
+    QTest::newRow("a header that is not a log's, a damaged page") << "garbled" << true;
+}
+
+// A run killed just after its log was emptied (by a checkpoint, or as the file was made) leaves
+// the log's header alone beside its index. The check of such a file reads it, and finds it sound
+// or damaged, instead of failing to read it again and again; the file and the log stay as they were.
+void StoreTest::logHoldingNothingIsChecked()
+{
+    QFETCH(QString, log);
+    QFETCH(bool, damaged);
+    const QString path = file(QStringLiteral("nothing-%1-%2/scans.sqlite").arg(log).arg(damaged));
+    QVERIFY(writeEarlierRun(path, damaged));
+    QVERIFY(leaveInLog(path, "UPDATE posts SET watched = 1"));
+    QFile wal(path + "-wal");
+    QVERIFY(QFileInfo::exists(path + "-shm"));
+    if (log == "header") {
+        QVERIFY(wal.resize(32));
+    } else {
+        QVERIFY(wal.open(QIODevice::ReadWrite));
+        QVERIFY(wal.write("\0", 1) == 1);   // the magic number at its start
+        wal.close();
+    }
+    const Files before = filesAt(path);
+
+    {
+        ScanStore store(path);
+        if (damaged) {
+            QVERIFY(!store.isOpen());
+            QVERIFY2(store.openError().contains("damaged"), qPrintable(store.openError() + store.lastError()));
+        } else {
+            QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+            QCOMPARE(store.comments(postA, 1000).size(), 400);
+            QVERIFY2(store.remember(yt, postA + "2", vt::test::makePage("n", 3), std::nullopt, QDateTime::currentDateTime()),
+                     qPrintable(store.lastError()));
+        }
+    }
+    const Files after = filesAt(path);
+    if (damaged) {
+        // The index is made again from the log; it holds nothing of the file's.
+        QVERIFY(after.value(QString()) == before.value(QString()));
+        QVERIFY(after.value("-wal") == before.value("-wal"));
+    } else {
+        RawDb raw(path);
+        QCOMPARE(raw.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(raw.count("comments"), 403);
+    }
 }
 
 void StoreTest::lockedFileIsNotTakenForChecked_data()

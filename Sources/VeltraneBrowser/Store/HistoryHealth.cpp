@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QUrl>
 
@@ -236,6 +237,31 @@ QByteArray HistoryHealth::readOnlyName(const QString &path, bool keepIndex)
 HistoryHealth::Checked HistoryHealth::check(const QString &path, bool keepIndex, const std::function<bool()> &stopped,
                                             int lockWaitMs)
 {
+    // Beside a log that SQLite reads nothing from (its 32-byte header alone, as a run killed just
+    // after the log was emptied leaves it, or a header that is not a log's), a connection that may
+    // only read the index never gets a view it trusts: SQLite tries again and again and gives up
+    // with "locking protocol", every time. Such a log holds nothing to keep the index for: its
+    // header alone is seen at once; any other is found so by that answer, and with no other
+    // program on the file (whose connection would keep the index up to date) the index is made
+    // again from the log. The file and the log are only read either way.
+    const QString log = path + QStringLiteral("-wal");
+    if (keepIndex && QFileInfo(log).isFile() && QFileInfo(log).size() == logHeaderBytes)
+        keepIndex = false;
+    int primary = SQLITE_OK;
+    QString detail;
+    Checked checked = checkOnce(path, keepIndex, stopped, lockWaitMs, &primary, &detail);
+    if (keepIndex && checked.verdict == Checked::Verdict::unread && primary == SQLITE_PROTOCOL && !lockedByOthers(path)
+        && !lockedByOthers(path + QStringLiteral("-shm")))
+        checked = checkOnce(path, false, stopped, lockWaitMs, &primary, &detail);
+    if (checked.verdict == Checked::Verdict::unread)
+        qWarning("history file %s could not be checked: %s", qPrintable(path), qPrintable(detail));
+    return checked;
+}
+
+HistoryHealth::Checked HistoryHealth::checkOnce(const QString &path, bool keepIndex,
+                                                const std::function<bool()> &stopped, int lockWaitMs, int *primaryCode,
+                                                QString *detailText)
+{
     struct Waiting {
         const std::function<bool()> *stopped;
         int lockWaitMs;
@@ -282,6 +308,8 @@ HistoryHealth::Checked HistoryHealth::check(const QString &path, bool keepIndex,
     }
     const int primary = rc & 0xff;
     const QString detail = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    *primaryCode = primary;
+    *detailText = detail;
     sqlite3_close_v2(db);
     if (!found.isEmpty() || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         qWarning("history file %s is damaged: %s", qPrintable(path), qPrintable(found.join(u"; ")));
@@ -290,7 +318,6 @@ HistoryHealth::Checked HistoryHealth::check(const QString &path, bool keepIndex,
     } else if (rc != SQLITE_OK) {
         // A file that could not be read whole (locked by another program, a read error) has not
         // passed: it is checked again later.
-        qWarning("history file %s could not be checked: %s", qPrintable(path), qPrintable(detail));
         checked.verdict = Checked::Verdict::unread;
         checked.reason = unreadText(path, primary == SQLITE_BUSY || primary == SQLITE_LOCKED, detail);
     }

@@ -108,7 +108,8 @@ public:
     void removeOwnSides(const QString &path) const;
 
     // What quick_check makes of the file at `path`. With `keepIndex` the log's index is only read,
-    // never written (a file not yet known fit).
+    // never written (a file not yet known fit), unless the log holds nothing SQLite reads: then,
+    // with no other program on the file, the index is made again from the log.
     struct Checked {
         enum class Verdict { sound, unfit, unread };
         Verdict verdict = Verdict::sound;
@@ -128,6 +129,12 @@ public:
     static QString unreadText(const QString &path, bool locked, const QString &detail);
 
 private:
+    // A write-ahead log's header; its frames follow.
+    static constexpr qint64 logHeaderBytes = 32;
+    // One read of the file for check(); `primary` and `detail` get SQLite's answer.
+    static Checked checkOnce(const QString &path, bool keepIndex, const std::function<bool()> &stopped, int lockWaitMs,
+                             int *primary, QString *detail);
+
     enum class State { unchecked, checking, sound, failed };
     mutable std::mutex m_mutex;
     std::condition_variable m_done;
