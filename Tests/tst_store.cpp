@@ -1409,7 +1409,8 @@ void StoreTest::logHoldingNothingIsChecked_data()
 
 // A run killed just after its log was emptied (by a checkpoint, or as the file was made) leaves
 // the log's header alone beside its index. The check of such a file reads it, and finds it sound
-// or damaged, instead of failing to read it again and again; the file and the log stay as they were.
+// or damaged, instead of failing to read it again and again; a damaged one and its log are left as
+// they were.
 void StoreTest::logHoldingNothingIsChecked()
 {
     QFETCH(QString, log);
