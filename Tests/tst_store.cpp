@@ -179,6 +179,7 @@ private slots:
     void windowNeverWaitsForTheCheck();
     void logHoldingNothingIsChecked_data();
     void logHoldingNothingIsChecked();
+    void checkReadsPastAnotherProgramsMarks();
     void lockedFileIsNotTakenForChecked_data();
     void lockedFileIsNotTakenForChecked();
     void sideFilesAnotherProgramUsesStay();
@@ -1451,6 +1452,42 @@ void StoreTest::logHoldingNothingIsChecked()
         QCOMPARE(raw.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
         QCOMPARE(raw.count("comments"), 403);
     }
+}
+
+// While another program writes, its readers can move every read mark of the log's index past the
+// end of the log that the check saw: the check still reads the file, through the log.
+void StoreTest::checkReadsPastAnotherProgramsMarks()
+{
+    const QString path = file(QStringLiteral("marks/scans.sqlite"));
+    QVERIFY(writeEarlierRun(path, false));
+    QVERIFY(leaveInLog(path, "UPDATE posts SET watched = 1"));
+    QProcess other;
+    other.start(writerProgram(), {path, "read"});
+    QVERIFY(other.waitForStarted());
+    const auto ended = qScopeGuard([&] {
+        other.kill();
+        other.waitForFinished(30000);
+    });
+    QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("reading"),
+             "the other program read nothing");
+    // The index's read marks follow its two headers (48 bytes each) and the count of frames
+    // copied back (4), in the machine's byte order: the second far past the log's end, the rest unused.
+    QFile index(path + "-shm");
+    QVERIFY(index.open(QIODevice::ReadWrite));
+    const quint32 marks[4] = {0x7fffffff, 0xffffffff, 0xffffffff, 0xffffffff};
+    QVERIFY(index.seek(104));
+    QCOMPARE(index.write(reinterpret_cast<const char *>(marks), sizeof marks), qint64(sizeof marks));
+    index.close();
+
+    {
+        ScanStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+        QVERIFY(store.post(postA) && store.post(postA)->watched);   // read through the log
+        QCOMPARE(store.comments(postA, 1000).size(), 400);
+    }
+    other.write("\n");
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(other.exitCode(), 0);
 }
 
 void StoreTest::lockedFileIsNotTakenForChecked_data()

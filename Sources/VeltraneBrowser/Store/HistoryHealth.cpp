@@ -237,21 +237,23 @@ QByteArray HistoryHealth::readOnlyName(const QString &path, bool keepIndex)
 HistoryHealth::Checked HistoryHealth::check(const QString &path, bool keepIndex, const std::function<bool()> &stopped,
                                             int lockWaitMs)
 {
-    // Beside a log that SQLite reads nothing from (its 32-byte header alone, as a run killed just
-    // after the log was emptied leaves it, or a header that is not a log's), a connection that may
-    // only read the index never gets a view it trusts: SQLite tries again and again and gives up
-    // with "locking protocol", every time. Such a log holds nothing to keep the index for: its
-    // header alone is seen at once; any other is found so by that answer, and with no other
-    // program on the file (whose connection would keep the index up to date) the index is made
-    // again from the log. The file and the log are only read either way.
+    // A connection that may only read the log's index gets no view SQLite trusts in two cases, and
+    // so fails where any reader would read: beside a log that SQLite reads nothing from (its 32-byte
+    // header alone, as a run killed just after the log was emptied leaves it, or a header that is
+    // not a log's) SQLite tries again and again and gives up with "locking protocol", every time;
+    // and while another program writes, its readers can have moved every read mark past the end of
+    // the log this connection saw, and it may not set one of its own ("readonly"). Either way the file is
+    // checked again through a connection that may write the index: with another program on the
+    // file it takes a read mark as every reader does, else it makes the index again from the log.
+    // The file and the log are only read either way. A log of its header alone is seen at once.
     const QString log = path + QStringLiteral("-wal");
     if (keepIndex && QFileInfo(log).isFile() && QFileInfo(log).size() == logHeaderBytes)
         keepIndex = false;
     int primary = SQLITE_OK;
     QString detail;
     Checked checked = checkOnce(path, keepIndex, stopped, lockWaitMs, &primary, &detail);
-    if (keepIndex && checked.verdict == Checked::Verdict::unread && primary == SQLITE_PROTOCOL && !lockedByOthers(path)
-        && !lockedByOthers(path + QStringLiteral("-shm")))
+    if (keepIndex && checked.verdict == Checked::Verdict::unread
+        && (primary == SQLITE_PROTOCOL || primary == SQLITE_READONLY))
         checked = checkOnce(path, false, stopped, lockWaitMs, &primary, &detail);
     if (checked.verdict == Checked::Verdict::unread)
         qWarning("history file %s could not be checked: %s", qPrintable(path), qPrintable(detail));

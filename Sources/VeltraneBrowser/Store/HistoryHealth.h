@@ -108,8 +108,9 @@ public:
     void removeOwnSides(const QString &path) const;
 
     // What quick_check makes of the file at `path`. With `keepIndex` the log's index is only read,
-    // never written (a file not yet known fit), unless the log holds nothing SQLite reads: then,
-    // with no other program on the file, the index is made again from the log.
+    // never written (a file not yet known fit), unless SQLite cannot read through it so (a log
+    // that holds nothing it reads; read marks another program's readers moved): then the index is
+    // written as any reader's is, and made again from the log when no other program has it.
     struct Checked {
         enum class Verdict { sound, unfit, unread };
         Verdict verdict = Verdict::sound;
