@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -180,6 +181,7 @@ private slots:
     void logHoldingNothingIsChecked_data();
     void logHoldingNothingIsChecked();
     void checkReadsPastAnotherProgramsMarks();
+    void anotherProgramsLockIsSeenWhileLocksComeAndGo();
     void lockedFileIsNotTakenForChecked_data();
     void lockedFileIsNotTakenForChecked();
     void sideFilesAnotherProgramUsesStay();
@@ -1488,6 +1490,52 @@ void StoreTest::checkReadsPastAnotherProgramsMarks()
     other.write("\n");
     QVERIFY(other.waitForFinished(30000));
     QCOMPARE(other.exitCode(), 0);
+}
+
+// Another program's lock on the history is seen however busy the machine's other locks are: the
+// kernel's list of locks can lose a line between two of the pieces it is read in.
+void StoreTest::anotherProgramsLockIsSeenWhileLocksComeAndGo()
+{
+    const QString path = file(QStringLiteral("seen/scans.sqlite"));
+    QVERIFY(writeEarlierRun(path, false));
+    QProcess other;
+    other.start(writerProgram(), {path, "lock"});
+    QVERIFY(other.waitForStarted());
+    const auto ended = qScopeGuard([&] {
+        other.kill();
+        other.waitForFinished(30000);
+    });
+    QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
+             "the other program locked nothing");
+
+    // Locks of this process that come and go meanwhile, over many files: the list of locks
+    // changes while it is read.
+    std::atomic<bool> stop{false};
+    QList<int> fds;
+    for (int i = 0; i < 400; ++i)
+        fds << ::open(QFile::encodeName(file(QStringLiteral("seen/churn%1").arg(i))).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(!fds.contains(-1));
+    std::thread churn([&] {
+        struct flock lock { };
+        lock.l_whence = SEEK_SET;
+        lock.l_len = 1;
+        while (!stop) {
+            for (const short type : {short(F_WRLCK), short(F_UNLCK)}) {
+                lock.l_type = type;
+                for (const int fd : fds)
+                    ::fcntl(fd, F_SETLK, &lock);
+            }
+        }
+    });
+    int missed = 0;
+    for (int i = 0; i < 3000; ++i)
+        missed += HistoryHealth::lockedByOthers(path) ? 0 : 1;
+    stop = true;
+    churn.join();
+    for (const int fd : fds)
+        ::close(fd);
+    QCOMPARE(missed, 0);
 }
 
 void StoreTest::lockedFileIsNotTakenForChecked_data()

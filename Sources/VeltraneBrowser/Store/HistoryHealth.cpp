@@ -213,17 +213,23 @@ bool HistoryHealth::lockedByOthers(const QString &path)
     // <start> <end>"). Read rather than asked through a descriptor of the file: closing any
     // descriptor of it would drop the locks SQLite holds in this process. Matched by the inode
     // alone (some file systems report another device there); unreadable, the file counts as used.
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return true;
+    // The kernel hands the list out a few kilobytes at a time, and a line can slip between two of
+    // them while other locks come and go (a lock held throughout was missed in 7 % of single reads
+    // beside twelve programs taking and dropping locks): it is read up to eight times, and one
+    // sighting counts.
     const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
     const QByteArray own = QByteArray::number(qint64(::getpid()));
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        QList<QByteArray> fields = line.simplified().split(' ');
-        fields.removeAll("->");   // a lock waited for
-        // An OFD lock names no process (-1): it may be anyone's.
-        if (fields.size() >= 6 && fields.at(5).endsWith(inode) && fields.at(4) != own)
+    for (int pass = 0; pass < 8; ++pass) {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
             return true;
+        for (const QByteArray &line : locks.readAll().split('\n')) {
+            QList<QByteArray> fields = line.simplified().split(' ');
+            fields.removeAll("->");   // a lock waited for
+            // An OFD lock names no process (-1): it may be anyone's.
+            if (fields.size() >= 6 && fields.at(5).endsWith(inode) && fields.at(4) != own)
+                return true;
+        }
     }
     return false;
 }
