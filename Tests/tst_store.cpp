@@ -1402,8 +1402,8 @@ void StoreTest::windowNeverWaitsForTheCheck()
 
 void StoreTest::logHoldingNothingIsChecked_data()
 {
-    QTest::addColumn<QString>("log");   // what is left of the log beside its index
-    QTest::addColumn<bool>("damaged");  // a page of the file is damaged too
+    QTest::addColumn<QString>("log");    // what is left of the log beside its index
+    QTest::addColumn<bool>("damaged");   // a page of the file is damaged too
     QTest::newRow("its header alone") << "header" << false;
     QTest::newRow("its header alone, a damaged page") << "header" << true;
     QTest::newRow("a header that is not a log's") << "garbled" << false;
@@ -1440,7 +1440,8 @@ void StoreTest::logHoldingNothingIsChecked()
         } else {
             QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
             QCOMPARE(store.comments(postA, 1000).size(), 400);
-            QVERIFY2(store.remember(yt, postA + "2", vt::test::makePage("n", 3), std::nullopt, QDateTime::currentDateTime()),
+            QVERIFY2(store.remember(yt, postA + "2", vt::test::makePage("n", 3), std::nullopt,
+                                    QDateTime::currentDateTime()),
                      qPrintable(store.lastError()));
         }
     }
