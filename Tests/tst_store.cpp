@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -1529,8 +1530,12 @@ void StoreTest::anotherProgramsLockIsSeenWhileLocksComeAndGo()
             }
         }
     });
+    // Alone, 3,000 looks; beside other copies of this test, whose locks lengthen the list that
+    // every look reads, as many as five seconds allow.
     int missed = 0;
-    for (int i = 0; i < 3000; ++i)
+    QElapsedTimer looking;
+    looking.start();
+    for (int i = 0; i < 3000 && !looking.hasExpired(5000); ++i)
         missed += HistoryHealth::lockedByOthers(path) ? 0 : 1;
     stop = true;
     churn.join();
