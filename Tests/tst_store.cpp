@@ -1500,15 +1500,9 @@ void StoreTest::anotherProgramsLockIsSeenWhileLocksComeAndGo()
 {
     const QString path = file(QStringLiteral("seen/scans.sqlite"));
     QVERIFY(writeEarlierRun(path, false));
-    QProcess other;
-    other.start(writerProgram(), {path, "lock"});
-    QVERIFY(other.waitForStarted());
-    const auto ended = qScopeGuard([&] {
-        other.kill();
-        other.waitForFinished(30000);
-    });
-    QVERIFY2(other.waitForReadyRead(60000) && other.readAllStandardOutput().startsWith("locked"),
-             "the other program locked nothing");
+    vt::test::LockingProgram other(path);
+    if (QTest::currentTestFailed())
+        return;
 
     // Locks of this process that come and go meanwhile, over many files: the list of locks
     // changes while it is read.
