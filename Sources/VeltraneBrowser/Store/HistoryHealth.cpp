@@ -1,4 +1,5 @@
 #include "Store/HistoryHealth.h"
+#include "Store/HistoryConnections.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -277,6 +278,7 @@ HistoryHealth::Checked HistoryHealth::checkOnce(const QString &path, bool keepIn
     } waiting{&stopped, lockWaitMs};
     sqlite3 *db = nullptr;
     const QByteArray name = readOnlyName(path, keepIndex);
+    const QString key = HistoryConnections::opening(path);
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     QStringList found;
     Checked checked;
@@ -319,6 +321,7 @@ HistoryHealth::Checked HistoryHealth::checkOnce(const QString &path, bool keepIn
     *primaryCode = primary;
     *detailText = detail;
     sqlite3_close_v2(db);
+    HistoryConnections::closed(key);
     if (!found.isEmpty() || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         qWarning("history file %s is damaged: %s", qPrintable(path), qPrintable(found.join(u"; ")));
         checked.verdict = Checked::Verdict::unfit;

@@ -466,11 +466,12 @@ private:
     // Whether a log or its index an earlier run left beside a file not known fit is to be checked
     // before anything reads through it; the check is planned for it then.
     bool checkLogFirst(const QStringList &names);
-    // Whether the file's header names a version this program knows.
-    bool versionFits();
+    // Whether the file's header names a version this program knows and the file holds every page
+    // it promises.
+    bool headerFits();
     bool openConnection(bool reader, bool fresh);
-    // Whether the file just opened is neither cut short nor of a newer version, and was read.
-    bool connectionFits(bool memory);
+    // Whether the file just opened is not of a newer version, and was read.
+    bool connectionFits();
     // Which of the later parts of the schema the file has.
     void readParts();
     bool prepare(bool create, bool memory);
@@ -660,4 +661,5 @@ private:
     qint64 m_statsChanges = -1;
     qint64 m_purged = 0;
     qint64 m_connections = 0;   // connections opened so far
+    QString m_connectionKey;    // the open connection's, in HistoryConnections
 };
