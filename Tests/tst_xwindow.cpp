@@ -37,6 +37,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +58,12 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
+        const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
+            // The display goes with this program however it ends, a signal that kills it too.
+            if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
+                ::_exit(127);
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, STDOUT_FILENO);
@@ -188,6 +193,27 @@ private:
     // Where on the display a point of the page's view is.
     QPoint onPage(const QPoint &at) { return pane()->webView()->mapToGlobal(at); }
     QString field() { return vt::test::evaluate(page(), "document.getElementById('field').value").toString(); }
+    // The typing page is shown: its own field is there (an error page has none, and a missing
+    // field's value reads as an empty one).
+    bool typingPageShown()
+    {
+        const QVariant there = vt::test::evaluate(page(), "!!document.getElementById('field')");
+        return there.typeId() == QMetaType::Bool && there.toBool();
+    }
+    // Waits until the browser has shown the typing page or given up on it: empty when it shows,
+    // otherwise why not.
+    QString typingPageFault()
+    {
+        Browser *browser = w->browser();
+        const auto settled = [&] {
+            return !browser->isLoading() && (!browser->error().isEmpty() || typingPageShown());
+        };
+        if (!QTest::qWaitFor(settled, slow))
+            return QStringLiteral("the typing page neither showed nor failed in time");
+        if (!browser->error().isEmpty())
+            return QStringLiteral("the typing page failed: ") + browser->error();
+        return QString();
+    }
     // Where on the display the page's field is, `x` from its left edge.
     QPoint onField(int x)
     {
@@ -218,7 +244,8 @@ private slots:
         w->window->move(0, 0);
         w->window->activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(w->workspace()->firstPage()->isShown(), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->browser()->isLoading() && field() == QString(), slow);
+        const QString fault = typingPageFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     void cleanupTestCase()
     {
@@ -282,7 +309,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(painted.count >= 4, slow);
             held->reply(HttpReply::html(typingPage));
             held.reset();
-            QTRY_VERIFY_WITH_TIMEOUT(!w->browser()->isLoading() && field() == QString(), slow);
+            const QString fault = typingPageFault();
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QTRY_VERIFY_WITH_TIMEOUT(composedFor(pane()->webView()->window()->windowHandle()) > 0, slow);
         }
         // What the step changed has been painted for the screen.
