@@ -1,9 +1,10 @@
 // The window on a real X display, an Xvfb of this program's own, where Qt draws the web page
 // through its graphics API: the owner's clicks and the window's motion never have Qt compose the
-// whole window (what Qt's backing store logs), the page is on screen where the pane lays it out,
-// a click into the page gives it the keyboard and Ctrl+L takes it back, and a question box holds
-// the page as it holds the window. The X input is made with xdotool, as a person's clicks and
-// keys arrive: Qt's test API hands events to widgets and never moves the display's focus.
+// whole window (what Qt's backing store logs) whatever page the window starts on, the page is on
+// screen where the pane lays it out, a click into the page gives it the keyboard and Ctrl+L takes
+// it back, and a question box holds the page as it holds the window. The X input is made with
+// xdotool, as a person's clicks and keys arrive: Qt's test API hands events to widgets and never
+// moves the display's focus.
 #include "FixtureSite.h"
 #include "PageTools.h"
 #include "ShownWindow.h"
@@ -29,6 +30,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -170,6 +172,12 @@ const QByteArray typingPage = "<!doctype html><html><head><title>Typing</title><
                               "<h1 style='background:#d00000;color:white;margin:0;padding:20px'>Typing</h1>"
                               "<input id='field' style='margin:20px;width:300px;height:40px;font-size:20px'>"
                               "</body></html>";
+
+// Whether the page shows the typing page's field (a page without it reads no value either).
+bool showsField(QWebEnginePage *page)
+{
+    return vt::test::evaluate(page, "document.getElementById('field') !== null").toBool();
+}
 
 }   // namespace
 
@@ -338,6 +346,65 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), slow);
         QCOMPARE(field(), before);
         delete box;
+    }
+
+    // Whatever the first page, and however late the view first draws, the page has a window of its
+    // own: once the owner has typed the fixture page's address it shows in the pane, and clicks on
+    // the panel's tabs compose nothing of the whole window. The window is made again for each first
+    // page and left on the fixture's page.
+    void thePageHasItsOwnWindowWhateverComesFirst_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("a blank page") << "about:blank";
+        QTest::newRow("an address the window refuses") << "example.org";
+        QTest::newRow("a site that cannot be reached") << "https://www.youtube.com/broken";
+        QTest::newRow("a page of the site") << "https://www.youtube.com/typing";
+    }
+    void thePageHasItsOwnWindowWhateverComesFirst()
+    {
+        QFETCH(QString, first);
+        w.reset();
+        qputenv("VT_START_URL", first.toUtf8());
+        w = std::make_unique<vt::test::ShownWindow>();
+        w->window->move(0, 0);
+        w->window->raise();
+        w->window->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(w->workspace()->firstPage()->isShown(), slow);
+        QVERIFY2(pane()->webView()->window() != w->window.get(), "the page is drawn in the main window");
+
+        QLineEdit *address = pane()->addressField();
+        QVERIFY(clickAt(address->mapToGlobal(address->rect().center())));
+        QTRY_VERIFY_WITH_TIMEOUT(address->hasFocus(), slow);
+        QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+        QVERIFY(xdotool({"key", "ctrl+a"}));
+        QVERIFY(xdotool({"type", "--delay", "10", "https://www.youtube.com/typing"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        // The typed address has loaded (not the first page, which may be the same one).
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loads.cbegin(), loads.cend(),
+                                             [](const auto &load) { return load.at(0).toBool(); })
+                                     && !w->browser()->isLoading() && showsField(page()),
+                                 slow);
+        const QRect area(onPage(QPoint()), pane()->webView()->size());
+        QTRY_VERIFY_WITH_TIMEOUT(redShare(QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area)) > 0.02,
+                                 slow);
+        QVERIFY2(pane()->webView()->window() != w->window.get(), "the page is drawn in the main window");
+
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.backingstore.debug=true"));
+        compositions().clear();
+        PanelTabs *tabs = w->panel()->tabs();
+        Paints painted;
+        tabs->installEventFilter(&painted);
+        for (PanelTab tab : {PanelTab::spam, PanelTab::comments}) {
+            const int before = painted.count;
+            QVERIFY(clickAt(tabs->mapToGlobal(tabs->buttonRect(tab).center().toPoint())));
+            QTRY_COMPARE_WITH_TIMEOUT(w->panel()->viewModel()->tab(), tab, slow);
+            QTRY_VERIFY_WITH_TIMEOUT(painted.count > before, slow);
+        }
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY2(composedFor(mainWindow()) == 0,
+                 qPrintable(QStringLiteral("%1 compositions of the whole window, the first: %2")
+                                .arg(composedFor(mainWindow()))
+                                .arg(compositions().value(0))));
     }
 };
 
