@@ -2,9 +2,9 @@
 // through its graphics API: the owner's clicks and the window's motion never have Qt compose the
 // whole window (what Qt's backing store logs) whatever page the window starts on, the page is on
 // screen where the pane lays it out, a click into the page gives it the keyboard and Ctrl+L takes
-// it back, and a question box holds the page as it holds the window. The X input is made with
-// xdotool, as a person's clicks and keys arrive: Qt's test API hands events to widgets and never
-// moves the display's focus.
+// it back, and a question box holds the page as it holds the window and keeps the keyboard
+// whatever is clicked behind it. The X input is made with xdotool, as a person's clicks and
+// keys arrive: Qt's test API hands events to widgets and never moves the display's focus.
 #include "FixtureSite.h"
 #include "PageTools.h"
 #include "ShownWindow.h"
@@ -16,6 +16,8 @@
 #include "Panel/PanelTabs.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Scan/AIPass.h"
+#include "Scan/RemovalPlan.h"
 #include "Shell/BrowserPane.h"
 #include "Shell/FirstPageWatch.h"
 #include "Shell/VeltraneBrowserApp.h"
@@ -177,6 +179,13 @@ const QByteArray typingPage = "<!doctype html><html><head><title>Typing</title><
 bool showsField(QWebEnginePage *page)
 {
     return vt::test::evaluate(page, "document.getElementById('field') !== null").toBool();
+}
+
+// Asks through the window's alerts as the application does, and keeps the answer once given.
+QCoro::Task<void> askInto(Alerts *alerts, Alerts::Question question, std::shared_ptr<std::optional<int>> answer)
+{
+    const int index = co_await alerts->ask(std::move(question));
+    *answer = index;
 }
 
 }   // namespace
@@ -405,6 +414,55 @@ private slots:
                  qPrintable(QStringLiteral("%1 compositions of the whole window, the first: %2")
                                 .arg(composedFor(mainWindow()))
                                 .arg(compositions().value(0))));
+    }
+
+    // A question open over the window keeps the keyboard whatever the owner clicks behind it: after
+    // a click into the page or into the panel, Escape cancels it and Return takes its default answer.
+    void aQuestionKeepsTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("intoThePage");   // else into the panel
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("deletion");
+        QTest::addColumn<int>("answer");
+        // The AI check's question: Return takes its first answer, Escape the other one.
+        QTest::newRow("the page, Escape") << true << QString("Escape") << false << 1;
+        QTest::newRow("the page, Return") << true << QString("Return") << false << 0;
+        QTest::newRow("the panel, Escape") << false << QString("Escape") << false << 1;
+        QTest::newRow("the panel, Return") << false << QString("Return") << false << 0;
+        // A deletion's: Escape keeps the comments.
+        QTest::newRow("a deletion, the page, Escape") << true << QString("Escape") << true << 0;
+    }
+    void aQuestionKeepsTheKeyboard()
+    {
+        QFETCH(bool, intoThePage);
+        QFETCH(QString, key);
+        QFETCH(bool, deletion);
+        QFETCH(int, answer);
+        const Alerts::Question question = deletion ? RemovalPlan::question(2, {}) : AIPass::consentQuestion();
+        auto answered = std::make_shared<std::optional<int>>();
+        QCoro::Task<void> asking = askInto(&w->alerts, question, answered);
+        QPointer<QMessageBox> box;
+        QTRY_VERIFY_WITH_TIMEOUT((box = vt::test::shownQuestion()) && box->windowHandle()->isExposed(), slow);
+        // Left open by a failed check, it is answered for the next case.
+        const auto answerLeft = qScopeGuard([&] {
+            if (box && box->isVisible())
+                vt::test::answerQuestion(box, question.buttons.value(0));
+            QTRY_VERIFY_WITH_TIMEOUT(answered->has_value(), slow);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == box->windowHandle(), slow);
+
+        const QPoint at = intoThePage ? onField(20) : w->panel()->mapToGlobal(QPoint(w->panel()->width() / 2, 30));
+        QVERIFY(!box->frameGeometry().contains(at));
+        QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
+        QVERIFY(clickAt(at));
+        // The click reached the window behind the question: the display gave it the keyboard.
+        QTRY_VERIFY_WITH_TIMEOUT(!focus.isEmpty(), slow);
+        // As the owner would press a key soon after: it takes the display a moment, never half a minute.
+        QTRY_VERIFY2_WITH_TIMEOUT(QGuiApplication::focusWindow() == box->windowHandle(),
+                                  "the question did not take the keyboard back", 30000);
+        QVERIFY(xdotool({"key", key}));
+        QTRY_VERIFY_WITH_TIMEOUT(answered->has_value(), slow);
+        QCOMPARE(**answered, answer);
     }
 };
 
