@@ -3,6 +3,7 @@
 #include "Base/AppSettings.h"
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
+#include "Shell/ModalFocus.h"
 #include "Shell/WorkspaceView.h"
 #include "Store/HistoryHealth.h"
 #include "Store/StoreThread.h"
@@ -36,6 +37,8 @@ MainWindow::MainWindow(AppState *state, AppSettings *settings, QWidget *parent)
     setWindowTitle(QStringLiteral("Glimora"));
     setCentralWidget(m_workspace);
     placeOnScreen();
+    // A question open over the window keeps the keyboard whatever is clicked behind it.
+    new ModalFocus(this);
     // An owner who chose to wait sees the window close once the history took every change.
     if (SpamModel *spam = state ? state->spam() : nullptr)
         connect(&spam->storeThread(), &StoreThread::caughtUp, this, [this] {
