@@ -441,12 +441,20 @@ void HistoryLocksTest::programKeepsItsLocks()
     }
     missing = unlocked(pid, history);
     QVERIFY2(missing.isEmpty(), qPrintable("after another program read, no lock on " + missing.join(", ")));
+    // And one that writes a row meanwhile: the program's end keeps it, in a sound file.
+    const QString other = "SELECT COUNT(*) FROM found WHERE title = 'another program';";
+    QCOMPARE(sqliteShell(history,
+                         "INSERT INTO found (url, site, title, found_at) VALUES "
+                         "('https://www.youtube.com/watch?v=otherProgram', 'youtube', 'another program', 1);"
+                             + other),
+             QStringLiteral("1"));
 
     program.process.closeWriteChannel();   // the end of its input quits it as the window's close does
     QVERIFY(QTest::qWaitFor([&] { return program.process.state() == QProcess::NotRunning; }, 120000));
     QCOMPARE(program.process.exitCode(), 0);
     QCOMPARE(sqliteShell(history, "PRAGMA integrity_check;"), QStringLiteral("ok"));
     QCOMPARE(sqliteShell(history, count), QString::number(deleted));
+    QCOMPARE(sqliteShell(history, other), QStringLiteral("1"));
 }
 
 int main(int argc, char **argv)
