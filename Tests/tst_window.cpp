@@ -13,6 +13,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "HistoryFixture.h"
+#include "LockingProgram.h"
 #include "Panel/CommentListModel.h"
 #include "Panel/PanelActions.h"
 #include "Panel/SpamPanel.h"
@@ -57,6 +58,7 @@
 #include <QSignalSpy>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -705,21 +707,28 @@ private slots:
 
     // "Load latest posts" in the post list, signed in on the fixture sites as the owner tries
     // them: the owner's posts of the selected site arrive in the list, ticked for a scan. A
-    // channel listed to its end offers no "Load 30 more"; a longer one does.
+    // channel listed to its end offers no "Load 30 more"; a longer one does. A history of an
+    // earlier run that another program keeps locked from before the start lists them all the same.
     void loadLatestPostsFromTheSite_data()
     {
         QTest::addColumn<int>("site");
         QTest::addColumn<QString>("field");   // the name field of the site's sign-in form
         QTest::addColumn<int>("older");       // older uploads of the channel, after the owner's posts
-        QTest::newRow("YouTube") << int(LoginProvider::youtube) << "identifier" << 0;
-        QTest::newRow("Instagram") << int(LoginProvider::instagram) << "username" << 0;
-        QTest::newRow("YouTube, a long channel") << int(LoginProvider::youtube) << "identifier" << 40;
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("YouTube") << int(LoginProvider::youtube) << "identifier" << 0 << false;
+        QTest::newRow("Instagram") << int(LoginProvider::instagram) << "username" << 0 << false;
+        QTest::newRow("YouTube, a long channel") << int(LoginProvider::youtube) << "identifier" << 40 << false;
+        QTest::newRow("YouTube, the history locked by another program")
+            << int(LoginProvider::youtube) << "identifier" << 0 << true;
+        QTest::newRow("Instagram, the history locked by another program")
+            << int(LoginProvider::instagram) << "username" << 0 << true;
     }
     void loadLatestPostsFromTheSite()
     {
         QFETCH(int, site);
         QFETCH(QString, field);
         QFETCH(int, older);
+        QFETCH(bool, locked);
         const LoginProvider provider{LoginProvider::Value(site)};
         vt::test::DemoSite demo;
         if (older > 0) {
@@ -731,8 +740,23 @@ private slots:
         }
         demo.install(*FixtureSite::shared());
         // Each row starts from an empty list, whatever an earlier one loaded.
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(ScanStore::defaultPath() + suffix);
+        const auto removeHistory = [] {
+            for (const char *suffix : {"", "-wal", "-shm", "-held.json"})
+                QFile::remove(ScanStore::defaultPath() + suffix);
+        };
+        removeHistory();
+        auto emptyAfter = qScopeGuard([&] {
+            window.reset();
+            state.reset();
+            removeHistory();
+        });
+        std::unique_ptr<vt::test::LockingProgram> other;
+        if (locked) {
+            QVERIFY(ScanStore(ScanStore::defaultPath()).isOpen());
+            other = std::make_unique<vt::test::LockingProgram>(ScanStore::defaultPath());
+            if (QTest::currentTestFailed())
+                return;
+        }
         open();
         browser()->signIn(provider);
         BrowserPage *page = browser()->currentTab()->page();

@@ -8,6 +8,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
+#include "LockingProgram.h"
 #include "McpSession.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
@@ -20,6 +21,7 @@
 #include "Dashboard/StatisticsSheet.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/PanelTabs.h"
+#include "Panel/ScanStatusText.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Panel/StoredCommentRow.h"
@@ -29,10 +31,12 @@
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
 #include "Shell/MainWindow.h"
+#include "Shell/PostDockActions.h"
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WindowAlerts.h"
 #include "Shell/WorkspaceView.h"
 #include "Store/ScanStore.h"
+#include "Store/StoreThread.h"
 
 #include "Agent/AgentController.h"
 #include "Await.h"
@@ -1032,13 +1036,27 @@ private slots:
         QCOMPARE(box->informativeText(), asked.text);
         QVERIFY(w->window->isVisible());
         if (wait) {
+            // The line under the post list says so from the answer until the window closes,
+            // whatever the history's thread tries meanwhile.
+            const QString closes = MainWindow::tr("The window closes once the changes are saved to the history.");
+            QStringList shown;
+            const auto look = [&] {
+                if (w->window && w->window->isVisible() && !w->model()->history().closeNote().isEmpty())
+                    shown << w->dock()->statusText();
+            };
+            for (auto signal : {&HistoryState::checkingChanged, &HistoryState::noticeChanged,
+                                &HistoryState::keptNoteChanged, &HistoryState::closeNoteChanged})
+                connect(&w->model()->history(), signal, this, look);
+            connect(&w->model()->statusLine(), &StatusLine::changed, this, look);
+            connect(&w->model()->storeThread(), &StoreThread::caughtUp, this, look);
             QVERIFY(answerQuestion(box, asked.buttons.at(0)));
-            QTRY_COMPARE_WITH_TIMEOUT(w->model()->statusLine().text(),
-                                      MainWindow::tr("The window closes once the changes are saved to the history."),
-                                      kSlow);
+            QTRY_COMPARE_WITH_TIMEOUT(w->model()->statusLine().text(), closes, kSlow);
+            QTRY_COMPARE_WITH_TIMEOUT(w->dock()->statusText(), closes, kSlow);
             QVERIFY(w->window->isVisible());
             QVERIFY(other->exec("COMMIT"));
             QTRY_VERIFY_WITH_TIMEOUT(!w->window->isVisible(), kSlow);
+            shown.removeAll(closes);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
             QCOMPARE(deletedIn(w->model()->store(), post), picked);
             return;
         }
@@ -1060,6 +1078,32 @@ private slots:
         QVERIFY(again.dock()->isVisible());
         QCOMPARE(deletedIn(again.model()->store(), post), picked);
         QVERIFY(!QFile::exists(path + QStringLiteral("-held.json")));
+    }
+
+    // A history of an earlier run that another program keeps locked from before the start: the
+    // post opened is read and judged, and the check's own line under the post list says that it
+    // waits for the history, with what it read, until the program lets go.
+    void checkWaitingForALockedHistorySaysSo()
+    {
+        const QString video = newVideo();
+        qputenv("VT_START_URL", YouTubeFixture::watchUrl(video).toString().toUtf8());
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        QVERIFY(ScanStore(ScanStore::defaultPath()).isOpen());
+        vt::test::LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        const QString waits = ScanStatusText::tr("Waiting for the history");
+        const auto line = [&] { return w.dock()->actionsArea()->scanLine(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(line().startsWith(waits + QStringLiteral(" · ")), qPrintable(line()), kSlow);
+        QVERIFY(w.model()->jobs().scanning());
+        const qint64 read = w.model()->openPage().scanActivity().collected;
+        QVERIFY(read > 0);
+        QVERIFY2(line().contains(ScanStatusText::tr("%n comment(s)", nullptr, int(read))), qPrintable(line()));
+
+        QVERIFY(other.letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(w.model()->openPage().hasScanned() && !w.model()->jobs().working(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(w.model()->storeThread().heldCount(), 0, kSlow);
     }
 
     // The window goes while the consent question is open (as when the application ends): the

@@ -636,6 +636,17 @@
         <source>The scan settings you gave hold until the app closes, but couldn&apos;t be saved: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run wait for the history and are not in it yet: they are saved to it as soon as it can be written, or kept beside it for the next start. %1</source>
+        <translation>
+            <numerusform>%n change of this run waits for the history and is not in it yet: it is saved to it as soon as it can be written, or kept beside it for the next start. %1</numerusform>
+            <numerusform>%n changes of this run wait for the history and are not in it yet: they are saved to it as soon as it can be written, or kept beside it for the next start. %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -2228,6 +2239,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>%n comment</numerusform>
             <numerusform>%n comments</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Waiting for the history</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

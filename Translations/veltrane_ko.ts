@@ -636,6 +636,16 @@
         <source>The scan settings you gave hold until the app closes, but couldn&apos;t be saved: %1</source>
         <translation>지정한 검사 설정은 앱을 닫을 때까지 적용되지만 저장하지 못했습니다: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run wait for the history and are not in it yet: they are saved to it as soon as it can be written, or kept beside it for the next start. %1</source>
+        <translation>
+            <numerusform>이번 실행의 변경 %n개가 기록을 기다리고 있어 아직 기록에 없습니다: 기록에 쓸 수 있게 되는 즉시 저장하고, 그 전에 끝나면 기록 옆에 보관했다가 다음 시작 때 저장합니다. %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
+        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다.</translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -2185,6 +2195,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>
             <numerusform>댓글 %n</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Waiting for the history</source>
+        <translation>기록을 기다리는 중</translation>
     </message>
 </context>
 <context>

@@ -328,7 +328,9 @@ QList<ChannelPost> PostCatalog::candidates()
         list.append(r);
     }
     known.unite(listed);
-    for (const ScanStore::Found &found : found) {
+    // The posts found this run follow those the history gives back: a history that cannot be
+    // read yet (another program keeps it locked) holds them back, the list does not.
+    for (const ScanStore::Found &found : found + m_foundHere) {
         // One row per post, also for a found address written in another form.
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(found.url);
         if (!key || known.contains(key->url))
@@ -457,6 +459,9 @@ void PostCatalog::forget(const QString &url)
     if (m_jobs.working())
         return;
     m_store.forget(url);
+    m_foundHere.removeIf([&url, key = ScanStore::canonical(url)](const ScanStore::Found &f) {
+        return f.url == url || (key && ScanStore::canonical(f.url) == key);
+    });
     QList<ChannelPost> kept;
     for (const ChannelPost &p : std::as_const(m_rows)) {
         if (p.url != url)
@@ -502,8 +507,10 @@ int PostCatalog::addDiscovered(const QList<FoundPost> &posts, int *left)
                                       ChannelPost::thumbnailOf(key->site, key->url, {post.thumb}), address,
                                       post.comments});
     }
-    if (!taken.isEmpty())
+    if (!taken.isEmpty()) {
         m_store.addFound(taken);
+        m_foundHere.append(taken);
+    }
     return int(taken.size());
 }
 
@@ -703,6 +710,7 @@ bool PostCatalog::clearHistory()
     if (!m_store.clear(true))
         return false;
     m_listedWhole.clear();
+    m_foundHere.clear();
     ImageStore::shared().clear();
     // Monitored posts stay in the store, so they stay in the list.
     QList<ChannelPost> kept;

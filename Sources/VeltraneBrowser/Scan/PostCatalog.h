@@ -176,6 +176,8 @@ private:
     QList<ChannelPost> m_rows;
     bool m_historyAsked = false;   // loadHistory() was called
     std::optional<Stored> m_stored;
+    // The posts found this run, as given to the history.
+    QList<ScanStore::Found> m_foundHere;
     bool m_readingStored = false;
     bool m_fillWhenRead = false;
     QString m_discoveryStatus;

@@ -11,6 +11,7 @@
 #include "Browser/BrowserError.h"
 #include "Page/SpamEngine.h"
 #include "Service/VeltraneAccount.h"
+#include "Store/HistoryHealth.h"
 #include "Wire/DecodeError.h"
 
 #include <QCoro/QCoroFuture>
@@ -156,7 +157,16 @@ QCoro::Task<bool> ScanJob::waitForHistory(std::shared_ptr<Landing<T>> landing)
                                                              [jobs = &m_jobs] { jobs->land(); });
     const StatusLine::Value before = m_status.value();
     bool said = false;
+    const auto sayWaiting = [this](bool waits) {
+        ScanActivity a = m_page.scanActivity();
+        if (a.historyWaits == waits)
+            return;
+        a.historyWaits = waits;
+        m_page.setScanActivity(a);
+    };
     while (!landing->done && !abandoned() && samePage()) {
+        // The scan's own line says what it waits for, beside the history's line under the list.
+        sayWaiting(m_store->awaitsCheck() || m_store->health()->heldCount() > 0);
         if (m_store->awaitsCheck()) {
             const QString why = m_store->checkWaitReason();
             m_status.set(why.isEmpty() ? tr("Waiting for the history, which is being checked, before these comments "
@@ -172,6 +182,8 @@ QCoro::Task<bool> ScanJob::waitForHistory(std::shared_ptr<Landing<T>> landing)
             co_return false;
     }
     QObject::disconnect(retried);
+    if (m_alive && samePage())
+        sayWaiting(false);
     if (said && landing->done)
         m_status.set(before);
     co_return true;

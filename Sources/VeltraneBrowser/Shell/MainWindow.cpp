@@ -90,7 +90,9 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
         co_return;
     }
     m_closeWhenSaved = true;
-    spam->statusLine().set(tr("The window closes once the changes are saved to the history."), StatusKind::plain);
+    const QString closes = tr("The window closes once the changes are saved to the history.");
+    spam->statusLine().set(closes, StatusKind::plain);
+    spam->history().setCloseNote(closes);
 }
 
 void MainWindow::placeOnScreen()

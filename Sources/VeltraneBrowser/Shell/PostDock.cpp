@@ -223,8 +223,8 @@ void PostDock::followParts()
         for (auto signal : {&OpenPage::progressChanged, &OpenPage::scanActivityChanged})
             connect(m_parts.openPage, signal, this, &PostDock::syncActions);
         connect(m_parts.status, &StatusLine::changed, this, &PostDock::syncActions);
-        for (auto signal :
-             {&HistoryState::noticeChanged, &HistoryState::checkingChanged, &HistoryState::keptNoteChanged})
+        for (auto signal : {&HistoryState::noticeChanged, &HistoryState::checkingChanged,
+                            &HistoryState::keptNoteChanged, &HistoryState::closeNoteChanged})
             connect(m_parts.history, signal, this, &PostDock::syncActions);
         connect(m_parts.removal, &RemovalJob::progressChanged, this, &PostDock::rebuild);
     }
@@ -546,7 +546,10 @@ void PostDock::syncActions()
         } else if (jobs.working()) {
             m_deletedLine.clear();
         }
-        QString line = historyOff ? QStringLiteral("\u26A0 ") + notice : m_parts.catalog->discoveryStatus();
+        // The owner chose to wait for the history before the window closes: that stays in view.
+        QString line = m_parts.history->closeNote();
+        if (line.isEmpty())
+            line = historyOff ? QStringLiteral("\u26A0 ") + notice : m_parts.catalog->discoveryStatus();
         if (line.isEmpty())
             line = checking;
         if (line.isEmpty() && m_deletedSite == site)

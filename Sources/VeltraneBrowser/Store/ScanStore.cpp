@@ -245,12 +245,12 @@ void noteReader(const QString &path, int change)
 namespace {
 
 // The wait for a lock another connection holds: a millisecond at a time, for `most` of them. A
-// part of an upgrade holding it gives way at once.
+// part of an upgrade holding it gives way at once. At the end of the run the waits are short.
 int waitAsking(void *turn, int tries, int most)
 {
     if (turn)
         static_cast<WriteTurn *>(turn)->ask();
-    if (tries >= most)
+    if (tries >= most || (turn && static_cast<WriteTurn *>(turn)->endWaitSpent()))
         return 0;
     QThread::usleep(1000);
     return 1;

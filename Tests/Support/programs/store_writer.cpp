@@ -7,6 +7,8 @@
 //   store_writer <file> lock                  holds the lock a program writing the file holds, until a line
 //                                             comes on its input (or it ends)
 //   store_writer <file> read                  keeps a connection that read the file open, likewise
+//   store_writer <file> write                 keeps a write transaction open through SQLite, likewise (a
+//                                             second copy writing the file the program has open)
 #include "Store/ScanStore.h"
 #include "StoreTestData.h"
 
@@ -51,6 +53,16 @@ int main(int argc, char **argv)
         say(QStringLiteral("locked"));
         QTextStream(stdin).readLine();
         return 0;
+    }
+    if (args.at(2) == QLatin1String("write")) {
+        vt::test::RawDb db(args.at(1));
+        if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            say(QStringLiteral("error writing"));
+            return 1;
+        }
+        say(QStringLiteral("locked"));
+        QTextStream(stdin).readLine();
+        return db.exec(QStringLiteral("COMMIT")) ? 0 : 1;
     }
     if (args.at(2) == QLatin1String("read")) {
         vt::test::RawDb db(args.at(1), SQLITE_OPEN_READONLY);
