@@ -959,8 +959,8 @@ private slots:
     }
 
     // A scan that cannot show the post whole tells the agent so: not complete, what was read in
-    // its status, and the post's history as it was. A signed-out read that reaches the site's
-    // count is complete.
+    // its status, and the post's history as it was; its run in the history counts what it read,
+    // not the post's stored total. A signed-out read that reaches the site's count is complete.
     void partReadToTheAgent_data()
     {
         QTest::addColumn<int>("threads");   // threads the site serves a browser signed out; -1: all
@@ -997,6 +997,17 @@ private slots:
         QVERIFY2(status.contains(readOf) != complete, qPrintable(status));
         QCOMPARE(read < before, !complete);
         QCOMPARE(storedTotal(), before);
+
+        const QJsonObject history = result(live(QStringLiteral("history"),
+                                                {{QStringLiteral("post"), state.value(QStringLiteral("url"))}}))
+                                        .toObject();
+        const QJsonArray runs = history.value(QStringLiteral("runs")).toArray();
+        QVERIFY(!runs.isEmpty());
+        const QJsonObject last = runs.last().toObject();
+        QCOMPARE(last.value(QStringLiteral("kind")).toString(), QStringLiteral("scan"));
+        QCOMPARE(last.value(QStringLiteral("partial")).toString().isEmpty(), complete);
+        QCOMPARE(last.value(QStringLiteral("total")).toInt(), int(read));
+        QCOMPARE(last.value(QStringLiteral("flagged")).toInt(), int(idsOf(state, isSpam).size()));
     }
 
     // Picking on a scanned post: exactly the chosen spam comments in page order, the model's

@@ -73,16 +73,21 @@ PostCatalog::PostCatalog(ScanStore &store, JobState &jobs, const OwnerSettings &
     , m_page(page)
 {
     // Another sign-in may be another channel; a status that asks for a sign-in holds only while
-    // the site is signed out.
-    if (m_browser && m_browser->accounts())
+    // the site is signed out, and what the last load said holds no longer once a site is.
+    if (m_browser && m_browser->accounts()) {
+        for (const LoginProvider site : providers())
+            m_signedIn.insert(site.rawValue());
         connect(m_browser->accounts(), &AccountSession::statusesChanged, this, [this] {
             QSet<QString> signedIn;
             for (const LoginProvider site : providers())
                 signedIn.insert(site.rawValue());
             m_listedWhole &= signedIn;
-            if (m_signInFor && providers().contains(*m_signInFor))
+            const bool signedOut = !(m_signedIn - signedIn).isEmpty();
+            m_signedIn = signedIn;
+            if ((m_signInFor && providers().contains(*m_signInFor)) || (signedOut && !m_jobs.findingPosts()))
                 setDiscoveryStatus(QString());
         });
+    }
 }
 
 void PostCatalog::setDiscoveryStatus(const QString &text)
@@ -189,7 +194,10 @@ ChannelPost PostCatalog::row(const ScanStore::Post &post, ChannelPost::State sta
     ChannelPost out;
     out.site = post.site;
     out.url = post.url;
-    out.title = post.title;
+    // Named by its page's title in an earlier run: the caption within it.
+    out.title = post.site == QLatin1String("instagram") && post.title.contains(QLatin1String(" on Instagram: \""))
+        ? ScanStore::cleanTitle(post.title)
+        : post.title;
     out.state = state;
     out.total = post.total;
     out.flagged = post.flagged;
@@ -345,6 +353,13 @@ QList<ChannelPost> PostCatalog::candidates()
         const QString title = m_browser ? ScanStore::cleanTitle(m_browser->title()) : QString();
         const std::optional<QString> thumb = m_page && m_page->info() ? m_page->info()->thumbnail : std::nullopt;
         list.prepend(freshRow(page->site, page->url, title, ChannelPost::thumbnailOf(page->site, page->url, {thumb})));
+    } else if (page && m_browser) {
+        // Listed while its page had no title yet (a link followed, a history that took nothing):
+        // named by its own title once the page has one.
+        for (ChannelPost &p : list) {
+            if (p.url == page->url && p.title.isEmpty())
+                p.title = ScanStore::cleanTitle(m_browser->title());
+        }
     }
     return list;
 }

@@ -182,6 +182,7 @@ private:
     bool m_fillWhenRead = false;
     QString m_discoveryStatus;
     QSet<QString> m_listedWhole;   // sites, see listedWhole()
+    QSet<QString> m_signedIn;      // sites, as providers() last gave them
     // The site the status asks the owner to sign in to: the status goes once it is signed in.
     std::optional<LoginProvider> m_signInFor;
     std::optional<QString> m_pendingMonitor;

@@ -230,12 +230,27 @@ void PostDock::followParts()
     }
     if (m_browser) {
         connect(m_browser, &Browser::addressChanged, this, &PostDock::addressChanged);
+        // A page whose title came after its address was listed under its address.
+        connect(m_browser, &Browser::titleChanged, this, [this] {
+            if (!m_parts.complete() || !m_desk || !m_appeared || working())
+                return;
+            const std::optional<ScanStore::PostKey> page = m_parts.catalog->currentPage();
+            if (!page)
+                return;
+            for (const ChannelPost &p : m_desk->posts(page->site)) {
+                if (p.url == page->url && p.title.isEmpty() && !m_browser->title().isEmpty()) {
+                    m_desk->refresh();
+                    return;
+                }
+            }
+        });
         connect(m_browser, &Browser::selectedSiteChanged, this, [this] {
             if (m_parts.complete() && !m_parts.jobs->findingPosts())
                 m_parts.catalog->setDiscoveryStatus(QString());
             rebuild();
         });
-        connect(m_browser->accounts(), &AccountSession::statusesChanged, this, &PostDock::syncActions);
+        connect(m_browser->accounts(), &AccountSession::statusesChanged, this, &PostDock::accountsChanged);
+        m_signedInSites = signedInSites();
     }
     if (m_desk) {
         for (auto signal : {&PostDesk::postsChanged, &PostDesk::checkedChanged, &PostDesk::focusedChanged})
@@ -299,6 +314,30 @@ void PostDock::setSearching(bool on)
 QList<PostTile *> PostDock::tiles() const
 {
     return m_order;
+}
+
+QSet<QString> PostDock::signedInSites() const
+{
+    QSet<QString> out;
+    for (const LoginProvider site : LoginProvider::allCases()) {
+        if (m_browser && m_browser->accounts()->status(site).isSignedIn())
+            out.insert(site.rawValue());
+    }
+    return out;
+}
+
+// A sign-out ends what the lines under the list told of the state before it.
+void PostDock::accountsChanged()
+{
+    const QSet<QString> now = signedInSites();
+    const bool signedOut = !(m_signedInSites - now).isEmpty();
+    m_signedInSites = now;
+    if (signedOut) {
+        m_deletedLine.clear();
+        if (m_parts.complete())
+            m_droppedKept = m_parts.history->keptNote();
+    }
+    syncActions();
 }
 
 bool PostDock::signedIn() const
@@ -555,7 +594,7 @@ void PostDock::syncActions()
         if (line.isEmpty() && m_deletedSite == site)
             line = m_deletedLine;
         // What became of the changes the last run kept for the history, once it was read.
-        if (line.isEmpty())
+        if (line.isEmpty() && m_parts.history->keptNote() != m_droppedKept)
             line = m_parts.history->keptNote();
         const bool longLine = historyOff || !checking.isEmpty();
         m_status->setText(line);
