@@ -20,6 +20,7 @@
 
 class Spinner;
 class Browser;
+class ElidedLabel;
 class HeaderButton;
 class IconButton;
 class ImageStore;
@@ -138,6 +139,6 @@ private:
     PostDockActions *m_actions;
     QWidget *m_statusRow;
     Spinner *m_statusSpinner;
-    QLabel *m_status;
+    ElidedLabel *m_status;
     QLabel *m_empty;
 };
