@@ -36,8 +36,12 @@ PinnedSaveFile::Status PinnedSaveFile::lookAtName(mode_t *permissions)
         return errno == ENOENT ? Status::ok : fail(errno);
     if (!S_ISREG(info.st_mode))
         return Status::notAFile;
-    if (permissions)
+    if (permissions) {
+        // A file the owner may not write is not replaced either.
+        if (::faccessat(m_folder, QFile::encodeName(m_name).constData(), W_OK, AT_EACCESS) != 0)
+            return fail(errno);
         *permissions = info.st_mode & 07777;
+    }
     return Status::ok;
 }
 
@@ -88,7 +92,8 @@ PinnedSaveFile::Status PinnedSaveFile::commit()
     if (m_temp.isEmpty() || !m_file.isOpen())
         return fail(EBADF);
     // On the disk before it takes the name: a crash leaves the earlier file, never an empty one.
-    if (::fsync(m_file.handle()) != 0) {
+    // A file system that cannot sync (EINVAL) is no failure; a write it refuses now is.
+    if (::fsync(m_file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
         const int error = errno;
         cancel();
         return fail(error);

@@ -381,8 +381,12 @@ std::optional<FileId> idOf(const QString &path)
 // Where the file at `path` lands: its links followed, as QSaveFile follows them.
 QString landing(QString path)
 {
-    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
-        path = QFileInfo(path).symLinkTarget();
+    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops) {
+        const QString target = QFileInfo(path).symLinkTarget();
+        if (target.isEmpty())   // no longer a link
+            break;
+        path = target;
+    }
     return path;
 }
 
