@@ -169,7 +169,8 @@ QImage PostGallery::longLine()
     PostDesk desk(ViewParts::desk(h.model()));
     PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
     dock.appear();
-    return grabShown(dock, QSize(760, 520));
+    // As narrow as the list gets beside the panel: the line is cut, whole in its tooltip.
+    return grabShown(dock, QSize(460, 520));
 }
 
 QImage PostGallery::tiles()
