@@ -538,18 +538,29 @@ private slots:
         PostDock *dock = window->workspace()->dock();
         auto *actions = dock->findChild<PostDockActions *>();
         QVERIFY(actions);
-        auto *line = dock->findChild<ElidedLabel *>();
-        QVERIFY(line);
         QTRY_VERIFY2_WITH_TIMEOUT(dock->statusText().contains(said), qPrintable(dock->statusText()), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(line->isVisible() && line->width() > 0, slow);
         const QString whole = dock->statusText();
-        // Two lines, each within the row's width, the whole line in the tooltip.
+        // The label that shows it: its text begins as the line does.
+        const auto shownIn = [&]() -> QLabel * {
+            for (QLabel *label : dock->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty() && whole.startsWith(label->text().left(12)))
+                    return label;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn() && shownIn()->width() > 0, slow);
+        QLabel *line = shownIn();
+        // What it shows, wrapped at its width, takes two lines at most and fits its height; the whole
+        // line is in the tooltip.
         const QFontMetrics metrics(line->font());
-        const QStringList shown = line->text().split(u'\n');
-        QVERIFY2(shown.size() <= 2, qPrintable(line->text()));
-        for (const QString &part : shown)
-            QVERIFY2(metrics.horizontalAdvance(part) <= line->contentsRect().width(), qPrintable(part));
-        QVERIFY2(line->height() >= metrics.lineSpacing() * int(shown.size()), qPrintable(line->text()));
+        const QRect room = line->contentsRect();
+        const int lines =
+            metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, line->text()).height()
+            / metrics.lineSpacing();
+        QVERIFY2(lines <= 2 && lines * metrics.lineSpacing() <= room.height(),
+                 qPrintable(QStringLiteral("%1 lines in a label of %2 px: %3")
+                                .arg(lines)
+                                .arg(room.height())
+                                .arg(line->text())));
         QVERIFY2(line->toolTip().contains(whole.toHtmlEscaped()), qPrintable(line->toolTip()));
         const int at = actions->mapTo(window.get(), QPoint()).y();
         if (!other)
