@@ -50,14 +50,19 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
     , m_images(images)
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(12, 12, 12, 8);
     column->setSpacing(8);
     column->addWidget(buildHeader());
     column->addWidget(buildSearch());
     column->addWidget(buildGrid(), 1);
+    // The status line's place is kept under the buttons, close to them: with it the list's
+    // smallest height still shows a whole row of tiles.
+    auto *foot = new QVBoxLayout;
+    foot->setSpacing(4);
     m_actions = new PostDockActions(this);
-    column->addWidget(m_actions);
-    column->addWidget(buildStatusRow());
+    foot->addWidget(m_actions);
+    foot->addWidget(buildStatusRow());
+    column->addLayout(foot);
     connectControls();
     followParts();
     m_more.setSingleShot(true);
