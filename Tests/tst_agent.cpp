@@ -993,7 +993,7 @@ private slots:
         const QString status = state.value(QStringLiteral("status")).toString();
         const QString readOf =
             byLanguage(QStringLiteral("게시물 댓글 %1개 중 %2개만 수집했습니다.").arg(before).arg(read),
-                       QStringLiteral("Read %1 of the post's %2 comments:").arg(read).arg(before));
+                       QStringLiteral("Read %1 of the post's %2 comments.").arg(read).arg(before));
         QVERIFY2(status.contains(readOf) != complete, qPrintable(status));
         QCOMPARE(read < before, !complete);
         QCOMPARE(storedTotal(), before);

@@ -1285,9 +1285,12 @@
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
+    <message numerus="yes">
         <source>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>Wait, and the window closes once it is saved; or quit now, and it is kept beside the history and saved to it at the next start.</numerusform>
+            <numerusform>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Changes wait for the history</source>
@@ -1300,27 +1303,30 @@
             <numerusform>%n changes of this run are not saved to the history yet.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n change(s) of this run are not saved to the history yet: %1</source>
-        <translation>
-            <numerusform>%n change of this run is not saved to the history yet: %1</numerusform>
-            <numerusform>%n changes of this run are not saved to the history yet: %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Wait</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Quit and keep them</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>another program keeps the history file %1 locked</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>Quit and keep it</numerusform>
+            <numerusform>Quit and keep them</numerusform>
+        </translation>
     </message>
     <message>
         <source>The window closes once the changes are saved to the history.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet. %1</source>
+        <translation>
+            <numerusform>%n change of this run is not saved to the history yet. %1</numerusform>
+            <numerusform>%n changes of this run are not saved to the history yet. %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1980,6 +1986,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>%1 is a device, pipe or socket, not a file. Choose another name.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 was changed by another program while it was being saved, so it was left as it is. Export again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScanJob</name>
@@ -2097,10 +2107,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         </translation>
     </message>
     <message numerus="yes">
-        <source>Read %1 of the post&apos;s %2 comment(s): %3</source>
+        <source>Read %1 of the post&apos;s %2 comment(s). %3</source>
         <translation>
-            <numerusform>Read %1 of the post&apos;s %2 comment: %3</numerusform>
-            <numerusform>Read %1 of the post&apos;s %2 comments: %3</numerusform>
+            <numerusform>Read %1 of the post&apos;s %2 comment. %3</numerusform>
+            <numerusform>Read %1 of the post&apos;s %2 comments. %3</numerusform>
         </translation>
     </message>
 </context>
@@ -2638,16 +2648,16 @@ Its scan and deletion history on this computer is deleted too, and loading posts
 </context>
 <context>
     <name>SpamModel</name>
-    <message>
-        <source>A change made while the history was being checked could not be saved: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>%n change(s) the last run could not save to the history were saved to it now.</source>
         <translation>
             <numerusform>%n change the last run could not save to the history was saved to it now.</numerusform>
             <numerusform>%n changes the last run could not save to the history were saved to it now.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>A change made while the history was being checked could not be saved. %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

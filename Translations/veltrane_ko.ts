@@ -1278,9 +1278,11 @@
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
+    <message numerus="yes">
         <source>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</source>
-        <translation>기다리면 저장이 끝난 뒤 창이 닫힙니다. 지금 종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 기록에 저장합니다.</translation>
+        <translation>
+            <numerusform>기다리면 저장이 끝난 뒤 창이 닫힙니다. 지금 종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 기록에 저장합니다.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Changes wait for the history</source>
@@ -1292,27 +1294,29 @@
             <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n change(s) of this run are not saved to the history yet: %1</source>
-        <translation>
-            <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다: %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Wait</source>
         <translation>기다리기</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Quit and keep them</source>
-        <translation>보관하고 종료</translation>
-    </message>
-    <message>
-        <source>another program keeps the history file %1 locked</source>
-        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다</translation>
+        <translation>
+            <numerusform>보관하고 종료</numerusform>
+        </translation>
     </message>
     <message>
         <source>The window closes once the changes are saved to the history.</source>
         <translation>변경을 기록에 저장하면 창이 닫힙니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet. %1</source>
+        <translation>
+            <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다. %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
+        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다.</translation>
     </message>
 </context>
 <context>
@@ -1947,6 +1951,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>%1 is a device, pipe or socket, not a file. Choose another name.</source>
         <translation>%1은(는) 파일이 아니라 장치나 파이프, 소켓입니다. 다른 이름을 고르세요.</translation>
     </message>
+    <message>
+        <source>%1 was changed by another program while it was being saved, so it was left as it is. Export again.</source>
+        <translation>저장하는 동안 다른 프로그램이 %1을(를) 바꾸어서 그대로 두었습니다. 다시 내보내세요.</translation>
+    </message>
 </context>
 <context>
     <name>ScanJob</name>
@@ -2058,7 +2066,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         </translation>
     </message>
     <message numerus="yes">
-        <source>Read %1 of the post&apos;s %2 comment(s): %3</source>
+        <source>Read %1 of the post&apos;s %2 comment(s). %3</source>
         <translation>
             <numerusform>게시물 댓글 %2개 중 %1개만 수집했습니다. %3</numerusform>
         </translation>
@@ -2591,15 +2599,15 @@ Its scan and deletion history on this computer is deleted too, and loading posts
 </context>
 <context>
     <name>SpamModel</name>
-    <message>
-        <source>A change made while the history was being checked could not be saved: %1</source>
-        <translation>기록을 검사하는 동안 한 변경을 저장하지 못했습니다: %1</translation>
-    </message>
     <message numerus="yes">
         <source>%n change(s) the last run could not save to the history were saved to it now.</source>
         <translation>
             <numerusform>지난 실행에서 기록에 저장하지 못한 변경 %n개를 이제 기록에 저장했습니다.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>A change made while the history was being checked could not be saved. %1</source>
+        <translation>기록을 검사하는 동안 한 변경을 저장하지 못했습니다. %1</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 
 class Spinner;
 class Browser;
+class ElidedLabel;
 class HeaderButton;
 class IconButton;
 class ImageStore;
@@ -143,6 +144,6 @@ private:
     PostDockActions *m_actions;
     QWidget *m_statusRow;
     Spinner *m_statusSpinner;
-    QLabel *m_status;
+    ElidedLabel *m_status;
     QLabel *m_empty;
 };
