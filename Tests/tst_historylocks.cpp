@@ -169,25 +169,18 @@ QStringList unlocked(qint64 pid, const QString &history)
     return missing;
 }
 
-// Whether another process could take a write lock on the whole file right now (it may not while
-// a connection of the program has it open).
-bool othersMayLockWhole(const QString &path)
+// Whether another process could take the write lock a program writing the file takes
+// (store_writer's "lock"): it may not while a connection of the program has the file open.
+bool othersMayLock(const QString &path)
 {
     QProcess other;
-    // flock(1) is not SQLite's kind of lock; a small Python program takes fcntl's, as SQLite does.
-    other.start(QStringLiteral("python3"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("import fcntl, sys\n"
-                                "f = open(sys.argv[1], 'rb+')\n"
-                                "try:\n"
-                                "    fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
-                                "    print('granted')\n"
-                                "except OSError:\n"
-                                "    print('refused')\n"),
-                 path});
-    if (!other.waitForFinished(120000))
+    other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {path, QStringLiteral("lock")});
+    if (!other.waitForStarted() || !QTest::qWaitFor([&] { return other.canReadLine(); }, 120000))
         return true;
-    return other.readAllStandardOutput().trimmed() != "refused";
+    const QByteArray said = other.readLine().trimmed();
+    other.write("\n");
+    other.waitForFinished(120000);
+    return said != "error locking";
 }
 
 // Another real program's query of the history: its output, or empty when it failed.
@@ -348,7 +341,7 @@ void HistoryLocksTest::connectionsKeepTheirLocks()
     const QString deleted = beside == "reader" || beside == "export" ? "1" : "3";
     QCOMPARE(sqliteShell(path, "SELECT COUNT(*) FROM comments WHERE deleted_at IS NOT NULL;"), deleted);
     QVERIFY(QFileInfo::exists(path + "-wal"));
-    QVERIFY(othersMayLockWhole(path) == false);
+    QVERIFY2(!othersMayLock(path), "another program took the write lock beside this one");
     QVERIFY(first.markDeleted(yt, {"b2"}, QDateTime::currentDateTime()));
     QCOMPARE(sqliteShell(path, "SELECT COUNT(*) FROM comments WHERE deleted_at IS NOT NULL;"),
              QString::number(deleted.toInt() + 1));
@@ -406,7 +399,7 @@ void HistoryLocksTest::programKeepsItsLocks()
     QVERIFY2(lost.isEmpty(), qPrintable("during the scan, no lock of the program on " + lost.join(", ")));
     QVERIFY(sqliteShell(history, "SELECT COUNT(*) FROM comments;").toInt() > 0);
     QVERIFY(QFileInfo::exists(history + "-wal"));
-    QVERIFY2(!othersMayLockWhole(history), "another program locked the file whole beside the program");
+    QVERIFY2(!othersMayLock(history), "another program took the write lock beside the program");
 
     QStringList ids;
     for (const QJsonValue &item : scanned.value("result").toObject().value("items").toArray()) {
