@@ -137,22 +137,25 @@ public:
 // ---- the kernel's locks ---------------------------------------------------------------------
 
 // Whether process `pid` holds a lock on the file at `path` ("1: POSIX ADVISORY READ <pid>
-// <major>:<minor>:<inode> <start> <end>"; "->" marks a lock waited for).
+// <major>:<minor>:<inode> <start> <end>"; "->" marks a lock waited for). The kernel hands its list
+// out a few kilobytes at a time, and a line can slip between two pieces while other programs take
+// and drop locks: it is read up to eight times, and one sighting counts.
 bool holdsLock(qint64 pid, const QString &path)
 {
     struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 2 && fields.at(1) == "->")
-            continue;
-        if (fields.size() >= 6 && fields.at(4) == QByteArray::number(pid) && fields.at(5).endsWith(inode))
-            return true;
+    const QByteArray owner = QByteArray::number(pid);
+    for (int pass = 0; pass < 8; ++pass) {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : locks.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 6 && fields.at(1) != "->" && fields.at(4) == owner && fields.at(5).endsWith(inode))
+                return true;
+        }
     }
     return false;
 }
