@@ -2025,6 +2025,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The scan was stopped while it waited for the history, so nothing of it was saved. Please scan again once the history can be read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The history could not be read because the disk it is on is full, so this scan was not saved. Free some space on that disk, then scan again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScanReport</name>
@@ -2311,6 +2315,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>The history file %1 could not be read to check it (%2), so nothing is saved to it yet: what this run records is kept and saved once a check reads the whole file. It is tried again every few seconds; if another program has the file open, close it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The history file %1 could not be read to check it because the disk it is on is full, so nothing is saved to it yet. Free some space on that disk: the file is tried again every few seconds, and the changes kept meanwhile are saved once it is read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

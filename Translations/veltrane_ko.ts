@@ -1990,6 +1990,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The scan was stopped while it waited for the history, so nothing of it was saved. Please scan again once the history can be read.</source>
         <translation>기록을 기다리는 동안 검사를 중지했습니다. 이번 검사는 아무것도 저장되지 않았습니다. 기록을 읽을 수 있게 되면 다시 검사해 주세요.</translation>
     </message>
+    <message>
+        <source>The history could not be read because the disk it is on is full, so this scan was not saved. Free some space on that disk, then scan again.</source>
+        <translation>기록이 있는 디스크가 가득 차서 기록을 읽지 못했기 때문에 이번 검사는 저장되지 않았습니다. 그 디스크의 공간을 확보한 뒤 다시 검사해 주세요.</translation>
+    </message>
 </context>
 <context>
     <name>ScanReport</name>
@@ -2266,6 +2270,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>The history file %1 could not be read to check it (%2), so nothing is saved to it yet: what this run records is kept and saved once a check reads the whole file. It is tried again every few seconds; if another program has the file open, close it.</source>
         <translation>기록 파일 %1을(를) 확인하려고 읽지 못해서(%2) 아직 아무것도 저장하지 않았습니다. 이번 실행에서 기록하는 내용은 보관해 두었다가 파일 전체를 읽어 확인하면 저장합니다. 몇 초마다 다시 시도하니, 다른 프로그램에서 이 파일을 열어 두었다면 닫아 주세요.</translation>
+    </message>
+    <message>
+        <source>The history file %1 could not be read to check it because the disk it is on is full, so nothing is saved to it yet. Free some space on that disk: the file is tried again every few seconds, and the changes kept meanwhile are saved once it is read.</source>
+        <translation>기록 파일 %1이(가) 있는 디스크가 가득 차서 확인하려고 읽지 못했기 때문에 아직 아무것도 저장하지 않았습니다. 그 디스크의 공간을 확보해 주세요. 몇 초마다 다시 시도하며, 그동안 보관해 둔 변경 내용은 파일을 읽으면 저장합니다.</translation>
     </message>
 </context>
 <context>
