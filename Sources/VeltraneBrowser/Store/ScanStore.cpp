@@ -3,6 +3,9 @@
 // ScanStoreSchema.cpp's, running statements ScanStoreStatements.cpp's, the expiry
 // ScanStoreExpiry.cpp's and the upgrade of an older version's file ScanStoreUpgrade.cpp's.
 #include "Store/ScanStore.h"
+
+#include "Store/HeldForm.h"
+#include "Store/HeldWrites.h"
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStoreSql.h"
 #include "Store/WriteTurn.h"
@@ -35,7 +38,7 @@ const QString memoryPath = QStringLiteral(":memory:");
 
 // The user_version migrate() brings a file to. A file of a higher one was made by a newer copy of
 // the application, whose schema this one does not know: it is never changed.
-constexpr qint64 kSchemaVersion = 6;
+constexpr qint64 kSchemaVersion = 7;
 
 // The files SQLite keeps beside the history file.
 const char *const sideFiles[] = {"-journal", "-wal", "-shm"};
@@ -701,13 +704,19 @@ std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write, cons
     // Made as data only when it is held: most writes are made at once.
     if (m_health->caughtUp() && !m_health->failed())
         return std::nullopt;
-    switch (m_health->hold(std::move(write), kept())) {
+    QJsonObject form = kept();
+    keepChoices(write, form);
+    QString why;
+    switch (m_health->hold(std::move(write), form, &why)) {
     case HistoryHealth::Hold::writeNow:
         return std::nullopt;
     case HistoryHealth::Hold::held:
         if (m_hooks.whenHeld)
             m_hooks.whenHeld();
         return true;
+    case HistoryHealth::Hold::unkept:
+        m_lastError = HeldWrites::unkeptText(why);
+        return false;
     case HistoryHealth::Hold::refused:
         break;
     }
@@ -719,12 +728,33 @@ bool ScanStore::handedOver(std::function<bool(ScanStore &)> write, const std::fu
 {
     // Only a store that shares its turn has a history's thread beside it to hand the write to; a
     // write inside a batch fails with its batch.
-    if (!holds() || !m_turn || m_depth > 0 || !lockedOut() || !m_health->handOver(std::move(write), kept()))
+    if (!holds() || !m_turn || m_depth > 0 || !lockedOut())
         return false;
+    QJsonObject form = kept();
+    keepChoices(write, form);
+    QString why;
+    if (!m_health->handOver(std::move(write), form, &why)) {
+        if (!why.isEmpty())
+            m_lastError = HeldWrites::unkeptText(why);
+        return false;
+    }
     m_lastError.clear();
     if (m_hooks.whenHeld)
         m_hooks.whenHeld();
     return true;
+}
+
+void ScanStore::keepChoices(std::function<bool(ScanStore &)> &write, QJsonObject &form) const
+{
+    // What the owner chose not to store is not kept either, and the write is made as it was kept,
+    // as a direct write would have been made now.
+    if (storeText())
+        return;
+    form = HeldForm::withoutTexts(form);
+    try {
+        write = HeldForm::replay(form);
+    } catch (const DecodeError &) {
+    }
 }
 
 bool ScanStore::isNewHistory(const QString &path)
