@@ -38,7 +38,7 @@ const QString memoryPath = QStringLiteral(":memory:");
 
 // The user_version migrate() brings a file to. A file of a higher one was made by a newer copy of
 // the application, whose schema this one does not know: it is never changed.
-constexpr qint64 kSchemaVersion = 7;
+constexpr qint64 kSchemaVersion = 6;
 
 // The files SQLite keeps beside the history file.
 const char *const sideFiles[] = {"-journal", "-wal", "-shm"};

@@ -1,6 +1,5 @@
 // The history's tables: made where missing, and the columns later versions added to older files.
 #include "Store/ScanStore.h"
-#include "Store/HeldWrites.h"
 #include "Store/ScanStoreSql.h"
 
 #include <QSet>
@@ -65,7 +64,7 @@ bool ScanStore::createSchema()
         && (addMissingColumns(QStringLiteral("found"), foundColumns), true)
         && step("CREATE TABLE IF NOT EXISTS dismissed (url TEXT PRIMARY KEY, site TEXT NOT NULL, at REAL NOT NULL)")
         && step("CREATE INDEX IF NOT EXISTS runs_post ON runs (post, id)")
-        && step("CREATE INDEX IF NOT EXISTS runs_site ON runs (site, id)") && HeldWrites::makeTables(*this);
+        && step("CREATE INDEX IF NOT EXISTS runs_site ON runs (site, id)");
 }
 
 QSet<QString> ScanStore::columnsOf(const QString &table)

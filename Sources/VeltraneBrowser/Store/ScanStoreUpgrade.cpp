@@ -97,8 +97,9 @@ const Part parts[] = {
     // thread) and a found post's comments. Columns alone: the open adds them, this raises the version.
     {Kind::columns, "thread_counts", "", 6},
     // The history's identity and the numbers of the held writes made in it (HeldWrites): small
-    // tables alone, made by the open too.
-    {Kind::held, "held_made", "", 7},
+    // tables alone, made by the open too, so the version stays (older copies open the file and
+    // leave them be).
+    {Kind::held, "held_made", "", 0},
 };
 
 const char *const totalsNames[] = {"comment_totals", "comment_totals_insert", "comment_totals_delete",
@@ -384,7 +385,7 @@ int ScanStore::nextPart(qint64 version)
             missing = version < part.version || !hasCountColumns();
             break;
         case Kind::held:
-            missing = version < part.version || !names.contains(QStringLiteral("held_made"))
+            missing = !names.contains(QStringLiteral("held_made"))
                 || !names.contains(QStringLiteral("history_identity"));
             break;
         case Kind::totals:
