@@ -102,10 +102,10 @@ QStringList keptFiles(const QString &path)
 {
     const QFileInfo history(path);
     QStringList out;
-    for (const QString &name :
-         QDir(history.absolutePath())
-             .entryList({HeldWrites::runPattern(path), history.fileName() + QStringLiteral("-held.json")},
-                        QDir::AllEntries | QDir::System | QDir::Hidden))
+    for (const QString &name : QDir(history.absolutePath())
+                                   .entryList({history.fileName() + QStringLiteral("-held-*.json"),
+                                               history.fileName() + QStringLiteral("-held.json")},
+                                              QDir::AllEntries | QDir::System | QDir::Hidden))
         out << history.absolutePath() + u'/' + name;
     return out;
 }
@@ -660,9 +660,12 @@ void StoreHeldTest::heldWritesOutliveTheirRun()
 void StoreHeldTest::replayKilledAfterEachWrite_data()
 {
     QTest::addColumn<int>("killAfter");
+    QTest::addColumn<bool>("earlier");   // the file as an earlier version kept it, at the end of its run
     // An owner's day is 20 writes: killed after each, the last before its file is removed.
     for (int n = 1; n <= 20; ++n)
-        QTest::addRow("killed after write %d", n) << n;
+        QTest::addRow("killed after write %d", n) << n << false;
+    for (int n : {1, 11, 20})
+        QTest::addRow("an earlier version's file, killed after write %d", n) << n << true;
 }
 
 // The next start makes the writes an earlier run kept and is killed right after one of them was
@@ -670,12 +673,33 @@ void StoreHeldTest::replayKilledAfterEachWrite_data()
 void StoreHeldTest::replayKilledAfterEachWrite()
 {
     QFETCH(int, killAfter);
+    QFETCH(bool, earlier);
     const QString path = newHistory();
     const QString direct = newHistory();
     const QDateTime now = dayTime();
     QVERIFY(twoHistories(path, direct, now, {QString()}));
     QCOMPARE(holdDay(path, now), qsizetype(20));
     QCOMPARE(keptFiles(path).size(), 1);
+    if (earlier) {
+        // The same writes in the file an earlier version kept: one object, the writes unnumbered.
+        QFile kept(keptFiles(path).first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = kept.readAll().split('\n');
+        kept.close();
+        QVERIFY(kept.remove());
+        QJsonArray writes;
+        for (const QByteArray &line : lines.mid(1, lines.size() - 2)) {
+            QJsonObject write = QJsonDocument::fromJson(line).object();
+            write.remove("n");
+            writes.append(write);
+        }
+        QFile file(path + "-held.json");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QJsonDocument(
+                QJsonObject{{"format", "veltrane-held-writes"}, {"version", 1}, {"history", path}, {"writes", writes}})
+                .toJson(QJsonDocument::Compact));
+    }
 
     QProcess program;
     const QStringList said = startWriter(program, {path, "start", QString::number(killAfter)}, "caught up");
@@ -788,6 +812,20 @@ void StoreHeldTest::keptFileNotOfItsHistoryIsRefused()
         QVERIFY(writeEarlierRun(path));
         const QString kept = keptFiles(other).first();
         QVERIFY(QFile::rename(kept, QFileInfo(path).absolutePath() + QStringLiteral("/scans.sqlite-held-0.json")));
+    } else if (kind == "identity") {
+        QVERIFY(writeEarlierRun(path));
+        QCOMPARE(holdDay(path, now), qsizetype(20));
+        QFile file(keptFiles(path).first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        const qsizetype end = bytes.indexOf('\n');
+        QJsonObject head = QJsonDocument::fromJson(bytes.left(end)).object();
+        head.insert("identity", "0123456789abcdef0123456789abcdef");
+        head.insert("inode", -1);
+        bytes.replace(0, end, QJsonDocument(head).toJson(QJsonDocument::Compact));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
     } else if (kind == "legacy") {
         QVERIFY(writeEarlierRun(path));
         const QJsonObject write{{"op", "markKept"}, {"args", QJsonArray{yt, QJsonArray{"c1"}, 1.7e12}}};

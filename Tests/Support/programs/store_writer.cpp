@@ -90,7 +90,8 @@ int hold(QCoreApplication &app, const QStringList &args)
         std::signal(SIGXFSZ, SIG_IGN);
         qint64 largest = 0;
         const QFileInfo history(args.at(1));
-        for (const QFileInfo &file : QDir(history.absolutePath()).entryInfoList({HeldWrites::runPattern(args.at(1))}))
+        for (const QFileInfo &file :
+             QDir(history.absolutePath()).entryInfoList({history.fileName() + QStringLiteral("-held-*.json")}))
             largest = std::max(largest, file.size());
         rlimit limit{};
         limit.rlim_cur = limit.rlim_max = rlim_t(largest);
