@@ -398,11 +398,11 @@ QString HeldWrites::refuse(const QString &path, const QString &why) const
                                                 &moved);
     qWarning("the changes kept for the history in %s were refused: %s", qPrintable(path), qPrintable(why));
     return aside.isEmpty()
-        ? tr("The changes kept for the history at the end of the last run could not be read (%1: %2), so none of "
-             "them were saved to it. The file could not be moved aside either (%3); move it elsewhere to keep it.")
+        ? tr("The changes an earlier run kept for the history could not be read (%1: %2), so none of them were saved "
+             "to it. The file could not be moved aside either (%3); move it elsewhere to keep it.")
               .arg(path, why, moved)
-        : tr("The changes kept for the history at the end of the last run could not be read (%1), so none of them "
-             "were saved to it. The file was kept as %2.")
+        : tr("The changes an earlier run kept for the history could not be read (%1), so none of them were saved to "
+             "it. The file was kept as %2.")
               .arg(why, aside);
 }
 
