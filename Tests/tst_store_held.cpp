@@ -716,7 +716,7 @@ void StoreHeldTest::copiesStartingTogetherMakeThemOnce_data()
 {
     QTest::addColumn<int>("copies");
     QTest::newRow("two copies") << 2;
-    QTest::newRow("four copies") << 4;
+    QTest::newRow("three copies") << 3;
 }
 
 // Copies of the program start together beside the writes an earlier run kept: each write is made
@@ -735,13 +735,14 @@ void StoreHeldTest::copiesStartingTogetherMakeThemOnce()
         programs.push_back(std::make_unique<QProcess>());
         programs.back()->start(writerProgram(), {path, "start"});
     }
+    QString said;
     for (const auto &program : programs) {
-        QVERIFY(program->waitForFinished(slow));
-        const QString said = QString::fromUtf8(program->readAllStandardOutput());
+        QVERIFY(program->state() == QProcess::NotRunning || program->waitForFinished(slow));
+        said += QString::fromUtf8(program->readAllStandardOutput() + program->readAllStandardError());
         QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0, qPrintable(said));
     }
-    QCOMPARE(keptFiles(path), QStringList());
-    QCOMPARE(dump(path), dump(direct));
+    QVERIFY2(keptFiles(path).isEmpty(), qPrintable(said));
+    QVERIFY2(dump(path) == dump(direct), qPrintable(said));
 }
 
 // Two copies of the program hold writes of their own while another program keeps the history

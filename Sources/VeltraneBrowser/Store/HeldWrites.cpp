@@ -252,7 +252,11 @@ bool HeldWrites::makeOnce(ScanStore &store, const QString &run, qint64 number, c
         const QString why = store.lastError();
         store.transaction(record);
         store.m_lastError = why;
+        return false;
     }
+    // Nothing of it is in (the file was busy with another copy, or could not be read or
+    // committed): it stays held and is tried again.
+    store.m_lastRc = SQLITE_BUSY;
     return false;
 }
 
@@ -279,6 +283,8 @@ HeldWrites::Taken HeldWrites::take(const QString &identity)
             || std::any_of(m_taken.cbegin(), m_taken.cend(), [&](const Taking &t) { return t.path == path; }))
             continue;
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && errno == ENOENT)   // made and removed by another copy meanwhile
+            continue;
         if (fd < 0) {
             taken.refusals << refuse(path, errno == ELOOP ? QStringLiteral("a link") : errorText(errno));
             continue;

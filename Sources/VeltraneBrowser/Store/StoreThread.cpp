@@ -133,7 +133,10 @@ bool StoreThread::takeKept(ScanStore *side)
     if (m_keptTaken || !m_heldWrites)
         return true;
     // Bound to the history they were held for: its identity is read first.
-    const std::optional<QString> identity = HeldWrites::identity(*side);
+    std::optional<QString> identity = HeldWrites::identity(*side);
+    // An open that another copy's write kept from making its tables makes them now.
+    if (!identity && HeldWrites::makeTables(*side))
+        identity = HeldWrites::identity(*side);
     if (!identity)
         return false;
     m_keptTaken = true;
