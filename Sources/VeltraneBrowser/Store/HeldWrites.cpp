@@ -247,7 +247,12 @@ bool HeldWrites::makeOnce(ScanStore &store, const QString &run, qint64 number, c
             whenMade();
         return true;
     }
-    if (failed && !store.lockedOut()) {
+    // The file's state, not the write's: busy with another copy, its log's index contended, a
+    // read error, the disk full. The write stays held and is tried again.
+    const int primary = store.m_lastRc & 0xff;
+    const bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL
+        || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL;
+    if (failed && !transient) {
         // Never made again: it failed as it would have then.
         const QString why = store.lastError();
         store.transaction(record);
