@@ -5,6 +5,7 @@
 #include "LanguageScope.h"
 #include "BridgeHarness.h"
 #include "FixtureSite.h"
+#include "LockingProgram.h"
 #include "PageTools.h"
 #include "ScriptedAlerts.h"
 #include "StoreTestData.h"
@@ -958,8 +959,8 @@ private slots:
     }
 
     // A scan that cannot show the post whole tells the agent so: not complete, what was read in
-    // its status, and the post's history as it was. A signed-out read that reaches the site's
-    // count is complete.
+    // its status, and the post's history as it was; its run in the history counts what it read,
+    // not the post's stored total. A signed-out read that reaches the site's count is complete.
     void partReadToTheAgent_data()
     {
         QTest::addColumn<int>("threads");   // threads the site serves a browser signed out; -1: all
@@ -992,10 +993,21 @@ private slots:
         const QString status = state.value(QStringLiteral("status")).toString();
         const QString readOf =
             byLanguage(QStringLiteral("게시물 댓글 %1개 중 %2개만 수집했습니다.").arg(before).arg(read),
-                       QStringLiteral("Read %1 of the post's %2 comments:").arg(read).arg(before));
+                       QStringLiteral("Read %1 of the post's %2 comments.").arg(read).arg(before));
         QVERIFY2(status.contains(readOf) != complete, qPrintable(status));
         QCOMPARE(read < before, !complete);
         QCOMPARE(storedTotal(), before);
+
+        const QJsonObject history = result(live(QStringLiteral("history"),
+                                                {{QStringLiteral("post"), state.value(QStringLiteral("url"))}}))
+                                        .toObject();
+        const QJsonArray runs = history.value(QStringLiteral("runs")).toArray();
+        QVERIFY(!runs.isEmpty());
+        const QJsonObject last = runs.last().toObject();
+        QCOMPARE(last.value(QStringLiteral("kind")).toString(), QStringLiteral("scan"));
+        QCOMPARE(last.value(QStringLiteral("partial")).toString().isEmpty(), complete);
+        QCOMPARE(last.value(QStringLiteral("total")).toInt(), int(read));
+        QCOMPARE(last.value(QStringLiteral("flagged")).toInt(), int(idsOf(state, isSpam).size()));
     }
 
     // Picking on a scanned post: exactly the chosen spam comments in page order, the model's
@@ -1041,14 +1053,20 @@ private slots:
     {
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("the owner confirms") << true << false;
-        QTest::newRow("the owner cancels") << false << false;
-        QTest::newRow("the history refuses the marks") << true << true;
+        QTest::addColumn<bool>("locked");   // another program keeps the history locked meanwhile
+        QTest::newRow("the owner confirms") << true << false << false;
+        QTest::newRow("the owner cancels") << false << false << false;
+        QTest::newRow("the history refuses the marks") << true << true << false;
+        QTest::newRow("another program keeps the history locked") << true << false << true;
     }
+    // The owner's answer and what the history took reach the agent; deletions that wait for a
+    // history another program keeps locked are not recorded yet, the reply and the history's
+    // say how many changes wait, and they reach the history once the program lets go.
     void requestDelete()
     {
         QFETCH(bool, confirm);
         QFETCH(bool, refused);
+        QFETCH(bool, locked);
         const QJsonObject state = scannedPost();
         const QStringList spam = idsOf(state, isSpam);
         QVERIFY(spam.size() >= 2);
@@ -1061,6 +1079,13 @@ private slots:
             QVERIFY(raw.exec(
                 "CREATE TRIGGER refuse BEFORE UPDATE OF deleted_at ON comments BEGIN SELECT RAISE(ABORT, 'no room for the marks'); END"));
         auto dropped = qScopeGuard([&] { raw.exec("DROP TRIGGER IF EXISTS refuse"); });
+        std::unique_ptr<vt::test::LockingProgram> other;
+        if (locked) {
+            other = std::make_unique<vt::test::LockingProgram>(m_live->store().path(),
+                                                               vt::test::LockingProgram::Kind::writing);
+            if (QTest::currentTestFailed())
+                return;
+        }
 
         const QJsonObject reply = live(QStringLiteral("request_delete"),
                                        {{QStringLiteral("url"), state.value(QStringLiteral("url"))},
@@ -1070,9 +1095,36 @@ private slots:
         QCOMPARE(m_alerts.last.buttons.value(1), byLanguage(QStringLiteral("2개 삭제"), QStringLiteral("Delete 2")));
         const QJsonObject after = result(reply).toObject();
         QCOMPARE(after.value(QStringLiteral("deleted")), QJsonValue(confirm ? 2 : 0));
-        QCOMPARE(after.value(QStringLiteral("recorded")), QJsonValue(!refused));
+        QVERIFY2(after.value(QStringLiteral("recorded")) == QJsonValue(!refused && !locked),
+                 qPrintable(after.value(QStringLiteral("historyError")).toString()));
         QVERIFY2(after.value(QStringLiteral("historyError")).toString().contains("no room for the marks") == refused,
                  qPrintable(after.value(QStringLiteral("historyError")).toString()));
+        if (locked) {
+            const int held = after.value(QStringLiteral("held")).toInt();
+            QVERIFY2(held > 0, qPrintable(jsonText(after)));
+            const QString waits = AgentController::heldMessage(held,
+                                                               AgentController::tr(
+                                                                   "Another program keeps the history file %1 locked.")
+                                                                   .arg(m_live->store().path()));
+            QCOMPARE(after.value(QStringLiteral("historyError")).toString(), waits);
+            // The history's own reply names them, and lacks them, until the program lets go.
+            QJsonObject history = result(live(QStringLiteral("history"))).toObject();
+            QCOMPARE(history.value(QStringLiteral("held")).toInt(), held);
+            QCOMPARE(history.value(QStringLiteral("historyError")).toString(), waits);
+            QVERIFY(other->letGo());
+            QTRY_VERIFY_WITH_TIMEOUT(!(history = result(live(QStringLiteral("history"))).toObject())
+                                          .contains(QStringLiteral("held")),
+                                     kSlowMs);
+            QVERIFY2(!history.contains(QStringLiteral("historyError")), qPrintable(jsonText(history)));
+            const QJsonObject stored = result(live(QStringLiteral("history"),
+                                                   {{QStringLiteral("post"), state.value(QStringLiteral("url"))}}))
+                                           .toObject();
+            QStringList deleted;
+            for (const QJsonValue &v : stored.value(QStringLiteral("comments")).toArray())
+                if (v.toObject().contains(QStringLiteral("deletedAt")))
+                    deleted << v.toObject().value(QStringLiteral("id")).toString();
+            QVERIFY2(deleted.contains(picks.at(0)) && deleted.contains(picks.at(1)), qPrintable(deleted.join(' ')));
+        }
         const QStringList left = idsOf(after, [](const QJsonObject &) { return true; });
         const QSet<QString> gone = m_yt->deleted(kPostVideo) - before;
         if (confirm) {

@@ -18,6 +18,7 @@
 #include "Shell/AppState.h"
 #include "Shell/MainWindow.h"
 #include "Shell/PostDock.h"
+#include "Shell/PostDockActions.h"
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WorkspaceSidebar.h"
 #include "Shell/WorkspaceView.h"
@@ -28,6 +29,7 @@
 #include "Store/WriteTurn.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
+#include "Theme/ElidedLabel.h"
 #include "Theme/IconButton.h"
 #include "YouTubeFixture.h"
 
@@ -201,9 +203,11 @@ class DamagedFilesTest : public QObject {
     QStringList dockLines() const
     {
         QStringList lines;
+        // A line cut to its row is read whole, as its tooltip shows it.
         for (QLabel *label : window->workspace()->dock()->findChildren<QLabel *>())
             if (label->isVisible())
-                lines << label->text();
+                lines << (qobject_cast<ElidedLabel *>(label) ? qobject_cast<ElidedLabel *>(label)->fullText()
+                                                             : label->text());
         return lines;
     }
 
@@ -495,6 +499,77 @@ private slots:
         QVERIFY(scanned.value("ok").toBool());
         QCOMPARE(scanned.value("result").toObject().value("recorded").toBool(false), true);
         QVERIFY(!command(*state, "history").value("result").toObject().contains("historyError"));
+    }
+
+    void longLineAtTheListsFoot_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("said");   // a part of the line, in the window's language
+        QTest::newRow("the history unread while another program keeps it locked")
+            << "locked" << byLanguage("다른 프로그램이 잠가 두었습니다", "another program keeps it locked");
+        QTest::newRow("the changes kept at the last quit refused")
+            << "refused" << byLanguage("보관해 두었습니다", "The file was kept as");
+    }
+
+    // A long line under the post list (why the history waits, or why the changes the last run
+    // kept were refused) shows in the row's two lines, whole in its tooltip, and the buttons above
+    // it stay where they were when it comes and goes: none moves under the pointer.
+    void longLineAtTheListsFoot()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, said);
+        const QString path = ScanStore::defaultPath();
+        QVERIFY(writeHistory(path));
+        std::unique_ptr<vt::test::LockingProgram> other;
+        if (cause == "locked") {
+            other = std::make_unique<vt::test::LockingProgram>(path);
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            QFile kept(path + QStringLiteral("-held.json"));
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+            QVERIFY(kept.write("not the changes") > 0);
+        }
+        state = std::make_unique<AppState>();
+        state->spam()->store()->health()->lockWaitMs = 300;
+        window = std::make_unique<MainWindow>(state.get(), &AppSettings::shared());
+        window->resize(1280, 720);
+        window->show();
+        PostDock *dock = window->workspace()->dock();
+        auto *actions = dock->findChild<PostDockActions *>();
+        QVERIFY(actions);
+        QTRY_VERIFY2_WITH_TIMEOUT(dock->statusText().contains(said), qPrintable(dock->statusText()), slow);
+        const QString whole = dock->statusText();
+        // The label that shows it: its text begins as the line does.
+        const auto shownIn = [&]() -> QLabel * {
+            for (QLabel *label : dock->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty() && whole.startsWith(label->text().left(12)))
+                    return label;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn() && shownIn()->width() > 0, slow);
+        QLabel *line = shownIn();
+        // What it shows, wrapped at its width, takes two lines at most and fits its height; the whole
+        // line is in the tooltip.
+        const QFontMetrics metrics(line->font());
+        const QRect room = line->contentsRect();
+        const int lines =
+            metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, line->text()).height()
+            / metrics.lineSpacing();
+        QVERIFY2(lines <= 2 && lines * metrics.lineSpacing() <= room.height(),
+                 qPrintable(QStringLiteral("%1 lines in a label of %2 px: %3")
+                                .arg(lines)
+                                .arg(room.height())
+                                .arg(line->text())));
+        QVERIFY2(line->toolTip().contains(whole.toHtmlEscaped()), qPrintable(line->toolTip()));
+        const int at = actions->mapTo(window.get(), QPoint()).y();
+        if (!other)
+            return;
+        // The program lets go: the line goes, and the buttons stay.
+        QVERIFY(other->letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(!dock->statusText().contains(said), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->spam()->store()->awaitsCheck(), slow);
+        QCOMPARE(actions->mapTo(window.get(), QPoint()).y(), at);
     }
 
     // The agent's scan while another program keeps the history locked for good: the page is

@@ -5,13 +5,22 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
-#include <cmath>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +75,7 @@ private slots:
     void cancelledJobKeepsEarlierFile();
     void windowWritesDuringTheExportRead_data();
     void windowWritesDuringTheExportRead();
+    void nameSwappedForALinkWhileSaving();
 
 private:
     QTemporaryDir m_dir;
@@ -536,6 +546,64 @@ void ExportTest::windowWritesDuringTheExportRead()
     QVERIFY2(!result.failed, qPrintable(result.message));
     QCOMPARE(result.rows, 5000);   // the export shows the history as it was when its read began
     QVERIFY(window.lastError().isEmpty());
+}
+
+void ExportTest::nameSwappedForALinkWhileSaving()
+{
+    // Someone who can write the export folder swaps the chosen name between a plain file and a link
+    // to a pipe while exports save there, one after another: the pipe stays a pipe.
+    QTemporaryDir dir;
+    ScanStore store(dir.filePath("history.sqlite"));
+    QVERIFY(store.remember("youtube", "https://www.youtube.com/watch?v=abc", vt::test::makePage("c", 200), std::nullopt,
+                           QDateTime::currentDateTime()));
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath("pipe"));
+    QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+    const QString path = folder.filePath("history.csv");
+    auto isPipe = [&] {
+        struct stat info { };
+        return ::lstat(pipe.constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+    };
+
+    std::atomic_bool stop = false;
+    std::thread swapper([&] {
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray link = QFile::encodeName(folder.filePath("link.tmp"));
+        const QByteArray plain = QFile::encodeName(folder.filePath("plain.tmp"));
+        while (!stop) {
+            ::unlink(link.constData());
+            if (::symlink(pipe.constData(), link.constData()) == 0)
+                ::rename(link.constData(), name.constData());
+            const int fd = ::open(plain.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                ::rename(plain.constData(), name.constData());
+            }
+        }
+    });
+    auto join = qScopeGuard([&] {
+        stop = true;
+        swapper.join();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int exports = 0;
+    QStringList odd;   // failures that are no refusal
+    while (isPipe() && exports < 400 && clock.elapsed() < 30000) {
+        const ScanExport::Result result = ScanExport::save(store, path);
+        ++exports;
+        if (result.failed && result.failure->kind != ScanExport::Failure::Kind::refused)
+            odd.append(result.message);
+    }
+    join.dismiss();
+    stop = true;
+    swapper.join();
+    QVERIFY2(isPipe(), qPrintable(QStringLiteral("replaced after %1 exports").arg(exports)));
+    QVERIFY2(odd.isEmpty(), qPrintable(odd.join('\n')));
+    // No export left its unfinished file beside the name or the pipe.
+    const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : left)
+        QVERIFY2(QStringList({"pipe", "history.csv", "link.tmp", "plain.tmp"}).contains(entry), qPrintable(entry));
 }
 
 int main(int argc, char **argv)

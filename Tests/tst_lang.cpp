@@ -551,9 +551,10 @@ private slots:
             } else if (xml.isEndElement() && xml.name() == u"message" && numerus) {
                 ++counted;
                 const bool filled = forms.size() == 2 && !forms.contains(QString());
-                // A count wider than tr()'s int is placed as %1 by the caller; either way the singular shows it.
-                const bool shown = forms.first().contains("%n")
-                    || (!source.contains("%n") && forms.first().contains("%1"));
+                // A count wider than tr()'s int is placed as %1 by the caller; either way the singular shows
+                // it. A text that only chooses its words by the count ("Quit and keep it") shows none.
+                const bool shown = source.contains("%n") ? forms.first().contains("%n")
+                                                         : !source.contains("%1") || forms.first().contains("%1");
                 if (!filled || forms.join(QString()).contains(QLatin1String("(s)")) || !shown)
                     faults << source;
             }

@@ -2,7 +2,8 @@
 // Flagged tab, the owner unticks all and ticks two comments, deletes, and answers the one
 // confirmation. Confirmed, the site has exactly those two deleted and the panel moves them to
 // the Deleted tab; cancelled, nothing is deleted and the panel still offers them. Throughout a
-// deletion the post tiles and the panel's Flagged count name the same number.
+// deletion the post tiles, the post's heading in the panel and the panel's Flagged count name the
+// same number.
 #include "Await.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
@@ -13,6 +14,7 @@
 
 #include "Base/AppSettings.h"
 #include "Browser/Browser.h"
+#include "Panel/CommentListModel.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
@@ -161,8 +163,8 @@ private slots:
     }
 
     // The tiles count each post's flagged comments and the panel's foot the site's: as each
-    // comment goes, both change in the same turn, so that no screen shows "17 flagged" beside
-    // "Flagged 18". The rows fade out as they would with motion on, which keeps the panel's own
+    // comment goes, they change in the same turn, and so do the post's heading in the panel and
+    // the header's Deleted count, so that no screen shows "17 flagged" beside "Flagged 18". The rows fade out as they would with motion on, which keeps the panel's own
     // read of the history a while behind the deletion.
     void tilesAndFootCountAlike()
     {
@@ -190,6 +192,19 @@ private slots:
             return sum;
         };
         const auto footed = [panel] { return panel->tabs()->count(PanelTab::spam); };
+        // The post's heading over its comments and its own tile: their flagged counts as drawn.
+        const QString counted = ScanStore::canonical(YouTubeFixture::watchUrl(kCounted).toString())->url;
+        const auto headed = [panel, counted] {
+            const CommentListModel *list = panel->listModel();
+            const int row = list->headingRow(counted);
+            return row < 0 ? -1 : list->postOf(row).flagged;
+        };
+        const auto ownTile = [dock, counted] {
+            for (const PostTile *tile : dock->tiles())
+                if (tile->post().url == counted)
+                    return tile->post().flagged;
+            return -1;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(!dock->tiles().isEmpty() && tiled() == footed() && footed() > 0, kSlow);
         bar->deselectAllButton()->click();
         // Threads alone: each goes by its own request.
@@ -206,6 +221,13 @@ private slots:
             ++turns;
             if (tiled() != footed())
                 differed << QStringLiteral("%1 flagged beside Flagged %2").arg(tiled()).arg(footed());
+            if (panel->deletedButton()->text() != vm->deletedTitle(QLocale::system()))
+                differed << QStringLiteral("%1 in the header beside Deleted %2 in the tabs")
+                                .arg(panel->deletedButton()->text())
+                                .arg(panel->tabs()->count(PanelTab::deleted));
+            if (headed() >= 0 && headed() != ownTile())
+                differed
+                    << QStringLiteral("%1 flagged in the heading beside %2 on its tile").arg(headed()).arg(ownTile());
         });
         const int before = footed();
         m_alerts.answer = 1;
@@ -221,6 +243,7 @@ private slots:
         QVERIFY2(differed.isEmpty(), qPrintable(differed.mid(0, 5).join(QStringLiteral("; "))));
         QVERIFY(footed() <= before - int(picks.size()));
         QCOMPARE(tiled(), footed());
+        QCOMPARE(headed(), ownTile());
     }
 };
 

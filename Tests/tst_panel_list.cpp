@@ -55,10 +55,14 @@ void oneTurn()
     QCoreApplication::processEvents();
 }
 
-// The row at the top of the list, by id, and how far above the view's top it starts.
+// The row at the top of the list, by id, and how far above the view's top it starts. QListView's
+// indexAt reads the scroll offset before it runs a layout the view has pending and the row's place
+// after it: a layout that keeps the top row by moving the offset (rows above it grew) read as no row
+// at all, though the view shows that row. A first call runs that layout, so both come from one.
 std::pair<QString, int> place(SpamPanel &panel)
 {
     QListView *view = panel.list();
+    view->indexAt(QPoint());
     const QModelIndex top = view->indexAt(QPoint(view->viewport()->width() / 2, 0));
     if (!top.isValid())
         return {};

@@ -156,16 +156,18 @@ private slots:
             << "Load latest posts|off|plain|full"
             << "-"
             << "Sign in to Instagram|off";
-        QTest::newRow("posts, none ticked") << In{.siteName = "YouTube", .count = 3} << false << "idle"
-                                            << "Load 30 more|on|plain|natural"
-                                            << "Check for spam|off|Tick the posts to check."
-                                            << "-";
-        QTest::newRow("posts, two ticked") << In{.siteName = "YouTube", .count = 3, .ticked = 2} << false << "idle"
-                                           << "Load 30 more|on|plain|natural"
-                                           << "Check 2 for spam|on|Checks the ticked posts one by one."
-                                           << "-";
+        QTest::newRow("posts, none ticked")
+            << In{.siteName = "YouTube", .count = 3, .signedIn = true} << false << "idle"
+            << "Load 30 more|on|plain|natural"
+            << "Check for spam|off|Tick the posts to check."
+            << "-";
+        QTest::newRow("posts, two ticked")
+            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .signedIn = true} << false << "idle"
+            << "Load 30 more|on|plain|natural"
+            << "Check 2 for spam|on|Checks the ticked posts one by one."
+            << "-";
         QTest::newRow("posts, two ticked, locked")
-            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .locked = true} << false << "idle"
+            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .signedIn = true, .locked = true} << false << "idle"
             << "Load 30 more|off|plain|natural"
             << "Check 2 for spam|off|Checks the ticked posts one by one."
             << "-";
@@ -176,18 +178,21 @@ private slots:
             << "Check 2 for spam|off|Checks the ticked posts one by one."
             << "-";
         QTest::newRow("AI check being prepared")
-            << In{.siteName = "YouTube", .count = 3, .preparing = true} << false << "progress, stop off"
+            << In{.siteName = "YouTube", .count = 3, .signedIn = true, .preparing = true} << false
+            << "progress, stop off"
             << "Load 30 more|on|plain|natural"
             << "Check for spam|off|Tick the posts to check."
             << "-";
-        QTest::newRow("queue scan") << In{.siteName = "YouTube", .count = 3, .working = true, .touring = true} << false
-                                    << "progress, stop on"
-                                    << "Load 30 more|off|plain|natural"
-                                    << "Check for spam|off|Tick the posts to check."
-                                    << "-";
+        QTest::newRow("queue scan")
+            << In{.siteName = "YouTube", .count = 3, .signedIn = true, .working = true, .touring = true} << false
+            << "progress, stop on"
+            << "Load 30 more|off|plain|natural"
+            << "Check for spam|off|Tick the posts to check."
+            << "-";
         QTest::newRow("deletion with a scan flag set") << In{.siteName = "YouTube",
                                                              .count = 3,
                                                              .ticked = 1,
+                                                             .signedIn = true,
                                                              .working = true,
                                                              .scanning = true,
                                                              .touring = true,
@@ -196,9 +201,24 @@ private slots:
                                                        << "Load 30 more|off|plain|natural"
                                                        << "Check 1 for spam|off|Checks the ticked posts one by one."
                                                        << "-";
+        // Signed out, more posts come only after a sign-in, which stands where loading would.
+        QTest::newRow("posts, signed out") << In{.siteName = "YouTube", .count = 3, .ticked = 2} << false << "idle"
+                                           << "-"
+                                           << "Check 2 for spam|on|Checks the ticked posts one by one."
+                                           << "Sign in to YouTube|on";
+        QTest::newRow("posts, signed out, the whole channel listed, locked")
+            << In{.siteName = "Instagram", .count = 1, .locked = true, .listedWhole = true} << false << "idle"
+            << "-"
+            << "Check for spam|off|Tick the posts to check."
+            << "Sign in to Instagram|off";
+        QTest::newRow("Korean, posts, signed out") << In{.siteName = "Instagram", .count = 1} << true << "idle"
+                                                   << "-"
+                                                   << "스팸 검사|off|검사할 게시물을 체크하세요."
+                                                   << "Instagram 로그인|on";
         // After a load that found nothing new, another load would only say so again.
         QTest::newRow("posts, nothing more to load")
-            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .nothingMore = true} << false << "idle"
+            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .signedIn = true, .nothingMore = true} << false
+            << "idle"
             << "Load 30 more|off|plain|natural"
             << "Check 2 for spam|on|Checks the ticked posts one by one."
             << "-";
@@ -209,7 +229,8 @@ private slots:
             << "-";
         // The last load read the channel to its end and listed every post: nothing more to offer.
         QTest::newRow("posts, the whole channel listed")
-            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .listedWhole = true} << false << "idle"
+            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .signedIn = true, .listedWhole = true} << false
+            << "idle"
             << "-"
             << "Check 2 for spam|on|Checks the ticked posts one by one."
             << "-";
@@ -225,7 +246,7 @@ private slots:
             << "-"
             << "-";
         QTest::newRow("Korean, nothing more to load")
-            << In{.siteName = "YouTube", .count = 3, .nothingMore = true} << true << "idle"
+            << In{.siteName = "YouTube", .count = 3, .signedIn = true, .nothingMore = true} << true << "idle"
             << "30개 더 불러오기|off|plain|natural"
             << "스팸 검사|off|검사할 게시물을 체크하세요."
             << "-";
@@ -233,10 +254,11 @@ private slots:
                                                          << "최신 게시물 불러오기|on|plain|full"
                                                          << "-"
                                                          << "Instagram 로그인|on";
-        QTest::newRow("Korean, two ticked") << In{.siteName = "YouTube", .count = 3, .ticked = 2} << true << "idle"
-                                            << "30개 더 불러오기|on|plain|natural"
-                                            << "2개 스팸 검사|on|체크한 게시물을 차례로 검사합니다."
-                                            << "-";
+        QTest::newRow("Korean, two ticked")
+            << In{.siteName = "YouTube", .count = 3, .ticked = 2, .signedIn = true} << true << "idle"
+            << "30개 더 불러오기|on|plain|natural"
+            << "2개 스팸 검사|on|체크한 게시물을 차례로 검사합니다."
+            << "-";
         QTest::newRow("Korean, none ticked, loading")
             << In{.siteName = "YouTube", .count = 3, .working = true, .findingPosts = true} << true << "idle"
             << "불러오기 중지|on|plain|natural"

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -2000,17 +2001,75 @@ private slots:
     }
 };
 
+// CTest runs the program in parts (`--part <name>`), each with its own time limit: the whole of it
+// took up to half an hour on a loaded machine. Every test function belongs to one part; without
+// `--part` the program runs them all.
+const QHash<QString, QStringList> &parts()
+{
+    static const QHash<QString, QStringList> all{
+        {QStringLiteral("open"),
+         {"passes", "pageAnswers", "recordedWhileDeleting", "refusedHistoryWrite", "timedOutDeletion",
+          "deletionGivenUpOn", "commentsWaitIsTimed", "instagramRepliesGoWithTheirThread",
+          "askedReplyRecordedWithItsThread", "unreadRepliesRecorded", "unservedRepliesCounted", "hugeReplyCounts",
+          "pageLeftMidDeletion", "siteStops", "askedFirst"}},
+        {QStringLiteral("threads"),
+         {"storedFindsEveryPickPastTheLimit", "storedDeletionAnnouncesWhatLeaves", "storedCountsUncollectedReplies"}},
+        {QStringLiteral("stored"),
+         {"storedAcrossPosts", "storedInPostOrder", "storedPostFails", "storedNotAllowed", "storedStopped",
+          "storedBlocked", "storedSentToSignIn"}},
+        {QStringLiteral("killed"), {"killedMidDeletion", "killedMidThreadDeletion"}},
+    };
+    return all;
+}
+
+// The arguments for Qt Test: those given, less `--part <name>`, with the part's functions; empty
+// (and why on stderr) when the part is unknown or a test function belongs to no part or to two.
+QStringList partArguments(const QMetaObject &tests, QStringList args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--part"));
+    if (at < 0)
+        return args;
+    const QString part = args.value(at + 1);
+    args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    QStringList functions;
+    for (int i = tests.methodOffset(); i < tests.methodCount(); ++i) {
+        const QMetaMethod method = tests.method(i);
+        const QString name = QString::fromLatin1(method.name());
+        if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private
+            && !name.endsWith(QLatin1String("_data"))
+            && !QStringList{"initTestCase", "cleanupTestCase", "init", "cleanup"}.contains(name))
+            functions << name;
+    }
+    for (const QString &name : std::as_const(functions)) {
+        int in = 0;
+        for (const QStringList &members : parts())
+            in += members.contains(name) ? 1 : 0;
+        if (in != 1) {
+            qCritical("%s belongs to %d parts: give it one", qPrintable(name), in);
+            return {};
+        }
+    }
+    if (!parts().contains(part)) {
+        qCritical("no part named '%s'", qPrintable(part));
+        return {};
+    }
+    return args + parts().value(part);
+}
+
 int main(int argc, char *argv[])
 {
     isolateUserFolders();
     if (!qEnvironmentVariableIsSet("VT_LANG"))
         qputenv("VT_LANG", "en");
     QApplication app(argc, argv);
+    const QStringList args = partArguments(RemovalTest::staticMetaObject, app.arguments());
+    if (args.isEmpty())
+        return 2;
     if (!FixtureSite::startShared())
         return 1;
     RemovalTest tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return QTest::qExec(&tc, args);
 }
 
 #include "tst_removal.moc"

@@ -424,7 +424,7 @@ private slots:
         const bool ko = korean();
         const auto readOf = [ko](int read, int total, const QString &why) {
             return ko ? QStringLiteral("게시물 댓글 %1개 중 %2개만 수집했습니다. %3").arg(total).arg(read).arg(why)
-                      : QStringLiteral("Read %1 of the post's %2 comments: %3").arg(read).arg(total).arg(why);
+                      : QStringLiteral("Read %1 of the post's %2 comments. %3").arg(read).arg(total).arg(why);
         };
         const QString ytVisitor = ko
             ? QStringLiteral("영상 주인 계정으로 로그인하지 않아 유튜브가 방문자가 보는 화면만 "

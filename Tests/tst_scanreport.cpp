@@ -141,7 +141,7 @@ void ScanReportTest::statusLine_data()
     preview.read = 15;
     QTest::newRow("en part of the post read") << false << preview << "" << note
                                               << "14 of 15 comments flagged. Untick anything that isn't spam." + note
-            + " Read 15 of the post's 143 comments: Instagram shows only a preview while you're signed out."
+            + " Read 15 of the post's 143 comments. Instagram shows only a preview while you're signed out."
                                               << StatusKind::warn;
     QTest::newRow("ko part of the post read")
         << true << preview << ""
@@ -154,7 +154,7 @@ void ScanReportTest::statusLine_data()
     noneRead.read = 0;
     QTest::newRow("en none of the post read")
         << false << noneRead << "" << note
-        << "Read 0 of the post's 143 comments: The scan was stopped, so only part of the comments was collected."
+        << "Read 0 of the post's 143 comments. The scan was stopped, so only part of the comments was collected."
         << StatusKind::warn;
     SpamModel::ScanFacts visitor = facts(40, 2);
     visitor.partial = QStringLiteral("instagram.visitor");

@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QFile>
 #include <QProcess>
@@ -852,6 +853,7 @@ void SettingsPanesTest::fileDialogInTheWindowsLanguage()
     QTRY_VERIFY_WITH_TIMEOUT((exportButton = buttonTitled(window, exportTitle)) && exportButton->isEnabled(), 30000);
 
     QStringList buttons;
+    QStringList cut;   // the columns not shown whole
     QString shownFolder;
     QHash<QString, QStringList> rows;   // name -> the texts of its columns
     bool answered = false;
@@ -884,6 +886,20 @@ void SettingsPanesTest::fileDialogInTheWindowsLanguage()
                 || rows.value(QStringLiteral("earlier.csv")).value(3).isEmpty())
                 return;
             look.stop();
+            // Every column within the list's width, as wide as its title and what it shows.
+            QHeaderView *header = view->header();
+            const QFontMetrics titleFont(header->font());
+            const QFontMetrics textFont(view->font());
+            for (int c = 0; c < header->count(); ++c) {
+                const QString title = view->model()->headerData(c, Qt::Horizontal).toString();
+                if (header->sectionViewportPosition(c) + header->sectionSize(c) > view->viewport()->width())
+                    cut << title + QStringLiteral(": past the list's edge");
+                int widest = titleFont.horizontalAdvance(title);
+                for (const QStringList &texts : std::as_const(rows))
+                    widest = std::max(widest, c > 0 ? textFont.horizontalAdvance(texts.value(c)) : 0);
+                if (header->sectionSize(c) < widest)
+                    cut << title + QStringLiteral(": narrower than what it shows");
+            }
             for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
                 buttons << b->text();
             answered = true;
@@ -894,6 +910,7 @@ void SettingsPanesTest::fileDialogInTheWindowsLanguage()
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
     QCOMPARE(shownFolder, QDir(start).absolutePath());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     buttons.sort();
     QStringList expected{save, cancel};
     expected.sort();

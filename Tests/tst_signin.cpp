@@ -406,19 +406,31 @@ private slots:
     // A burst of cookie changes gives one scan, after the last change: a scan comes only once the
     // reports have been quiet for the debounce. Timers run late on a busy machine, never early, so
     // that is checked by when the reports and the scans came, and the single scan where the burst's
-    // reports came within the debounce of each other.
+    // reports came within the debounce of each other. The reports and the scans are kept in the
+    // order they came: a report in the same millisecond as a scan but after it is no report the
+    // scan came after.
     void cookieChangesAreDebounced()
     {
         QTRY_COMPARE_WITH_TIMEOUT(accounts().status(LoginProvider::youtube), LoginStatus::signedOut, slow);
         QElapsedTimer clock;
         clock.start();
-        QList<qint64> reports;
-        QList<qint64> scans;
+        struct Event {
+            bool scan;
+            qint64 at;
+        };
+        QList<Event> events;
         QObject watch;
-        const auto reported = [&] { reports << clock.elapsed(); };
+        const auto reported = [&] { events.append({false, clock.elapsed()}); };
         connect(profile()->cookieStore(), &QWebEngineCookieStore::cookieAdded, &watch, reported);
         connect(profile()->cookieStore(), &QWebEngineCookieStore::cookieRemoved, &watch, reported);
-        connect(&accounts(), &AccountSession::cookiesScanned, &watch, [&] { scans << clock.elapsed(); });
+        connect(&accounts(), &AccountSession::cookiesScanned, &watch, [&] { events.append({true, clock.elapsed()}); });
+        const auto reports = [&] {
+            QList<qint64> at;
+            for (const Event &e : std::as_const(events))
+                if (!e.scan)
+                    at << e.at;
+            return at;
+        };
         auto set = [](const QByteArray &name) {
             QNetworkCookie cookie(name, "v");
             cookie.setDomain(".youtube.com");
@@ -429,19 +441,29 @@ private slots:
         set("PREF");
         QTest::qWait(100);
         set("SID");
-        QTRY_VERIFY_WITH_TIMEOUT(reports.size() >= 2, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(reports().size() >= 2, slow);
         QTRY_COMPARE_WITH_TIMEOUT(accounts().status(LoginProvider::youtube), LoginStatus::savedSession, slow);
-        QTRY_VERIFY_WITH_TIMEOUT(!scans.isEmpty() && scans.last() > reports.last(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(events.last().scan, slow);
         QTest::qWait(400);             // past the debounce: no other scan comes
         const qint64 debounce = 190;   // the session's 200 ms, less the clock's grain
-        for (const qint64 scan : std::as_const(scans)) {
-            for (const qint64 report : std::as_const(reports))
-                QVERIFY2(report > scan || scan - report >= debounce,
-                         qPrintable(QString("a scan at %1 ms came %2 ms after a report").arg(scan).arg(scan - report)));
+        qint64 lastReport = -1;
+        int scansAfterLastReport = 0;
+        int scanCount = 0;
+        for (const Event &e : std::as_const(events)) {
+            if (!e.scan) {
+                lastReport = e.at;
+                scansAfterLastReport = 0;
+                continue;
+            }
+            ++scanCount;
+            ++scansAfterLastReport;
+            QVERIFY2(lastReport < 0 || e.at - lastReport >= debounce,
+                     qPrintable(QString("a scan at %1 ms came %2 ms after a report").arg(e.at).arg(e.at - lastReport)));
         }
-        QCOMPARE(std::count_if(scans.cbegin(), scans.cend(), [&](qint64 scan) { return scan > reports.last(); }), 1);
-        if (reports.size() == 2 && reports.at(1) - reports.at(0) < debounce)
-            QCOMPARE(scans.size(), 1);
+        QCOMPARE(scansAfterLastReport, 1);
+        const QList<qint64> at = reports();
+        if (at.size() == 2 && at.at(1) - at.at(0) < debounce)
+            QCOMPARE(scanCount, 1);
     }
 
     // A site that is signing in, verifying, blocked, failed or signed in keeps that status while

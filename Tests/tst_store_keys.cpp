@@ -202,6 +202,20 @@ void StoreKeysTest::cleanTitle_data()
                                  << "Title";
     QTest::newRow("no close") << "(12 Title"
                               << "(12 Title";
+    // An Instagram post's page names its owner around the caption, which is the post's title.
+    QTest::newRow("instagram caption") << "owner on Instagram: \"Weekend market\""
+                                       << "Weekend market";
+    QTest::newRow("instagram, a name with spaces and quotes in the caption")
+        << "Kim Owner on Instagram: \"the \"best\" stew\""
+        << "the \"best\" stew";
+    QTest::newRow("instagram, the first line") << "owner on Instagram: \"\n  First line \nsecond\""
+                                               << "First line";
+    QTest::newRow("instagram, cut as the list of posts")
+        << "owner on Instagram: \"" + QString(120, u'a') + u'"' << QString(99, u'a') + QChar(0x2026);
+    QTest::newRow("instagram, no caption") << "owner on Instagram: \"\""
+                                           << "owner on Instagram: \"\"";
+    QTest::newRow("instagram profile") << "Owner (@owner) \u2022 Instagram photos and videos"
+                                       << "Owner (@owner) \u2022 Instagram photos and videos";
 }
 
 void StoreKeysTest::cleanTitle()

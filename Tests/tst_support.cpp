@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSslError>
+#include <QSslSocket>
 
 #include <QTest>
 #include <QTimer>
@@ -103,6 +104,32 @@ private slots:
         QVERIFY(server.maxInFlight() >= 3);
         QCOMPARE(server.inFlight(), 0);
         qDeleteAll(replies);
+    }
+
+    // A client slow to begin its TLS handshake, as the browser is on a loaded machine, is still
+    // served: the server keeps the connection past Qt's default five-second handshake limit.
+    void tlsServerWaitsForASlowHandshake()
+    {
+        const auto cert = vt::test::TestCertificate::make({QStringLiteral("localhost")});
+        QVERIFY(!cert.isNull());
+        vt::test::TestHttpServer server;
+        QVERIFY(server.listenTls(cert.certificate, cert.key));
+        server.route("GET", QStringLiteral("/"),
+                     [](const HttpRequest &, const HttpResponder &r) { r.reply(HttpReply::text("served")); });
+        QSslSocket client;
+        client.setPeerVerifyMode(QSslSocket::VerifyNone);
+        QSignalSpy dropped(&client, &QAbstractSocket::disconnected);
+        client.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(client.waitForConnected(60000));
+        // Silent for longer than Qt's default limit; a drop in that time is the fault.
+        QVERIFY2(!dropped.wait(8000), "the server dropped a client slow to begin its handshake");
+        client.startClientEncryption();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isEncrypted() || client.state() != QAbstractSocket::ConnectedState, 60000);
+        QVERIFY2(client.isEncrypted(), qPrintable(client.errorString()));
+        client.write("GET / HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT((answer += client.readAll()).endsWith("served"), 60000);
+        QVERIFY(answer.startsWith("HTTP/1.1 200"));
     }
 
     void serverCanDropTheConnection()

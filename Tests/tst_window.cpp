@@ -13,6 +13,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "HistoryFixture.h"
+#include "LockingProgram.h"
 #include "Panel/CommentListModel.h"
 #include "Panel/PanelActions.h"
 #include "Panel/SpamPanel.h"
@@ -57,6 +58,7 @@
 #include <QSignalSpy>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -705,21 +707,28 @@ private slots:
 
     // "Load latest posts" in the post list, signed in on the fixture sites as the owner tries
     // them: the owner's posts of the selected site arrive in the list, ticked for a scan. A
-    // channel listed to its end offers no "Load 30 more"; a longer one does.
+    // channel listed to its end offers no "Load 30 more"; a longer one does. A history of an
+    // earlier run that another program keeps locked from before the start lists them all the same.
     void loadLatestPostsFromTheSite_data()
     {
         QTest::addColumn<int>("site");
         QTest::addColumn<QString>("field");   // the name field of the site's sign-in form
         QTest::addColumn<int>("older");       // older uploads of the channel, after the owner's posts
-        QTest::newRow("YouTube") << int(LoginProvider::youtube) << "identifier" << 0;
-        QTest::newRow("Instagram") << int(LoginProvider::instagram) << "username" << 0;
-        QTest::newRow("YouTube, a long channel") << int(LoginProvider::youtube) << "identifier" << 40;
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("YouTube") << int(LoginProvider::youtube) << "identifier" << 0 << false;
+        QTest::newRow("Instagram") << int(LoginProvider::instagram) << "username" << 0 << false;
+        QTest::newRow("YouTube, a long channel") << int(LoginProvider::youtube) << "identifier" << 40 << false;
+        QTest::newRow("YouTube, the history locked by another program")
+            << int(LoginProvider::youtube) << "identifier" << 0 << true;
+        QTest::newRow("Instagram, the history locked by another program")
+            << int(LoginProvider::instagram) << "username" << 0 << true;
     }
     void loadLatestPostsFromTheSite()
     {
         QFETCH(int, site);
         QFETCH(QString, field);
         QFETCH(int, older);
+        QFETCH(bool, locked);
         const LoginProvider provider{LoginProvider::Value(site)};
         vt::test::DemoSite demo;
         if (older > 0) {
@@ -731,8 +740,23 @@ private slots:
         }
         demo.install(*FixtureSite::shared());
         // Each row starts from an empty list, whatever an earlier one loaded.
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(ScanStore::defaultPath() + suffix);
+        const auto removeHistory = [] {
+            for (const char *suffix : {"", "-wal", "-shm", "-held.json"})
+                QFile::remove(ScanStore::defaultPath() + suffix);
+        };
+        removeHistory();
+        auto emptyAfter = qScopeGuard([&] {
+            window.reset();
+            state.reset();
+            removeHistory();
+        });
+        std::unique_ptr<vt::test::LockingProgram> other;
+        if (locked) {
+            QVERIFY(ScanStore(ScanStore::defaultPath()).isOpen());
+            other = std::make_unique<vt::test::LockingProgram>(ScanStore::defaultPath());
+            if (QTest::currentTestFailed())
+                return;
+        }
         open();
         browser()->signIn(provider);
         BrowserPage *page = browser()->currentTab()->page();
@@ -802,6 +826,92 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(load->isVisible() && load->isEnabled(), slow);
             QCOMPARE(load->text(), more);
         }
+    }
+
+    // Signed out, the post list offers the sign-in where it would offer more posts, and nothing
+    // under it tells of the state before: after a sign-out with posts listed and a line standing,
+    // and with a post opened while signed out, which is named by its own title (an Instagram
+    // post's caption, not the page's title around it).
+    void signedOutListOffersTheSignIn_data()
+    {
+        QTest::addColumn<int>("site");
+        QTest::addColumn<bool>("signOut");   // signed in and loaded first, then signed out
+        QTest::newRow("YouTube, signed out after a load") << int(LoginProvider::youtube) << true;
+        QTest::newRow("Instagram, a post opened signed out") << int(LoginProvider::instagram) << false;
+    }
+    void signedOutListOffersTheSignIn()
+    {
+        QFETCH(int, site);
+        QFETCH(bool, signOut);
+        const LoginProvider provider{LoginProvider::Value(site)};
+        vt::test::DemoSite demo;
+        // A long channel: a load leaves more to load.
+        QList<vt::test::YtUpload> videos;
+        for (const QUrl &url : demo.youtubePosts())
+            if (url.path() == QLatin1String("/watch"))
+                videos << vt::test::YtUpload{QUrlQuery(url).queryItemValue(QStringLiteral("v")), QString()};
+        demo.channel().setVideos(videos + vt::test::ChannelFixture::make(QStringLiteral("s"), 40));
+        demo.install(*FixtureSite::shared());
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(ScanStore::defaultPath() + suffix);
+        // The list as it stands, not a scan of the opened post meanwhile.
+        AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), false);
+        const auto scanOnOpen = qScopeGuard([] { AppSettings::shared().remove("vt.scanOnOpen"); });
+        const QUrl opened = demo.instagramPosts().first();
+        if (!signOut)
+            qputenv("VT_START_URL", opened.toString().toUtf8());
+        open();
+        const bool korean = Lang::system();
+        PostDock *dock = window->workspace()->dock();
+        if (signOut) {
+            browser()->signIn(provider);
+            BrowserPage *page = browser()->currentTab()->page();
+            QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading()
+                                         && vt::test::evaluate(page, vt::test::signInFormShown()).toBool(),
+                                     slow);
+            vt::test::evaluate(page, vt::test::signInAsOwner());
+            QTRY_VERIFY_WITH_TIMEOUT(browser()->accounts()->status(provider).isSignedIn(), slow);
+            QTRY_VERIFY_WITH_TIMEOUT(!browser()->isLoading() && !browser()->accounts()->isAuthenticating(), slow);
+            WorkspaceButton *load = dock->actionsArea()->loadButton();
+            QTRY_VERIFY_WITH_TIMEOUT(load->isVisible() && load->isEnabled(), slow);
+            QTest::mouseClick(load, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(state->spam()->jobs().findingPosts(), slow);
+            QTRY_VERIFY_WITH_TIMEOUT(!state->spam()->jobs().findingPosts(), 3 * slow);
+            QTRY_VERIFY_WITH_TIMEOUT(dock->tiles().size() >= demo.youtubePosts().size(), slow);
+            // What became of the changes an earlier run kept stands under the list.
+            state->spam()->history().setKeptNote(QStringLiteral("1 change kept from the last run"));
+            QTRY_COMPARE_WITH_TIMEOUT(dock->statusText(), QStringLiteral("1 change kept from the last run"), slow);
+            sites()->showMenu();
+            sites()->menu()->confirm = [](const QString &, const QString &, std::function<void(bool)> done) {
+                done(true);
+            };
+            sites()->menu()->trigger(provider, AccountMenu::Action::signOut);
+            QTRY_COMPARE_WITH_TIMEOUT(browser()->accounts()->status(provider), LoginStatus::signedOut, slow);
+            QTRY_VERIFY_WITH_TIMEOUT(!browser()->accounts()->clearing(), slow);
+            QVERIFY(!dock->tiles().isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(dock->siteKey(), provider.rawValue(), slow);
+            QTRY_COMPARE_WITH_TIMEOUT(dock->tiles().size(), 1, slow);
+            const auto *post = demo.instagram().post(opened.path().section(u'/', 2, 2));
+            QVERIFY(post);
+            QTRY_COMPARE_WITH_TIMEOUT(PostDockModel::name(dock->tiles().first()->post()), post->caption, slow);
+        }
+
+        PostDockActions *actions = dock->actionsArea();
+        const QString signIn = korean ? provider.displayName() + QStringLiteral(" 로그인")
+                                      : QStringLiteral("Sign in to ") + provider.displayName();
+        QTRY_VERIFY_WITH_TIMEOUT(actions->signInButton()->isVisible() && !state->spam()->jobs().working(), slow);
+        QCOMPARE(actions->signInButton()->text(), signIn);
+        QVERIFY(actions->signInButton()->isEnabled());
+        QVERIFY(!actions->loadButton()->isVisible());
+        QVERIFY(actions->scanButton()->isVisible());
+        // The sign-in stands where the load button stood: first in the row, before the scan.
+        QVERIFY(actions->signInButton()->geometry().right() < actions->scanButton()->geometry().left());
+        QCOMPARE(dock->statusText(), QString());
+        QTest::mouseClick(actions->signInButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(browser()->accounts()->activeProvider() == std::optional(provider), slow);
+        QCOMPARE(dock->statusText(), QString());
+        qunsetenv("VT_START_URL");
     }
 
     // Every sign-in state a site row can show reads whole, beside the site's name or under it: at

@@ -672,7 +672,7 @@ private slots:
                   .arg(whole.total)
                   .arg(preview)
             : QStringLiteral(
-                  "Read %1 of the post's %2 comments: Instagram shows only a preview while you're signed out.")
+                  "Read %1 of the post's %2 comments. Instagram shows only a preview while you're signed out.")
                   .arg(preview)
                   .arg(whole.total);
         // The tile shows the second check once it is recorded.

@@ -8,6 +8,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
+#include "LockingProgram.h"
 #include "McpSession.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
@@ -20,6 +21,7 @@
 #include "Dashboard/StatisticsSheet.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/PanelTabs.h"
+#include "Panel/ScanStatusText.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Panel/StoredCommentRow.h"
@@ -29,10 +31,12 @@
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
 #include "Shell/MainWindow.h"
+#include "Shell/PostDockActions.h"
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WindowAlerts.h"
 #include "Shell/WorkspaceView.h"
 #include "Store/ScanStore.h"
+#include "Store/StoreThread.h"
 
 #include "Agent/AgentController.h"
 #include "Await.h"
@@ -976,7 +980,7 @@ private slots:
 
     // After a scan another program writes the history and keeps it: the owner deletes two
     // comments, which the site takes, and the history cannot yet. Closing the window asks first,
-    // naming why. Waiting keeps the window open until the program lets go and the deletions are
+    // naming why in a sentence of its own. Waiting keeps the window open until the program lets go and the deletions are
     // saved, then it closes by itself. Quitting keeps them beside the history: the next start
     // saves them and says so, in the status line and under the post list.
     void closeWhileDeletionsWaitForTheHistory()
@@ -1016,35 +1020,59 @@ private slots:
         QMessageBox *box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
         QVERIFY(answerQuestion(box, inLanguage(korean(), [] { return RemovalPlan::question(2); }).buttons.at(1)));
-        const QSet<QString> picked(picks.cbegin(), picks.cend());
-        QTRY_VERIFY_WITH_TIMEOUT(m_yt->deleted(video) == picked && !w->model()->jobs().working(), kSlow);
+        const QSet<QString> pickedIds(picks.cbegin(), picks.cend());
+        QTRY_VERIFY_WITH_TIMEOUT(m_yt->deleted(video) == pickedIds && !w->model()->jobs().working(), kSlow);
         QVERIFY(deletedIn(w->model()->store(), post).isEmpty());   // not in the history yet
         const qsizetype held = w->model()->storeThread().heldCount();
-        QVERIFY(held > 0);
+        QVERIFY(held > 1);
 
         w->window->close();
         QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
-        const Alerts::Question asked = MainWindow::heldQuestion(held,
-                                                                MainWindow::tr(
-                                                                    "another program keeps the history file %1 locked")
-                                                                    .arg(w->model()->store()->path()));
+        const QString path = w->model()->store()->path();
+        const Alerts::Question asked =
+            MainWindow::heldQuestion(held,
+                                     MainWindow::tr("Another program keeps the history file %1 locked.").arg(path));
         QCOMPARE(box->text(), asked.title);
         QCOMPARE(box->informativeText(), asked.text);
+        // As the owner reads it: the reason a sentence of its own.
+        const QString said =
+            byLanguage(QStringLiteral(
+                           "이번 실행의 변경 %1개를 아직 기록에 저장하지 못했습니다. 다른 프로그램이 기록 파일 "
+                           "%2을(를) 잠가 두었습니다.\n\n기다리면 저장이 끝난 뒤 창이 닫힙니다. 지금 "
+                           "종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 기록에 저장합니다."),
+                       QStringLiteral("%1 changes of this run are not saved to the history yet. Another program keeps "
+                                      "the history file %2 locked.\n\nWait, and the window closes once they are "
+                                      "saved; or quit now, and they are kept beside the history and saved to it at "
+                                      "the next start."));
+        QCOMPARE(box->informativeText(), said.arg(held).arg(path));
         QVERIFY(w->window->isVisible());
         if (wait) {
+            // The line under the post list says so from the answer until the window closes,
+            // whatever the history's thread tries meanwhile.
+            const QString closes = MainWindow::tr("The window closes once the changes are saved to the history.");
+            QStringList shown;
+            const auto look = [&] {
+                if (w->window && w->window->isVisible() && !w->model()->history().closeNote().isEmpty())
+                    shown << w->dock()->statusText();
+            };
+            for (auto signal : {&HistoryState::checkingChanged, &HistoryState::noticeChanged,
+                                &HistoryState::keptNoteChanged, &HistoryState::closeNoteChanged})
+                connect(&w->model()->history(), signal, this, look);
+            connect(&w->model()->statusLine(), &StatusLine::changed, this, look);
+            connect(&w->model()->storeThread(), &StoreThread::caughtUp, this, look);
             QVERIFY(answerQuestion(box, asked.buttons.at(0)));
-            QTRY_COMPARE_WITH_TIMEOUT(w->model()->statusLine().text(),
-                                      MainWindow::tr("The window closes once the changes are saved to the history."),
-                                      kSlow);
+            QTRY_COMPARE_WITH_TIMEOUT(w->model()->statusLine().text(), closes, kSlow);
+            QTRY_COMPARE_WITH_TIMEOUT(w->dock()->statusText(), closes, kSlow);
             QVERIFY(w->window->isVisible());
             QVERIFY(other->exec("COMMIT"));
             QTRY_VERIFY_WITH_TIMEOUT(!w->window->isVisible(), kSlow);
-            QCOMPARE(deletedIn(w->model()->store(), post), picked);
+            shown.removeAll(closes);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+            QCOMPARE(deletedIn(w->model()->store(), post), pickedIds);
             return;
         }
         QVERIFY(answerQuestion(box, asked.buttons.at(1)));
         QTRY_VERIFY_WITH_TIMEOUT(!w->window->isVisible(), kSlow);
-        const QString path = w->model()->store()->path();
         w.reset();
         QVERIFY(QFile::exists(path + QStringLiteral("-held.json")));
         other.reset();   // lets go
@@ -1058,8 +1086,78 @@ private slots:
                  qPrintable(saved));
         QTRY_COMPARE_WITH_TIMEOUT(again.dock()->statusText(), saved, kSlow);
         QVERIFY(again.dock()->isVisible());
-        QCOMPARE(deletedIn(again.model()->store(), post), picked);
+        QCOMPARE(deletedIn(again.model()->store(), post), pickedIds);
         QVERIFY(!QFile::exists(path + QStringLiteral("-held.json")));
+    }
+
+    // A history of an earlier run that another program keeps locked from before the start: the
+    // post opened is read and judged, and the check's own line under the post list says that it
+    // waits for the history, with what it read, until the program lets go.
+    void checkWaitingForALockedHistorySaysSo()
+    {
+        const QString video = newVideo();
+        qputenv("VT_START_URL", YouTubeFixture::watchUrl(video).toString().toUtf8());
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        QVERIFY(ScanStore(ScanStore::defaultPath()).isOpen());
+        vt::test::LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        const QString waits = ScanStatusText::tr("Waiting for the history");
+        const auto line = [&] { return w.dock()->actionsArea()->scanLine(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(line().startsWith(waits + QStringLiteral(" · ")), qPrintable(line()), kSlow);
+        QVERIFY(w.model()->jobs().scanning());
+        const qint64 read = w.model()->openPage().scanActivity().collected;
+        QVERIFY(read > 0);
+        QVERIFY2(line().contains(ScanStatusText::tr("%n comment(s)", nullptr, int(read))), qPrintable(line()));
+
+        QVERIFY(other.letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(w.model()->openPage().hasScanned() && !w.model()->jobs().working(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(w.model()->storeThread().heldCount(), 0, kSlow);
+    }
+
+    void closeQuestionCountsItsChanges_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keep");   // the button that quits
+        const QString why = QStringLiteral("Another program keeps the history file /h/scans.sqlite locked.");
+        QTest::newRow("one change")
+            << 1
+            << byLanguage(QStringLiteral("이번 실행의 변경 1개를 아직 기록에 저장하지 못했습니다. 다른 프로그램이 기록 "
+                                         "파일 /h/scans.sqlite을(를) 잠가 두었습니다.\n\n기다리면 저장이 끝난 뒤 창이 "
+                                         "닫힙니다. 지금 종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 "
+                                         "기록에 저장합니다."),
+                          QStringLiteral("1 change of this run is not saved to the history yet. ") + why
+                              + QStringLiteral("\n\nWait, and the window closes once it is saved; or quit now, and "
+                                               "it is kept beside the history and saved to it at the next start."))
+            << byLanguage(QStringLiteral("보관하고 종료"), QStringLiteral("Quit and keep it"));
+        QTest::newRow("three changes")
+            << 3
+            << byLanguage(QStringLiteral("이번 실행의 변경 3개를 아직 기록에 저장하지 못했습니다. 다른 프로그램이 기록 "
+                                         "파일 /h/scans.sqlite을(를) 잠가 두었습니다.\n\n기다리면 저장이 끝난 뒤 창이 "
+                                         "닫힙니다. 지금 종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 "
+                                         "기록에 저장합니다."),
+                          QStringLiteral("3 changes of this run are not saved to the history yet. ") + why
+                              + QStringLiteral("\n\nWait, and the window closes once they are saved; or quit now, "
+                                               "and they are kept beside the history and saved to it at the next "
+                                               "start."))
+            << byLanguage(QStringLiteral("보관하고 종료"), QStringLiteral("Quit and keep them"));
+    }
+
+    // The close question of the test above, for one change and for more: one is "it" and "a
+    // change", in Korean as in English.
+    void closeQuestionCountsItsChanges()
+    {
+        QFETCH(int, held);
+        QFETCH(QString, text);
+        QFETCH(QString, keep);
+        const Alerts::Question asked = MainWindow::heldQuestion(held,
+                                                                MainWindow::tr(
+                                                                    "Another program keeps the history file %1 locked.")
+                                                                    .arg("/h/scans.sqlite"));
+        QCOMPARE(asked.text, text);
+        QCOMPARE(asked.buttons.at(asked.buttons.size() - 1), keep);
     }
 
     // The window goes while the consent question is open (as when the application ends): the

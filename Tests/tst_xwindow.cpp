@@ -1,8 +1,9 @@
 // The window on a real X display, an Xvfb of this program's own, where Qt draws the web page
 // through its graphics API: the owner's clicks and the window's motion never have Qt compose the
-// whole window (what Qt's backing store logs), the page is on screen where the pane lays it out,
-// a click into the page gives it the keyboard and Ctrl+L takes it back, and a question box holds
-// the page as it holds the window. The X input is made with xdotool, as a person's clicks and
+// whole window (what Qt's backing store logs) whatever page the window starts on, the page is on
+// screen where the pane lays it out, a click into the page gives it the keyboard and Ctrl+L takes
+// it back, and a question box holds the page as it holds the window and keeps the keyboard
+// whatever is clicked behind it. The X input is made with xdotool, as a person's clicks and
 // keys arrive: Qt's test API hands events to widgets and never moves the display's focus.
 #include "FixtureSite.h"
 #include "PageTools.h"
@@ -15,6 +16,8 @@
 #include "Panel/PanelTabs.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Scan/AIPass.h"
+#include "Scan/RemovalPlan.h"
 #include "Shell/BrowserPane.h"
 #include "Shell/FirstPageWatch.h"
 #include "Shell/VeltraneBrowserApp.h"
@@ -29,6 +32,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -37,6 +41,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +62,12 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
+        const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
+            // The display goes with this program however it ends, a signal that kills it too.
+            if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
+                ::_exit(127);
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, STDOUT_FILENO);
@@ -171,6 +180,19 @@ const QByteArray typingPage = "<!doctype html><html><head><title>Typing</title><
                               "<input id='field' style='margin:20px;width:300px;height:40px;font-size:20px'>"
                               "</body></html>";
 
+// Whether the page shows the typing page's field (a page without it reads no value either).
+bool showsField(QWebEnginePage *page)
+{
+    return vt::test::evaluate(page, "document.getElementById('field') !== null").toBool();
+}
+
+// Asks through the window's alerts as the application does, and keeps the answer once given.
+QCoro::Task<void> askInto(Alerts *alerts, Alerts::Question question, std::shared_ptr<std::optional<int>> answer)
+{
+    const int index = co_await alerts->ask(std::move(question));
+    *answer = index;
+}
+
 }   // namespace
 
 class XWindowTest : public QObject {
@@ -188,6 +210,27 @@ private:
     // Where on the display a point of the page's view is.
     QPoint onPage(const QPoint &at) { return pane()->webView()->mapToGlobal(at); }
     QString field() { return vt::test::evaluate(page(), "document.getElementById('field').value").toString(); }
+    // The typing page is shown: its own field is there (an error page has none, and a missing
+    // field's value reads as an empty one).
+    bool typingPageShown()
+    {
+        const QVariant there = vt::test::evaluate(page(), "!!document.getElementById('field')");
+        return there.typeId() == QMetaType::Bool && there.toBool();
+    }
+    // Waits until the browser has shown the typing page or given up on it: empty when it shows,
+    // otherwise why not.
+    QString typingPageFault()
+    {
+        Browser *browser = w->browser();
+        const auto settled = [&] {
+            return !browser->isLoading() && (!browser->error().isEmpty() || typingPageShown());
+        };
+        if (!QTest::qWaitFor(settled, slow))
+            return QStringLiteral("the typing page neither showed nor failed in time");
+        if (!browser->error().isEmpty())
+            return QStringLiteral("the typing page failed: ") + browser->error();
+        return QString();
+    }
     // Where on the display the page's field is, `x` from its left edge.
     QPoint onField(int x)
     {
@@ -218,7 +261,8 @@ private slots:
         w->window->move(0, 0);
         w->window->activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(w->workspace()->firstPage()->isShown(), slow);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->browser()->isLoading() && field() == QString(), slow);
+        const QString fault = typingPageFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     void cleanupTestCase()
     {
@@ -282,7 +326,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(painted.count >= 4, slow);
             held->reply(HttpReply::html(typingPage));
             held.reset();
-            QTRY_VERIFY_WITH_TIMEOUT(!w->browser()->isLoading() && field() == QString(), slow);
+            const QString fault = typingPageFault();
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QTRY_VERIFY_WITH_TIMEOUT(composedFor(pane()->webView()->window()->windowHandle()) > 0, slow);
         }
         // What the step changed has been painted for the screen.
@@ -338,6 +383,114 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), slow);
         QCOMPARE(field(), before);
         delete box;
+    }
+
+    // Whatever the first page, and however late the view first draws, the page has a window of its
+    // own: once the owner has typed the fixture page's address it shows in the pane, and clicks on
+    // the panel's tabs compose nothing of the whole window. The window is made again for each first
+    // page and left on the fixture's page.
+    void thePageHasItsOwnWindowWhateverComesFirst_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("a blank page") << "about:blank";
+        QTest::newRow("an address the window refuses") << "example.org";
+        QTest::newRow("a site that cannot be reached") << "https://www.youtube.com/broken";
+        QTest::newRow("a page of the site") << "https://www.youtube.com/typing";
+    }
+    void thePageHasItsOwnWindowWhateverComesFirst()
+    {
+        QFETCH(QString, first);
+        w.reset();
+        qputenv("VT_START_URL", first.toUtf8());
+        w = std::make_unique<vt::test::ShownWindow>();
+        w->window->move(0, 0);
+        w->window->raise();
+        w->window->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(w->workspace()->firstPage()->isShown(), slow);
+        QVERIFY2(pane()->webView()->window() != w->window.get(), "the page is drawn in the main window");
+
+        QLineEdit *address = pane()->addressField();
+        QVERIFY(clickAt(address->mapToGlobal(address->rect().center())));
+        QTRY_VERIFY_WITH_TIMEOUT(address->hasFocus(), slow);
+        QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+        QVERIFY(xdotool({"key", "ctrl+a"}));
+        QVERIFY(xdotool({"type", "--delay", "10", "https://www.youtube.com/typing"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        // The typed address has loaded (not the first page, which may be the same one).
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loads.cbegin(), loads.cend(),
+                                             [](const auto &load) { return load.at(0).toBool(); })
+                                     && !w->browser()->isLoading() && showsField(page()),
+                                 slow);
+        const QRect area(onPage(QPoint()), pane()->webView()->size());
+        QTRY_VERIFY_WITH_TIMEOUT(redShare(QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area)) > 0.02,
+                                 slow);
+        QVERIFY2(pane()->webView()->window() != w->window.get(), "the page is drawn in the main window");
+
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.backingstore.debug=true"));
+        compositions().clear();
+        PanelTabs *tabs = w->panel()->tabs();
+        Paints painted;
+        tabs->installEventFilter(&painted);
+        for (PanelTab tab : {PanelTab::spam, PanelTab::comments}) {
+            const int before = painted.count;
+            QVERIFY(clickAt(tabs->mapToGlobal(tabs->buttonRect(tab).center().toPoint())));
+            QTRY_COMPARE_WITH_TIMEOUT(w->panel()->viewModel()->tab(), tab, slow);
+            QTRY_VERIFY_WITH_TIMEOUT(painted.count > before, slow);
+        }
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY2(composedFor(mainWindow()) == 0,
+                 qPrintable(QStringLiteral("%1 compositions of the whole window, the first: %2")
+                                .arg(composedFor(mainWindow()))
+                                .arg(compositions().value(0))));
+    }
+
+    // A question open over the window keeps the keyboard whatever the owner clicks behind it: after
+    // a click into the page or into the panel, Escape cancels it and Return takes its default answer.
+    void aQuestionKeepsTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("intoThePage");   // else into the panel
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("deletion");
+        QTest::addColumn<int>("answer");
+        // The AI check's question: Return takes its first answer, Escape the other one.
+        QTest::newRow("the page, Escape") << true << QString("Escape") << false << 1;
+        QTest::newRow("the page, Return") << true << QString("Return") << false << 0;
+        QTest::newRow("the panel, Escape") << false << QString("Escape") << false << 1;
+        QTest::newRow("the panel, Return") << false << QString("Return") << false << 0;
+        // A deletion's: Escape keeps the comments.
+        QTest::newRow("a deletion, the page, Escape") << true << QString("Escape") << true << 0;
+    }
+    void aQuestionKeepsTheKeyboard()
+    {
+        QFETCH(bool, intoThePage);
+        QFETCH(QString, key);
+        QFETCH(bool, deletion);
+        QFETCH(int, answer);
+        const Alerts::Question question = deletion ? RemovalPlan::question(2, {}) : AIPass::consentQuestion();
+        auto answered = std::make_shared<std::optional<int>>();
+        QCoro::Task<void> asking = askInto(&w->alerts, question, answered);
+        QPointer<QMessageBox> box;
+        QTRY_VERIFY_WITH_TIMEOUT((box = vt::test::shownQuestion()) && box->windowHandle()->isExposed(), slow);
+        // Left open by a failed check, it is answered for the next case.
+        const auto answerLeft = qScopeGuard([&] {
+            if (box && box->isVisible())
+                vt::test::answerQuestion(box, question.buttons.value(0));
+            QTRY_VERIFY_WITH_TIMEOUT(answered->has_value(), slow);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == box->windowHandle(), slow);
+
+        const QPoint at = intoThePage ? onField(20) : w->panel()->mapToGlobal(QPoint(w->panel()->width() / 2, 30));
+        QVERIFY(!box->frameGeometry().contains(at));
+        QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
+        QVERIFY(clickAt(at));
+        // The click reached the window behind the question: the display gave it the keyboard.
+        QTRY_VERIFY_WITH_TIMEOUT(!focus.isEmpty(), slow);
+        // As the owner would press a key soon after: it takes the display a moment, never half a minute.
+        QTRY_VERIFY2_WITH_TIMEOUT(QGuiApplication::focusWindow() == box->windowHandle(),
+                                  "the question did not take the keyboard back", 30000);
+        QVERIFY(xdotool({"key", key}));
+        QTRY_VERIFY_WITH_TIMEOUT(answered->has_value(), slow);
+        QCOMPARE(**answered, answer);
     }
 };
 

@@ -636,6 +636,17 @@
         <source>The scan settings you gave hold until the app closes, but couldn&apos;t be saved: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run wait for the history and are not in it yet: they are saved to it as soon as it can be written, or kept beside it for the next start. %1</source>
+        <translation>
+            <numerusform>%n change of this run waits for the history and is not in it yet: it is saved to it as soon as it can be written, or kept beside it for the next start. %1</numerusform>
+            <numerusform>%n changes of this run wait for the history and are not in it yet: they are saved to it as soon as it can be written, or kept beside it for the next start. %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -1290,9 +1301,12 @@
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
+    <message numerus="yes">
         <source>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>Wait, and the window closes once it is saved; or quit now, and it is kept beside the history and saved to it at the next start.</numerusform>
+            <numerusform>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Changes wait for the history</source>
@@ -1305,27 +1319,30 @@
             <numerusform>%n changes of this run are not saved to the history yet.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n change(s) of this run are not saved to the history yet: %1</source>
-        <translation>
-            <numerusform>%n change of this run is not saved to the history yet: %1</numerusform>
-            <numerusform>%n changes of this run are not saved to the history yet: %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Wait</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Quit and keep them</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>another program keeps the history file %1 locked</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>Quit and keep it</numerusform>
+            <numerusform>Quit and keep them</numerusform>
+        </translation>
     </message>
     <message>
         <source>The window closes once the changes are saved to the history.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet. %1</source>
+        <translation>
+            <numerusform>%n change of this run is not saved to the history yet. %1</numerusform>
+            <numerusform>%n changes of this run are not saved to the history yet. %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1985,6 +2002,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>%1 is a device, pipe or socket, not a file. Choose another name.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 was changed by another program while it was being saved, so it was left as it is. Export again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScanJob</name>
@@ -2018,6 +2039,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>The scan was stopped while it waited for the history, so nothing of it was saved. Please scan again once the history can be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The history could not be read because the disk it is on is full, so this scan was not saved. Free some space on that disk, then scan again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2102,10 +2127,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         </translation>
     </message>
     <message numerus="yes">
-        <source>Read %1 of the post&apos;s %2 comment(s): %3</source>
+        <source>Read %1 of the post&apos;s %2 comment(s). %3</source>
         <translation>
-            <numerusform>Read %1 of the post&apos;s %2 comment: %3</numerusform>
-            <numerusform>Read %1 of the post&apos;s %2 comments: %3</numerusform>
+            <numerusform>Read %1 of the post&apos;s %2 comment. %3</numerusform>
+            <numerusform>Read %1 of the post&apos;s %2 comments. %3</numerusform>
         </translation>
     </message>
 </context>
@@ -2245,6 +2270,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>%n comments</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Waiting for the history</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScanStore</name>
@@ -2302,6 +2331,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>The history file %1 could not be read to check it (%2), so nothing is saved to it yet: what this run records is kept and saved once a check reads the whole file. It is tried again every few seconds; if another program has the file open, close it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The history file %1 could not be read to check it because the disk it is on is full, so nothing is saved to it yet. Free some space on that disk: the file is tried again every few seconds, and the changes kept meanwhile are saved once it is read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2639,16 +2672,16 @@ Its scan and deletion history on this computer is deleted too, and loading posts
 </context>
 <context>
     <name>SpamModel</name>
-    <message>
-        <source>A change made while the history was being checked could not be saved: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>%n change(s) the last run could not save to the history were saved to it now.</source>
         <translation>
             <numerusform>%n change the last run could not save to the history was saved to it now.</numerusform>
             <numerusform>%n changes the last run could not save to the history were saved to it now.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>A change made while the history was being checked could not be saved. %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -636,6 +636,16 @@
         <source>The scan settings you gave hold until the app closes, but couldn&apos;t be saved: %1</source>
         <translation>지정한 검사 설정은 앱을 닫을 때까지 적용되지만 저장하지 못했습니다: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run wait for the history and are not in it yet: they are saved to it as soon as it can be written, or kept beside it for the next start. %1</source>
+        <translation>
+            <numerusform>이번 실행의 변경 %n개가 기록을 기다리고 있어 아직 기록에 없습니다: 기록에 쓸 수 있게 되는 즉시 저장하고, 그 전에 끝나면 기록 옆에 보관했다가 다음 시작 때 저장합니다. %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
+        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다.</translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -1284,9 +1294,11 @@
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
+    <message numerus="yes">
         <source>Wait, and the window closes once they are saved; or quit now, and they are kept beside the history and saved to it at the next start.</source>
-        <translation>기다리면 저장이 끝난 뒤 창이 닫힙니다. 지금 종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 기록에 저장합니다.</translation>
+        <translation>
+            <numerusform>기다리면 저장이 끝난 뒤 창이 닫힙니다. 지금 종료하면 변경을 기록 옆에 보관해 두었다가 다음에 시작할 때 기록에 저장합니다.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Changes wait for the history</source>
@@ -1298,27 +1310,29 @@
             <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n change(s) of this run are not saved to the history yet: %1</source>
-        <translation>
-            <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다: %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Wait</source>
         <translation>기다리기</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Quit and keep them</source>
-        <translation>보관하고 종료</translation>
-    </message>
-    <message>
-        <source>another program keeps the history file %1 locked</source>
-        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다</translation>
+        <translation>
+            <numerusform>보관하고 종료</numerusform>
+        </translation>
     </message>
     <message>
         <source>The window closes once the changes are saved to the history.</source>
         <translation>변경을 기록에 저장하면 창이 닫힙니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) of this run are not saved to the history yet. %1</source>
+        <translation>
+            <numerusform>이번 실행의 변경 %n개를 아직 기록에 저장하지 못했습니다. %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
+        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다.</translation>
     </message>
 </context>
 <context>
@@ -1953,6 +1967,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>%1 is a device, pipe or socket, not a file. Choose another name.</source>
         <translation>%1은(는) 파일이 아니라 장치나 파이프, 소켓입니다. 다른 이름을 고르세요.</translation>
     </message>
+    <message>
+        <source>%1 was changed by another program while it was being saved, so it was left as it is. Export again.</source>
+        <translation>저장하는 동안 다른 프로그램이 %1을(를) 바꾸어서 그대로 두었습니다. 다시 내보내세요.</translation>
+    </message>
 </context>
 <context>
     <name>ScanJob</name>
@@ -1987,6 +2005,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>The scan was stopped while it waited for the history, so nothing of it was saved. Please scan again once the history can be read.</source>
         <translation>기록을 기다리는 동안 검사를 중지했습니다. 이번 검사는 아무것도 저장되지 않았습니다. 기록을 읽을 수 있게 되면 다시 검사해 주세요.</translation>
+    </message>
+    <message>
+        <source>The history could not be read because the disk it is on is full, so this scan was not saved. Free some space on that disk, then scan again.</source>
+        <translation>기록이 있는 디스크가 가득 차서 기록을 읽지 못했기 때문에 이번 검사는 저장되지 않았습니다. 그 디스크의 공간을 확보한 뒤 다시 검사해 주세요.</translation>
     </message>
 </context>
 <context>
@@ -2064,7 +2086,7 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         </translation>
     </message>
     <message numerus="yes">
-        <source>Read %1 of the post&apos;s %2 comment(s): %3</source>
+        <source>Read %1 of the post&apos;s %2 comment(s). %3</source>
         <translation>
             <numerusform>게시물 댓글 %2개 중 %1개만 수집했습니다. %3</numerusform>
         </translation>
@@ -2202,6 +2224,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>댓글 %n</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Waiting for the history</source>
+        <translation>기록을 기다리는 중</translation>
+    </message>
 </context>
 <context>
     <name>ScanStore</name>
@@ -2260,6 +2286,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>The history file %1 could not be read to check it (%2), so nothing is saved to it yet: what this run records is kept and saved once a check reads the whole file. It is tried again every few seconds; if another program has the file open, close it.</source>
         <translation>기록 파일 %1을(를) 확인하려고 읽지 못해서(%2) 아직 아무것도 저장하지 않았습니다. 이번 실행에서 기록하는 내용은 보관해 두었다가 파일 전체를 읽어 확인하면 저장합니다. 몇 초마다 다시 시도하니, 다른 프로그램에서 이 파일을 열어 두었다면 닫아 주세요.</translation>
+    </message>
+    <message>
+        <source>The history file %1 could not be read to check it because the disk it is on is full, so nothing is saved to it yet. Free some space on that disk: the file is tried again every few seconds, and the changes kept meanwhile are saved once it is read.</source>
+        <translation>기록 파일 %1이(가) 있는 디스크가 가득 차서 확인하려고 읽지 못했기 때문에 아직 아무것도 저장하지 않았습니다. 그 디스크의 공간을 확보해 주세요. 몇 초마다 다시 시도하며, 그동안 보관해 둔 변경 내용은 파일을 읽으면 저장합니다.</translation>
     </message>
 </context>
 <context>
@@ -2593,15 +2623,15 @@ Its scan and deletion history on this computer is deleted too, and loading posts
 </context>
 <context>
     <name>SpamModel</name>
-    <message>
-        <source>A change made while the history was being checked could not be saved: %1</source>
-        <translation>기록을 검사하는 동안 한 변경을 저장하지 못했습니다: %1</translation>
-    </message>
     <message numerus="yes">
         <source>%n change(s) the last run could not save to the history were saved to it now.</source>
         <translation>
             <numerusform>지난 실행에서 기록에 저장하지 못한 변경 %n개를 이제 기록에 저장했습니다.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>A change made while the history was being checked could not be saved. %1</source>
+        <translation>기록을 검사하는 동안 한 변경을 저장하지 못했습니다. %1</translation>
     </message>
 </context>
 <context>

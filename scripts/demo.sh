@@ -14,8 +14,10 @@ bash scripts/build.sh demo
 demo=$PWD/build/demo
 mkdir -p "$demo/config" "$demo/data" "$demo/cache"
 # The stand-in sites start with every comment back: so does the history, so that its counts are
-# this run's. Settings and sign-ins stay.
-rm -f "$demo/data/Veltrane/scans.sqlite" "$demo/data/Veltrane/scans.sqlite-wal" "$demo/data/Veltrane/scans.sqlite-shm"
+# this run's. The changes an earlier run kept beside it ("Quit and keep them") go with it: the
+# application would save them into the new one. Settings and sign-ins stay.
+history="$demo/data/Veltrane/scans.sqlite"
+rm -f "$history" "$history-wal" "$history-shm" "$history-journal" "$history-held.json"
 pids=()
 stop() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap stop EXIT

@@ -75,7 +75,8 @@ QLabel *caption(const QString &text, QWidget *parent)
 
 QStringList PostGallery::views()
 {
-    return {QStringLiteral("dock"), QStringLiteral("dock-tiles"), QStringLiteral("dock-empty")};
+    return {QStringLiteral("dock"), QStringLiteral("dock-tiles"), QStringLiteral("dock-empty"),
+            QStringLiteral("dock-long-line")};
 }
 
 QImage PostGallery::render(const QString &view)
@@ -86,6 +87,8 @@ QImage PostGallery::render(const QString &view)
         return tiles();
     if (view == QLatin1String("dock-empty"))
         return empty();
+    if (view == QLatin1String("dock-long-line"))
+        return longLine();
     return QImage();
 }
 
@@ -146,6 +149,28 @@ QImage PostGallery::empty()
     PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
     dock.appear();
     return grabShown(dock, QSize(760, 520));
+}
+
+QImage PostGallery::longLine()
+{
+    // The changes the last run kept were refused: a line longer than the foot's two lines.
+    const bool korean = Lang::system();
+    ModelHarness h;
+    const QString aside = QStringLiteral(
+        "/home/owner/.local/share/Veltrane/scans.sqlite-held.json.refused-20261214-092755");
+    h.model().history().setKeptNote(
+        QStringLiteral("\u26A0 ")
+        + (korean ? QStringLiteral(
+               "지난 실행이 끝날 때 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(illegal value) 하나도 "
+               "기록에 저장하지 않았습니다. 파일은 %1(으)로 보관해 두었습니다.")
+                  : QStringLiteral("The changes kept for the history at the end of the last run could not be read "
+                                   "(illegal value), so none of them were saved to it. The file was kept as %1."))
+              .arg(aside));
+    PostDesk desk(ViewParts::desk(h.model()));
+    PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
+    dock.appear();
+    // As narrow as the list gets beside the panel: the line is cut, whole in its tooltip.
+    return grabShown(dock, QSize(460, 520));
 }
 
 QImage PostGallery::tiles()

@@ -19,6 +19,10 @@ namespace {
 
 constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
 constexpr qsizetype kMaxBodyBytes = 64 * 1024 * 1024;
+// Qt drops a client whose TLS handshake takes over five seconds; on a loaded machine the browser's
+// handshake can take longer, and the page then fails where a test waits for it. No test waits longer
+// than four minutes for a page, so the fixture waits longer than that for a handshake.
+constexpr int kHandshakeLimitMs = 10 * 60 * 1000;
 
 QByteArray reasonPhrase(int status)
 {
@@ -220,6 +224,7 @@ bool TestHttpServer::listenTls(const QSslCertificate &cert, const QSslKey &key)
     config.setPeerVerifyMode(QSslSocket::VerifyNone);
     config.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
     server->setSslConfiguration(config);
+    server->setHandshakeTimeout(kHandshakeLimitMs);
     m_server = server;
     m_tls = true;
     connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::accept);

@@ -7,6 +7,7 @@
 #include "Page/SpamEngine.h"
 #include "Rules/SortKey.h"
 #include "Sites/AuthPolicy.h"
+#include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Wire/SiteInfo.h"
 
@@ -128,6 +129,14 @@ QString AgentController::signedOutMessage(const QString &site)
 QString AgentController::settingsUnsavedMessage(const QString &why)
 {
     return tr("The scan settings you gave hold until the app closes, but couldn't be saved: %1").arg(why);
+}
+
+QString AgentController::heldMessage(qsizetype held, const QString &why)
+{
+    return tr("%n change(s) of this run wait for the history and are not in it yet: they are saved to it as soon as it "
+              "can be written, or kept beside it for the next start. %1",
+              "", int(held))
+        .arg(why);
 }
 
 AgentController::AgentController(Browser *browser, AgentParts model, ScanStore *store, ControlFile file,
@@ -379,6 +388,8 @@ QCoro::Task<QJsonValue> AgentController::scan(QJsonObject args)
     state.insert(QStringLiteral("recorded"), recorded);
     if (!recorded && !why.isEmpty())
         state.insert(QStringLiteral("historyError"), why);
+    if (const qsizetype waiting = held(); waiting > 0)
+        state.insert(QStringLiteral("held"), waiting);
     // Whether it read every comment, and what only such a scan settles: deletions of this post
     // sent without the site showing their outcome.
     state.insert(QStringLiteral("complete"), modelScanComplete());
@@ -413,12 +424,20 @@ QCoro::Task<QJsonValue> AgentController::requestDelete(QJsonObject args)
     state.insert(QStringLiteral("withThreads"), removed.withThreads);
     // Sent without the site showing the outcome: neither deleted nor kept, until a complete scan.
     state.insert(QStringLiteral("unconfirmed"), QJsonArray::fromStringList(removed.unconfirmed));
-    // Nor a deletion the history did not take for recorded.
+    // Nor a deletion the history did not take for recorded, or has not yet: a change that waits
+    // for it waits behind every change held before it.
     QString why;
-    const bool recorded = modelRemovalRecorded(&why);
+    bool recorded = modelRemovalRecorded(&why);
+    const qsizetype waiting = held();
+    if (recorded && waiting > 0) {
+        recorded = false;
+        why = heldMessage(waiting, heldReason());
+    }
     state.insert(QStringLiteral("recorded"), recorded);
     if (!recorded)
         state.insert(QStringLiteral("historyError"), why);
+    if (waiting > 0)
+        state.insert(QStringLiteral("held"), waiting);
     co_return state;
 }
 
@@ -459,9 +478,27 @@ QJsonObject AgentController::withHistoryState(QJsonObject reply) const
                      !waits.isEmpty() ? waits
                                       : tr("The history is being checked before anything is saved to it; what it shows "
                                            "may still lack the latest changes. Ask again in a moment."));
-    } else if (!m_store->isOpen())
+    } else if (!m_store->isOpen()) {
         reply.insert(QStringLiteral("historyError"), m_store->openError());
+    }
+    // What it shows lacks the changes that wait for it.
+    if (const qsizetype waiting = held(); waiting > 0) {
+        reply.insert(QStringLiteral("held"), waiting);
+        if (!m_store->awaitsCheck() && m_store->isOpen())
+            reply.insert(QStringLiteral("historyError"), heldMessage(waiting, heldReason()));
+    }
     return reply;
+}
+
+qsizetype AgentController::held() const
+{
+    return m_store->health()->failed() ? 0 : m_store->health()->heldCount();
+}
+
+QString AgentController::heldReason() const
+{
+    const QString waits = m_store->checkWaitReason();
+    return !waits.isEmpty() ? waits : tr("Another program keeps the history file %1 locked.").arg(m_store->path());
 }
 
 QStringList AgentController::unconfirmedHere() const

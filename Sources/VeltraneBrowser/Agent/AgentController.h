@@ -104,6 +104,8 @@ public:
     static QString modelPendingMessage();      // "This command isn't available yet."
     // "The scan settings you gave hold until the app closes, but couldn't be saved: <why>"
     static QString settingsUnsavedMessage(const QString &why);
+    // "<n> changes of this run wait for the history, ... <why>"
+    static QString heldMessage(qsizetype held, const QString &why);
 
 private:
     // A command answers at once or waits (on the page, the owner or a scan).
@@ -132,8 +134,11 @@ private:
     QCoro::Task<QJsonValue> runPageScript(QString method, QJsonObject args);
     static QString pageScript();
     QJsonObject pageState() const;
-    // Adds why the history is off, when it is.
+    // Adds why the history is off, when it is, and the changes that wait for it.
     QJsonObject withHistoryState(QJsonObject reply) const;
+    // How many of this run's changes wait for the history, and why.
+    qsizetype held() const;
+    QString heldReason() const;
     // The open post's comments whose deletion was sent without the site showing its outcome.
     QStringList unconfirmedHere() const;
 

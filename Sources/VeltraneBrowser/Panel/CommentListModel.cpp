@@ -215,6 +215,21 @@ void CommentListModel::setFocused(const std::optional<QString> &url)
         emit dataChanged(index(0), index(int(m_rows.size()) - 1));
 }
 
+void CommentListModel::setPosts(const QList<ChannelPost> &posts)
+{
+    if (posts.size() != m_content.posts.size() || posts == m_content.posts)
+        return;
+    for (qsizetype i = 0; i < posts.size(); ++i) {
+        if (posts.at(i).url != m_content.posts.at(i).url || posts.at(i).title != m_content.posts.at(i).title)
+            return;
+    }
+    m_content.posts = posts;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).kind == Kind::heading)
+            emit dataChanged(index(i), index(i));
+    }
+}
+
 void CommentListModel::setCutting(const QSet<QString> &ids)
 {
     if (ids == m_content.cutting)

@@ -106,6 +106,9 @@ public:
     void setMode(PickMode mode, const QSet<QString> &ticks);
     void setFocused(const std::optional<QString> &url);
     void setCutting(const QSet<QString> &ids);
+    // The same posts with their counts as they are now, for the rows there are; nothing when the
+    // posts or their titles are others (the content is set again for those).
+    void setPosts(const QList<ChannelPost> &posts);
 
     const Content &content() const { return m_content; }
     Terms terms() const { return {m_content.mode, m_content.thresholds, m_content.keywords}; }

@@ -56,6 +56,8 @@ ScanStatusText::State ScanStatusText::of(const JobState &jobs, const RemovalJob 
 
 QString ScanStatusText::stageText(const ScanActivity &a)
 {
+    if (a.historyWaits)
+        return tr("Waiting for the history");
     switch (a.stage) {
     case ScanActivity::Stage::connecting:
         return tr("Opening the post");

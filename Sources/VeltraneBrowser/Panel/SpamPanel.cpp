@@ -203,7 +203,13 @@ void SpamPanel::connectView()
     connect(m_deleteBar, &DeleteBar::deleteRequested, m_vm, &SpamPanelModel::deletePicks);
     connect(m_progress, &PanelProgressBar::stopRequested, m_vm, &SpamPanelModel::stop);
     connect(m_vm, &SpamPanelModel::changed, this, &SpamPanel::refresh);
-    connect(m_vm, &SpamPanelModel::countsChanged, this, [this] { m_tabs->setCounts(m_vm->tabCounts()); });
+    // A deletion lowers the posts' counts before their records are read again: the header, the
+    // tabs and the posts' headings count what the tiles count, in the same turn.
+    connect(m_vm, &SpamPanelModel::countsChanged, this, [this] {
+        m_tabs->setCounts(m_vm->tabCounts());
+        m_deleted->setText(m_vm->deletedTitle(QLocale::system()));
+        m_listModel->setPosts(m_vm->posts());
+    });
     // A reload read in slices goes back to where the list was as its rows come back, unless the
     // owner scrolls meanwhile.
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
@@ -394,6 +400,7 @@ void SpamPanel::refreshList()
         m_listModel->setFocused(m_vm->actions() ? m_vm->actions()->focused() : std::nullopt);
         m_listModel->setCutting(m_vm->cutting());
     }
+    m_listModel->setPosts(m_vm->posts());
 }
 
 // The bottom bar: nothing, a deletion's progress, or the delete bar over what is offered.

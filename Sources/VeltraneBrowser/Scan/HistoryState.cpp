@@ -61,6 +61,11 @@ void HistoryState::setKeptNote(const QString &note)
     update(m_keptNote, note, &HistoryState::keptNoteChanged);
 }
 
+void HistoryState::setCloseNote(const QString &note)
+{
+    update(m_closeNote, note, &HistoryState::closeNoteChanged);
+}
+
 void HistoryState::check()
 {
     const QString waits = m_store->checkWaitReason();

@@ -65,6 +65,10 @@ public:
     // refused and where it was put); empty when it kept none.
     const QString &keptNote() const { return m_keptNote; }
     void setKeptNote(const QString &note);
+    // While the window waits for the history to take this run's changes before it closes, that
+    // it does; empty otherwise. It stands before every other word of the history until then.
+    const QString &closeNote() const { return m_closeNote; }
+    void setCloseNote(const QString &note);
     // Publishes the store's state; the first time the history is found off, the status line
     // says so too.
     void check();
@@ -91,6 +95,7 @@ signals:
     void noticeChanged();
     void checkingChanged();
     void keptNoteChanged();
+    void closeNoteChanged();
     // A stored post was recounted; its row in the post list takes the counts.
     void postCounted(const QString &url, const ScanStore::Counts &counts);
 
@@ -114,5 +119,6 @@ private:
     QString m_notice;
     QString m_checking;
     QString m_keptNote;
+    QString m_closeNote;
     bool m_noticeShown = false;
 };

@@ -73,16 +73,21 @@ PostCatalog::PostCatalog(ScanStore &store, JobState &jobs, const OwnerSettings &
     , m_page(page)
 {
     // Another sign-in may be another channel; a status that asks for a sign-in holds only while
-    // the site is signed out.
-    if (m_browser && m_browser->accounts())
+    // the site is signed out, and what the last load said holds no longer once a site is.
+    if (m_browser && m_browser->accounts()) {
+        for (const LoginProvider site : providers())
+            m_signedIn.insert(site.rawValue());
         connect(m_browser->accounts(), &AccountSession::statusesChanged, this, [this] {
             QSet<QString> signedIn;
             for (const LoginProvider site : providers())
                 signedIn.insert(site.rawValue());
             m_listedWhole &= signedIn;
-            if (m_signInFor && providers().contains(*m_signInFor))
+            const bool signedOut = !(m_signedIn - signedIn).isEmpty();
+            m_signedIn = signedIn;
+            if ((m_signInFor && providers().contains(*m_signInFor)) || (signedOut && !m_jobs.findingPosts()))
                 setDiscoveryStatus(QString());
         });
+    }
 }
 
 void PostCatalog::setDiscoveryStatus(const QString &text)
@@ -189,7 +194,10 @@ ChannelPost PostCatalog::row(const ScanStore::Post &post, ChannelPost::State sta
     ChannelPost out;
     out.site = post.site;
     out.url = post.url;
-    out.title = post.title;
+    // Named by its page's title in an earlier run: the caption within it.
+    out.title = post.site == QLatin1String("instagram") && post.title.contains(QLatin1String(" on Instagram: \""))
+        ? ScanStore::cleanTitle(post.title)
+        : post.title;
     out.state = state;
     out.total = post.total;
     out.flagged = post.flagged;
@@ -328,7 +336,9 @@ QList<ChannelPost> PostCatalog::candidates()
         list.append(r);
     }
     known.unite(listed);
-    for (const ScanStore::Found &found : found) {
+    // The posts found this run follow those the history gives back: a history that cannot be
+    // read yet (another program keeps it locked) holds them back, the list does not.
+    for (const ScanStore::Found &found : found + m_foundHere) {
         // One row per post, also for a found address written in another form.
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(found.url);
         if (!key || known.contains(key->url))
@@ -343,6 +353,13 @@ QList<ChannelPost> PostCatalog::candidates()
         const QString title = m_browser ? ScanStore::cleanTitle(m_browser->title()) : QString();
         const std::optional<QString> thumb = m_page && m_page->info() ? m_page->info()->thumbnail : std::nullopt;
         list.prepend(freshRow(page->site, page->url, title, ChannelPost::thumbnailOf(page->site, page->url, {thumb})));
+    } else if (page && m_browser) {
+        // Listed while its page had no title yet (a link followed, a history that took nothing):
+        // named by its own title once the page has one.
+        for (ChannelPost &p : list) {
+            if (p.url == page->url && p.title.isEmpty())
+                p.title = ScanStore::cleanTitle(m_browser->title());
+        }
     }
     return list;
 }
@@ -457,6 +474,9 @@ void PostCatalog::forget(const QString &url)
     if (m_jobs.working())
         return;
     m_store.forget(url);
+    m_foundHere.removeIf([&url, key = ScanStore::canonical(url)](const ScanStore::Found &f) {
+        return f.url == url || (key && ScanStore::canonical(f.url) == key);
+    });
     QList<ChannelPost> kept;
     for (const ChannelPost &p : std::as_const(m_rows)) {
         if (p.url != url)
@@ -502,8 +522,10 @@ int PostCatalog::addDiscovered(const QList<FoundPost> &posts, int *left)
                                       ChannelPost::thumbnailOf(key->site, key->url, {post.thumb}), address,
                                       post.comments});
     }
-    if (!taken.isEmpty())
+    if (!taken.isEmpty()) {
         m_store.addFound(taken);
+        m_foundHere.append(taken);
+    }
     return int(taken.size());
 }
 
@@ -703,6 +725,7 @@ bool PostCatalog::clearHistory()
     if (!m_store.clear(true))
         return false;
     m_listedWhole.clear();
+    m_foundHere.clear();
     ImageStore::shared().clear();
     // Monitored posts stay in the store, so they stay in the list.
     QList<ChannelPost> kept;

@@ -176,10 +176,13 @@ private:
     QList<ChannelPost> m_rows;
     bool m_historyAsked = false;   // loadHistory() was called
     std::optional<Stored> m_stored;
+    // The posts found this run, as given to the history.
+    QList<ScanStore::Found> m_foundHere;
     bool m_readingStored = false;
     bool m_fillWhenRead = false;
     QString m_discoveryStatus;
     QSet<QString> m_listedWhole;   // sites, see listedWhole()
+    QSet<QString> m_signedIn;      // sites, as providers() last gave them
     // The site the status asks the owner to sign in to: the status goes once it is signed in.
     std::optional<LoginProvider> m_signInFor;
     std::optional<QString> m_pendingMonitor;

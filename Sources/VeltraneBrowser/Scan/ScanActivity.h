@@ -23,6 +23,9 @@ struct ScanActivity {
     QList<Comment> samples;     // the most recent comments (the scan keeps the last 6)
     QSet<QString> inspecting;   // ids the AI check is looking at right now
     bool interrupted = false;
+    // What was read waits for the history (its check, or another program's lock) before it is
+    // compared with it.
+    bool historyWaits = false;
     // Once the scan ended without reading the whole post: what it read and why, as the owner
     // reads it.
     QString partRead;

@@ -11,6 +11,7 @@
 #include "Browser/BrowserError.h"
 #include "Page/SpamEngine.h"
 #include "Service/VeltraneAccount.h"
+#include "Store/HistoryHealth.h"
 #include "Wire/DecodeError.h"
 
 #include <QCoro/QCoroFuture>
@@ -130,6 +131,11 @@ bool ScanJob::abandoned() const
     return m_alive && m_jobs.stop().abandon && m_serial == m_jobs.stop().scanSerial;
 }
 
+bool ScanJob::historyOnFullDisk() const
+{
+    return m_store->awaitsCheck() && m_store->health()->unreadForFullDisk();
+}
+
 bool ScanJob::samePage() const
 {
     return m_alive && m_page.samePage(m_pageID);
@@ -156,7 +162,16 @@ QCoro::Task<bool> ScanJob::waitForHistory(std::shared_ptr<Landing<T>> landing)
                                                              [jobs = &m_jobs] { jobs->land(); });
     const StatusLine::Value before = m_status.value();
     bool said = false;
-    while (!landing->done && !abandoned() && samePage()) {
+    const auto sayWaiting = [this](bool waits) {
+        ScanActivity a = m_page.scanActivity();
+        if (a.historyWaits == waits)
+            return;
+        a.historyWaits = waits;
+        m_page.setScanActivity(a);
+    };
+    while (!landing->done && !abandoned() && samePage() && !historyOnFullDisk()) {
+        // The scan's own line says what it waits for, beside the history's line under the list.
+        sayWaiting(m_store->awaitsCheck() || m_store->health()->heldCount() > 0);
         if (m_store->awaitsCheck()) {
             const QString why = m_store->checkWaitReason();
             m_status.set(why.isEmpty() ? tr("Waiting for the history, which is being checked, before these comments "
@@ -172,6 +187,8 @@ QCoro::Task<bool> ScanJob::waitForHistory(std::shared_ptr<Landing<T>> landing)
             co_return false;
     }
     QObject::disconnect(retried);
+    if (m_alive && samePage())
+        sayWaiting(false);
     if (said && landing->done)
         m_status.set(before);
     co_return true;
@@ -385,11 +402,18 @@ QCoro::Task<bool> ScanJob::compare()
     const bool present = co_await waitForHistory(reading);
     if (!present)
         co_return false;
-    if (!reading->done) {
+    Recalled recalled;
+    if (reading->done) {
+        recalled = std::move(*reading->value);
+    } else if (historyOnFullDisk() && !abandoned() && samePage()) {
+        // No history to compare with until the owner frees space: the comments are judged as
+        // new ones, and the scan is shown but not recorded.
+        m_unrecordable = tr("The history could not be read because the disk it is on is full, so this scan was not "
+                            "saved. Free some space on that disk, then scan again.");
+    } else {
         fail(std::make_exception_ptr(HistoryAbandoned()));
         co_return false;
     }
-    Recalled recalled = std::move(*reading->value);
     const QHash<QString, ScanStore::Known> known = std::move(recalled.known);
     const bool answered = co_await turn();
     if (!answered || !samePage())
@@ -553,7 +577,10 @@ QCoro::Task<void> ScanJob::report()
                 return ScanReport::runItems(comments, pending, fresh);
             };
         }
-        const ScanStore::Recorded written = co_await m_hooks.record(std::move(record));
+        ScanStore::Recorded written;
+        written.error = m_unrecordable;
+        if (m_unrecordable.isEmpty())
+            written = co_await m_hooks.record(std::move(record));
         if (!m_alive)
             co_return;
         m_report.noteStored(written.stored, written.error);

@@ -109,10 +109,13 @@ private:
     // Waits until `landing` is done or Stop gave up on the scan; false when the job state is gone.
     template <typename T>
     QCoro::Task<bool> wait(std::shared_ptr<Landing<T>> landing);
-    // The same for an answer of the history's thread, which also ends when the page changes; says
-    // why while the history's check holds it up.
+    // The same for an answer of the history's thread, which also ends when the page changes, or
+    // when the check cannot read the file for a full disk (that waits for the owner); says why
+    // while the history's check holds it up.
     template <typename T>
     QCoro::Task<bool> waitForHistory(std::shared_ptr<Landing<T>> landing);
+    // Whether the history's check cannot read the file because its disk is full.
+    bool historyOnFullDisk() const;
     // Lets the window's event loop run; whether the job can go on (the job state remains).
     QCoro::Task<bool> turn();
     bool abandoned() const;
@@ -161,6 +164,8 @@ private:
     QList<ScanStore::AIAnswer> m_answers;
     QString m_aiOptions;
     std::optional<ScanStore::Post> m_post;
+    // Why this scan goes unrecorded: it was not compared with a history it could not read.
+    QString m_unrecordable;
     // Until a step says otherwise, a scan that ends early was left by its page.
     ScanOutcome m_outcome = ScanOutcome::stopped();
 };

@@ -104,7 +104,7 @@ QString ScanReport::partRead(const Facts &f) const
     const QString why = localizedSiteMessage(*f.partial);
     if (!f.read || *f.read >= f.total)
         return why;
-    return tr("Read %1 of the post's %2 comment(s): %3", nullptr,
+    return tr("Read %1 of the post's %2 comment(s). %3", nullptr,
               int(std::min<qint64>(f.total, std::numeric_limits<int>::max())))
         .arg(QString::number(*f.read), QString::number(f.total), why);
 }

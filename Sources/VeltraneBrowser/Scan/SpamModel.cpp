@@ -29,7 +29,7 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
     // What the window wrote while the file was checked is in it now: views read it again.
     connect(m_storeThread.get(), &StoreThread::caughtUp, this, [this](const QStringList &failures) {
         if (!failures.isEmpty())
-            m_statusLine.set(tr("A change made while the history was being checked could not be saved: %1")
+            m_statusLine.set(tr("A change made while the history was being checked could not be saved. %1")
                                  .arg(failures.first()),
                              StatusKind::error);
         m_history.raiseDeletionsVersion();

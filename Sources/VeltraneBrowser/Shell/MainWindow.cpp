@@ -3,6 +3,7 @@
 #include "Base/AppSettings.h"
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
+#include "Shell/ModalFocus.h"
 #include "Shell/WorkspaceView.h"
 #include "Store/HistoryHealth.h"
 #include "Store/StoreThread.h"
@@ -11,6 +12,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 const QString widthKey = QStringLiteral("vt.windowWidth");
@@ -36,6 +40,8 @@ MainWindow::MainWindow(AppState *state, AppSettings *settings, QWidget *parent)
     setWindowTitle(QStringLiteral("Glimora"));
     setCentralWidget(m_workspace);
     placeOnScreen();
+    // A question open over the window keeps the keyboard whatever is clicked behind it.
+    new ModalFocus(this);
     // An owner who chose to wait sees the window close once the history took every change.
     if (SpamModel *spam = state ? state->spam() : nullptr)
         connect(&spam->storeThread(), &StoreThread::caughtUp, this, [this] {
@@ -52,14 +58,17 @@ qsizetype MainWindow::held() const
 
 Alerts::Question MainWindow::heldQuestion(qsizetype held, const QString &why)
 {
+    // One change is "it", more are "they": each text takes the count for its plural forms.
+    const int count = int(std::min<qsizetype>(held, std::numeric_limits<int>::max()));
     const QString later = tr("Wait, and the window closes once they are saved; or quit now, and they are kept beside "
-                             "the history and saved to it at the next start.");
+                             "the history and saved to it at the next start.",
+                             "", count);
+    // The reason is a sentence of its own.
     return {tr("Changes wait for the history"),
-            (why.isEmpty()
-                 ? tr("%n change(s) of this run are not saved to the history yet.", "", int(held))
-                 : tr("%n change(s) of this run are not saved to the history yet: %1", "", int(held)).arg(why))
+            (why.isEmpty() ? tr("%n change(s) of this run are not saved to the history yet.", "", count)
+                           : tr("%n change(s) of this run are not saved to the history yet. %1", "", count).arg(why))
                 + QStringLiteral("\n\n") + later,
-            {tr("Wait"), tr("Quit and keep them")},
+            {tr("Wait"), tr("Quit and keep them", "", count)},
             1};
 }
 
@@ -69,7 +78,7 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
     SpamModel *spam = m_state->spam();
     QString why = spam->store()->checkWaitReason();
     if (why.isEmpty() && spam->store()->health()->sound())
-        why = tr("another program keeps the history file %1 locked").arg(spam->store()->path());
+        why = tr("Another program keeps the history file %1 locked.").arg(spam->store()->path());
     Alerts *alerts = Alerts::shared();
     QPointer<MainWindow> self(this);
     // Without a way to ask, nothing is lost either way: the changes are kept.
@@ -87,7 +96,9 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
         co_return;
     }
     m_closeWhenSaved = true;
-    spam->statusLine().set(tr("The window closes once the changes are saved to the history."), StatusKind::plain);
+    const QString closes = tr("The window closes once the changes are saved to the history.");
+    spam->statusLine().set(closes, StatusKind::plain);
+    spam->history().setCloseNote(closes);
 }
 
 void MainWindow::placeOnScreen()

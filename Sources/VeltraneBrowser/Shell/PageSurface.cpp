@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -13,14 +14,22 @@ PageSurface::PageSurface(WebViewHost *view, QWebEnginePage *page, QWidget *pane)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    // A window of its own while the first page goes in: Qt turns it into a surface of the graphics
-    // API as the view starts drawing through it, and leaves it a plain one where the page is
-    // painted as a widget. It has no parent meanwhile: Qt would compose the parent's window through
-    // that API too.
+    // X11's is the focus seen to follow a click into a window set into another.
+    const bool x11 = QGuiApplication::platformName() == u"xcb";
+    // A window of its own, made a surface of the graphics API from the start. The view draws
+    // through that API from its page's first frame on, which may come at once or much later (a
+    // blank first page, a refused address, a site that cannot be reached), and Qt makes a window
+    // such a surface as it is created with a widget inside that draws so: a hidden one that draws
+    // as the view does stands in until then. It does nothing where the platform cannot draw so.
+    // The window has no parent meanwhile: Qt would compose the parent's window through that API.
+    auto *drawsLikeTheView = x11 ? new QOpenGLWidget(this) : nullptr;
+    if (drawsLikeTheView)
+        drawsLikeTheView->hide();
     create();
     view->showPage(page);
-    // X11's is the focus seen to follow a click into a window set into another.
-    if (windowHandle()->surfaceType() == QSurface::RasterSurface || QGuiApplication::platformName() != u"xcb") {
+    if (windowHandle()->surfaceType() == QSurface::RasterSurface || !x11) {
+        // Painted as a widget, or where the focus would not follow: an ordinary child.
+        delete drawsLikeTheView;
         setParent(pane, Qt::Widget);
         return;
     }

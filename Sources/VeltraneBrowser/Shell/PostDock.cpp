@@ -10,10 +10,10 @@
 #include "Shell/PostTile.h"
 #include "Shell/SidebarSites.h"
 #include "Theme/Design.h"
+#include "Theme/ElidedLabel.h"
 #include "Theme/Spinner.h"
 #include "Theme/HeaderButton.h"
 #include "Theme/IconButton.h"
-#include "Theme/PlainText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -50,14 +50,19 @@ PostDock::PostDock(const DockParts &parts, Browser *browser, PostDesk *desk, Ima
     , m_images(images)
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(12, 12, 12, 8);
     column->setSpacing(8);
     column->addWidget(buildHeader());
     column->addWidget(buildSearch());
     column->addWidget(buildGrid(), 1);
+    // The status line's place is kept under the buttons, close to them: with it the list's
+    // smallest height still shows a whole row of tiles.
+    auto *foot = new QVBoxLayout;
+    foot->setSpacing(4);
     m_actions = new PostDockActions(this);
-    column->addWidget(m_actions);
-    column->addWidget(buildStatusRow());
+    foot->addWidget(m_actions);
+    foot->addWidget(buildStatusRow());
+    column->addLayout(foot);
     connectControls();
     followParts();
     m_more.setSingleShot(true);
@@ -147,11 +152,18 @@ QWidget *PostDock::buildStatusRow()
     statusLine->setContentsMargins(2, 0, 2, 0);
     statusLine->setSpacing(6);
     m_statusSpinner = new Spinner(13, 9, 1.5, &Design::muted, m_statusRow);
-    m_status = mutedLabel(m_statusRow, 10, QFont::Normal);
-    m_status->setWordWrap(true);
-    m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * 2 + 2);
+    // Two lines at most, a longer line whole in its tooltip, and its place kept while it says
+    // nothing: the buttons above never move under the pointer when a line comes or goes.
+    m_status = new ElidedLabel(2, m_statusRow);
+    m_status->setFont(Design::font(10, QFont::Normal));
+    QPalette muted = m_status->palette();
+    muted.setColor(QPalette::WindowText, Design::muted());
+    m_status->setPalette(muted);
     statusLine->addWidget(m_statusSpinner, 0, Qt::AlignVCenter);
     statusLine->addWidget(m_status, 1);
+    QSizePolicy kept = m_statusRow->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_statusRow->setSizePolicy(kept);
     return m_statusRow;
 }
 
@@ -223,19 +235,34 @@ void PostDock::followParts()
         for (auto signal : {&OpenPage::progressChanged, &OpenPage::scanActivityChanged})
             connect(m_parts.openPage, signal, this, &PostDock::syncActions);
         connect(m_parts.status, &StatusLine::changed, this, &PostDock::syncActions);
-        for (auto signal :
-             {&HistoryState::noticeChanged, &HistoryState::checkingChanged, &HistoryState::keptNoteChanged})
+        for (auto signal : {&HistoryState::noticeChanged, &HistoryState::checkingChanged,
+                            &HistoryState::keptNoteChanged, &HistoryState::closeNoteChanged})
             connect(m_parts.history, signal, this, &PostDock::syncActions);
         connect(m_parts.removal, &RemovalJob::progressChanged, this, &PostDock::rebuild);
     }
     if (m_browser) {
         connect(m_browser, &Browser::addressChanged, this, &PostDock::addressChanged);
+        // A page whose title came after its address was listed under its address.
+        connect(m_browser, &Browser::titleChanged, this, [this] {
+            if (!m_parts.complete() || !m_desk || !m_appeared || working())
+                return;
+            const std::optional<ScanStore::PostKey> page = m_parts.catalog->currentPage();
+            if (!page)
+                return;
+            for (const ChannelPost &p : m_desk->posts(page->site)) {
+                if (p.url == page->url && p.title.isEmpty() && !m_browser->title().isEmpty()) {
+                    m_desk->refresh();
+                    return;
+                }
+            }
+        });
         connect(m_browser, &Browser::selectedSiteChanged, this, [this] {
             if (m_parts.complete() && !m_parts.jobs->findingPosts())
                 m_parts.catalog->setDiscoveryStatus(QString());
             rebuild();
         });
-        connect(m_browser->accounts(), &AccountSession::statusesChanged, this, &PostDock::syncActions);
+        connect(m_browser->accounts(), &AccountSession::statusesChanged, this, &PostDock::accountsChanged);
+        m_signedInSites = signedInSites();
     }
     if (m_desk) {
         for (auto signal : {&PostDesk::postsChanged, &PostDesk::checkedChanged, &PostDesk::focusedChanged})
@@ -299,6 +326,30 @@ void PostDock::setSearching(bool on)
 QList<PostTile *> PostDock::tiles() const
 {
     return m_order;
+}
+
+QSet<QString> PostDock::signedInSites() const
+{
+    QSet<QString> out;
+    for (const LoginProvider site : LoginProvider::allCases()) {
+        if (m_browser && m_browser->accounts()->status(site).isSignedIn())
+            out.insert(site.rawValue());
+    }
+    return out;
+}
+
+// A sign-out ends what the lines under the list told of the state before it.
+void PostDock::accountsChanged()
+{
+    const QSet<QString> now = signedInSites();
+    const bool signedOut = !(m_signedInSites - now).isEmpty();
+    m_signedInSites = now;
+    if (signedOut) {
+        m_deletedLine.clear();
+        if (m_parts.complete())
+            m_droppedKept = m_parts.history->keptNote();
+    }
+    syncActions();
 }
 
 bool PostDock::signedIn() const
@@ -546,18 +597,18 @@ void PostDock::syncActions()
         } else if (jobs.working()) {
             m_deletedLine.clear();
         }
-        QString line = historyOff ? QStringLiteral("\u26A0 ") + notice : m_parts.catalog->discoveryStatus();
+        // The owner chose to wait for the history before the window closes: that stays in view.
+        QString line = m_parts.history->closeNote();
+        if (line.isEmpty())
+            line = historyOff ? QStringLiteral("\u26A0 ") + notice : m_parts.catalog->discoveryStatus();
         if (line.isEmpty())
             line = checking;
         if (line.isEmpty() && m_deletedSite == site)
             line = m_deletedLine;
         // What became of the changes the last run kept for the history, once it was read.
-        if (line.isEmpty())
+        if (line.isEmpty() && m_parts.history->keptNote() != m_droppedKept)
             line = m_parts.history->keptNote();
-        const bool longLine = historyOff || !checking.isEmpty();
-        m_status->setText(line);
-        m_status->setToolTip(longLine ? PlainText::toolTip(historyOff ? notice : checking) : QString());
-        m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * (longLine ? 5 : 2) + 2);
+        m_status->setFullText(line);
         m_statusRow->setVisible(!line.isEmpty());
         m_statusSpinner->setRunning(jobs.findingPosts() || !checking.isEmpty());
     } else {
@@ -604,5 +655,5 @@ QCoro::Task<bool> PostDock::removeFromList(DockParts parts, QPointer<PostDesk> d
 
 QString PostDock::statusText() const
 {
-    return m_statusRow->isVisibleTo(this) ? m_status->text() : QString();
+    return m_statusRow->isVisibleTo(this) ? m_status->fullText() : QString();
 }

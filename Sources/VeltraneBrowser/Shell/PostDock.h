@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,7 @@
 
 class Spinner;
 class Browser;
+class ElidedLabel;
 class HeaderButton;
 class IconButton;
 class ImageStore;
@@ -104,6 +106,8 @@ private:
     void workingChanged();
     bool working() const;
     bool signedIn() const;
+    QSet<QString> signedInSites() const;
+    void accountsChanged();
 
     DockParts m_parts;
     QPointer<Browser> m_browser;
@@ -135,9 +139,11 @@ private:
     bool m_deleting = false;
     QString m_deletedLine;
     QString m_deletedSite;   // the site whose list it is shown under
+    QSet<QString> m_signedInSites;
+    QString m_droppedKept;   // the note on kept changes that a sign-out ended
     PostDockActions *m_actions;
     QWidget *m_statusRow;
     Spinner *m_statusSpinner;
-    QLabel *m_status;
+    ElidedLabel *m_status;
     QLabel *m_empty;
 };

@@ -91,7 +91,8 @@ PostDockActions::PostDockActions(QWidget *parent)
     m_scan = new WorkspaceButton(QString(), {.prominent = true}, m_idleForm);
     m_scan->setSymbol(QStringLiteral("magnifyingglass"));
     m_signIn = new WorkspaceButton(QString(), {.prominent = true}, m_idleForm);
-    for (WorkspaceButton *b : {m_stopLoading, m_load, m_loadProminent, m_scan, m_signIn})
+    // The sign-in stands where the load button would.
+    for (WorkspaceButton *b : {m_stopLoading, m_load, m_loadProminent, m_signIn, m_scan})
         idle->addWidget(b);
     m_forms->addWidget(m_idleForm);
 
@@ -149,6 +150,6 @@ void PostDockActions::setState(const PostDockModel::Actions &actions, const QStr
     m_signIn->setVisible(actions.showSignIn);
     m_signIn->setText(actions.signInText);
     m_signIn->setEnabled(actions.signInEnabled);
-    m_signIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_signIn->setSizePolicy(actions.signInFullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
 }

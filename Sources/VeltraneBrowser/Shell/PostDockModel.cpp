@@ -210,8 +210,9 @@ PostDockModel::Actions PostDockModel::actions(const ActionsInput &in)
         // Another load would only say the same again; choosing another site clears it.
         a.loadEnabled = !in.locked && !in.working && !in.nothingMore;
         a.loadProminent = !hasPosts && in.signedIn;
-        // Every post of the channel is listed: there is nothing more to offer.
-        a.showLoad = !hasPosts || !in.listedWhole;
+        // Every post of the channel is listed: there is nothing more to offer. Signed out, more
+        // posts come only after a sign-in, which takes the load button's place.
+        a.showLoad = !hasPosts || (!in.listedWhole && in.signedIn);
     }
 
     const bool idle = !in.locked && !in.working;
@@ -220,10 +221,12 @@ PostDockModel::Actions PostDockModel::actions(const ActionsInput &in)
         a.scanText = RunText::scan(in.ticked);
         a.scanEnabled = idle && in.ticked > 0;
         a.scanTip = in.ticked > 0 ? tr("Checks the ticked posts one by one.") : tr("Tick the posts to check.");
-    } else if (!in.signedIn && !in.findingPosts) {
+    }
+    if (!in.signedIn && !in.findingPosts) {
         a.showSignIn = true;
         a.signInText = tr("Sign in to %1").arg(in.siteName);
         a.signInEnabled = idle;
+        a.signInFullWidth = !hasPosts;
     }
     return a;
 }

@@ -127,6 +127,7 @@ public:
         bool showSignIn = false;
         QString signInText;
         bool signInEnabled = false;
+        bool signInFullWidth = false;   // alone; beside the scan button at its natural width
         bool operator==(const Actions &) const = default;
     };
     static Actions actions(const ActionsInput &in);

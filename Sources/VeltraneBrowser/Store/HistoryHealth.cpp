@@ -1,10 +1,14 @@
 #include "Store/HistoryHealth.h"
+#include "Store/HistoryConnections.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QThread>
 #include <QUrl>
+
+#include <cerrno>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -123,6 +127,12 @@ QString HistoryHealth::unreadReason() const
     return m_unread;
 }
 
+bool HistoryHealth::unreadForFullDisk() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unreadFull;
+}
+
 bool HistoryHealth::awaitCheck(const QString &path, const std::function<bool()> &stopped)
 {
     std::unique_lock lock(m_mutex);
@@ -163,6 +173,7 @@ bool HistoryHealth::awaitCheck(const QString &path, const std::function<bool()> 
             case Checked::Verdict::sound:
                 m_state.store(State::sound);
                 m_unread.clear();
+                m_unreadFull = false;
                 break;
             case Checked::Verdict::unfit:
                 m_reason = checked.reason;
@@ -172,6 +183,7 @@ bool HistoryHealth::awaitCheck(const QString &path, const std::function<bool()> 
             case Checked::Verdict::unread:
                 // Not passed: the writes stay held for a later check.
                 m_unread = checked.reason;
+                m_unreadFull = checked.diskFull;
                 m_state.store(State::unchecked);
                 ++m_tries;
                 break;
@@ -289,6 +301,7 @@ HistoryHealth::Checked HistoryHealth::checkOnce(const QString &path, bool keepIn
     } waiting{&stopped, lockWaitMs};
     sqlite3 *db = nullptr;
     const QByteArray name = readOnlyName(path, keepIndex);
+    const QString key = HistoryConnections::opening(path);
     int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     QStringList found;
     Checked checked;
@@ -328,9 +341,11 @@ HistoryHealth::Checked HistoryHealth::checkOnce(const QString &path, bool keepIn
     }
     const int primary = rc & 0xff;
     const QString detail = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const int error = db ? sqlite3_system_errno(db) : 0;
     *primaryCode = primary;
     *detailText = detail;
     sqlite3_close_v2(db);
+    HistoryConnections::closed(key);
     if (!found.isEmpty() || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         qWarning("history file %s is damaged: %s", qPrintable(path), qPrintable(found.join(u"; ")));
         checked.verdict = Checked::Verdict::unfit;
@@ -339,7 +354,10 @@ HistoryHealth::Checked HistoryHealth::checkOnce(const QString &path, bool keepIn
         // A file that could not be read whole (locked by another program, a read error) has not
         // passed: it is checked again later.
         checked.verdict = Checked::Verdict::unread;
-        checked.reason = unreadText(path, primary == SQLITE_BUSY || primary == SQLITE_LOCKED, detail);
+        checked.diskFull = diskFull(path, primary, error);
+        checked.reason = checked.diskFull
+            ? fullDiskText(path)
+            : unreadText(path, primary == SQLITE_BUSY || primary == SQLITE_LOCKED, detail);
     }
     return checked;
 }
@@ -364,4 +382,26 @@ QString HistoryHealth::unreadText(const QString &path, bool locked, const QStrin
                                        "file. It is tried again every few seconds; if another program has the file "
                                        "open, close it.")
         .arg(path, why);
+}
+
+QString HistoryHealth::fullDiskText(const QString &path)
+{
+    return QCoreApplication::translate("ScanStore",
+                                       "The history file %1 could not be read to check it because the disk it is on "
+                                       "is full, so nothing is saved to it yet. Free some space on that disk: the "
+                                       "file is tried again every few seconds, and the changes kept meanwhile are "
+                                       "saved once it is read.")
+        .arg(path);
+}
+
+bool HistoryHealth::diskFull(const QString &path, int primary, int error)
+{
+    if (primary == SQLITE_FULL)
+        return true;
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN)
+        return false;
+    if (error == ENOSPC || error == EDQUOT)
+        return true;
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() == 0;
 }

@@ -46,6 +46,9 @@ public:
     bool awaitCheck(const QString &path, const std::function<bool()> &stopped = {});
     // Why the last check could not read the file; empty once a check read it, or before any failed so.
     QString unreadReason() const;
+    // Whether the last check could not read the file because the disk it is on is full: waiting
+    // for it is waiting for the owner to free space.
+    bool unreadForFullDisk() const;
     // How long a check waits for a lock another program holds on the file before it gives up
     // (and is tried again later). Set before the check starts.
     int lockWaitMs = 5000;
@@ -121,8 +124,9 @@ public:
     struct Checked {
         enum class Verdict { sound, unfit, unread };
         Verdict verdict = Verdict::sound;
-        QString reason;       // why it is unfit, or could not be read
-        qint64 version = 0;   // the user_version, read through the log
+        QString reason;          // why it is unfit, or could not be read
+        qint64 version = 0;      // the user_version, read through the log
+        bool diskFull = false;   // could not be read because the disk is full
     };
     static Checked check(const QString &path, bool keepIndex = false, const std::function<bool()> &stopped = {},
                          int lockWaitMs = 5000);
@@ -135,6 +139,12 @@ public:
     static QString damagedText(const QString &path);
     // Why nothing is written yet: the check of a file of an earlier run could not read it.
     static QString unreadText(const QString &path, bool locked, const QString &detail);
+    // Why nothing is written yet: the disk the file at `path` is on is full.
+    static QString fullDiskText(const QString &path);
+    // Whether a failure of SQLite's (its code `primary`, the system's `error`) on the file at
+    // `path` comes of a full disk: SQLite says so only for its writes, a read that must grow the
+    // log's index fails as an I/O error.
+    static bool diskFull(const QString &path, int primary, int error);
 
 private:
     // A write-ahead log's header; its frames follow.
@@ -149,6 +159,7 @@ private:
     std::atomic<State> m_state{State::unchecked};
     QString m_reason;
     QString m_unread;
+    bool m_unreadFull = false;
     quint64 m_tries = 0;   // checks that ended without a verdict
     bool m_keepIndex = false;
     qint64 m_newest = LLONG_MAX;

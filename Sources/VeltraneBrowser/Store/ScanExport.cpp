@@ -2,10 +2,10 @@
 
 #include "Base/AppSettings.h"
 #include "Base/DataFolder.h"
+#include "Store/PinnedSaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QStringEncoder>
 #include <QTimeZone>
@@ -381,8 +381,12 @@ std::optional<FileId> idOf(const QString &path)
 // Where the file at `path` lands: its links followed, as QSaveFile follows them.
 QString landing(QString path)
 {
-    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
-        path = QFileInfo(path).symLinkTarget();
+    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops) {
+        const QString target = QFileInfo(path).symLinkTarget();
+        if (target.isEmpty())   // no longer a link
+            break;
+        path = target;
+    }
     return path;
 }
 
@@ -442,12 +446,12 @@ QString ScanExport::refusedTarget(const QString &historyPath, const QString &pat
     return QString();
 }
 
-QString ScanExport::writeFailure(const QFileDevice &file, int error)
+QString ScanExport::writeFailure(const QString &folder, const QString &errorString, int error)
 {
-    const QStorageInfo disk(QFileInfo(file.fileName()).absolutePath());
+    const QStorageInfo disk(folder);
     if (error == ENOSPC || error == EDQUOT || (disk.isValid() && disk.bytesAvailable() == 0))
         return tr("The disk is full. Free some space or choose another disk, then export again.");
-    return file.errorString();
+    return errorString;
 }
 
 ScanExport::Result ScanExport::save(ScanStore &store, const QString &path, const Proceed &proceed)
@@ -465,15 +469,29 @@ ScanExport::Result ScanExport::save(ScanStore &store, const QString &path, const
     if (!store.isOpen())
         return failure(Failure::Kind::historyClosed, store.openError());
 
-    QSaveFile file(path);
-    // Unbuffered: a write the disk refuses shows here. Buffered, the last of it fails only when
-    // commit() flushes, and commit() does not notice: an empty or cut file would replace the
-    // earlier one, said to be saved.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(Failure::Kind::write, writeFailure(file, errno));
+    // The name's links are followed once, here: the file written is put in place of what they led
+    // to then, and a link that takes the name later is replaced, never followed.
+    const QString lands = landing(QFileInfo(path).absoluteFilePath());
+    auto refusedFile = [&](PinnedSaveFile &file, PinnedSaveFile::Status status) {
+        if (status == PinnedSaveFile::Status::notAFile && QFileInfo(lands).isDir() && !QFileInfo(lands).isSymLink())
+            return failure(Failure::Kind::write, qt_error_string(EISDIR));
+        if (status == PinnedSaveFile::Status::notAFile && !QFileInfo(lands).isSymLink())
+            return failure(Failure::Kind::refused,
+                           tr("%1 is a device, pipe or socket, not a file. Choose another name.").arg(name));
+        if (status != PinnedSaveFile::Status::failed)
+            return failure(Failure::Kind::refused,
+                           tr("%1 was changed by another program while it was being saved, so it was left as it "
+                              "is. Export again.")
+                               .arg(name));
+        return failure(Failure::Kind::write, writeFailure(file.folderPath(), file.errorString(), file.error()));
+    };
+    PinnedSaveFile file(lands);
+    if (const PinnedSaveFile::Status opened = file.open(); opened != PinnedSaveFile::Status::ok)
+        return refusedFile(file, opened);
+    QFile &out = file.device();
     const qint64 total = proceed ? qint64(store.stats().comments) : 0;
     if (proceed && !proceed(0, total)) {
-        file.cancelWriting();
+        file.cancel();
         result.cancelled = true;
         return result;
     }
@@ -498,7 +516,7 @@ ScanExport::Result ScanExport::save(ScanStore &store, const QString &path, const
         lines.record(r, address);
         ++result.rows;
         if (buffer.size() >= writeAt) {
-            writeOk = file.write(buffer) == buffer.size();
+            writeOk = out.write(buffer) == buffer.size();
             writeError = writeOk ? 0 : errno;
             buffer.resize(0);
         }
@@ -509,31 +527,31 @@ ScanExport::Result ScanExport::save(ScanStore &store, const QString &path, const
     });
     if (stopped) {
         // Nothing of it reaches the path: the temporary file goes, an earlier file stays.
-        file.cancelWriting();
+        file.cancel();
         result.cancelled = true;
         result.rows = 0;
         return result;
     }
     if (writeOk && !buffer.isEmpty()) {
-        writeOk = file.write(buffer) == buffer.size();
+        writeOk = out.write(buffer) == buffer.size();
         writeError = writeOk ? 0 : errno;
     }
     if (!writeOk) {
-        const QString reason = writeFailure(file, writeError);
-        file.cancelWriting();
+        const QString reason = writeFailure(file.folderPath(), out.errorString(), writeError);
+        file.cancel();
         return failure(Failure::Kind::write, reason);
     }
     if (!readOk) {
-        file.cancelWriting();
+        file.cancel();
         return failure(Failure::Kind::read, store.lastError());
     }
     // Looked at again: what the file replaces may have changed while it was written.
-    if (const QString refused = refusedTarget(store.path(), path); !refused.isEmpty()) {
-        file.cancelWriting();
+    if (const QString refused = refusedTarget(store.path(), lands); !refused.isEmpty()) {
+        file.cancel();
         return failure(Failure::Kind::refused, refused);
     }
-    if (!file.commit())
-        return failure(Failure::Kind::write, writeFailure(file, errno));
+    if (const PinnedSaveFile::Status committed = file.commit(); committed != PinnedSaveFile::Status::ok)
+        return refusedFile(file, committed);
     if (proceed)
         proceed(result.rows, std::max(total, result.rows));
     result.message = tr("Saved to %1.").arg(name);

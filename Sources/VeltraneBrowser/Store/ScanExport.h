@@ -4,8 +4,6 @@
 
 #include "Store/ScanStore.h"
 
-#include <QFileDevice>
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
@@ -63,8 +61,9 @@ public:
     // folders; nor is anything at `path` that is not a plain file (a device, pipe or socket),
     // which the finished file would replace.
     static QString refusedTarget(const QString &historyPath, const QString &path);
-    // Why writing `file` failed, in words the owner can act on; `error` is the errno of the failure.
-    static QString writeFailure(const QFileDevice &file, int error);
+    // Why writing in `folder` failed, in words the owner can act on: a full disk said so, else
+    // `errorString`; `error` is the errno of the failure.
+    static QString writeFailure(const QString &folder, const QString &errorString, int error);
     // Rows between two calls of `proceed`.
     static constexpr qint64 progressStep = 2000;
 };

@@ -3,7 +3,7 @@
 // ScanStoreSchema.cpp's, running statements ScanStoreStatements.cpp's, the expiry
 // ScanStoreExpiry.cpp's and the upgrade of an older version's file ScanStoreUpgrade.cpp's.
 #include "Store/ScanStore.h"
-
+#include "Store/HistoryConnections.h"
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStoreSql.h"
 #include "Store/WriteTurn.h"
@@ -24,6 +24,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -114,23 +115,33 @@ Entry lookAt(const QString &path, qint64 *size = nullptr)
 }
 
 // The history holds the owner's comments: its file, and so the log and index SQLite makes with the
-// file's mode, are the owner's alone. A missing file is made so; an existing one is narrowed.
+// file's mode, are the owner's alone. A missing file is made so; an existing one is narrowed by
+// its name: a descriptor of it closed here would drop the locks this process's connections hold.
 void keepPrivate(const QString &path, bool create)
 {
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && create)
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const Fd file(fd);
     struct stat info { };
-    if (file.get() >= 0 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
-        ::fchmod(file.get(), info.st_mode & 0700);
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno == ENOENT && create)
+            const Fd made(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        return;
+    }
+    if (S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+        ::chmod(name.constData(), info.st_mode & 0700);
 }
+
+void keepLogAsideOfMissingFile(const QString &path);
 
 // A write-ahead log beside a file that is gone or empty belongs to another history (one the
 // owner moved away, damaged, without its log): replayed into a new file it would damage it. It
 // is kept aside under a name of its own, with its index, rather than removed.
 void keepOrphanedLogAside(const QString &path)
+{
+    // While this process has the file open, the log beside it is that connection's own.
+    HistoryConnections::whileUnopened(path, [&] { keepLogAsideOfMissingFile(path); });
+}
+
+void keepLogAsideOfMissingFile(const QString &path)
 {
     const QFileInfo log(path + QStringLiteral("-wal"));
     if (!log.exists() && !log.isSymLink())
@@ -234,12 +245,12 @@ void noteReader(const QString &path, int change)
 namespace {
 
 // The wait for a lock another connection holds: a millisecond at a time, for `most` of them. A
-// part of an upgrade holding it gives way at once.
+// part of an upgrade holding it gives way at once. At the end of the run the waits are short.
 int waitAsking(void *turn, int tries, int most)
 {
     if (turn)
         static_cast<WriteTurn *>(turn)->ask();
-    if (tries >= most)
+    if (tries >= most || (turn && static_cast<WriteTurn *>(turn)->endWaitSpent()))
         return 0;
     QThread::usleep(1000);
     return 1;
@@ -361,6 +372,8 @@ void ScanStore::close()
         if (m_health->sound() || (!failed && ownEmptyLog))
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         sqlite3_close_v2(m_db);
+        if (!m_connectionKey.isEmpty())
+            HistoryConnections::closed(std::exchange(m_connectionKey, QString()));
         if (m_health->closed() && failed)
             m_health->removeOwnSides(m_path);
         if (m_access == Access::readOnly)
@@ -431,9 +444,9 @@ bool ScanStore::openToRead()
     bool fresh = memory;
     if (!memory && !placesFit(placeNames(), true, fresh))
         return false;
-    if (!memory && !versionFits())
+    if (!memory && !headerFits())
         return false;
-    if (!openConnection(true, fresh) || !connectionFits(memory))
+    if (!openConnection(true, fresh) || !connectionFits())
         return false;
     readParts();
     return m_db != nullptr;
@@ -453,13 +466,13 @@ bool ScanStore::openToWrite()
         if (!fresh && checkLogFirst(names) && !awaitCheck())
             return false;
     }
-    if (!memory && !versionFits())
+    if (!memory && !headerFits())
         return false;
     // Any other file of an earlier run is checked before the schema is brought up to date.
     if (!memory && !fresh && !m_health->sound() && !awaitCheck())
         return false;
     const bool create = !memory && isNewHistory(m_path);
-    if (!openConnection(false, fresh) || !connectionFits(memory))
+    if (!openConnection(false, fresh) || !connectionFits())
         return false;
     return prepare(create, memory);
 }
@@ -485,7 +498,7 @@ bool ScanStore::openBesideCheck()
             return false;
         }
     }
-    if (!memory && !versionFits())
+    if (!memory && !headerFits())
         return false;
     const bool early = !memory && !fresh && !m_health->caughtUp();
     if (!memory && !fresh && !early && !m_health->sound() && !awaitCheck())
@@ -498,7 +511,7 @@ bool ScanStore::openBesideCheck()
         // Another program's lock is not waited for long while nothing may be written anyway.
         setLockWait();
     }
-    if (!connectionFits(memory))
+    if (!connectionFits())
         return false;
     if (!early)
         return prepare(create, memory);
@@ -541,22 +554,30 @@ bool ScanStore::checkLogFirst(const QStringList &names)
     return true;
 }
 
-bool ScanStore::versionFits()
+bool ScanStore::headerFits()
 {
-    const std::optional<qint64> version = headerVersion(m_path);
-    if (version && *version > kSchemaVersion) {
+    // The header is read without SQLite (see headerVersion()), and so only before this process
+    // has a connection to the file: one that has was checked when it opened.
+    bool newer = false;
+    bool truncated = false;
+    HistoryConnections::whileUnopened(m_path, [&] {
+        const std::optional<qint64> version = headerVersion(m_path);
+        newer = version && *version > kSchemaVersion;
+        truncated = !newer && looksTruncated(m_path);
+    });
+    if (newer) {
         fail(newerText(m_path));
+        return false;
+    }
+    if (truncated) {
+        fail(HistoryHealth::damagedText(m_path));
         return false;
     }
     return true;
 }
 
-bool ScanStore::connectionFits(bool memory)
+bool ScanStore::connectionFits()
 {
-    if (!memory && looksTruncated(m_path)) {
-        fail(HistoryHealth::damagedText(m_path));
-        return false;
-    }
     if (userVersion() > kSchemaVersion) {
         fail(newerText(m_path));
         return false;
@@ -623,6 +644,7 @@ bool ScanStore::openConnection(bool reader, bool fresh)
 {
     const QByteArray file = m_path.toUtf8();
     sqlite3 *db = nullptr;
+    const QString key = m_path == memoryPath ? QString() : HistoryConnections::opening(m_path);
     // A store is used by one thread at a time, so its connection goes without SQLite's own lock
     // around every call: reading a record makes dozens of them.
     const int rc = sqlite3_open_v2(file.constData(), &db,
@@ -633,12 +655,15 @@ bool ScanStore::openConnection(bool reader, bool fresh)
         const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (db)
             sqlite3_close_v2(db);
+        if (!key.isEmpty())
+            HistoryConnections::closed(key);
         fail(tr("The history file could not be opened, so history is off and nothing is saved this run (%1): %2. "
                 "Check that its folder exists and can be written to, then start the application again.")
                  .arg(m_path, detail));
         return false;
     }
     m_db = db;
+    m_connectionKey = key;
     ++m_connections;
     m_health->opened();
     if (reader)

@@ -64,7 +64,8 @@ public:
     // ---- keys (ScanStoreKeys.cpp) -----------------------------------------------------------
     // The key under which the store files a post, or none when the address is not a post.
     static std::optional<PostKey> canonical(const QString &address);
-    // A browser page title as stored for a post: no "(N)" counter, no " - YouTube".
+    // A browser page title as stored for a post: no "(N)" counter, no " - YouTube", an Instagram
+    // post's caption without its owner's name around it.
     static QString cleanTitle(const QString &title);
     // Whether a video id or post code may be put into an address unencoded:
     // letters, digits, "-" and "_", 1 to 64 characters.
@@ -356,11 +357,12 @@ private:
     // Whether a log or its index an earlier run left beside a file not known fit is to be checked
     // before anything reads through it; the check is planned for it then.
     bool checkLogFirst(const QStringList &names);
-    // Whether the file's header names a version this program knows.
-    bool versionFits();
+    // Whether the file's header names a version this program knows and the file holds every page
+    // it promises.
+    bool headerFits();
     bool openConnection(bool reader, bool fresh);
-    // Whether the file just opened is neither cut short nor of a newer version, and was read.
-    bool connectionFits(bool memory);
+    // Whether the file just opened is not of a newer version, and was read.
+    bool connectionFits();
     // Which of the later parts of the schema the file has.
     void readParts();
     bool prepare(bool create, bool memory);
@@ -497,4 +499,5 @@ private:
     qint64 m_connections = 0;   // connections opened so far
     // While a write kept without texts is made: its texts' hashes, and no text is stored.
     const TextHashes *m_heldHashes = nullptr;
+    QString m_connectionKey;    // the open connection's, in HistoryConnections
 };

@@ -2,6 +2,7 @@
 // Pure functions, no state.
 #include "Store/ScanStore.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -127,5 +128,21 @@ QString ScanStore::cleanTitle(const QString &title)
     const QLatin1String suffix(" - YouTube");
     if (t.endsWith(suffix))
         t.chop(suffix.size());
+    // An Instagram post's page is titled 'owner on Instagram: "caption"': the post's own title is
+    // its caption's first line, cut as the site's list of posts is read.
+    static const QRegularExpression instagram(QStringLiteral("^.+? on Instagram: \"(.*)\"$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    if (const QRegularExpressionMatch m = instagram.match(t); m.hasMatch()) {
+        QString caption;
+        for (const QString &line : m.captured(1).split(QLatin1Char('\n'))) {
+            caption = line.trimmed();
+            if (!caption.isEmpty())
+                break;
+        }
+        if (caption.size() > 100)
+            caption = caption.left(99) + QChar(0x2026);
+        if (!caption.isEmpty())
+            return caption;
+    }
     return trimSpaces(t);
 }

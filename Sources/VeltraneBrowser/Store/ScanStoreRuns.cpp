@@ -4,6 +4,10 @@
 #include "Store/ScanStorePass.h"
 #include "Store/ScanStoreSql.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 #include <sqlite3.h>
 
 using namespace vt::sql;
@@ -630,6 +634,16 @@ ScanStore::Recorded ScanStore::recordScan(const ScanRecord &scan)
         Run run = *scan.run;
         run.total = out.counts.total;
         run.flagged = int(stillPending.size());
+        // A run that stopped short counts what it read, not every comment stored of the post.
+        if (!run.partial.isEmpty()) {
+            QSet<QString> read;
+            read.reserve(scan.comments.size());
+            for (const Comment &c : scan.comments)
+                read.insert(c.id);
+            run.total = int(read.size());
+            run.flagged = int(std::count_if(stillPending.begin(), stillPending.end(),
+                                            [&read](const Record &r) { return read.contains(r.id); }));
+        }
         out.run = log(run, scan.items ? scan.items(stillPending) : QList<Item>());
         return out.run != 0;
     });

@@ -15,3 +15,14 @@ qint64 WriteTurn::quietMs() const
 {
     return m_clock.elapsed() - m_lastAsk.load();
 }
+
+void WriteTurn::stop()
+{
+    if (!m_stopped.exchange(true))
+        m_stoppedAt.store(m_clock.elapsed());
+}
+
+bool WriteTurn::endWaitSpent() const
+{
+    return m_stopped.load() && m_clock.elapsed() - m_stoppedAt.load() >= endWaitMs;
+}

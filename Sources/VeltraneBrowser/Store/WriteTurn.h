@@ -26,9 +26,14 @@ public:
     // Milliseconds since the last ask, or since the turn was made when none came.
     qint64 quietMs() const;
 
-    // Ends the upgrade for this run: a running step gives way and no other starts.
-    void stop() { m_stopped.store(true); }
+    // Ends the upgrade for this run: a running step gives way and no other starts. The run ends
+    // behind it: from then on the waits for a lock another program holds last endWaitMs in all,
+    // and what the file could not take by then is kept for the next start.
+    void stop();
     bool stopped() const { return m_stopped.load(); }
+    // Whether the end's time for waiting on another program's lock is spent.
+    bool endWaitSpent() const;
+    static constexpr qint64 endWaitMs = 1500;
 
     // Called on the upgrading thread, with the part's name, once a step holds the file and works:
     // lets a test act at that very moment. Set before the upgrade starts.
@@ -39,4 +44,5 @@ private:
     std::atomic<quint64> m_asks{0};
     std::atomic<qint64> m_lastAsk{0};
     std::atomic<bool> m_stopped{false};
+    std::atomic<qint64> m_stoppedAt{0};
 };

@@ -16,6 +16,8 @@
 //   store_writer <file> start [<n>]           starts as the window does and waits until the writes
 //                                             kept beside the history are made; killed (SIGKILL) right
 //                                             after the <n>th is committed
+//   store_writer <file> write                 keeps a write transaction open through SQLite, likewise (a
+//                                             second copy writing the file the program has open)
 #include "OwnersDay.h"
 #include "Store/HeldWrites.h"
 #include "Store/HistoryHealth.h"
@@ -164,6 +166,16 @@ int main(int argc, char **argv)
         return hold(app, args);
     if (args.at(2) == QLatin1String("start"))
         return start(args);
+    if (args.at(2) == QLatin1String("write")) {
+        vt::test::RawDb db(args.at(1));
+        if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            say(QStringLiteral("error writing"));
+            return 1;
+        }
+        say(QStringLiteral("locked"));
+        QTextStream(stdin).readLine();
+        return db.exec(QStringLiteral("COMMIT")) ? 0 : 1;
+    }
     if (args.at(2) == QLatin1String("read")) {
         vt::test::RawDb db(args.at(1), SQLITE_OPEN_READONLY);
         if (db.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() <= 0) {

@@ -1,0 +1,464 @@
+// The history keeps SQLite's locks while this process has it open. On Linux, closing any
+// descriptor of a file drops every lock the process holds on it: a plain open of the history,
+// its log or its index beside a connection makes that connection invisible to other programs,
+// and one that reads the file and closes then takes itself for the last user and removes the
+// log under the running program.
+//
+// Every open() of the files under watch made by anything but SQLite itself is counted here (this
+// program defines open() and its kin, ahead of the C library), and the locks are read from the
+// kernel's list of them; another real program (the sqlite3 shell) reads the file beside ours.
+#include "StoreTestData.h"
+#include "Store/ExportJob.h"
+#include "Store/ScanExport.h"
+#include "Store/ScanStore.h"
+#include "Store/StoreThread.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---- the open() shim ------------------------------------------------------------------------
+
+namespace {
+
+struct Watch {
+    std::mutex mutex;
+    std::string file;                 // the history under watch; none while empty
+    std::vector<std::string> plain;   // its files opened outside SQLite meanwhile
+};
+
+Watch &watch()
+{
+    static Watch w;
+    return w;
+}
+
+bool watched(const char *path, const std::string &file)
+{
+    if (!path || file.empty())
+        return false;
+    const std::string name(path);
+    return name == file || name == file + "-wal" || name == file + "-shm" || name == file + "-journal";
+}
+
+// Notes an open of a watched file made by code outside SQLite's own library.
+void note(const char *path, const void *caller)
+{
+    Dl_info info{};
+    const bool bySqlite = dladdr(caller, &info) && info.dli_fname && std::strstr(info.dli_fname, "libsqlite3");
+    if (bySqlite)
+        return;
+    Watch &w = watch();
+    std::lock_guard lock(w.mutex);
+    if (watched(path, w.file))
+        w.plain.emplace_back(path);
+}
+
+template <typename Fn>
+Fn next(const char *name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+int modeOf(int flags, va_list args)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, int) : 0;
+}
+
+}   // namespace
+
+// The C library's open() and openat() in each of their names, each noting the file first.
+#define VT_NOTING_OPEN(name, ...)                                                                                      \
+    {                                                                                                                  \
+        static const auto real = next<decltype(&name)>(#name);                                                         \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        const int mode = modeOf(flags, args);                                                                          \
+        va_end(args);                                                                                                  \
+        note(path, __builtin_return_address(0));                                                                       \
+        return real(__VA_ARGS__, mode);                                                                                \
+    }
+
+extern "C" {
+int open(const char *path, int flags, ...)
+    VT_NOTING_OPEN(open, path, flags) int open64(const char *path, int flags, ...)
+        VT_NOTING_OPEN(open64, path, flags) int openat(int dir, const char *path, int flags, ...)
+            VT_NOTING_OPEN(openat, dir, path, flags) int openat64(int dir, const char *path, int flags, ...)
+                VT_NOTING_OPEN(openat64, dir, path, flags)
+}
+
+namespace {
+
+// Watches `file` for the scope's length; what was opened outside SQLite meanwhile.
+class PlainOpens {
+public:
+    explicit PlainOpens(const QString &file)
+    {
+        std::lock_guard lock(watch().mutex);
+        watch().file = QFile::encodeName(file).toStdString();
+        watch().plain.clear();
+    }
+    ~PlainOpens() { stop(); }
+    QStringList stop()
+    {
+        std::lock_guard lock(watch().mutex);
+        watch().file.clear();
+        QStringList seen;
+        for (const std::string &path : watch().plain)
+            seen << QString::fromStdString(path);
+        return seen;
+    }
+};
+
+// ---- the kernel's locks ---------------------------------------------------------------------
+
+// Whether process `pid` holds a lock on the file at `path` ("1: POSIX ADVISORY READ <pid>
+// <major>:<minor>:<inode> <start> <end>"; "->" marks a lock waited for). The kernel hands its list
+// out a few kilobytes at a time, and a line can slip between two pieces while other programs take
+// and drop locks: it is read up to eight times, and one sighting counts.
+bool holdsLock(qint64 pid, const QString &path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
+    const QByteArray owner = QByteArray::number(pid);
+    for (int pass = 0; pass < 8; ++pass) {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : locks.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 6 && fields.at(1) != "->" && fields.at(4) == owner && fields.at(5).endsWith(inode))
+                return true;
+        }
+    }
+    return false;
+}
+
+// What of the history process `pid` holds no lock on: empty when it holds its SQLite locks on
+// the file and on the log's index.
+QStringList unlocked(qint64 pid, const QString &history)
+{
+    QStringList missing;
+    for (const QString &name : {history, history + "-shm"}) {
+        if (!holdsLock(pid, name))
+            missing << QFileInfo(name).fileName();
+    }
+    return missing;
+}
+
+// Whether another process could take the write lock a program writing the file takes
+// (store_writer's "lock"): it may not while a connection of the program has the file open.
+bool othersMayLock(const QString &path)
+{
+    QProcess other;
+    other.start(QStringLiteral(VT_BINARY_DIR "/store_writer"), {path, QStringLiteral("lock")});
+    if (!other.waitForStarted() || !QTest::qWaitFor([&] { return other.canReadLine(); }, 120000))
+        return true;
+    const QByteArray said = other.readLine().trimmed();
+    other.write("\n");
+    other.waitForFinished(120000);
+    return said != "error locking";
+}
+
+// Another real program's query of the history: its output, or empty when it failed.
+QString sqliteShell(const QString &path, const QString &sql)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {QStringLiteral("-batch"), QStringLiteral("-cmd"), QStringLiteral(".timeout 20000"), path, sql});
+    if (!shell.waitForFinished(120000) || shell.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromUtf8(shell.readAllStandardError());
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+}
+
+const QString yt = QStringLiteral("youtube");
+const QString postA = QStringLiteral("https://www.youtube.com/watch?v=locksA");
+const QString postB = QStringLiteral("https://www.youtube.com/watch?v=locksB");
+
+// ---- the real program -----------------------------------------------------------------------
+
+// The application as the owner runs it (interop_app: its window, model, history and control
+// server, with the owner's deletion question answered on its input), in a home of its own.
+struct Program {
+    QTemporaryDir home;
+    QProcess process;
+    QString data = home.filePath("data/Veltrane");
+    QString postUrl;
+    quint16 port = 0;
+    QByteArray token;
+
+    Program()
+    {
+        for (const char *sub : {"config/Veltrane", "data/Veltrane", "cache"})
+            QDir(home.path()).mkpath(sub);
+    }
+    ~Program()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    QString history() const { return data + "/scans.sqlite"; }
+
+    bool start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *sub : {"config", "data", "cache"})
+            env.insert(QString("XDG_%1_HOME").arg(QString(sub).toUpper()), home.filePath(sub));
+        env.insert("VT_LANG", "en");
+        process.setProcessEnvironment(env);
+        process.start(VT_BINARY_DIR "/interop_app");
+        if (!process.waitForStarted() || !QTest::qWaitFor([&] { return process.canReadLine(); }, 180000))
+            return false;
+        const QList<QByteArray> ready = process.readLine().trimmed().split(' ');
+        if (ready.size() != 3 || ready.at(0) != "ready")
+            return false;
+        port = quint16(ready.at(1).toUInt());
+        postUrl = QString::fromUtf8(ready.at(2));
+        QFile control(data + "/control.json");
+        if (!control.open(QIODevice::ReadOnly))
+            return false;
+        token = QJsonDocument::fromJson(control.readAll()).object().value("token").toString().toUtf8();
+        return port > 0 && !token.isEmpty();
+    }
+
+    // A command over the control server, its reply awaited while `meanwhile` runs each turn.
+    QJsonObject command(const QJsonObject &body, const std::function<void()> &meanwhile = {})
+    {
+        QNetworkAccessManager net;
+        net.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/cmd").arg(port)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader("X-VT-Token", token);
+        request.setTransferTimeout(300000);
+        QNetworkReply *reply = net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        while (!reply->isFinished()) {
+            if (meanwhile)
+                meanwhile();
+            QTest::qWait(20);
+        }
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    }
+};
+
+}   // namespace
+
+class HistoryLocksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void connectionsKeepTheirLocks_data();
+    void connectionsKeepTheirLocks();
+    void programKeepsItsLocks_data();
+    void programKeepsItsLocks();
+};
+
+// Each way this process opens a second connection beside one that has the file open: the
+// readers (the post list's, the export's), the history's thread beside the window's store, and
+// a second writer.
+void HistoryLocksTest::connectionsKeepTheirLocks_data()
+{
+    QTest::addColumn<QString>("beside");
+    QTest::newRow("a reader") << "reader";
+    QTest::newRow("a second writer") << "writer";
+    QTest::newRow("the window's store with the history's thread") << "window";
+    QTest::newRow("an export") << "export";
+}
+
+void HistoryLocksTest::connectionsKeepTheirLocks()
+{
+    QFETCH(QString, beside);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scans.sqlite");
+    {
+        // An earlier run's file, as every start but the first finds one.
+        ScanStore earlier(path);
+        QVERIFY(earlier.remember(yt, postA, vt::test::makePage("a", 40), std::nullopt, QDateTime::currentDateTime()));
+    }
+    ScanStore first(path);
+    QVERIFY(first.isOpen());
+    QVERIFY(first.remember(yt, postB, vt::test::makePage("b", 30), std::nullopt, QDateTime::currentDateTime()));
+    PlainOpens opens(path);
+
+    std::unique_ptr<ScanStore> second;
+    std::unique_ptr<ScanStore> window;
+    std::unique_ptr<StoreThread> thread;
+    if (beside == "reader") {
+        second = std::make_unique<ScanStore>(path, ScanStore::Access::readOnly);
+        QVERIFY(second->isOpen());
+        QCOMPARE(second->stats().comments, 70);
+    } else if (beside == "writer") {
+        second = std::make_unique<ScanStore>(path);
+        QVERIFY(second->isOpen());
+        QVERIFY(second->markDeleted(yt, {"a1", "a2"}, QDateTime::currentDateTime()));
+    } else if (beside == "window") {
+        window = std::make_unique<ScanStore>(path);
+        thread = std::make_unique<StoreThread>(window.get());
+        QVERIFY(window->isOpen() || window->awaitsCheck());
+        QVERIFY(thread->run<bool>([](ScanStore &side) { return side.isOpen(); }).result());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isOpen(), 120000);
+        QVERIFY(window->markDeleted(yt, {"a1", "a2"}, QDateTime::currentDateTime()));
+    } else {
+        QTemporaryDir out;
+        ExportJob job(&first, out.filePath("export.csv"));
+        QSignalSpy finished(&job, &ExportJob::finished);
+        job.start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
+        QVERIFY(QFileInfo(out.filePath("export.csv")).size() > 0);
+    }
+    QVERIFY(first.markDeleted(yt, {"b1"}, QDateTime::currentDateTime()));
+
+    const QStringList plain = opens.stop();
+    const QStringList missing = unlocked(::getpid(), path);
+    QVERIFY2(missing.isEmpty(), qPrintable("no lock of this process on " + missing.join(", ")));
+    QVERIFY2(plain.isEmpty(), qPrintable("opened outside SQLite: " + plain.join(", ")));
+    // Another program reads and closes: it sees the commits, and the log stays with them.
+    const QString deleted = beside == "reader" || beside == "export" ? "1" : "3";
+    QCOMPARE(sqliteShell(path, "SELECT COUNT(*) FROM comments WHERE deleted_at IS NOT NULL;"), deleted);
+    QVERIFY(QFileInfo::exists(path + "-wal"));
+    QVERIFY2(!othersMayLock(path), "another program took the write lock beside this one");
+    QVERIFY(first.markDeleted(yt, {"b2"}, QDateTime::currentDateTime()));
+    QCOMPARE(sqliteShell(path, "SELECT COUNT(*) FROM comments WHERE deleted_at IS NOT NULL;"),
+             QString::number(deleted.toInt() + 1));
+}
+
+void HistoryLocksTest::programKeepsItsLocks_data()
+{
+    QTest::addColumn<bool>("earlier");   // the program starts on an earlier run's history
+    QTest::newRow("a new history") << false;
+    QTest::newRow("an earlier run's history") << true;
+}
+
+// The program itself, idle, during a scan and during a deletion: it holds its locks throughout,
+// another program that reads and closes leaves its log and sees every deletion it recorded, and
+// may not lock the file whole; the file is sound after the end.
+void HistoryLocksTest::programKeepsItsLocks()
+{
+    QFETCH(bool, earlier);
+    Program program;
+    if (earlier) {
+        ScanStore before(program.history());
+        QVERIFY(before.remember(yt, postA, vt::test::makePage("a", 40), std::nullopt, QDateTime::currentDateTime()));
+    }
+    QVERIFY(program.start());
+    const qint64 pid = program.process.processId();
+    const QString history = program.history();
+
+    // Idle: the window and the post list have the history open once it is there.
+    QStringList missing;
+    const bool held = QTest::qWaitFor(
+        [&] {
+        missing = unlocked(pid, history);
+        return missing.isEmpty();
+        },
+        120000);
+    QVERIFY2(held, qPrintable("idle, no lock of the program on " + missing.join(", ")));
+
+    // Every look while it works finds its locks.
+    QStringList lost;
+    const auto looking = [&] {
+        const QStringList now = unlocked(pid, history);
+        if (!now.isEmpty() && lost.isEmpty())
+            lost = now;
+    };
+    QCOMPARE(program.command({{"cmd", "open"}, {"args", QJsonObject{{"url", program.postUrl}}}}).value("ok").toBool(),
+             true);
+    QJsonObject scanned;
+    const bool didScan = QTest::qWaitFor(
+        [&] {
+        scanned = program.command({{"cmd", "scan"}, {"args", QJsonObject{{"limit", 0}}}}, looking);
+        return scanned.value("ok").toBool();
+        },
+        180000);
+    QVERIFY2(didScan, QJsonDocument(scanned).toJson().constData());
+    QVERIFY2(lost.isEmpty(), qPrintable("during the scan, no lock of the program on " + lost.join(", ")));
+    QVERIFY(sqliteShell(history, "SELECT COUNT(*) FROM comments;").toInt() > 0);
+    QVERIFY(QFileInfo::exists(history + "-wal"));
+    QVERIFY2(!othersMayLock(history), "another program took the write lock beside the program");
+
+    QStringList ids;
+    for (const QJsonValue &item : scanned.value("result").toObject().value("items").toArray()) {
+        if (item.toObject().value("state").toString() == "spam" && ids.size() < 3)
+            ids << item.toObject().value("id").toString();
+    }
+    QVERIFY(!ids.isEmpty());
+    bool confirmed = false;
+    const QJsonObject removed =
+        program.command({{"cmd", "request_delete"},
+                         {"args", QJsonObject{{"url", program.postUrl}, {"ids", QJsonArray::fromStringList(ids)}}}},
+                        [&] {
+        looking();
+        if (!confirmed && program.process.canReadLine() && program.process.readLine().startsWith("confirm ")) {
+            program.process.write("yes\n");
+            confirmed = true;
+        }
+        });
+    const QJsonObject result = removed.value("result").toObject();
+    QVERIFY2(removed.value("ok").toBool() && result.value("recorded").toBool(),
+             QJsonDocument(removed).toJson().constData());
+    QVERIFY2(lost.isEmpty(), qPrintable("during the deletion, no lock of the program on " + lost.join(", ")));
+    const int deleted = result.value("deleted").toInt();
+    QCOMPARE(deleted, int(ids.size()));
+
+    // Another program reads and closes, twice: every recorded deletion is there to read, and the
+    // program's log stays.
+    const QString count = "SELECT COUNT(*) FROM comments WHERE deleted_at IS NOT NULL;";
+    for (int look = 0; look < 2; ++look) {
+        QCOMPARE(sqliteShell(history, count), QString::number(deleted));
+        QVERIFY(QFileInfo::exists(history + "-wal"));
+    }
+    missing = unlocked(pid, history);
+    QVERIFY2(missing.isEmpty(), qPrintable("after another program read, no lock on " + missing.join(", ")));
+    // And one that writes a row meanwhile: the program's end keeps it, in a sound file.
+    const QString other = "SELECT COUNT(*) FROM found WHERE title = 'another program';";
+    QCOMPARE(sqliteShell(history,
+                         "INSERT INTO found (url, site, title, found_at) VALUES "
+                         "('https://www.youtube.com/watch?v=otherProgram', 'youtube', 'another program', 1);"
+                             + other),
+             QStringLiteral("1"));
+
+    program.process.closeWriteChannel();   // the end of its input quits it as the window's close does
+    QVERIFY(QTest::qWaitFor([&] { return program.process.state() == QProcess::NotRunning; }, 120000));
+    QCOMPARE(program.process.exitCode(), 0);
+    QCOMPARE(sqliteShell(history, "PRAGMA integrity_check;"), QStringLiteral("ok"));
+    QCOMPARE(sqliteShell(history, count), QString::number(deleted));
+    QCOMPARE(sqliteShell(history, other), QStringLiteral("1"));
+}
+
+int main(int argc, char **argv)
+{
+    vt::test::isolateUserFolders();
+    QCoreApplication app(argc, argv);
+    HistoryLocksTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_historylocks.moc"
