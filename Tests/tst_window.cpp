@@ -858,8 +858,11 @@ private slots:
         AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), false);
         const auto scanOnOpen = qScopeGuard([] { AppSettings::shared().remove("vt.scanOnOpen"); });
         const QUrl opened = demo.instagramPosts().first();
-        if (!signOut)
+        if (!signOut) {
+            // Signed out from the start, whatever an earlier test of this program signed in to.
+            Browser::defaultProfile()->cookieStore()->deleteAllCookies();
             qputenv("VT_START_URL", opened.toString().toUtf8());
+        }
         open();
         const bool korean = Lang::system();
         PostDock *dock = window->workspace()->dock();
