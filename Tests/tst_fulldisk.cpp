@@ -7,6 +7,7 @@
 #include "StoreTestData.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
+#include "InteropProgram.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -15,9 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,70 +118,6 @@ bool namesFullDisk(const QString &text)
     return text.contains(QStringLiteral("disk it is on is full")) && !text.contains(QStringLiteral("I/O error"));
 }
 
-// The application as the owner runs it (interop_app: its window, model, history and control
-// server), its data folder on `data`.
-struct Program {
-    QTemporaryDir home;
-    QProcess process;
-    QString data;
-    QString postUrl;
-    quint16 port = 0;
-    QByteArray token;
-
-    explicit Program(const QString &dataHome)
-        : data(dataHome + "/Veltrane")
-    {
-        QDir().mkpath(data);
-        for (const char *sub : {"config", "cache"})
-            QDir(home.path()).mkpath(sub);
-    }
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    QString history() const { return data + "/scans.sqlite"; }
-
-    bool start()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        env.insert("XDG_DATA_HOME", QFileInfo(data).path());
-        env.insert("VT_LANG", "en");
-        process.setProcessEnvironment(env);
-        process.start(VT_BINARY_DIR "/interop_app");
-        if (!process.waitForStarted() || !QTest::qWaitFor([&] { return process.canReadLine(); }, 180000))
-            return false;
-        const QList<QByteArray> ready = process.readLine().trimmed().split(' ');
-        if (ready.size() != 3 || ready.at(0) != "ready")
-            return false;
-        port = quint16(ready.at(1).toUInt());
-        postUrl = QString::fromUtf8(ready.at(2));
-        QFile control(data + "/control.json");
-        if (!control.open(QIODevice::ReadOnly))
-            return false;
-        token = QJsonDocument::fromJson(control.readAll()).object().value("token").toString().toUtf8();
-        return port > 0 && !token.isEmpty();
-    }
-
-    // A command over the control server; an empty object when no answer came within `waitMs`.
-    QJsonObject command(const QJsonObject &body, int waitMs = 180000)
-    {
-        QNetworkAccessManager net;
-        net.setProxy(QNetworkProxy::NoProxy);
-        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/cmd").arg(port)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        request.setRawHeader("X-VT-Token", token);
-        std::unique_ptr<QNetworkReply> reply(net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, waitMs))
-            return {};
-        return QJsonDocument::fromJson(reply->readAll()).object();
-    }
-};
-
 }   // namespace
 
 class FullDiskTest : public QObject {
@@ -230,7 +164,7 @@ void FullDiskTest::agentScanAnswersOnAFullDisk()
     SmallDisk disk(4096);
     if (!disk.why().isEmpty())
         QSKIP(qPrintable(disk.why()));
-    Program program(disk.filePath("data"));
+    vt::test::InteropProgram program(disk.filePath("data"));
     {
         ScanStore earlier(program.history());
         QVERIFY(earlier.remember(yt, "https://www.youtube.com/watch?v=full2", vt::test::makePage("a", 40), std::nullopt,

@@ -12,6 +12,7 @@
 #include "Store/ScanExport.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
+#include "InteropProgram.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -20,9 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -201,74 +199,6 @@ const QString yt = QStringLiteral("youtube");
 const QString postA = QStringLiteral("https://www.youtube.com/watch?v=locksA");
 const QString postB = QStringLiteral("https://www.youtube.com/watch?v=locksB");
 
-// ---- the real program -----------------------------------------------------------------------
-
-// The application as the owner runs it (interop_app: its window, model, history and control
-// server, with the owner's deletion question answered on its input), in a home of its own.
-struct Program {
-    QTemporaryDir home;
-    QProcess process;
-    QString data = home.filePath("data/Veltrane");
-    QString postUrl;
-    quint16 port = 0;
-    QByteArray token;
-
-    Program()
-    {
-        for (const char *sub : {"config/Veltrane", "data/Veltrane", "cache"})
-            QDir(home.path()).mkpath(sub);
-    }
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-    QString history() const { return data + "/scans.sqlite"; }
-
-    bool start()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *sub : {"config", "data", "cache"})
-            env.insert(QString("XDG_%1_HOME").arg(QString(sub).toUpper()), home.filePath(sub));
-        env.insert("VT_LANG", "en");
-        process.setProcessEnvironment(env);
-        process.start(VT_BINARY_DIR "/interop_app");
-        if (!process.waitForStarted() || !QTest::qWaitFor([&] { return process.canReadLine(); }, 180000))
-            return false;
-        const QList<QByteArray> ready = process.readLine().trimmed().split(' ');
-        if (ready.size() != 3 || ready.at(0) != "ready")
-            return false;
-        port = quint16(ready.at(1).toUInt());
-        postUrl = QString::fromUtf8(ready.at(2));
-        QFile control(data + "/control.json");
-        if (!control.open(QIODevice::ReadOnly))
-            return false;
-        token = QJsonDocument::fromJson(control.readAll()).object().value("token").toString().toUtf8();
-        return port > 0 && !token.isEmpty();
-    }
-
-    // A command over the control server, its reply awaited while `meanwhile` runs each turn.
-    QJsonObject command(const QJsonObject &body, const std::function<void()> &meanwhile = {})
-    {
-        QNetworkAccessManager net;
-        net.setProxy(QNetworkProxy::NoProxy);
-        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/cmd").arg(port)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        request.setRawHeader("X-VT-Token", token);
-        request.setTransferTimeout(300000);
-        QNetworkReply *reply = net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        while (!reply->isFinished()) {
-            if (meanwhile)
-                meanwhile();
-            QTest::qWait(20);
-        }
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        return answer;
-    }
-};
 
 }   // namespace
 
@@ -363,7 +293,7 @@ void HistoryLocksTest::programKeepsItsLocks_data()
 void HistoryLocksTest::programKeepsItsLocks()
 {
     QFETCH(bool, earlier);
-    Program program;
+    vt::test::InteropProgram program;
     if (earlier) {
         ScanStore before(program.history());
         QVERIFY(before.remember(yt, postA, vt::test::makePage("a", 40), std::nullopt, QDateTime::currentDateTime()));
