@@ -58,11 +58,3 @@ bool HistoryConnections::whileUnopened(const QString &path, const std::function<
     plain();
     return true;
 }
-
-int HistoryConnections::count(const QString &path)
-{
-    const QString key = keyOf(path);
-    Registry &r = registry();
-    std::lock_guard lock(r.mutex);
-    return r.open.value(key);
-}

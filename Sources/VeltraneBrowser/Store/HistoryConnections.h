@@ -26,9 +26,6 @@ public:
     // back meanwhile; false, without running it, while one has.
     static bool whileUnopened(const QString &path, const std::function<void()> &plain);
 
-    // How many connections of this process have `path` open.
-    static int count(const QString &path);
-
 private:
     // The file's folder as the system resolves it, and its name: two spellings of one folder (a
     // link the owner made to it) are one file.
