@@ -733,13 +733,20 @@ void StoreHeldTest::copiesStartingTogetherMakeThemOnce()
     std::vector<std::unique_ptr<QProcess>> programs;
     for (int i = 0; i < copies; ++i) {
         programs.push_back(std::make_unique<QProcess>());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_MESSAGE_PATTERN", "%{time process} %{pid} %{message}");
+        programs.back()->setProcessEnvironment(env);
         programs.back()->start(writerProgram(), {path, "start"});
     }
     QString said;
     for (const auto &program : programs) {
-        QVERIFY(program->state() == QProcess::NotRunning || program->waitForFinished(slow));
+        const bool ended = program->state() == QProcess::NotRunning || program->waitForFinished(slow);
+        if (!ended) {
+            program->kill();
+            program->waitForFinished();
+        }
         said += QString::fromUtf8(program->readAllStandardOutput() + program->readAllStandardError());
-        QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0, qPrintable(said));
+        QVERIFY2(ended && program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0, qPrintable(said));
     }
     QVERIFY2(keptFiles(path).isEmpty(), qPrintable(said));
     QVERIFY2(dump(path) == dump(direct), qPrintable(said));
