@@ -1673,14 +1673,17 @@ void StoreTest::sideFilesAnotherProgramUsesStay()
 
 void StoreTest::windowOpensOnceALeftLogIsChecked_data()
 {
-    QTest::addColumn<QString>("damage");   // what the file or the log left beside it holds
-    QTest::addColumn<QString>("said");     // empty: the file is sound
+    QTest::addColumn<QString>("damage");         // what the file or the log left beside it holds
+    QTest::addColumn<QString>("said");           // empty: the file is sound
+    QTest::addColumn<bool>("foldedMeanwhile");   // another copy folds the log and ends during the check
     QTest::newRow("a sound change in the log") << ""
-                                               << "";
+                                               << "" << false;
+    QTest::newRow("a sound change, folded by another copy meanwhile") << ""
+                                                                      << "" << true;
     QTest::newRow("a damaged page, a log left beside") << "leaf"
-                                                       << "damaged";
+                                                       << "damaged" << false;
     QTest::newRow("a newer version's change in the log") << "newer"
-                                                         << "newer version";
+                                                         << "newer version" << false;
 }
 
 // A run killed with its log beside the file: while the history's thread checks it, the window's
@@ -1691,7 +1694,8 @@ void StoreTest::windowOpensOnceALeftLogIsChecked()
 {
     QFETCH(QString, damage);
     QFETCH(QString, said);
-    const QString path = file(QStringLiteral("leftlog-%1/scans.sqlite").arg(damage));
+    QFETCH(bool, foldedMeanwhile);
+    const QString path = file(QStringLiteral("leftlog-%1-%2/scans.sqlite").arg(damage).arg(foldedMeanwhile));
     const ScanStore::PostKey post{yt, postA};
     QVERIFY(writeEarlierRun(path, damage == "leaf"));
     QVERIFY(leaveInLog(path,
@@ -1707,7 +1711,10 @@ void StoreTest::windowOpensOnceALeftLogIsChecked()
     QSemaphore entered;
     QSemaphore gate;
     std::atomic<bool> released{false};
+    std::atomic<bool> gated{false};
     window.health()->whileChecking = [&] {
+        if (gated.exchange(true))
+            return;   // a check tried again
         entered.release();
         gate.tryAcquire(1, 120000);   // a window that waits for the check is let go in the end
     };
@@ -1730,6 +1737,14 @@ void StoreTest::windowOpensOnceALeftLogIsChecked()
     QCOMPARE(window.log(run, {ScanStore::Item{"c20", "spam", "", "", {}, {}, false}}), -1);   // held
     QVERIFY2(!released, "the window waited for the check");
     QCOMPARE(filesAt(path), before);
+    if (foldedMeanwhile) {
+        // The last to close copies the log into the file and removes it and its index.
+        {
+            RawDb other(path);
+            QVERIFY(other.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        QVERIFY(!QFileInfo::exists(path + "-shm"));
+    }
 
     released = true;
     gate.release();

@@ -276,14 +276,23 @@ HistoryHealth::Checked HistoryHealth::check(const QString &path, bool keepIndex,
     // checked again through a connection that may write the index: with another program on the
     // file it takes a read mark as every reader does, else it makes the index again from the log.
     // The file and the log are only read either way. A log of its header alone is seen at once.
+    //
+    // An index that was there when the check was planned can be gone by now: another copy of the
+    // program that had the file open folded its log and removed both at its end. A connection that
+    // may only read an index that is not there fails "unable to open" every time: it is made again
+    // then, as for a file whose log nobody left.
     const QString log = path + QStringLiteral("-wal");
+    const QString index = path + QStringLiteral("-shm");
     if (keepIndex && QFileInfo(log).isFile() && QFileInfo(log).size() == logHeaderBytes)
+        keepIndex = false;
+    if (keepIndex && !QFileInfo::exists(index))
         keepIndex = false;
     int primary = SQLITE_OK;
     QString detail;
     Checked checked = checkOnce(path, keepIndex, stopped, lockWaitMs, &primary, &detail);
     if (keepIndex && checked.verdict == Checked::Verdict::unread
-        && (primary == SQLITE_PROTOCOL || primary == SQLITE_READONLY))
+        && (primary == SQLITE_PROTOCOL || primary == SQLITE_READONLY
+            || (primary == SQLITE_CANTOPEN && !QFileInfo::exists(index))))
         checked = checkOnce(path, false, stopped, lockWaitMs, &primary, &detail);
     if (checked.verdict == Checked::Verdict::unread)
         qWarning("history file %s could not be checked: %s", qPrintable(path), qPrintable(detail));
