@@ -240,9 +240,6 @@ void noteReader(const QString &path, int change)
     r.changed.notify_all();
 }
 
-}   // namespace
-
-namespace {
 
 // The wait for a lock another connection holds: a millisecond at a time, for `most` of them. A
 // part of an upgrade holding it gives way at once. At the end of the run the waits are short.

@@ -357,8 +357,7 @@ private:
     // Whether a log or its index an earlier run left beside a file not known fit is to be checked
     // before anything reads through it; the check is planned for it then.
     bool checkLogFirst(const QStringList &names);
-    // Whether the file's header names a version this program knows and the file holds every page
-    // it promises.
+    // Whether the header names a version this program knows and the file holds every page it promises.
     bool headerFits();
     bool openConnection(bool reader, bool fresh);
     // Whether the file just opened is not of a newer version, and was read.
@@ -428,12 +427,11 @@ private:
     bool clearNow(bool keepWatched);
 
     // ---- statements (ScanStoreStatements.cpp) -----------------------------------------------
-    // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row`
-    // (return false to stop) and returns whether the statement ran to its end.
+    // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row` (return false to stop) and
+    // returns whether the statement ran to its end.
     bool each(const QString &sql, const QVariantList &args, bool cached, const std::function<bool(const Row &)> &row);
-    // The same with the statement itself at each row, for readers that take its columns
-    // straight (a record's, without a row of variants in between). Every statement goes
-    // through here: its failures are noted in one place.
+    // The same with the statement itself at each row, for readers that take its columns straight (a record's,
+    // without a row of variants in between). Every statement goes through here: its failures are noted in one place.
     bool eachStep(const QString &sql, const QVariantList &args, bool cached,
                   const std::function<bool(sqlite3_stmt *)> &row);
     Rows run(const QString &sql, const QVariantList &args = {}, bool cached = true);
@@ -443,8 +441,7 @@ private:
     void noteFailure(int rc, const QString &detail, const QString &what);
 
     // ---- the schema (ScanStoreSchema.cpp) ---------------------------------------------------
-    // The columns of comments no longer on their post, added in one step; the SQL that reads
-    // comments as they are in this file.
+    // The columns of comments no longer on their post, added in one step; the SQL that reads comments as they are.
     bool addGoneColumns();
     bool hasGoneColumns();
     QString currentSql() const;
