@@ -42,6 +42,7 @@
 
 using vt::test::Files;
 using vt::test::filesAt;
+using vt::test::keptFiles;
 using vt::test::makeComment;
 using vt::test::makePage;
 using vt::test::RawDb;
@@ -94,19 +95,6 @@ QStringList dump(const QString &path)
             out << QLatin1String(table) + u':' + cells.join(u'|');
         }
     }
-    return out;
-}
-
-// The files beside the history that keep its held writes.
-QStringList keptFiles(const QString &path)
-{
-    const QFileInfo history(path);
-    QStringList out;
-    for (const QString &name : QDir(history.absolutePath())
-                                   .entryList({history.fileName() + QStringLiteral("-held-*.json"),
-                                               history.fileName() + QStringLiteral("-held.json")},
-                                              QDir::AllEntries | QDir::System | QDir::Hidden))
-        out << history.absolutePath() + u'/' + name;
     return out;
 }
 

@@ -496,5 +496,5 @@ private:
     qint64 m_connections = 0;   // connections opened so far
     // While a write kept without texts is made: its texts' hashes, and no text is stored.
     const TextHashes *m_heldHashes = nullptr;
-    QString m_connectionKey;    // the open connection's, in HistoryConnections
+    QString m_connectionKey;   // the open connection's, in HistoryConnections
 };
