@@ -8,14 +8,15 @@
 //   lockedend_bench [rounds]
 #include "LockingProgram.h"
 
+#include "Store/HeldWrites.h"
 #include "Store/HistoryHealth.h"
-#include "Store/HeldFile.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,7 +67,7 @@ double endOfRun(bool locked)
     end.start();
     thread.reset();
     const double ms = double(end.nsecsElapsed()) / 1e6;
-    if (locked && !QFile::exists(HeldFile::pathOf(path)))
+    if (locked && QDir(dir.path()).entryList({HeldWrites::runPattern(path)}, QDir::Files).isEmpty())
         return -4;
     return ms;
 }

@@ -7,6 +7,7 @@
 #include "FixtureSite.h"
 #include "LockingProgram.h"
 #include "Store/ScanStore.h"
+#include "StoreTestData.h"
 #include "WebTestMain.h"
 #include "YouTubeFixture.h"
 
@@ -367,8 +368,9 @@ private slots:
         QCOMPARE(program.terminate(), QString());
         QCOMPARE(bytesOf(program.history()), before);
         QVERIFY(!QFile::exists(program.history() + "-wal"));
-        const QString kept = program.history() + "-held.json";
-        QVERIFY2(QFile::exists(kept), qPrintable(program.process.readAllStandardError().right(800)));
+        const QStringList keptFiles = vt::test::keptFiles(program.history());
+        QVERIFY2(keptFiles.size() == 1, qPrintable(program.process.readAllStandardError().right(800)));
+        const QString kept = keptFiles.first();
         QVERIFY(bytesOf(kept).contains("while it waited for the history"));
 
         QVERIFY(other.letGo());

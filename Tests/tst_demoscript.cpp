@@ -39,7 +39,8 @@ void DemoScriptTest::startsWithAnEmptyHistory_data()
     QTest::newRow("the history") << "scans.sqlite" << false;
     QTest::newRow("its log") << "scans.sqlite-wal" << false;
     QTest::newRow("its log's index") << "scans.sqlite-shm" << false;
-    QTest::newRow("the changes kept beside it at a quit") << "scans.sqlite-held.json" << false;
+    QTest::newRow("the changes an earlier version kept beside it") << "scans.sqlite-held.json" << false;
+    QTest::newRow("the changes a run kept beside it") << "scans.sqlite-held-3f09a2c4d81e67b5.json" << false;
     QTest::newRow("the settings") << "settings.json" << true;
 }
 

@@ -223,7 +223,8 @@ void StoreTest::newFileHasSchemaAndVersion()
                  | QFileDevice::WriteUser | QFileDevice::ExeUser);
     RawDb db(path);
     QCOMPARE(names(db, QStringLiteral("table")),
-             QStringList({"comment_totals", "comments", "dismissed", "found", "posts", "run_items", "runs"}));
+             QStringList({"comment_totals", "comments", "dismissed", "found", "held_made", "history_identity", "posts",
+                          "run_items", "runs"}));
     QCOMPARE(names(db, QStringLiteral("index")),
              QStringList({"comments_deleted_at", "comments_deleted_author", "comments_deleted_author_id",
                           "comments_pending", "comments_pending_seen", "comments_pending_text",

@@ -3,10 +3,12 @@
 // the history when the run ends before that, made at the next start, and a kept file that is
 // damaged or not ours refused without losing anything. And the end of the run copies the log back
 // into the file, so that the file alone holds the history.
-#include "Store/HeldFile.h"
+#include "Store/HeldWrites.h"
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
+#include "LockingProgram.h"
+#include "OwnersDay.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
 
@@ -28,11 +30,19 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using vt::test::Files;
 using vt::test::filesAt;
+using vt::test::keptFiles;
 using vt::test::makeComment;
 using vt::test::makePage;
 using vt::test::RawDb;
@@ -63,55 +73,9 @@ bool writeEarlierRun(const QString &path)
         && store.record({yt, postA, QStringLiteral("A post"), QDateTime::currentDateTime(), 400, 40});
 }
 
-// Each writer of the history once, as an owner's day leaves them: a scan's comments and their
-// verdicts, AI answers, a kept and two deleted comments, a deletion under way and settled, a
-// comment gone from the site, a step of a deletion that took a thread with its replies, a run,
-// the post's row and counts, a post watched, one found, one dismissed, one forgotten; with
-// `clearing`, the history cleared at the end but for the watched posts.
 bool writeDay(ScanStore &s, const QDateTime &now, bool clearing)
 {
-    const ScanStore::PostKey post{yt, postA};
-    QList<Comment> page = makePage("d", 30);
-    page[2].replyCount = 2;
-    page[2].ownerReplied = true;
-    page[3].parent = QStringLiteral("d2");
-    page[3].isOwner = true;
-    page[5].authorId = QStringLiteral("UCauthor5");
-    QList<Comment> verdicts{page.at(0), page.at(1)};
-    verdicts[1].state = QStringLiteral("spam");
-    verdicts[1].reason = QStringLiteral("keyword");
-    Comment unstored = makeComment(QStringLiteral("d2.r9"), QStringLiteral("A reply read for the deletion"));
-    unstored.parent = QStringLiteral("d2");
-    ScanStore::Run run;
-    run.session = QStringLiteral("day");
-    run.site = yt;
-    run.post = postA;
-    run.at = now;
-    run.total = 30;
-    run.flagged = 3;
-    run.note = QStringLiteral("a note");
-    run.partial = QStringLiteral("stopped");
-    ScanStore::Post row{
-        yt,  postA,        QStringLiteral("A post"), now, 30, 3, true, 2, QStringLiteral("https://img.example/t.jpg"),
-        now, std::nullopt, QStringLiteral("stopped")};
-    const bool made = s.remember(yt, postA, page, QStringLiteral("rules-1"), now)
-        && s.remember(yt, postE, makePage("e", 4), std::nullopt, now) && s.rememberVerdicts(yt, verdicts)
-        && s.rememberAI(yt, {{QStringLiteral("d1"), TextHashes::hash(page.at(1).text), AIScore{0.93, 0.05, 0.0}}},
-                        QStringLiteral("ai-options"))
-        && s.markKept(yt, {QStringLiteral("d4")}, now) && s.markDeleted(yt, {QStringLiteral("d6")}, now)
-        && s.markDeleted(post, {QStringLiteral("d7")}, now)
-        && s.markRemoving(post, {QStringLiteral("d8"), QStringLiteral("d9")}, now)
-        && s.settleRemoving(post, {QStringLiteral("d9")})
-        && s.markGone(post, {QStringLiteral("d11")}, ScanStore::Gone::fromSite, now)
-        && s.markTaken(post, {QStringLiteral("d2")}, {unstored}, {QStringLiteral("d3")}, now, {{"d2", 4}})
-        && s.log(run, {ScanStore::Item{"d0", "spam", "link", "link,promo", 0.8, {"promo"}, true}}) != 0 && s.record(row)
-        && s.removed(postA, 1) && s.setWatched(postA, false)
-        && s.watch(ig, postI, QStringLiteral("An Instagram post"), std::nullopt)
-        && s.addFound({ScanStore::Found{yt, postB, QStringLiteral("Found"), QStringLiteral("https://img.example/b.jpg"),
-                                        std::nullopt, 12}})
-        && s.dismiss(yt, postC, now) && s.forget(postE);
-    s.syncCounts(postA);
-    return made && (!clearing || s.clear(true));
+    return vt::test::writeOwnersDay(s, now, clearing);
 }
 
 // Every row of the history's tables, in the order they were written (the time a found post was
@@ -132,6 +96,76 @@ QStringList dump(const QString &path)
         }
     }
     return out;
+}
+
+// The seconds the day's writes are made at, the same for the history written directly.
+QDateTime dayTime()
+{
+    return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+}
+
+// An earlier run's history at `path`, and beside it at `direct` the same history with `days`
+// (tags of owners' days) written on it directly, in order.
+bool twoHistories(const QString &path, const QString &direct, const QDateTime &now, const QStringList &days)
+{
+    if (!writeEarlierRun(path) || !QDir().mkpath(QFileInfo(direct).absolutePath()) || !QFile::copy(path, direct))
+        return false;
+    ScanStore store(direct);
+    for (const QString &tag : days) {
+        if (!vt::test::writeOwnersDay(store, now, false, tag))
+            return false;
+    }
+    return true;
+}
+
+// store_writer on the history in a process of its own, read up to its line that starts with
+// `until` (or says an error); every line it said on the way, that one last.
+QStringList startWriter(QProcess &process, const QStringList &args, const QString &until)
+{
+    process.start(writerProgram(), args);
+    QStringList said;
+    if (!process.waitForStarted(slow))
+        return said;
+    for (;;) {
+        while (process.canReadLine()) {
+            said << QString::fromUtf8(process.readLine()).trimmed();
+            if (said.last().startsWith(until) || said.last().startsWith(QLatin1String("error")))
+                return said;
+        }
+        if (!process.waitForReadyRead(slow))
+            return said;
+    }
+}
+
+// A start of the program as the window's: the writes kept beside the history are made, then it ends.
+// What it said to the window.
+QStringList startAndEnd(const QString &path)
+{
+    ScanStore window(path);
+    StoreThread writer(&window);
+    QStringList said;
+    QObject::connect(&writer, &StoreThread::keptRefused, [&](const QString &refusal) { said << refusal; });
+    window.isOpen();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(window.health()->caughtUp() && writer.heldCount() == 0, slow); }();
+    QCoreApplication::processEvents();
+    return said;
+}
+
+// An owner's day held for the history at `path` while another program keeps it locked for the
+// whole run, and kept beside it at the end: the number of writes held.
+qsizetype holdDay(const QString &path, const QDateTime &now)
+{
+    vt::test::LockingProgram other(path);
+    if (QTest::currentTestFailed())
+        return 0;
+    ScanStore window(path);
+    window.health()->lockWaitMs = 200;
+    StoreThread writer(&window);
+    window.isOpen();
+    if (!QTest::qWaitFor([&] { return !window.checkWaitReason().isEmpty(); }, slow)
+        || !vt::test::writeOwnersDay(window, now, false))
+        return 0;
+    return writer.heldCount();
 }
 
 // Another program holding the lock a writer of the file holds, until it is let go.
@@ -172,6 +206,16 @@ private slots:
     void heldCommentFollowsTheOwnersChoice();
     void endFoldsTheLogIn_data();
     void endFoldsTheLogIn();
+    void heldWritesOutliveTheirRun_data();
+    void heldWritesOutliveTheirRun();
+    void replayKilledAfterEachWrite_data();
+    void replayKilledAfterEachWrite();
+    void copiesStartingTogetherMakeThemOnce_data();
+    void copiesStartingTogetherMakeThemOnce();
+    void copiesEndingBehindALockKeepTheirOwn();
+    void keptFileNotOfItsHistoryIsRefused_data();
+    void keptFileNotOfItsHistoryIsRefused();
+    void keptFileThatStaysIsNotMadeAgain();
 };
 
 void StoreHeldTest::keptUntilTheNextStart_data()
@@ -213,8 +257,8 @@ void StoreHeldTest::keptUntilTheNextStart()
         QVERIFY(writer.heldCount() > 15);
     }
     QCOMPARE(filesAt(path), before);
-    QVERIFY(QFileInfo::exists(HeldFile::pathOf(path)));
-    QCOMPARE(QFile::permissions(HeldFile::pathOf(path)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+    QCOMPARE(keptFiles(path).size(), 1);
+    QCOMPARE(QFile::permissions(keptFiles(path).first()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
              QFileDevice::Permissions());
 
     ScanStore window(path);
@@ -231,7 +275,7 @@ void StoreHeldTest::keptUntilTheNextStart()
     QVERIFY(made > 15);
     QVERIFY2(caughtUp.last().first().toStringList().isEmpty(),
              qPrintable(caughtUp.last().first().toStringList().join(u'\n')));
-    QVERIFY(!QFileInfo::exists(HeldFile::pathOf(path)));
+    QCOMPARE(keptFiles(path), QStringList());
     QCOMPARE(dump(path), dump(direct));
 }
 
@@ -267,7 +311,7 @@ void StoreHeldTest::damagedKeptFileIsRefused()
     QFETCH(QString, said);
     const QString path = newHistory();
     QVERIFY(writeEarlierRun(path));
-    const QString held = HeldFile::pathOf(path);
+    const QString held = HeldWrites::legacyPath(path);
     const QJsonObject write{{"op", "markKept"}, {"args", QJsonArray{yt, QJsonArray{"c1"}, 1.7e12}}};
     const auto kept = [](const QJsonArray &writes, const QString &format = QStringLiteral("veltrane-held-writes")) {
         return QJsonDocument(QJsonObject{{"format", format}, {"version", 1}, {"writes", writes}}).toJson();
@@ -372,14 +416,14 @@ void StoreHeldTest::lockedWriteIsHandedToTheThread()
         QVERIFY(window.setWatched(postA, true));
         QCOMPARE(writer.heldCount(), 1);
     }
-    QVERIFY(QFileInfo::exists(HeldFile::pathOf(path)));
+    QCOMPARE(keptFiles(path).size(), 1);
     QVERIFY(!RawDb(path, SQLITE_OPEN_READONLY).value("SELECT watched FROM posts").toBool());
     QVERIFY(other.exec("ROLLBACK"));
     ScanStore window(path);
     StoreThread writer(&window);
     window.isOpen();   // the log the other program kept beside it is checked first
     QTRY_VERIFY_WITH_TIMEOUT(window.health()->caughtUp() && window.isOpen() && window.post(postA)->watched, slow);
-    QVERIFY(!QFileInfo::exists(HeldFile::pathOf(path)));
+    QCOMPARE(keptFiles(path), QStringList());
 }
 
 void StoreHeldTest::heldCommentFollowsTheOwnersChoice_data()
@@ -388,11 +432,13 @@ void StoreHeldTest::heldCommentFollowsTheOwnersChoice_data()
     QTest::newRow("while the file is checked") << "checked";
     QTest::newRow("while another writer locks the file") << "locked";
     QTest::newRow("kept by the run before") << "kept";
+    QTest::newRow("kept by a run that stored none, texts stored since") << "keptWithout";
 }
 
 // The owner stores no texts: a comment the window wrote while the history could not take it is made
 // later on the history's thread, and still reaches the file without author, text, avatar or author
-// id, as a write made at once would.
+// id, as a write made at once would. Kept for the next start, none of them is kept on disk either,
+// and the comment is made without them even when the owner stores texts again by then.
 void StoreHeldTest::heldCommentFollowsTheOwnersChoice()
 {
     QFETCH(QString, held);
@@ -402,11 +448,13 @@ void StoreHeldTest::heldCommentFollowsTheOwnersChoice()
     Comment comment = makeComment(QStringLiteral("t1"), QStringLiteral("A text the owner keeps to themselves"));
     comment.avatar = QStringLiteral("https://img.example/a/t1.jpg");
     comment.authorId = QStringLiteral("UCprivate");
-    if (held == "kept") {
-        // Another program keeps the file for the whole run, while the owner still stored texts.
+    if (held.startsWith("kept")) {
+        // Another program keeps the file for the whole run, while the owner still stored texts
+        // (or stored none already).
         OtherProgram other;
         QVERIFY2(other.lock(path), "the other program took no lock");
         ScanStore window(path);
+        window.setStoreText(held == "kept");
         window.health()->lockWaitMs = 200;
         StoreThread writer(&window);
         window.isOpen();
@@ -414,12 +462,20 @@ void StoreHeldTest::heldCommentFollowsTheOwnersChoice()
         QVERIFY(window.remember(yt, postA, {comment}, std::nullopt, now));
         QCOMPARE(writer.heldCount(), 1);
     }
+    if (held == "keptWithout") {
+        QCOMPARE(keptFiles(path).size(), 1);
+        QFile file(keptFiles(path).first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        for (const QString &secret : {comment.text, comment.authorName, *comment.avatar, *comment.authorId})
+            QVERIFY2(!kept.contains(secret.toUtf8()), qPrintable(secret));
+    }
     {
         std::optional<RawDb> other;
         if (held == "locked")
             other.emplace(path);
         ScanStore window(path);
-        window.setStoreText(false);
+        window.setStoreText(held == "keptWithout");
         StoreThread writer(&window);
         QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
         QSemaphore entered;
@@ -528,6 +584,326 @@ void StoreHeldTest::endFoldsTheLogIn()
     const bool stays = beside == "program";
     QCOMPARE(QFileInfo::exists(path + "-wal"), stays);
     QCOMPARE(QFileInfo::exists(path + "-shm"), stays);
+}
+
+void StoreHeldTest::heldWritesOutliveTheirRun_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("killMs");   // after SIGTERM
+    QTest::newRow("its own end") << "end" << 0;
+    QTest::newRow("SIGTERM, then SIGKILL at once") << "kill" << 0;
+    QTest::newRow("SIGKILL 10 ms after SIGTERM") << "kill" << 10;
+    QTest::newRow("SIGKILL 100 ms after SIGTERM") << "kill" << 100;
+    QTest::newRow("SIGKILL 400 ms after SIGTERM") << "kill" << 400;
+    QTest::newRow("SIGKILL alone") << "kill" << -1;
+    QTest::newRow("the disk full before the end, a write past it") << "full" << 0;
+}
+
+// The program holds an owner's day of writes while another program keeps the history locked,
+// and ends however it ends: killed soon after it was asked to end, or with the disk full. None of
+// what it held is lost: the next start makes every write, once. A write that no longer fits on
+// the disk is refused whole (the caller is told why), and leaves what was kept before it whole.
+void StoreHeldTest::heldWritesOutliveTheirRun()
+{
+    QFETCH(QString, end);
+    QFETCH(int, killMs);
+    const QString path = newHistory();
+    const QString direct = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(twoHistories(path, direct, now, {QString()}));
+    const QStringList before = dump(path);
+    {
+        vt::test::LockingProgram other(path);
+        QProcess program;
+        QStringList args{path, "hold", QString::number(now.toSecsSinceEpoch()), QString()};
+        if (end == "full")
+            args << "full";
+        const QStringList said = startWriter(program, args, "held");
+        QVERIFY2(!said.isEmpty() && said.last().startsWith("held"), qPrintable(said.join(u'\n')));
+        if (end == "full") {
+            QVERIFY2(said.size() >= 2 && said.at(said.size() - 2).startsWith("refused")
+                         && said.at(said.size() - 2).contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                     qPrintable(said.join(u'\n')));
+        }
+        if (end == "kill") {
+            if (killMs >= 0) {
+                ::kill(pid_t(program.processId()), SIGTERM);
+                // The kill comes this long after the end began, wherever the end is by then.
+                QThread::msleep(ulong(killMs));
+            }
+            ::kill(pid_t(program.processId()), SIGKILL);
+        } else {
+            program.write("\n");
+        }
+        QVERIFY(program.waitForFinished(slow));
+        QVERIFY(other.letGo());
+    }
+    QCOMPARE(dump(path), before);   // nothing made yet
+    const QStringList said = startAndEnd(path);
+    QVERIFY2(said.isEmpty(), qPrintable(said.join(u'\n')));
+    QCOMPARE(keptFiles(path), QStringList());
+    QCOMPARE(dump(path), dump(direct));
+}
+
+void StoreHeldTest::replayKilledAfterEachWrite_data()
+{
+    QTest::addColumn<int>("killAfter");
+    QTest::addColumn<bool>("earlier");   // the file as an earlier version kept it, at the end of its run
+    // An owner's day is 20 writes: killed after each, the last before its file is removed.
+    for (int n = 1; n <= 20; ++n)
+        QTest::addRow("killed after write %d", n) << n << false;
+    for (int n : {1, 11, 20})
+        QTest::addRow("an earlier version's file, killed after write %d", n) << n << true;
+}
+
+// The next start makes the writes an earlier run kept and is killed right after one of them was
+// committed: the start after it makes the rest, none twice, and removes the file.
+void StoreHeldTest::replayKilledAfterEachWrite()
+{
+    QFETCH(int, killAfter);
+    QFETCH(bool, earlier);
+    const QString path = newHistory();
+    const QString direct = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(twoHistories(path, direct, now, {QString()}));
+    QCOMPARE(holdDay(path, now), qsizetype(20));
+    QCOMPARE(keptFiles(path).size(), 1);
+    if (earlier) {
+        // The same writes in the file an earlier version kept: one object, the writes unnumbered.
+        QFile kept(keptFiles(path).first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = kept.readAll().split('\n');
+        kept.close();
+        QVERIFY(kept.remove());
+        QJsonArray writes;
+        for (const QByteArray &line : lines.mid(1, lines.size() - 2)) {
+            QJsonObject write = QJsonDocument::fromJson(line).object();
+            write.remove("n");
+            writes.append(write);
+        }
+        QFile file(path + "-held.json");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QJsonDocument(
+                QJsonObject{{"format", "veltrane-held-writes"}, {"version", 1}, {"history", path}, {"writes", writes}})
+                .toJson(QJsonDocument::Compact));
+    }
+
+    QProcess program;
+    const QStringList said = startWriter(program, {path, "start", QString::number(killAfter)}, "caught up");
+    QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(slow));
+    QVERIFY2(program.exitStatus() == QProcess::CrashExit, qPrintable(said.join(u'\n')));
+    QCOMPARE(keptFiles(path).size(), 1);
+
+    QVERIFY(startAndEnd(path).isEmpty());
+    QCOMPARE(keptFiles(path), QStringList());
+    QCOMPARE(dump(path), dump(direct));
+}
+
+void StoreHeldTest::copiesStartingTogetherMakeThemOnce_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::newRow("two copies") << 2;
+    QTest::newRow("three copies") << 3;
+}
+
+// Copies of the program start together beside the writes an earlier run kept: each write is made
+// once, whichever copy makes it.
+void StoreHeldTest::copiesStartingTogetherMakeThemOnce()
+{
+    QFETCH(int, copies);
+    const QString path = newHistory();
+    const QString direct = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(twoHistories(path, direct, now, {QString()}));
+    QCOMPARE(holdDay(path, now), qsizetype(20));
+
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < copies; ++i) {
+        programs.push_back(std::make_unique<QProcess>());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_MESSAGE_PATTERN", "%{time process} %{pid} %{message}");
+        programs.back()->setProcessEnvironment(env);
+        programs.back()->start(writerProgram(), {path, "start"});
+    }
+    QString said;
+    for (const auto &program : programs) {
+        const bool ended = program->state() == QProcess::NotRunning || program->waitForFinished(slow);
+        if (!ended) {
+            program->kill();
+            program->waitForFinished();
+        }
+        said += QString::fromUtf8(program->readAllStandardOutput() + program->readAllStandardError());
+        QVERIFY2(ended && program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0, qPrintable(said));
+    }
+    QVERIFY2(keptFiles(path).isEmpty(), qPrintable(said));
+    QVERIFY2(dump(path) == dump(direct), qPrintable(said));
+}
+
+// Two copies of the program hold writes of their own while another program keeps the history
+// locked, and both end before it lets go: the next start makes the writes of both, in the order
+// they began.
+void StoreHeldTest::copiesEndingBehindALockKeepTheirOwn()
+{
+    const QString path = newHistory();
+    const QString direct = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(twoHistories(path, direct, now, {"a", "b"}));
+    {
+        vt::test::LockingProgram other(path);
+        QProcess first;
+        QProcess second;
+        const QString at = QString::number(now.toSecsSinceEpoch());
+        QVERIFY(startWriter(first, {path, "hold", at, "a"}, "held").last().startsWith("held"));
+        QVERIFY(startWriter(second, {path, "hold", at, "b"}, "held").last().startsWith("held"));
+        first.write("\n");
+        QVERIFY(first.waitForFinished(slow));
+        second.write("\n");
+        QVERIFY(second.waitForFinished(slow));
+        QCOMPARE(keptFiles(path).size(), 2);
+        QVERIFY(other.letGo());
+    }
+    QVERIFY(startAndEnd(path).isEmpty());
+    QCOMPARE(keptFiles(path), QStringList());
+    QCOMPARE(dump(path), dump(direct));
+}
+
+void StoreHeldTest::keptFileNotOfItsHistoryIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");   // what the refusal names
+    QTest::newRow("another history's file beside it") << "another"
+                                                      << "kept for another history";
+    QTest::newRow("its file beside another history in its place") << "replaced"
+                                                                  << "kept for another history";
+    QTest::newRow("an earlier version's file of another history") << "legacy"
+                                                                  << "kept for another history";
+    QTest::newRow("every write twice") << "twice"
+                                       << "not numbered in order";
+    QTest::newRow("the writes in reverse order") << "reverse"
+                                                 << "not numbered in order";
+}
+
+// Kept writes that are not their history's as the run held them (another history's, or one that
+// took its place; writes repeated or reordered) are refused whole, said, and moved aside: the
+// history is left as it was, but for this run's own write.
+void StoreHeldTest::keptFileNotOfItsHistoryIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    const QString path = newHistory();
+    const QDateTime now = dayTime();
+    if (kind == "replaced") {
+        // The day was held for a history since moved away: another history is in its place.
+        QVERIFY(writeEarlierRun(path));
+        QCOMPARE(holdDay(path, now), qsizetype(20));
+        const QString other = newHistory();
+        QVERIFY(writeEarlierRun(other));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(other, path));
+    } else if (kind == "another") {
+        const QString other = newHistory();
+        QVERIFY(writeEarlierRun(other));
+        QCOMPARE(holdDay(other, now), qsizetype(20));
+        QVERIFY(writeEarlierRun(path));
+        const QString kept = keptFiles(other).first();
+        QVERIFY(QFile::rename(kept, QFileInfo(path).absolutePath() + QStringLiteral("/scans.sqlite-held-0.json")));
+    } else if (kind == "identity") {
+        QVERIFY(writeEarlierRun(path));
+        QCOMPARE(holdDay(path, now), qsizetype(20));
+        QFile file(keptFiles(path).first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        const qsizetype end = bytes.indexOf('\n');
+        QJsonObject head = QJsonDocument::fromJson(bytes.left(end)).object();
+        head.insert("identity", "0123456789abcdef0123456789abcdef");
+        head.insert("inode", -1);
+        bytes.replace(0, end, QJsonDocument(head).toJson(QJsonDocument::Compact));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    } else if (kind == "legacy") {
+        QVERIFY(writeEarlierRun(path));
+        const QJsonObject write{{"op", "markKept"}, {"args", QJsonArray{yt, QJsonArray{"c1"}, 1.7e12}}};
+        QFile file(HeldWrites::legacyPath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"format", "veltrane-held-writes"},
+                                             {"version", 1},
+                                             {"history", m_dir.filePath("elsewhere/scans.sqlite")},
+                                             {"writes", QJsonArray{write}}})
+                       .toJson());
+    } else {
+        QVERIFY(writeEarlierRun(path));
+        QCOMPARE(holdDay(path, now), qsizetype(20));
+        QFile file(keptFiles(path).first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        lines.removeLast();
+        const QByteArray head = lines.takeFirst();
+        QList<QByteArray> changed;
+        if (kind == "twice") {
+            for (const QByteArray &line : std::as_const(lines))
+                changed << line << line;
+        } else {
+            changed = QList<QByteArray>(lines.crbegin(), lines.crend());
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(head + '\n' + changed.join('\n') + '\n');
+    }
+    const QStringList before = dump(path);
+    const QStringList files = keptFiles(path);
+    QCOMPARE(files.size(), 1);
+    QByteArray planted;
+    {
+        QFile file(files.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        planted = file.readAll();
+    }
+
+    const QStringList refusals = startAndEnd(path);
+    QCOMPARE(refusals.size(), 1);
+    QVERIFY2(refusals.first().contains(said) && refusals.first().contains(u".refused-"), qPrintable(refusals.first()));
+    QCOMPARE(dump(path), before);
+    QCOMPARE(keptFiles(path), QStringList());
+    // Kept aside as it was.
+    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({"*.refused-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile file(QFileInfo(path).absolutePath() + u'/' + aside.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), planted);
+}
+
+// The file of writes an earlier run kept cannot be removed once they are made (the owner made it
+// immutable): the start says so, and the next one makes none of them again.
+void StoreHeldTest::keptFileThatStaysIsNotMadeAgain()
+{
+    const QString path = newHistory();
+    const QString direct = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(twoHistories(path, direct, now, {QString()}));
+    QCOMPARE(holdDay(path, now), qsizetype(20));
+    const QString kept = keptFiles(path).first();
+    const auto immutable = [&](bool on) {
+        const int fd = ::open(QFile::encodeName(kept).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && ::ioctl(fd, FS_IOC_SETFLAGS, &(flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    };
+    if (!immutable(true))
+        QSKIP("this file system or user cannot make a file immutable");
+    const auto mutableAgain = qScopeGuard([&] { immutable(false); });
+
+    for (int start = 0; start < 2; ++start) {
+        const QStringList said = startAndEnd(path);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(kept) && said.first().contains(u"could not be removed"),
+                 qPrintable(said.first()));
+        QCOMPARE(dump(path), dump(direct));
+    }
 }
 
 int main(int argc, char **argv)

@@ -121,6 +121,9 @@ QList<QVariantList> dump(const QString &path)
         for (qint64 c = 1; c <= columns; ++c)
             order.append(QString::number(c));
         out.append({name});
+        // The file's own random identity, and which runs' held writes are in it: how it was written, not what.
+        if (name == QLatin1String("history_identity") || name == QLatin1String("held_made"))
+            continue;
         out += db.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(name, order.join(", ")));
     }
     return out;

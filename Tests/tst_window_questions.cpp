@@ -1074,7 +1074,7 @@ private slots:
         QVERIFY(answerQuestion(box, asked.buttons.at(1)));
         QTRY_VERIFY_WITH_TIMEOUT(!w->window->isVisible(), kSlow);
         w.reset();
-        QVERIFY(QFile::exists(path + QStringLiteral("-held.json")));
+        QCOMPARE(vt::test::keptFiles(path).size(), 1);
         other.reset();   // lets go
 
         Window again;
@@ -1087,7 +1087,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(again.dock()->statusText(), saved, kSlow);
         QVERIFY(again.dock()->isVisible());
         QCOMPARE(deletedIn(again.model()->store(), post), pickedIds);
-        QVERIFY(!QFile::exists(path + QStringLiteral("-held.json")));
+        QCOMPARE(vt::test::keptFiles(path), QStringList());
     }
 
     // A history of an earlier run that another program keeps locked from before the start: the

@@ -1107,13 +1107,29 @@
     </message>
 </context>
 <context>
-    <name>HeldFile</name>
+    <name>HeldWrites</name>
     <message>
-        <source>The changes kept for the history at the end of the last run could not be read (%1: %2), so none of them were saved to it. The file could not be moved aside either (%3); move it elsewhere to keep it.</source>
+        <source>the change cannot be kept as data</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The changes kept for the history at the end of the last run could not be read (%1), so none of them were saved to it. The file was kept as %2.</source>
+        <source>the change is too large to be kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A change could not be kept on disk while the history waits (%1), so it was not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The changes an earlier run kept for the history could not be read (%1: %2), so none of them were saved to it. The file could not be moved aside either (%3); move it elsewhere to keep it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The changes an earlier run kept for the history could not be read (%1), so none of them were saved to it. The file was kept as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The changes kept in %1 are saved to the history, but the file could not be removed (%2). They are not saved again; remove the file to stop this message.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

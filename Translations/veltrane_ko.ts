@@ -1101,14 +1101,30 @@
     </message>
 </context>
 <context>
-    <name>HeldFile</name>
+    <name>HeldWrites</name>
     <message>
-        <source>The changes kept for the history at the end of the last run could not be read (%1: %2), so none of them were saved to it. The file could not be moved aside either (%3); move it elsewhere to keep it.</source>
-        <translation>지난 실행이 끝날 때 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(%1: %2) 하나도 기록에 저장하지 않았습니다. 파일을 다른 이름으로 옮겨 두지도 못했습니다(%3). 보관하려면 파일을 다른 곳으로 옮겨 주세요.</translation>
+        <source>the change cannot be kept as data</source>
+        <translation>이 변경은 데이터로 보관할 수 없습니다</translation>
     </message>
     <message>
-        <source>The changes kept for the history at the end of the last run could not be read (%1), so none of them were saved to it. The file was kept as %2.</source>
-        <translation>지난 실행이 끝날 때 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(%1) 하나도 기록에 저장하지 않았습니다. 파일은 %2(으)로 보관해 두었습니다.</translation>
+        <source>the change is too large to be kept</source>
+        <translation>변경이 너무 커서 보관할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>A change could not be kept on disk while the history waits (%1), so it was not saved.</source>
+        <translation>기록을 기다리는 동안 변경을 디스크에 보관하지 못해서(%1) 저장하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The changes an earlier run kept for the history could not be read (%1: %2), so none of them were saved to it. The file could not be moved aside either (%3); move it elsewhere to keep it.</source>
+        <translation>이전 실행이 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(%1: %2) 하나도 기록에 저장하지 않았습니다. 파일을 다른 이름으로 옮겨 두지도 못했습니다(%3). 보관하려면 파일을 다른 곳으로 옮겨 주세요.</translation>
+    </message>
+    <message>
+        <source>The changes an earlier run kept for the history could not be read (%1), so none of them were saved to it. The file was kept as %2.</source>
+        <translation>이전 실행이 기록에 저장하려고 보관해 둔 변경을 읽지 못해서(%1) 하나도 기록에 저장하지 않았습니다. 파일은 %2(으)로 보관해 두었습니다.</translation>
+    </message>
+    <message>
+        <source>The changes kept in %1 are saved to the history, but the file could not be removed (%2). They are not saved again; remove the file to stop this message.</source>
+        <translation>%1에 보관해 둔 변경은 기록에 저장했지만 파일을 지우지 못했습니다(%2). 다시 저장하지는 않습니다. 이 메시지가 나오지 않게 하려면 파일을 지워 주세요.</translation>
     </message>
 </context>
 <context>

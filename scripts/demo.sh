@@ -17,7 +17,7 @@ mkdir -p "$demo/config" "$demo/data" "$demo/cache"
 # this run's. The changes an earlier run kept beside it ("Quit and keep them") go with it: the
 # application would save them into the new one. Settings and sign-ins stay.
 history="$demo/data/Veltrane/scans.sqlite"
-rm -f "$history" "$history-wal" "$history-shm" "$history-journal" "$history-held.json"
+rm -f "$history" "$history-wal" "$history-shm" "$history-journal" "$history-held.json" "$history"-held-*.json
 pids=()
 stop() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap stop EXIT

@@ -5,7 +5,9 @@
 #include "Store/ScanStore.h"
 #include "Wire/Comment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QString>
 #include <QTest>
@@ -155,6 +157,19 @@ inline Files filesAt(const QString &path)
             files.insert(QLatin1String(suffix), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
     }
     return files;
+}
+
+// The files beside the history that keep its held writes.
+inline QStringList keptFiles(const QString &path)
+{
+    const QFileInfo history(path);
+    QStringList out;
+    for (const QString &name : QDir(history.absolutePath())
+                                   .entryList({history.fileName() + QStringLiteral("-held-*.json"),
+                                               history.fileName() + QStringLiteral("-held.json")},
+                                              QDir::AllEntries | QDir::System | QDir::Hidden))
+        out << history.absolutePath() + u'/' + name;
+    return out;
 }
 
 // The pages of a table or index of the file, in the file's order; `type` "leaf" or "internal".

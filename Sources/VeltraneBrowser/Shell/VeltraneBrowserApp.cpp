@@ -148,14 +148,9 @@ int VeltraneBrowserApp::run(int argc, char *argv[])
     {
         AppState state;
         MainWindow window(&state, &AppSettings::shared());
-        // Logout asks first whether the program may end; the window keeps its frame then, and the
-        // changes still waiting for the history are kept beside it, should the session end the
-        // program before its own end keeps them.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window, &state] {
-            window.saveFrame();
-            if (SpamModel *spam = state.spam())
-                spam->storeThread().keepHeld();
-        });
+        // Logout asks first whether the program may end; the window keeps its frame then (the
+        // changes still waiting for the history are on disk already, kept as they were held).
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.saveFrame(); });
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window, &state] {
             if (window.isVisible())
                 window.saveFrame();

@@ -50,23 +50,35 @@ void HistoryHealth::planCheck(bool keepIndex, qint64 newest, const QString &newe
     m_newerText = newerText;
 }
 
-HistoryHealth::Hold HistoryHealth::hold(Write write, const QJsonObject &kept)
+HistoryHealth::Hold HistoryHealth::hold(Write write, const QJsonObject &kept, QString *why)
 {
     std::lock_guard lock(m_mutex);
     if (m_state.load() == State::failed)
         return Hold::refused;
     if (m_caughtUp)
         return Hold::writeNow;
-    m_held.append(Held{std::move(write), kept});
+    Held held{std::move(write), kept};
+    if (const QString unkept = keeping ? keeping(held) : QString(); !unkept.isEmpty()) {
+        if (why)
+            *why = unkept;
+        return Hold::unkept;
+    }
+    m_held.append(std::move(held));
     return Hold::held;
 }
 
-bool HistoryHealth::handOver(Write write, const QJsonObject &kept)
+bool HistoryHealth::handOver(Write write, const QJsonObject &kept, QString *why)
 {
     std::lock_guard lock(m_mutex);
     if (m_state.load() == State::failed)
         return false;
-    m_held.append(Held{std::move(write), kept});
+    Held held{std::move(write), kept};
+    if (const QString unkept = keeping ? keeping(held) : QString(); !unkept.isEmpty()) {
+        if (why)
+            *why = unkept;
+        return false;
+    }
+    m_held.append(std::move(held));
     m_caughtUp = false;
     return true;
 }

@@ -69,12 +69,19 @@ public:
         writeNow,   // the file is fit and every write held before was made
         held,       // taken in line: writeHeld() makes it once the check passed
         refused,    // the file is unfit: never written
+        unkept,     // it could not be kept on disk as it is held (`why` says why): refused too
     };
-    Hold hold(Write write, const QJsonObject &kept = {});
+    Hold hold(Write write, const QJsonObject &kept = {}, QString *why = nullptr);
     // A write of the window's that found the file locked by another writer: held like those
     // above, made on the history's thread after them, and the window's next writes wait behind
-    // it, so that none overtakes another. False once the file is unfit (never written).
-    bool handOver(Write write, const QJsonObject &kept = {});
+    // it, so that none overtakes another. False once the file is unfit (never written), or when
+    // it could not be kept (`why`).
+    bool handOver(Write write, const QJsonObject &kept = {}, QString *why = nullptr);
+    // Keeps each write as it is held, in the order held (HeldWrites), and may make its write
+    // another; empty, or why it could not be kept. Set before the first write is held.
+    std::function<QString(Held &)> keeping;
+    // Called on the history's thread once every write held was made, before another is held.
+    std::function<void()> drained;
     // Writes an earlier run kept, put before every write held now.
     void holdFirst(const QList<Held> &writes);
     // After the check passed, on the history's thread: makes the writes held, in order, on
@@ -177,6 +184,8 @@ HistoryHealth::Made HistoryHealth::writeHeld(Store &store)
                 return made;
             if (m_held.isEmpty()) {
                 m_caughtUp = true;
+                if (drained)
+                    drained();
                 return made;
             }
             // Stays held, and so kept at an end that comes meanwhile, until it was made.

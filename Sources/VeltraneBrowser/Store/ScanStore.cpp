@@ -240,9 +240,6 @@ void noteReader(const QString &path, int change)
     r.changed.notify_all();
 }
 
-}   // namespace
-
-namespace {
 
 // The wait for a lock another connection holds: a millisecond at a time, for `most` of them. A
 // part of an upgrade holding it gives way at once. At the end of the run the waits are short.
@@ -717,40 +714,6 @@ bool ScanStore::prepare(bool create, bool memory)
     if (m_role == Role::own && m_purgeAtOpen)
         purgeSome();
     return m_db != nullptr;
-}
-
-std::optional<bool> ScanStore::held(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept)
-{
-    // Inside a batch the write belongs to it.
-    if (!holds() || m_depth > 0 || (!open() && !m_awaitsCheck))
-        return std::nullopt;
-    // Made as data only when it is held: most writes are made at once.
-    if (m_health->caughtUp() && !m_health->failed())
-        return std::nullopt;
-    switch (m_health->hold(std::move(write), kept())) {
-    case HistoryHealth::Hold::writeNow:
-        return std::nullopt;
-    case HistoryHealth::Hold::held:
-        if (m_hooks.whenHeld)
-            m_hooks.whenHeld();
-        return true;
-    case HistoryHealth::Hold::refused:
-        break;
-    }
-    fail(m_health->reason());
-    return false;
-}
-
-bool ScanStore::handedOver(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept)
-{
-    // Only a store that shares its turn has a history's thread beside it to hand the write to; a
-    // write inside a batch fails with its batch.
-    if (!holds() || !m_turn || m_depth > 0 || !lockedOut() || !m_health->handOver(std::move(write), kept()))
-        return false;
-    m_lastError.clear();
-    if (m_hooks.whenHeld)
-        m_hooks.whenHeld();
-    return true;
 }
 
 bool ScanStore::isNewHistory(const QString &path)

@@ -1,31 +1,19 @@
 #pragma once
-// The application's local history: one SQLite file with posts, comments and their
-// verdicts, AI answers, deletions, runs, found and dismissed posts.
+// The application's local history: one SQLite file with posts, comments and their verdicts, AI answers, deletions,
+// runs, found and dismissed posts.
 //
-// Each store is used from one thread: the application's own from the GUI thread; a read-only
-// store on another thread (the export) reads the same file through its own connection, and a
-// second writer (StoreThread) records scans and expiry beside the window, and makes the long
-// parts of an older version's upgrade. A file keeps its
-// changes in a write-ahead log ("-wal" beside it), so that readers never hold up a writer. The file opens lazily on the first operation; when it
-// cannot be opened (or turns out to be damaged) every operation returns its empty
-// result and openError() says why, so the caller can show it in one status line.
-// Writers return whether their change reached the file; lastError() holds the reason
-// of the last failure. A failed batch is rolled back as a whole, never half-written.
+// Each store is used from one thread: the application's own from the GUI thread; a read-only store on another thread
+// (the export) reads the same file through its own connection, and a second writer (StoreThread) records scans and
+// expiry beside the window, and makes the long parts of an older version's upgrade. A file keeps its changes in a
+// write-ahead log ("-wal" beside it), so that readers never hold up a writer. The file opens lazily on the first
+// operation; when it cannot be opened (or turns out to be damaged) every operation returns its empty result and
+// openError() says why, so the caller can show it in one status line. Writers return whether their change reached the
+// file; lastError() holds the reason of the last failure. A failed batch is rolled back as a whole, never half-written.
 // Times are QDateTime in local time; the file keeps seconds since 1970 (UTC).
 //
-// The values it takes and gives are StoreValues.h's. Its members are split by seam, in the order
-// of the sections below: ScanStoreKeys.cpp (post keys and page titles), ScanStore.cpp (the
-// connection: the open with its checks, the wait for an earlier run's file and the writes held
-// meanwhile, the write-ahead log, the close), ScanStoreHeld.cpp (a held write as data, to be made
-// at the next start when this run could not), ScanStoreUpgrade.cpp (an older version's file made
-// current, part by part), ScanStoreExpiry.cpp (what is older than the kept days leaves),
-// ScanStoreRecords.cpp (the comments' writers: the upsert after a scan, verdicts, AI answers, the
-// marks, threads and the comments a complete scan no longer saw), ScanStoreReaders.cpp (the
-// comments as read, the statistics' lists, what is pending), ScanStoreRuns.cpp (runs, a scan's
-// whole record, posts, found and dismissed posts, forget and clear), ScanStoreStatements.cpp
-// (running statements and transactions) and ScanStoreSchema.cpp (the tables, their columns and the
-// SQL of the comments as they are in this file). ScanStoreSql.h and RecordReader.h hold the SQL
-// helpers those files share.
+// The values it takes and gives are StoreValues.h's. Its members are split by seam into the files each section below
+// names; ScanStoreSql.h and RecordReader.h hold the SQL helpers they share, and a held write is kept and made again
+// through HeldForm and HeldWrites.
 
 #include "Store/HistoryChoices.h"
 #include "Store/HistoryHealth.h"
@@ -36,7 +24,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -49,7 +36,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -60,7 +46,6 @@ class ScanStore {
 
 public:
     // ---- values (StoreValues.h) ------------------------------------------------------------
-
     using PostKey = vt::store::PostKey;
     using Record = vt::store::Record;
     using Known = vt::store::Known;
@@ -77,7 +62,6 @@ public:
     using Counts = vt::store::Counts;
 
     // ---- keys (ScanStoreKeys.cpp) -----------------------------------------------------------
-
     // The key under which the store files a post, or none when the address is not a post.
     static std::optional<PostKey> canonical(const QString &address);
     // A browser page title as stored for a post: no "(N)" counter, no " - YouTube", an Instagram
@@ -88,22 +72,11 @@ public:
     static bool isKeyId(QStringView id);
 
     // ---- the connection (ScanStore.cpp) -----------------------------------------------------
-
     // "<GenericDataLocation>/Veltrane/scans.sqlite".
     static QString defaultPath();
 
-    // How a store uses its file: the application's own, or a second reader beside it (another
-    // thread's export) that never changes the file: no schema, no upgrade, no purge.
-    enum class Access { readWrite, readOnly };
-    // Which connection to its file a writer is:
-    // - own: the only one (a test, a tool, another program): at its open it checks a file of an
-    //   earlier run, brings it up to date whole and runs a first batch of the expiry;
-    // - window: the window's, with StoreThread beside it (attach()): it never waits for the check
-    //   of a file of an earlier run nor for another writer's lock, its writes held for the
-    //   history's thread meanwhile (see attach()), and leaves the expiry and the long part of an
-    //   upgrade to that thread;
-    // - history: StoreThread's own beside the window's: it makes those, and the writes held.
-    enum class Role { own, window, history };
+    using Access = vt::store::Access;
+    using Role = vt::store::Role;
 
     // A store for the file at `path`; none keeps the history in memory. Opens nothing yet. A
     // store becomes the window's when StoreThread attaches to it.
@@ -135,15 +108,7 @@ public:
     // it: a damage one of them finds stops them all (HistoryHealth). Set before the first use.
     void shareHealth(std::shared_ptr<HistoryHealth> health);
     std::shared_ptr<HistoryHealth> health() const { return m_health; }
-    // What StoreThread gives the two stores it works with, in one call each (attach()).
-    struct Hooks {
-        // The window's: told of each write it holds, and of the open of a file still to be
-        // checked (to have the check started).
-        std::function<void()> whenHeld;
-        // The history's: whether a check it would wait for is to end, or not start (the
-        // application ends).
-        std::function<bool()> stopChecking;
-    };
+    using Hooks = vt::store::Hooks;
     // StoreThread's hooks, given before the first use: a store of its own becomes the window's,
     // the history's stays so. The window's writes then never wait for the check of a file of an
     // earlier run: until the check passed, a write is held in line and returns true, and the
@@ -167,14 +132,7 @@ public:
     QString path() const { return m_path; }
     // Opens the file if that was not tried yet; whether the history is usable.
     bool isOpen();
-    // The file as this connection sees it: two equal marks say that nothing was written to it in
-    // between, by this connection or any other. None while the history is not open.
-    struct Mark {
-        qint64 connection = 0;   // which opening of the file
-        qint64 others = 0;       // the file's data version: other connections' commits
-        qint64 own = 0;          // this connection's changes
-        bool operator==(const Mark &) const = default;
-    };
+    using Mark = vt::store::Mark;
     std::optional<Mark> mark();
     // Why the history is unusable for this run (could not open, damaged file); empty otherwise.
     QString openError() const;
@@ -196,11 +154,6 @@ public:
     // handed to the history's thread (a store beside StoreThread; others wait seconds).
     static constexpr int windowLockWaitMs = 10;
 
-    // ---- a held write as data (ScanStoreHeld.cpp) ---------------------------------------------
-    // A write held for the history's thread, made again from its data (as kept by a run that
-    // ended before it was made); throws DecodeError on data no writer of this store gave.
-    static HistoryHealth::Write replay(const QJsonObject &kept, const QString &path = QString());
-
     // ---- the upgrade of an older version's file (ScanStoreUpgrade.cpp) ----------------------
     // A store beside StoreThread (the window's, the history's) leaves the parts of an upgrade that
     // read the whole history (the comments' indexes, the kept totals: seconds each on a long one)
@@ -210,12 +163,7 @@ public:
     // once; a store of its own always makes the whole upgrade at its open.
     // Whether parts of an upgrade are still to be made (opens the file).
     bool upgradePending();
-    enum class Upgrade {
-        done,      // nothing is left to make
-        more,      // a part was made; others are left
-        gaveWay,   // the part gave way to another connection's write (rolled back; make it again)
-        failed,    // the file could not be written (locked by another copy, full); the next open goes on
-    };
+    using Upgrade = vt::store::Upgrade;
     // Makes the next missing part of an upgrade, in one transaction of its own, raising the file's
     // version with the last part of that version: a file cut off part way keeps its version and
     // is upgraded on from there. Gives way as soon as a connection sharing the turn waits to write.
@@ -260,22 +208,13 @@ public:
     bool settleRemoving(const PostKey &post, const QStringList &ids);
     // The replies of these threads of a post still on it (a reply's id is "<thread>.<its own>").
     QList<Record> threadReplies(const QString &site, const QString &post, const QStringList &threads);
-    // A thread of a post as the history knows it: its replies still on the post that a scan
-    // collected, and the site's own count of its replies at the last scan (none where the site
-    // gave none) with whether the site showed that the owner wrote one of them (none where it
-    // did not say).
-    struct Thread {
-        QList<Record> replies;
-        std::optional<qint64> siteReplies;
-        std::optional<bool> ownerReplied;
-        bool operator==(const Thread &) const = default;
-    };
+    using Thread = vt::store::Thread;
     // The threads among `threads` (comment ids) of a post, by id; a reply's id gives none.
     QHash<QString, Thread> threads(const QString &site, const QString &post, const QStringList &threads);
     // Comments no longer on the post that the owner did not pick: replies that went with their
     // thread (deleted with it, counted with the post's deletions, "thread" telling how), or
     // comments the site no longer shows (never counted as deleted).
-    enum class Gone { withThread, fromSite };
+    using Gone = vt::store::Gone;
     bool markGone(const PostKey &post, const QStringList &ids, Gone why, const QDateTime &now);
     // What one step of our deletion took off the post, in one transaction: the comments it deleted
     // and the replies that went with their threads, those of `unstored` (read for the deletion,
@@ -283,15 +222,7 @@ public:
     // replies that went unread. A crash leaves all of it or none.
     bool markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
                    const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone = {});
-    // After a complete scan of a post that saw `seen`: each stored comment of the post it did not
-    // see is recorded as deleted where our deletion of it was under way, as gone with its thread
-    // where our deletion took its thread (then or before), otherwise as gone from the site. None
-    // when the history could not take it.
-    struct Unseen {
-        QStringList deleted;
-        QStringList gone;
-        QStringList withThread;
-    };
+    using Unseen = vt::store::Unseen;
     std::optional<Unseen> settleUnseen(const PostKey &post, const QSet<QString> &seen, const QDateTime &now);
 
     // ---- comments read (ScanStoreReaders.cpp) -----------------------------------------------
@@ -300,9 +231,8 @@ public:
     QStringList unconfirmed(const PostKey &post);
     QHash<QString, Known> known(const QString &site, const QStringList &ids);
     QHash<QString, Problem> problems(const QString &post);
-    // For the given display names, the number of the author's deleted comments on the site;
-    // with `storedWithoutId`, only those stored without an author id (before ids were kept, or
-    // read where the page gave none).
+    // For the given display names, the number of the author's deleted comments on the site; with `storedWithoutId`,
+    // only those stored without an author id (before ids were kept, or read where the page gave none).
     QHash<QString, int> offenders(const QString &site, const QStringList &authors, bool storedWithoutId = false);
     // For the given author ids, the number of deleted comments stored with that id on the site.
     QHash<QString, int> offenderIds(const QString &site, const QStringList &authorIds);
@@ -315,13 +245,7 @@ public:
     // The deleted records of comments(post, limit): at most `count` of them from the `offset`th
     // on, in its order. Few of a post's records are deleted: the others are never read.
     QList<Record> deletedComments(const QString &post, int limit, int offset, int count);
-    // What comments(post, limit) holds apart from its order: its pending spam with a text (in
-    // its order), and how many of its other comments are neither deleted nor without a text.
-    struct Outline {
-        QList<Record> pending;
-        int others = 0;
-        bool operator==(const Outline &) const = default;
-    };
+    using Outline = vt::store::Outline;
     Outline outline(const QString &post, int limit);
     QStringList recentIDs(const QString &post, int limit);
     QStringList pendingIDs(const QString &post);
@@ -330,15 +254,14 @@ public:
     // of a post only those among the records comments(post, perPost) reads.
     PendingSummary pendingSummary(const QString &site, const QStringList &posts, int perPost = INT_MAX);
     QList<Record> allComments(int limit);
-    // Every stored comment in the order of allComments, handed over one at a time so that
-    // an export of any size needs no list in memory; `row` returns false to stop and must
-    // not call the store. Returns false when the store is unusable or the read failed part way.
+    // Every stored comment in the order of allComments, handed over one at a time so that an export of any size needs
+    // no list in memory; `row` returns false to stop and must not call the store. False when the store is unusable or
+    // the read failed part way.
     bool eachComment(const std::function<bool(const Record &)> &row);
 
     // ---- runs (ScanStoreRuns.cpp, as are the sections below) --------------------------------
-    // Stores a run with its items in one transaction and keeps the newest 40 runs of the
-    // post; returns the new run id, or 0 when nothing was stored (-1: held until the file's
-    // check passed, see attach()).
+    // Stores a run with its items in one transaction and keeps the newest 40 runs of the post; returns the new run id,
+    // or 0 when nothing was stored (-1: held until the file's check passed, see attach()).
     qint64 log(const Run &run, const QList<Item> &items);
     QList<Run> runs(const QString &post);
     QList<Run> runs(const QString &site, int limit);
@@ -346,31 +269,9 @@ public:
     QHash<QString, QStringList> hits(const QString &post);
 
     // ---- a scan's whole record ----
-    // What a scan leaves in the history: its comments with their verdicts and AI answers, the
-    // post's row and, for a recorded scan, its run. The run's total and flagged count are the
-    // post's as stored; `items` makes its items from the post's pending spam as stored.
-    struct ScanRecord {
-        QList<Comment> comments;
-        std::optional<QString> rules;
-        TextHashes hashes;
-        QList<AIAnswer> answers;
-        QString aiOptions;
-        Post post;   // its scannedAt is the comments' sighting time
-        std::optional<Run> run;
-        std::function<QList<Item>(const QList<Record> &pending)> items;
-        // With a complete collection: the ids it saw; the post's other stored comments are
-        // settled as deleted (our deletion was under way) or gone from the site.
-        std::optional<QSet<QString>> completeSeen;
-    };
-    struct Recorded {
-        bool stored = false;
-        Counts counts;            // the post's counts after the record
-        qint64 run = 0;           // the run's id, when one was logged
-        QString error;            // why it was not stored, when asked for
-        int settledDeleted = 0;   // unseen comments settled as deleted by us, with their threads too
-    };
-    // Writes the whole record in one transaction: after a crash or a failure the history holds
-    // all of it or none of it.
+    using ScanRecord = vt::store::ScanRecord;
+    using Recorded = vt::store::Recorded;
+    // Writes the whole record in one transaction: after a crash or a failure the history holds all of it or none of it.
     Recorded recordScan(const ScanRecord &scan);
 
     // ---- posts ----
@@ -400,6 +301,9 @@ public:
     bool clear(bool keepWatched);
 
 private:
+    // A held write is made through the writers themselves, once (HeldForm, HeldWrites).
+    friend class HeldForm;
+    friend class HeldWrites;
     using Row = QVariantList;
     using Rows = QList<Row>;
 
@@ -421,28 +325,14 @@ private:
     // For a write of the window's beside the history's thread that found the file locked by
     // another writer: handed to that thread (then true), never waited for here.
     bool handedOver(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept);
+    // A held write and its data as the owner's choices keep them (no texts when none are stored).
+    void keepChoices(std::function<bool(ScanStore &)> &write, QJsonObject &form) const;
     // The one way in of every writer: `write` is made on this store now or, while the file is
     // checked (attach()) or locked by another writer, held for the history's thread to
     // make on its own store. A held write returns true (a run's id: -1), a refused one false (0).
-    // `name` names the writer in the data a held write is kept as (replay()).
+    // `name` names the writer in the data a held write is kept as (HeldForm). In ScanStorePass.h.
     template <typename Result, typename... Params, typename... Args>
-    Result pass(const char *name, Result (ScanStore::*write)(Params...), const Args &...args)
-    {
-        const auto make = [=](ScanStore &s) { return bool((s.*write)(args...)); };
-        const auto kept = [&] { return keptForm(name, QJsonArray{keep(args)...}); };
-        const auto asHeld = [](bool held) {
-            if constexpr (std::is_same_v<Result, bool>)
-                return held;
-            else
-                return held ? Result(-1) : Result(0);
-        };
-        if (const std::optional<bool> early = held(make, kept))
-            return asHeld(*early);
-        const Result done = (this->*write)(args...);
-        if (!done && handedOver(make, kept))
-            return asHeld(true);
-        return done;
-    }
+    Result pass(const char *name, Result (ScanStore::*write)(Params...), const Args &...args);
     static int waitForLock(void *turn, int tries);
     // The same for a store still reading a file that is to be checked: a few milliseconds.
     static int waitBriefly(void *turn, int tries);
@@ -467,8 +357,7 @@ private:
     // Whether a log or its index an earlier run left beside a file not known fit is to be checked
     // before anything reads through it; the check is planned for it then.
     bool checkLogFirst(const QStringList &names);
-    // Whether the file's header names a version this program knows and the file holds every page
-    // it promises.
+    // Whether the header names a version this program knows and the file holds every page it promises.
     bool headerFits();
     bool openConnection(bool reader, bool fresh);
     // Whether the file just opened is not of a newer version, and was read.
@@ -477,47 +366,6 @@ private:
     void readParts();
     bool prepare(bool create, bool memory);
     void fail(const QString &reason);
-
-    // ---- a held write as data (ScanStoreHeld.cpp) ---------------------------------------------
-    static QJsonObject keptForm(const char *name, const QJsonArray &args);
-    // A writer's arguments as data, and back (ScanStoreHeld.cpp): `unkeep` throws DecodeError on
-    // anything `keep` does not make, naming `path`.
-    static QJsonValue keep(const QString &value);
-    static QJsonValue keep(const QStringList &value);
-    static QJsonValue keep(const QDateTime &value);
-    static QJsonValue keep(bool value);
-    static QJsonValue keep(int value);
-    static QJsonValue keep(const std::optional<QString> &value);
-    static QJsonValue keep(const QList<Comment> &value);
-    static QJsonValue keep(const TextHashes &value);
-    static QJsonValue keep(const QList<AIAnswer> &value);
-    static QJsonValue keep(const PostKey &value);
-    static QJsonValue keep(Gone value);
-    static QJsonValue keep(const QHash<QString, qint64> &value);
-    static QJsonValue keep(const Run &value);
-    static QJsonValue keep(const QList<Item> &value);
-    static QJsonValue keep(const Post &value);
-    static QJsonValue keep(const QList<Found> &value);
-    static void unkeep(const QJsonValue &value, const QString &path, QString &out);
-    static void unkeep(const QJsonValue &value, const QString &path, QStringList &out);
-    static void unkeep(const QJsonValue &value, const QString &path, QDateTime &out);
-    static void unkeep(const QJsonValue &value, const QString &path, bool &out);
-    static void unkeep(const QJsonValue &value, const QString &path, int &out);
-    static void unkeep(const QJsonValue &value, const QString &path, std::optional<QString> &out);
-    static void unkeep(const QJsonValue &value, const QString &path, QList<Comment> &out);
-    static void unkeep(const QJsonValue &value, const QString &path, TextHashes &out);
-    static void unkeep(const QJsonValue &value, const QString &path, QList<AIAnswer> &out);
-    static void unkeep(const QJsonValue &value, const QString &path, PostKey &out);
-    static void unkeep(const QJsonValue &value, const QString &path, Gone &out);
-    static void unkeep(const QJsonValue &value, const QString &path, QHash<QString, qint64> &out);
-    static void unkeep(const QJsonValue &value, const QString &path, Run &out);
-    static void unkeep(const QJsonValue &value, const QString &path, QList<Item> &out);
-    static void unkeep(const QJsonValue &value, const QString &path, Post &out);
-    static void unkeep(const QJsonValue &value, const QString &path, QList<Found> &out);
-    // The write `write` makes with the arguments in `args` (ScanStoreHeld.cpp).
-    template <typename Result, typename... Params>
-    static HistoryHealth::Write replayOf(Result (ScanStore::*write)(Params...), const QJsonArray &args,
-                                         const QString &path);
 
     // ---- the upgrade (ScanStoreUpgrade.cpp) -------------------------------------------------
     // transaction() for a long write beside the window (an upgrade's part, an expiry batch): it
@@ -559,21 +407,7 @@ private:
     bool updateIds(const QString &head, const QVariantList &args, const QStringList &ids);
 
     // ---- comments read (ScanStoreReaders.cpp) -----------------------------------------------
-    // Where a record stands in the order comments() reads: newest seen first, then newest
-    // published, then stored first.
-    struct RecordKey {
-        double seenAt = 0;
-        double publishedAt = 0;
-        qint64 rowid = 0;
-        bool before(const RecordKey &o) const
-        {
-            if (seenAt != o.seenAt)
-                return seenAt > o.seenAt;
-            if (publishedAt != o.publishedAt)
-                return publishedAt > o.publishedAt;
-            return rowid < o.rowid;
-        }
-    };
+    using RecordKey = vt::store::RecordKey;
     // The first record of a post that comments(post, perPost) leaves out; none when it reads all.
     std::optional<RecordKey> firstUnread(const QString &post, int perPost);
     // The readable Records of a comment query (cached statement).
@@ -593,12 +427,11 @@ private:
     bool clearNow(bool keepWatched);
 
     // ---- statements (ScanStoreStatements.cpp) -----------------------------------------------
-    // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row`
-    // (return false to stop) and returns whether the statement ran to its end.
+    // Runs a statement: binds `args` to ?1, ?2, ... in order, hands every row to `row` (return false to stop) and
+    // returns whether the statement ran to its end.
     bool each(const QString &sql, const QVariantList &args, bool cached, const std::function<bool(const Row &)> &row);
-    // The same with the statement itself at each row, for readers that take its columns
-    // straight (a record's, without a row of variants in between). Every statement goes
-    // through here: its failures are noted in one place.
+    // The same with the statement itself at each row, for readers that take its columns straight (a record's,
+    // without a row of variants in between). Every statement goes through here: its failures are noted in one place.
     bool eachStep(const QString &sql, const QVariantList &args, bool cached,
                   const std::function<bool(sqlite3_stmt *)> &row);
     Rows run(const QString &sql, const QVariantList &args = {}, bool cached = true);
@@ -608,8 +441,7 @@ private:
     void noteFailure(int rc, const QString &detail, const QString &what);
 
     // ---- the schema (ScanStoreSchema.cpp) ---------------------------------------------------
-    // The columns of comments no longer on their post, added in one step; the SQL that reads
-    // comments as they are in this file.
+    // The columns of comments no longer on their post, added in one step; the SQL that reads comments as they are.
     bool addGoneColumns();
     bool hasGoneColumns();
     QString currentSql() const;
@@ -662,5 +494,7 @@ private:
     qint64 m_statsChanges = -1;
     qint64 m_purged = 0;
     qint64 m_connections = 0;   // connections opened so far
-    QString m_connectionKey;    // the open connection's, in HistoryConnections
+    // While a write kept without texts is made: its texts' hashes, and no text is stored.
+    const TextHashes *m_heldHashes = nullptr;
+    QString m_connectionKey;   // the open connection's, in HistoryConnections
 };

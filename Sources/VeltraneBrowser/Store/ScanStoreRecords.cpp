@@ -1,6 +1,7 @@
 // Comment records: the upsert after a scan, verdicts, AI answers and the marks.
 #include "Rules/AIRules.h"
 #include "Store/ScanStore.h"
+#include "Store/ScanStorePass.h"
 #include "Store/ScanStoreSql.h"
 #include "Rules/SpamRules.h"
 
@@ -95,7 +96,9 @@ bool ScanStore::rememberNow(const QString &site, const QString &post, const QLis
           {upsert(perStatement, false, true, false), upsert(perStatement, false, true, true)}},
          {{upsert(perStatement, true, false, false), upsert(perStatement, true, false, true)},
           {upsert(perStatement, true, true, false), upsert(perStatement, true, true, true)}}};
-    const bool storeText = this->storeText();   // one choice for the whole write
+    // One choice for the whole write; a write kept without texts is made without them.
+    const bool storeText = !m_heldHashes && this->storeText();
+    const TextHashes &known = m_heldHashes ? *m_heldHashes : hashes;
     const bool withIds = m_authorIds;
     const bool withGone = m_goneColumns;
     const bool withCounts = m_countColumns;
@@ -107,7 +110,7 @@ bool ScanStore::rememberNow(const QString &site, const QString &post, const QLis
             QVariantList args;
             args.reserve(count * 21);
             for (const Comment &c : comments.mid(from, count)) {
-                args << site << c.id << post << hashes.of(c.id, c.text) << t << t
+                args << site << c.id << post << known.of(c.id, c.text) << t << t
                      << (storeText ? QVariant(c.authorName) : QVariant()) << (storeText ? QVariant(c.text) : QVariant())
                      << orNull(c.publishedAt) << orNull(c.likeCount) << c.state << storedKind(c) << c.reason
                      << orNull(c.aiProb) << (storeText ? orNull(c.avatar) : QVariant()) << rulesValue;

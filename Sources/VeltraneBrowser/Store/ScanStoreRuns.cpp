@@ -1,6 +1,7 @@
 // Runs with their items, posts, found and dismissed posts, and the history-wide deletions.
 #include "Store/RecordReader.h"
 #include "Store/ScanStore.h"
+#include "Store/ScanStorePass.h"
 #include "Store/ScanStoreSql.h"
 
 #include <QSet>
@@ -271,7 +272,7 @@ ScanStore::Counts ScanStore::syncCounts(const QString &post)
         s.syncCounts(post);
         return true;
     };
-    const auto kept = [&] { return keptForm("syncCounts", QJsonArray{keep(post)}); };
+    const auto kept = [&] { return HeldForm::form("syncCounts", QJsonArray{HeldForm::keep(post)}); };
     if (!held(recount, kept) && readable
         && !exec(QStringLiteral("UPDATE posts SET total = ?, flagged = ? WHERE url = ?"),
                  {counts.total, counts.flagged, post}))

@@ -2,6 +2,7 @@
 // the parts that read the whole history (indexes, the kept totals), made one transaction each,
 // at the open or by another connection beside the window.
 #include "Store/ScanStore.h"
+#include "Store/HeldWrites.h"
 #include "Store/ScanStoreSql.h"
 #include "Store/WriteTurn.h"
 
@@ -35,7 +36,7 @@ const char *const totalsTriggers[] = {
 // What an upgrade makes, in the order it makes it; each part is one transaction. A version is
 // raised with the last part it brought, so that a file cut off part way keeps its old version
 // and is upgraded again; the parts are made only where missing, so nothing is made twice.
-enum class Kind { runs, index, totals, columns };
+enum class Kind { runs, index, totals, columns, held };
 struct Part {
     Kind kind;
     const char *name;
@@ -95,6 +96,10 @@ const Part parts[] = {
     // The site's own counts: a thread's replies (with whether the owner wrote one, and a reply's
     // thread) and a found post's comments. Columns alone: the open adds them, this raises the version.
     {Kind::columns, "thread_counts", "", 6},
+    // The history's identity and the numbers of the held writes made in it (HeldWrites): small
+    // tables alone, made by the open too, so the version stays (older copies open the file and
+    // leave them be).
+    {Kind::held, "held_made", "", 0},
 };
 
 const char *const totalsNames[] = {"comment_totals", "comment_totals_insert", "comment_totals_delete",
@@ -173,6 +178,7 @@ void ScanStore::migrate()
         return;
     addAuthorIdColumn();
     addCountColumns();
+    HeldWrites::makeTables(*this);
     // The other parts read the whole history, seconds each on a long one: left to another
     // connection when asked, except in a history without comments, where they take no time.
     if (m_role != Role::own && hasComments())
@@ -378,6 +384,10 @@ int ScanStore::nextPart(qint64 version)
         case Kind::columns:
             missing = version < part.version || !hasCountColumns();
             break;
+        case Kind::held:
+            missing = !names.contains(QStringLiteral("held_made"))
+                || !names.contains(QStringLiteral("history_identity"));
+            break;
         case Kind::totals:
             // A file of an older version has its totals counted again, once.
             missing = !m_countedTotals && version < 3;
@@ -423,6 +433,8 @@ ScanStore::Upgrade ScanStore::upgradeStep()
                 ok = countTotals();
             } else if (part.kind == Kind::columns) {
                 ok = addCountColumns();
+            } else if (part.kind == Kind::held) {
+                ok = HeldWrites::makeTables(*this);
             } else {
                 // The columns an index is over, where an open blocked by another copy left them out.
                 if (std::strcmp(part.name, "comments_deleted_author_id") == 0)

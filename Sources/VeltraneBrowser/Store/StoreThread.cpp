@@ -1,6 +1,6 @@
 #include "Store/StoreThread.h"
 
-#include "Store/HeldFile.h"
+#include "Store/HeldWrites.h"
 #include "Store/HistoryHealth.h"
 
 #include <QDeadlineTimer>
@@ -23,6 +23,23 @@ StoreThread::StoreThread(ScanStore *store, QObject *parent)
     , m_store(store)
 {
     m_store->setCheckpoints(false);
+    // Each write held is kept on disk as it is held; once all were made, their files go.
+    if (!m_store->path().isEmpty() && m_store->path() != QStringLiteral(":memory:")) {
+        m_heldWrites = std::make_shared<HeldWrites>(m_store->path());
+        const std::shared_ptr<HistoryHealth> health = m_store->health();
+        health->keeping = [this, held = m_heldWrites](HistoryHealth::Held &write) {
+            const QString why = held->keep(write);
+            if (!why.isEmpty()) {
+                qWarning("a change held for the history could not be kept on disk: %s", qPrintable(why));
+                sayRefused(HeldWrites::unkeptText(why));
+            }
+            return why;
+        };
+        health->drained = [this, held = m_heldWrites] {
+            for (const QString &said : held->drained())
+                sayRefused(said);
+        };
+    }
     // The window's writes never wait for the check, nor for a lock: held, they start it, or have
     // this thread make them.
     m_store->attach({[this] {
@@ -60,16 +77,14 @@ void StoreThread::finish()
     // The answers of the work it made end here, not cancelled with this object; a write they
     // make is held with the others.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    // What the history could not take yet is kept for the next start, which makes it first.
-    if (const qsizetype held = heldCount(); held > 0 && !m_store->health()->failed()) {
-        if (const QString why = keepHeld(); !why.isEmpty())
-            qWarning("the history file could not be written before the end, and %lld changes could not be kept "
-                     "for the next start: %s",
-                     qint64(held), qPrintable(why));
-        else
-            qWarning("the history file could not be written before the end: %lld changes were kept in %s for the "
-                     "next start",
-                     qint64(held), qPrintable(HeldFile::pathOf(m_store->path())));
+    // What the history could not take yet stays on disk for the next start, which makes it first.
+    if (const qsizetype held = heldCount(); held > 0 && !m_store->health()->failed())
+        qWarning("the history file could not be written before the end: %lld changes are kept for the next start",
+                 qint64(held));
+    if (m_heldWrites) {
+        m_store->health()->keeping = nullptr;
+        m_store->health()->drained = nullptr;
+        m_heldWrites.reset();
     }
     m_store->detach();
     delete m_context;
@@ -96,24 +111,6 @@ qsizetype StoreThread::heldCount() const
     return m_store->health()->heldCount();
 }
 
-QString StoreThread::keepHeld()
-{
-    const std::shared_ptr<HistoryHealth> health = m_store->health();
-    if (!m_thread || health->failed())
-        return QString();
-    std::lock_guard lock(m_keeping);
-    qsizetype lost = 0;
-    const QList<QJsonObject> writes = health->keptWrites(&lost);
-    if (lost > 0)
-        qWarning("%lld changes held for the history cannot be kept for the next start", qint64(lost));
-    if (writes.isEmpty() && !m_keptFile.load())
-        return QString();
-    const QString why = HeldFile::save(m_store->path(), writes);
-    if (why.isEmpty())
-        m_keptFile.store(!writes.isEmpty());
-    return why;
-}
-
 void StoreThread::catchUp()
 {
     const std::shared_ptr<HistoryHealth> health = m_store->health();
@@ -125,31 +122,43 @@ void StoreThread::catchUp()
         m_context, [this, side, health] { makeHeld(side, health, false); }, Qt::QueuedConnection);
 }
 
-void StoreThread::takeKept(const QString &path)
+void StoreThread::sayRefused(const QString &refusal)
 {
-    HeldFile::Loaded kept = HeldFile::load(path);
-    if (!kept.refusal.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this, refusal = kept.refusal] { emit keptRefused(refusal); }, Qt::QueuedConnection);
-    if (kept.writes.isEmpty())
-        return;
-    m_keptLeft = kept.writes.size();
-    m_keptFile.store(true);
-    m_store->health()->holdFirst(kept.writes);
+    QMetaObject::invokeMethod(
+        this, [this, refusal] { emit keptRefused(refusal); }, Qt::QueuedConnection);
+}
+
+bool StoreThread::takeKept(ScanStore *side)
+{
+    if (m_keptTaken || !m_heldWrites)
+        return true;
+    // Bound to the history they were held for: its identity is read first.
+    std::optional<QString> identity = HeldWrites::identity(*side);
+    // An open that another copy's write kept from making its tables makes them now.
+    if (!identity && HeldWrites::makeTables(*side))
+        identity = HeldWrites::identity(*side);
+    if (!identity)
+        return false;
+    m_keptTaken = true;
+    m_heldWrites->bind(*identity);
+    const HeldWrites::Taken taken = m_heldWrites->take(*identity);
+    for (const QString &refusal : taken.refusals)
+        sayRefused(refusal);
+    if (!taken.writes.isEmpty()) {
+        m_keptLeft = taken.writes.size();
+        m_store->health()->holdFirst(taken.writes);
+    }
+    return true;
 }
 
 void StoreThread::makeHeld(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, bool windowHeld)
 {
-    const HistoryHealth::Made made = health->writeHeld(*side);
-    // The kept file follows what is still held: a write made is never made again at the next start.
-    if (m_keptFile.load() && made.writes > 0) {
-        std::lock_guard lock(m_keeping);
-        if (!health->failed()) {
-            const QString why = HeldFile::save(side->path(), health->keptWrites());
-            if (why.isEmpty())
-                m_keptFile.store(health->heldCount() > 0);
-        }
-    }
+    // Those of earlier runs go first: none of this run's is made before they were taken.
+    HistoryHealth::Made made;
+    if (takeKept(side))
+        made = health->writeHeld(*side);
+    else if (!health->failed())
+        made.blocked = true;
     int kept = 0;
     if (m_keptLeft > 0 && made.writes > 0) {
         const qsizetype now = std::min<qsizetype>(m_keptLeft, made.writes);
@@ -244,7 +253,6 @@ void StoreThread::check(ScanStore *side, const std::shared_ptr<HistoryHealth> &h
     // keeps failing (each try itself waits a while for another program's lock); the work given
     // meanwhile waits behind it, so that nothing is written before one read the file whole.
     const auto stopped = [turn = m_turn] { return turn->stopped(); };
-    takeKept(path);
     for (int pause = checkPauseMs; !health->awaitCheck(path, stopped);
          pause = std::min(pause * 2, longestCheckPauseMs)) {
         if (health->failed()) {

@@ -16,9 +16,10 @@
 //
 // A write of the window's that finds the file locked by another writer is not waited for on the
 // window's thread: it is held in the same line and made here (ScanStore::pass), tried again
-// after a pause while the lock stays. Writes still held when the run ends are kept in a file
-// beside the history (HeldFile) and put first in line at the next start; the log is copied back
-// into the file whole at the end, so that the file alone holds the history.
+// after a pause while the lock stays. Every held write is kept on disk as it is held (HeldWrites):
+// those an earlier run or another copy kept are put first in line once the check passed, each
+// made once; the log is copied back into the file whole at the end, so that the file alone holds
+// the history.
 //
 // The window's store reads a file of an earlier run as it is until the check passed; then this
 // thread's connection makes the quick changes of an upgrade (columns, the log switched on) before
@@ -44,6 +45,7 @@
 #include <memory>
 #include <mutex>
 
+class HeldWrites;
 class HistoryHealth;
 class QTimer;
 
@@ -59,7 +61,8 @@ public:
     // their file; the log is copied back into the history file.
     ~StoreThread() override;
     // The same end, earlier: for an owner whose parts wait on this thread's work, while they
-    // still live. Work given after it is made at once on the window's store.
+    // still live. Work given after it is made at once on the window's store. The writes still
+    // held stay in their file for the next start.
     void finish();
 
     // Runs `work` on the thread's connection (or at once on the window's store, see above).
@@ -89,9 +92,6 @@ public:
     bool upgrading() const { return m_upgrading; }
     // How many of the window's writes wait for the history (its check, or another program's lock).
     qsizetype heldCount() const;
-    // Keeps the writes held now in their file beside the history (the session may end without
-    // this object's end, at logout); empty when done, else why not.
-    QString keepHeld();
     // The pause before the held writes are tried again while another writer keeps the file.
     static constexpr int heldPauseMs = 1000;
     static constexpr int longestHeldPauseMs = 16000;
@@ -127,7 +127,8 @@ signals:
     // its next read. Not sent when no check was needed (a new file) and no write was held.
     void caughtUp(const QStringList &failures);
     // The changes an earlier run kept for the history were made in it (`count` of them, failures
-    // among them are in caughtUp's), or their file was refused (`refusal` says why and where it is).
+    // among them are in caughtUp's), or their file was refused (`refusal` says why and where it
+    // is), or a change could not be kept on disk, or a file whose changes were made not removed.
     void keptMade(int count);
     void keptRefused(const QString &refusal);
 
@@ -140,8 +141,11 @@ private:
     // On the thread: the check at the start, made until it read the file, then the held writes;
     // `windowHeld`: the window's store waited for it.
     void check(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, const QString &path, bool windowHeld);
-    // On the thread: puts the writes an earlier run kept first in line.
-    void takeKept(const QString &path);
+    // On the thread: puts the writes earlier runs kept first in line, once the history's identity
+    // could be read (false until then).
+    bool takeKept(ScanStore *side);
+    // Tells the window, on this object's thread.
+    void sayRefused(const QString &refusal);
     // On the thread: makes the writes held, then keeps those still held in their file (when one
     // was read or written); a lock that kept one out has them tried again later.
     void makeHeld(ScanStore *side, const std::shared_ptr<HistoryHealth> &health, bool windowHeld);
@@ -169,9 +173,9 @@ private:
     bool m_gaveWay = false;   // the last part tried gave way
     bool m_catchingUp = false;
     int m_heldPauseMs = heldPauseMs;
-    // On the thread: the kept writes of an earlier run still to be made, and whether their file
-    // is to be kept up to date with what is still held.
+    // The held writes on disk; none for a history in memory.
+    std::shared_ptr<HeldWrites> m_heldWrites;
+    // On the thread: whether earlier runs' writes were taken, and how many of them are still to be made.
+    bool m_keptTaken = false;
     qsizetype m_keptLeft = 0;
-    std::atomic<bool> m_keptFile{false};
-    std::mutex m_keeping;   // one writer of the kept file at a time
 };

@@ -3,16 +3,24 @@
 // statistics. Plain data, no connection; ScanStore names each of them as its own (ScanStore::Record).
 
 #include "Wire/AIScore.h"
+#include "Store/TextHashes.h"
 #include "Wire/Comment.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace vt::store {
+
+// How a comment left its post without the owner picking it: a reply that went with its thread
+// (deleted with it), or one the site no longer shows.
+enum class Gone { withThread, fromSite };
 
 // A post's site key ("youtube" or "instagram") and its canonical address.
 struct PostKey {
@@ -193,6 +201,119 @@ struct Counts {
     int total = 0;
     int flagged = 0;
     bool operator==(const Counts &) const = default;
+};
+
+// A thread of a post as the history knows it: its replies still on the post that a scan
+// collected, and the site's own count of its replies at the last scan (none where the site
+// gave none) with whether the site showed that the owner wrote one of them (none where it
+// did not say).
+struct Thread {
+    QList<Record> replies;
+    std::optional<qint64> siteReplies;
+    std::optional<bool> ownerReplied;
+    bool operator==(const Thread &) const = default;
+};
+
+// After a complete scan of a post that saw `seen`: each stored comment of the post it did not
+// see is recorded as deleted where our deletion of it was under way, as gone with its thread
+// where our deletion took its thread (then or before), otherwise as gone from the site. None
+// when the history could not take it.
+struct Unseen {
+    QStringList deleted;
+    QStringList gone;
+    QStringList withThread;
+};
+
+// What comments(post, limit) holds apart from its order: its pending spam with a text (in
+// its order), and how many of its other comments are neither deleted nor without a text.
+struct Outline {
+    QList<Record> pending;
+    int others = 0;
+    bool operator==(const Outline &) const = default;
+};
+
+// What a scan leaves in the history: its comments with their verdicts and AI answers, the
+// post's row and, for a recorded scan, its run. The run's total and flagged count are the
+// post's as stored; `items` makes its items from the post's pending spam as stored.
+struct ScanRecord {
+    QList<Comment> comments;
+    std::optional<QString> rules;
+    TextHashes hashes;
+    QList<AIAnswer> answers;
+    QString aiOptions;
+    Post post;   // its scannedAt is the comments' sighting time
+    std::optional<Run> run;
+    std::function<QList<Item>(const QList<Record> &pending)> items;
+    // With a complete collection: the ids it saw; the post's other stored comments are
+    // settled as deleted (our deletion was under way) or gone from the site.
+    std::optional<QSet<QString>> completeSeen;
+};
+
+struct Recorded {
+    bool stored = false;
+    Counts counts;            // the post's counts after the record
+    qint64 run = 0;           // the run's id, when one was logged
+    QString error;            // why it was not stored, when asked for
+    int settledDeleted = 0;   // unseen comments settled as deleted by us, with their threads too
+};
+
+// Where a record stands in the order comments() reads: newest seen first, then newest
+// published, then stored first.
+struct RecordKey {
+    double seenAt = 0;
+    double publishedAt = 0;
+    qint64 rowid = 0;
+    bool before(const RecordKey &o) const
+    {
+        if (seenAt != o.seenAt)
+            return seenAt > o.seenAt;
+        if (publishedAt != o.publishedAt)
+            return publishedAt > o.publishedAt;
+        return rowid < o.rowid;
+    }
+};
+
+// ---- of ScanStore itself ----
+
+// How a store uses its file: the application's own, or a second reader beside it (another
+// thread's export) that never changes the file: no schema, no upgrade, no purge.
+enum class Access { readWrite, readOnly };
+
+// Which connection to its file a writer is:
+// - own: the only one (a test, a tool, another program): at its open it checks a file of an
+//   earlier run, brings it up to date whole and runs a first batch of the expiry;
+// - window: the window's, with StoreThread beside it (attach()): it never waits for the check
+//   of a file of an earlier run nor for another writer's lock, its writes held for the
+//   history's thread meanwhile (see attach()), and leaves the expiry and the long part of an
+//   upgrade to that thread;
+// - history: StoreThread's own beside the window's: it makes those, and the writes held.
+enum class Role { own, window, history };
+
+// What StoreThread gives the two stores it works with, in one call each (attach()).
+struct Hooks {
+    // The window's: told of each write it holds, and of the open of a file still to be
+    // checked (to have the check started).
+    std::function<void()> whenHeld;
+    // The history's: whether a check it would wait for is to end, or not start (the
+    // application ends).
+    std::function<bool()> stopChecking;
+};
+
+// The file as this connection sees it: two equal marks say that nothing was written to it in
+// between, by this connection or any other. None while the history is not open.
+struct Mark {
+    qint64 connection = 0;   // which opening of the file
+    qint64 others = 0;       // the file's data version: other connections' commits
+    qint64 own = 0;          // this connection's changes
+    bool operator==(const Mark &) const = default;
+};
+
+// What one step of an upgrade made (ScanStore::upgradeStep()).
+enum class Upgrade {
+    done,      // nothing is left to make
+    more,      // a part was made; others are left
+    gaveWay,   // the part gave way to another connection's write (rolled back; make it again)
+    failed,    // the file could not be written (locked by another copy, full); the next open goes on
 };
 
 }   // namespace vt::store

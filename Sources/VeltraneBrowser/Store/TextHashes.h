@@ -26,6 +26,8 @@ public:
     bool matches(const QString &id, const QString &text, const QString &hash) const;
     // The hash made for this id; empty when none was.
     QString of(const QString &id) const { return m_entries.value(id).hash; }
+    // Takes `hash` for this id's `text` without hashing it (a hash kept without its text).
+    void put(const QString &id, const QString &text, const QString &hash) { m_entries.insert(id, {text, hash}); }
     void clear() { m_entries.clear(); }
     qsizetype size() const { return m_entries.size(); }
 

@@ -7,15 +7,35 @@
 //   store_writer <file> lock                  holds the lock a program writing the file holds, until a line
 //                                             comes on its input (or it ends)
 //   store_writer <file> read                  keeps a connection that read the file open, likewise
+//   store_writer <file> hold <now> <tag> [full]
+//                                             the window's store while another program locks the file:
+//                                             an owner's day of writes at <now> (seconds), held; with
+//                                             "full", one more past a file size limit set then; ends
+//                                             at a line on its input or SIGTERM (which it takes as the
+//                                             application does: it ends normally)
+//   store_writer <file> start [<n>]           starts as the window does and waits until the writes
+//                                             kept beside the history are made; killed (SIGKILL) right
+//                                             after the <n>th is committed
 //   store_writer <file> write                 keeps a write transaction open through SQLite, likewise (a
 //                                             second copy writing the file the program has open)
+#include "OwnersDay.h"
+#include "Store/HeldWrites.h"
+#include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
+#include "Store/StoreThread.h"
 #include "StoreTestData.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSocketNotifier>
 #include <QTextStream>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -26,6 +46,94 @@ void say(const QString &line)
 {
     QTextStream out(stdout);
     out << line << Qt::endl;
+}
+
+int quitPipe[2] = {-1, -1};
+
+void quitOnSignal(int)
+{
+    const char byte = 1;
+    (void)!::write(quitPipe[1], &byte, 1);
+}
+
+// Runs the event loop until `done`, at most two minutes; whether it came.
+bool runUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(120000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+int hold(QCoreApplication &app, const QStringList &args)
+{
+    ScanStore window(args.at(1));
+    window.health()->lockWaitMs = 200;
+    StoreThread writer(&window);
+    QObject::connect(&writer, &StoreThread::keptRefused,
+                     [](const QString &said) { say(QStringLiteral("said ") + said); });
+    window.isOpen();
+    if (!runUntil([&] { return !window.checkWaitReason().isEmpty(); })) {
+        say(QStringLiteral("error the file was not locked"));
+        return 1;
+    }
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(args.value(3).toLongLong());
+    const QString tag = args.value(4);
+    if (!vt::test::writeOwnersDay(window, now, false, tag)) {
+        say(QStringLiteral("error ") + window.lastError());
+        return 1;
+    }
+    if (args.value(5) == QLatin1String("full")) {
+        // The disk is full from here on: nothing grows past what is written now.
+        std::signal(SIGXFSZ, SIG_IGN);
+        qint64 largest = 0;
+        const QFileInfo history(args.at(1));
+        for (const QFileInfo &file :
+             QDir(history.absolutePath()).entryInfoList({history.fileName() + QStringLiteral("-held-*.json")}))
+            largest = std::max(largest, file.size());
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = rlim_t(largest);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool kept = window.remember(QStringLiteral("youtube"), vt::test::dayPost(tag, 'z'),
+                                          vt::test::makePage(QStringLiteral("z") + tag, 50), std::nullopt, now);
+        say(kept ? QStringLiteral("kept") : QStringLiteral("refused ") + window.lastError());
+    }
+    say(QStringLiteral("held %1").arg(writer.heldCount()));
+    if (::pipe(quitPipe) != 0)
+        return 1;
+    std::signal(SIGTERM, quitOnSignal);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QSocketNotifier quit(quitPipe[0], QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    QObject::connect(&quit, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    app.exec();
+    return 0;
+}
+
+int start(const QStringList &args)
+{
+    int made = 0;
+    const int killAfter = args.value(3).toInt();
+    if (killAfter > 0)
+        HeldWrites::whenMade = [&made, killAfter] {
+            if (++made == killAfter)
+                std::raise(SIGKILL);
+        };
+    ScanStore window(args.at(1));
+    StoreThread writer(&window);
+    QObject::connect(&writer, &StoreThread::keptRefused,
+                     [](const QString &said) { say(QStringLiteral("said ") + said); });
+    window.isOpen();
+    if (!runUntil([&] { return window.health()->caughtUp() && writer.heldCount() == 0; })) {
+        say(QStringLiteral("error not caught up"));
+        return 1;
+    }
+    say(QStringLiteral("caught up"));
+    return 0;
 }
 
 }   // namespace
@@ -54,6 +162,10 @@ int main(int argc, char **argv)
         QTextStream(stdin).readLine();
         return 0;
     }
+    if (args.at(2) == QLatin1String("hold"))
+        return hold(app, args);
+    if (args.at(2) == QLatin1String("start"))
+        return start(args);
     if (args.at(2) == QLatin1String("write")) {
         vt::test::RawDb db(args.at(1));
         if (!db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {

@@ -1,6 +1,5 @@
-// A held write as data: the writer's name and its arguments in JSON, so that a write still held
-// for the history's thread when the run ends can be kept in a file and made at the next start.
-// Read back strictly: anything but what keep() writes is refused, naming where it is wrong.
+#include "Store/HeldForm.h"
+
 #include "Store/ScanStore.h"
 
 #include "Wire/JsonReader.h"
@@ -8,6 +7,7 @@
 #include <QHash>
 
 #include <climits>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -15,6 +15,13 @@ namespace {
 
 const QString kOp = QStringLiteral("op");
 const QString kArgs = QStringLiteral("args");
+const QString kHashes = QStringLiteral("hashes");
+
+// The comments among a writer's arguments, by the writer's name: what the owner's choice not to
+// store texts takes out of a held write.
+const QHash<QString, int> commentsAt{{QStringLiteral("remember"), 2},
+                                     {QStringLiteral("rememberVerdicts"), 1},
+                                     {QStringLiteral("markTaken"), 2}};
 
 QJsonValue keepOptional(const std::optional<QString> &value)
 {
@@ -55,53 +62,53 @@ QJsonObject objectOf(const QJsonValue &value, const QString &path)
 
 }   // namespace
 
-QJsonObject ScanStore::keptForm(const char *name, const QJsonArray &args)
+QJsonObject HeldForm::form(const char *name, const QJsonArray &args)
 {
     return QJsonObject{{kOp, QString::fromLatin1(name)}, {kArgs, args}};
 }
 
-QJsonValue ScanStore::keep(const QString &value)
+QJsonValue HeldForm::keep(const QString &value)
 {
     return value;
 }
 
-QJsonValue ScanStore::keep(const QStringList &value)
+QJsonValue HeldForm::keep(const QStringList &value)
 {
     return QJsonArray::fromStringList(value);
 }
 
-QJsonValue ScanStore::keep(const QDateTime &value)
+QJsonValue HeldForm::keep(const QDateTime &value)
 {
     return keepTime(value);
 }
 
-QJsonValue ScanStore::keep(bool value)
+QJsonValue HeldForm::keep(bool value)
 {
     return value;
 }
 
-QJsonValue ScanStore::keep(int value)
+QJsonValue HeldForm::keep(int value)
 {
     return value;
 }
 
-QJsonValue ScanStore::keep(const std::optional<QString> &value)
+QJsonValue HeldForm::keep(const std::optional<QString> &value)
 {
     return keepOptional(value);
 }
 
-QJsonValue ScanStore::keep(const QList<Comment> &value)
+QJsonValue HeldForm::keep(const QList<Comment> &value)
 {
     return Comment::toJsonArray(value);
 }
 
-QJsonValue ScanStore::keep(const TextHashes &)
+QJsonValue HeldForm::keep(const TextHashes &)
 {
     // Made again from the texts when they are written.
     return QJsonValue();
 }
 
-QJsonValue ScanStore::keep(const QList<AIAnswer> &value)
+QJsonValue HeldForm::keep(const QList<AIAnswer> &value)
 {
     QJsonArray out;
     for (const AIAnswer &a : value)
@@ -114,17 +121,17 @@ QJsonValue ScanStore::keep(const QList<AIAnswer> &value)
     return out;
 }
 
-QJsonValue ScanStore::keep(const PostKey &value)
+QJsonValue HeldForm::keep(const PostKey &value)
 {
     return QJsonObject{{QStringLiteral("site"), value.site}, {QStringLiteral("url"), value.url}};
 }
 
-QJsonValue ScanStore::keep(Gone value)
+QJsonValue HeldForm::keep(vt::store::Gone value)
 {
-    return value == Gone::withThread ? QStringLiteral("withThread") : QStringLiteral("fromSite");
+    return value == vt::store::Gone::withThread ? QStringLiteral("withThread") : QStringLiteral("fromSite");
 }
 
-QJsonValue ScanStore::keep(const QHash<QString, qint64> &value)
+QJsonValue HeldForm::keep(const QHash<QString, qint64> &value)
 {
     QJsonObject out;
     for (auto it = value.constBegin(); it != value.constEnd(); ++it)
@@ -132,7 +139,7 @@ QJsonValue ScanStore::keep(const QHash<QString, qint64> &value)
     return out;
 }
 
-QJsonValue ScanStore::keep(const Run &value)
+QJsonValue HeldForm::keep(const Run &value)
 {
     return QJsonObject{{QStringLiteral("id"), value.id},
                        {QStringLiteral("session"), value.session},
@@ -150,7 +157,7 @@ QJsonValue ScanStore::keep(const Run &value)
                        {QStringLiteral("partial"), value.partial}};
 }
 
-QJsonValue ScanStore::keep(const QList<Item> &value)
+QJsonValue HeldForm::keep(const QList<Item> &value)
 {
     QJsonArray out;
     for (const Item &i : value)
@@ -164,7 +171,7 @@ QJsonValue ScanStore::keep(const QList<Item> &value)
     return out;
 }
 
-QJsonValue ScanStore::keep(const Post &value)
+QJsonValue HeldForm::keep(const Post &value)
 {
     return QJsonObject{{QStringLiteral("site"), value.site},
                        {QStringLiteral("url"), value.url},
@@ -180,7 +187,7 @@ QJsonValue ScanStore::keep(const Post &value)
                        {QStringLiteral("partial"), value.partial}};
 }
 
-QJsonValue ScanStore::keep(const QList<Found> &value)
+QJsonValue HeldForm::keep(const QList<Found> &value)
 {
     QJsonArray out;
     for (const Found &f : value)
@@ -193,49 +200,49 @@ QJsonValue ScanStore::keep(const QList<Found> &value)
     return out;
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, QString &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, QString &out)
 {
     out = JsonReader::toString(value, path);
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, QStringList &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, QStringList &out)
 {
     out = JsonReader::toStrings(value, path);
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, QDateTime &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, QDateTime &out)
 {
     out = timeOf(value, path).value_or(QDateTime());
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, bool &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, bool &out)
 {
     out = JsonReader::toBool(value, path);
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, int &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, int &out)
 {
     out = intOf(value, path);
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, std::optional<QString> &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, std::optional<QString> &out)
 {
     out = JsonReader::isAbsent(value) ? std::nullopt : std::optional<QString>(JsonReader::toString(value, path));
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, QList<Comment> &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, QList<Comment> &out)
 {
     out = Comment::listFromJson(value, path);
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, TextHashes &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, TextHashes &out)
 {
     if (!JsonReader::isAbsent(value))
         throw DecodeError(path, QStringLiteral("not null"));
     out = TextHashes();
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, QList<AIAnswer> &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, QList<AIAnswer> &out)
 {
     const QJsonArray array = JsonReader::toArray(value, path);
     out.clear();
@@ -247,24 +254,24 @@ void ScanStore::unkeep(const QJsonValue &value, const QString &path, QList<AIAns
     }
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, PostKey &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, PostKey &out)
 {
     const JsonReader r(value, path);
     out = PostKey{r.string(QStringLiteral("site")), r.string(QStringLiteral("url"))};
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, Gone &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, vt::store::Gone &out)
 {
     const QString text = JsonReader::toString(value, path);
     if (text == QLatin1String("withThread"))
-        out = Gone::withThread;
+        out = vt::store::Gone::withThread;
     else if (text == QLatin1String("fromSite"))
-        out = Gone::fromSite;
+        out = vt::store::Gone::fromSite;
     else
         throw DecodeError(path, QStringLiteral("not a way a comment leaves its post"));
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, QHash<QString, qint64> &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, QHash<QString, qint64> &out)
 {
     const QJsonObject object = objectOf(value, path);
     out.clear();
@@ -272,7 +279,7 @@ void ScanStore::unkeep(const QJsonValue &value, const QString &path, QHash<QStri
         out.insert(it.key(), JsonReader::toInteger(it.value(), path + u'.' + it.key()));
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, Run &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, Run &out)
 {
     const JsonReader r(value, path);
     const QString kind = r.string(QStringLiteral("kind"));
@@ -294,7 +301,7 @@ void ScanStore::unkeep(const QJsonValue &value, const QString &path, Run &out)
     out.partial = r.string(QStringLiteral("partial"));
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, QList<Item> &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, QList<Item> &out)
 {
     const QJsonArray array = JsonReader::toArray(value, path);
     out.clear();
@@ -307,7 +314,7 @@ void ScanStore::unkeep(const QJsonValue &value, const QString &path, QList<Item>
     }
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, Post &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, Post &out)
 {
     const JsonReader r(value, path);
     out = Post();
@@ -326,7 +333,7 @@ void ScanStore::unkeep(const QJsonValue &value, const QString &path, Post &out)
     out.partial = r.string(QStringLiteral("partial"));
 }
 
-void ScanStore::unkeep(const QJsonValue &value, const QString &path, QList<Found> &out)
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, QList<Found> &out)
 {
     const QJsonArray array = JsonReader::toArray(value, path);
     out.clear();
@@ -339,8 +346,8 @@ void ScanStore::unkeep(const QJsonValue &value, const QString &path, QList<Found
 }
 
 template <typename Result, typename... Params>
-HistoryHealth::Write ScanStore::replayOf(Result (ScanStore::*write)(Params...), const QJsonArray &args,
-                                         const QString &path)
+HistoryHealth::Write HeldForm::replayOf(Result (ScanStore::*write)(Params...), const QJsonArray &args,
+                                        const QString &path)
 {
     if (args.size() != qsizetype(sizeof...(Params)))
         throw DecodeError(path, QStringLiteral("not the writer's %1 arguments").arg(sizeof...(Params)));
@@ -355,7 +362,7 @@ HistoryHealth::Write ScanStore::replayOf(Result (ScanStore::*write)(Params...), 
     };
 }
 
-HistoryHealth::Write ScanStore::replay(const QJsonObject &kept, const QString &path)
+HistoryHealth::Write HeldForm::replay(const QJsonObject &kept, const QString &path)
 {
     using Replay = HistoryHealth::Write (*)(const QJsonArray &, const QString &);
     // Every writer that goes through pass(), by the name it gives there.
@@ -416,5 +423,44 @@ HistoryHealth::Write ScanStore::replay(const QJsonObject &kept, const QString &p
     const auto found = writers.constFind(op);
     if (found == writers.constEnd())
         throw DecodeError(r.pathOf(kOp), QStringLiteral("no writer of the history is named %1").arg(op));
-    return found.value()(JsonReader::toArray(r.object().value(kArgs), r.pathOf(kArgs)), r.pathOf(kArgs));
+    HistoryHealth::Write write = found.value()(JsonReader::toArray(r.object().value(kArgs), r.pathOf(kArgs)),
+                                               r.pathOf(kArgs));
+    if (JsonReader::isAbsent(r.object().value(kHashes)))
+        return write;
+    // Kept without texts: made without them, each text's hash as it was.
+    const QJsonObject hashes = objectOf(r.object().value(kHashes), r.pathOf(kHashes));
+    auto known = std::make_shared<TextHashes>();
+    for (auto it = hashes.constBegin(); it != hashes.constEnd(); ++it)
+        known->put(it.key(), QString(), JsonReader::toString(it.value(), r.pathOf(kHashes) + u'.' + it.key()));
+    return [write = std::move(write), known](ScanStore &store) {
+        store.m_heldHashes = known.get();
+        const bool done = write(store);
+        store.m_heldHashes = nullptr;
+        return done;
+    };
+}
+
+QJsonObject HeldForm::withoutTexts(const QJsonObject &kept)
+{
+    const auto at = commentsAt.constFind(kept.value(kOp).toString());
+    if (at == commentsAt.constEnd())
+        return kept;
+    QJsonArray args = kept.value(kArgs).toArray();
+    QJsonArray comments = args.at(at.value()).toArray();
+    QJsonObject hashes;
+    for (qsizetype i = 0; i < comments.size(); ++i) {
+        QJsonObject c = comments.at(i).toObject();
+        hashes.insert(c.value(QStringLiteral("id")).toString(),
+                      TextHashes::hash(c.value(QStringLiteral("text")).toString()));
+        c.insert(QStringLiteral("text"), QString());
+        c.insert(QStringLiteral("authorName"), QString());
+        c.remove(QStringLiteral("authorId"));
+        c.remove(QStringLiteral("avatar"));
+        comments[i] = c;
+    }
+    args[at.value()] = comments;
+    QJsonObject out = kept;
+    out.insert(kArgs, args);
+    out.insert(kHashes, hashes);
+    return out;
 }
