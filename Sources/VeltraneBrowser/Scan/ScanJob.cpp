@@ -79,6 +79,7 @@ ScanJob::ScanJob(const Inputs &in, Hooks hooks, bool full, bool record, QStringL
     , m_history(in.history)
     , m_jobs(in.jobs)
     , m_status(in.status)
+    , m_unsaved(in.unsaved)
     , m_alive(&in.jobs)
     , m_hooks(std::move(hooks))
     , m_full(full)
@@ -244,6 +245,7 @@ void ScanJob::prepare()
     m_jobs.stop().abandon = false;
     m_jobs.set(JobState::Job::scan, true);
     m_hooks.resetResults();
+    m_unsaved.clear();
     m_report.begin();
 
     m_key = ScanStore::canonical(browser->address());
@@ -396,7 +398,9 @@ QCoro::Task<bool> ScanJob::compare()
         return Recalled{store.known(site, ids), PostReview::offenders(store, site, authors)};
     };
     // The answer waits for the check, which another program's lock can hold up for as long as
-    // it keeps it: the owner is told why, and Stop or another page ends the wait.
+    // it keeps it: the owner is told why, and Stop or another page ends the wait. What was read
+    // is shown meanwhile, and stays shown when the scan ends before the history took it.
+    m_unsaved.set({*m_key, m_review.comments(), m_now});
     auto reading = std::make_shared<Landing<Recalled>>();
     landInto(settled(m_storeThread->run<Recalled>(recall)), reading, m_alive);
     const bool present = co_await waitForHistory(reading);
@@ -510,6 +514,8 @@ QCoro::Task<bool> ScanJob::store()
     m_review.setOnlySpam(m_facts.flagged > 0);
     if (!m_key)
         co_return true;
+    // The final verdicts are what shows until the history took them.
+    m_unsaved.set({*m_key, m_review.comments(), m_now});
 
     std::optional<ChannelPost> row;
     for (const ChannelPost &p : m_hooks.posts()) {
@@ -583,6 +589,8 @@ QCoro::Task<void> ScanJob::report()
             written = co_await m_hooks.record(std::move(record));
         if (!m_alive)
             co_return;
+        if (written.stored)
+            m_unsaved.clear();
         m_report.noteStored(written.stored, written.error);
         ScanStore::Post post = *m_post;
         if (written.stored) {

@@ -24,6 +24,7 @@
 #include "Scan/ScanOutcome.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
+#include "Scan/UnsavedCheck.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "Wire/Recent.h"
@@ -65,6 +66,7 @@ public:
         HistoryState &history;
         JobState &jobs;
         StatusLine &status;
+        UnsavedCheck &unsaved;   // what the scan read while the history has not taken it
     };
     // What the coordinator does for a scan.
     struct Hooks {
@@ -136,6 +138,7 @@ private:
     HistoryState &m_history;
     JobState &m_jobs;
     StatusLine &m_status;
+    UnsavedCheck &m_unsaved;
     QPointer<JobState> m_alive;
     Hooks m_hooks;
     bool m_full = false;
