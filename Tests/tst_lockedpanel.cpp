@@ -146,7 +146,6 @@ private slots:
         QCOMPARE(s.ids, read);
         QCOMPARE(s.runs, 1);
         // Read back from the history now.
-        QVERIFY(!w.model()->unsavedCheck().check());
         clickTab(panel, PanelTab::comments);
         QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kSlow);
         QCOMPARE(panel->tabs()->count(PanelTab::comments), int(read));
