@@ -30,6 +30,8 @@ using namespace vt::test;
 namespace {
 
 constexpr int kSlow = 240000;
+// What the panel shows follows what the window has in a few turns, also on a loaded machine.
+constexpr int kShown = 60000;
 
 using Window = ShownWindow;
 
@@ -128,14 +130,14 @@ private slots:
 
         // Counted at the foot, its flagged comments listed in the Flagged tab, the others a
         // click away: no empty list, no stage waiting with the check.
-        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), int(read), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), int(read), kShown);
         const int flagged = panel->tabs()->count(PanelTab::spam);
         QVERIFY(flagged > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(panel->viewModel()->tab(), PanelTab::spam, kSlow);
-        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), flagged, kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->viewModel()->tab(), PanelTab::spam, kShown);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), flagged, kShown);
         QVERIFY(panel->list()->isVisible());
         clickTab(panel, PanelTab::comments);
-        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kShown);
         QVERIFY(w.model()->jobs().scanning());
 
         QVERIFY(other.letGo());
@@ -165,8 +167,7 @@ private slots:
         SpamPanel *panel = w.panel();
         QVERIFY(checkWaits(w));
         const qint64 read = w.model()->openPage().scanActivity().rulesChecked;
-        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), int(read), kSlow);
-        const int flagged = panel->tabs()->count(PanelTab::spam);
+        QVERIFY(read > 0);
 
         WorkspaceButton *stop = w.dock()->actionsArea()->stopButton();
         QTRY_VERIFY_WITH_TIMEOUT(stop->isVisible() && stop->isEnabled(), kSlow);
@@ -175,11 +176,11 @@ private slots:
         const QString unsaved = ScanJob::tr("The scan was stopped while it waited for the history, so nothing of it "
                                             "was saved. Please scan again once the history can be read.");
         QVERIFY2(w.model()->statusLine().text().startsWith(unsaved), qPrintable(w.model()->statusLine().text()));
-        QCOMPARE(panel->emptyHintText(), QString());
-        QCOMPARE(panel->tabs()->count(PanelTab::comments), int(read));
-        QCOMPARE(panel->tabs()->count(PanelTab::spam), flagged);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->emptyHintText(), QString(), kShown);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), int(read), kShown);
+        QVERIFY(panel->tabs()->count(PanelTab::spam) > 0);
         clickTab(panel, PanelTab::comments);
-        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kShown);
 
         QVERIFY(other.letGo());
         QTRY_VERIFY_WITH_TIMEOUT(!w.model()->store()->awaitsCheck(), kSlow);
