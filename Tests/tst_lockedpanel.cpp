@@ -1,21 +1,25 @@
 // The review panel in the real window while another program keeps the history file locked from
 // before the start: a check of the open post shows what it read and flagged at once, without
-// waiting for the history; Stop keeps that in view; and once the lock is let go the history takes
-// the check whole, each comment once, and the panel shows it from there.
+// waiting for the history; Stop keeps that in view, and what it shows can be deleted, confirmed by
+// the owner; once the lock is let go the history takes the check whole, each comment once, and
+// every deletion, and the panel shows them from there.
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LockingProgram.h"
 #include "ShownWindow.h"
 #include "StoreTestData.h"
+#include "WindowClicks.h"
 #include "WindowTestMain.h"
 #include "YouTubeFixture.h"
 
 #include "Base/AppSettings.h"
 #include "Panel/CommentListModel.h"
+#include "Panel/DeleteBar.h"
 #include "Panel/PanelTabs.h"
 #include "Panel/ScanStatusText.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Scan/RemovalPlan.h"
 #include "Scan/ScanJob.h"
 #include "Scan/SpamModel.h"
 #include "Shell/PostDockActions.h"
@@ -23,6 +27,8 @@
 #include "Store/StoreThread.h"
 #include "Theme/WorkspaceButton.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace vt::test;
@@ -60,8 +66,12 @@ class LockedPanelTest : public QObject {
     FakeService *m_service = nullptr;
     int m_videos = 0;
 
-    // A post of its own for each case, spam and ordinary comments mixed; its key.
-    QString openedPost()
+    // A post of its own for each case, spam and ordinary comments mixed, opened at the start: its
+    // video id and its key.
+    struct Post {
+        QString video, key;
+    };
+    Post opened()
     {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const QList<YtComment> mixed =
@@ -71,8 +81,9 @@ class LockedPanelTest : public QObject {
                         YouTubeFixture::bulk(20, quint32(300 + m_videos), now, mixed)});
         const QUrl url = YouTubeFixture::watchUrl(id);
         qputenv("VT_START_URL", url.toString().toUtf8());
-        return ScanStore::canonical(url.toString())->url;
+        return {id, ScanStore::canonical(url.toString())->url};
     }
+    QString openedPost() { return opened().key; }
 
     // Waits until the check of the open post waits for the locked history, having read comments.
     static bool checkWaits(Window &w)
@@ -96,6 +107,18 @@ class LockedPanelTest : public QObject {
         s.runs =
             db.value(QStringLiteral("SELECT COUNT(*) FROM runs WHERE kind = 'scan' AND post = ") + key).toLongLong();
         return s;
+    }
+
+    // The ids of the post's comments the history holds as deleted.
+    static QSet<QString> deletedIn(const QString &post)
+    {
+        RawDb db(ScanStore::defaultPath(), SQLITE_OPEN_READONLY);
+        QSet<QString> ids;
+        for (const QVariantList &row : db.rows(QStringLiteral("SELECT id FROM comments WHERE deleted_at IS NOT NULL "
+                                                              "AND post = '")
+                                               + post + u'\''))
+            ids.insert(row.value(0).toString());
+        return ids;
     }
 
 private slots:
@@ -188,6 +211,50 @@ private slots:
         QCOMPARE(stored(post).comments, 0);
         QCOMPARE(listedComments(panel, post), int(read));
         QCOMPARE(panel->emptyHintText(), QString());
+    }
+
+    // What the stopped check read can be deleted while the history is still locked: the owner
+    // confirms in the box, and once the lock is let go the history records every comment the
+    // site deleted, none lost.
+    void deletingWhatTheHistoryHasNotTakenKeepsItsRecord()
+    {
+        const Post post = opened();
+        LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        SpamPanel *panel = w.panel();
+        QVERIFY(checkWaits(w));
+        QTest::mouseClick(w.dock()->actionsArea()->stopButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
+
+        DeleteBar *bar = panel->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->viewModel()->tab() == PanelTab::spam && bar->isVisible()
+                                     && bar->deleteButton()->isEnabled(),
+                                 kShown);
+        const QList<ScanStore::Record> picks = bar->picks();
+        QVERIFY(!picks.isEmpty());
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        const int asked = int(RemovalPlan::planStored(picks).ids.size());
+        QCOMPARE(box->text(), RemovalPlan::question(asked).title);
+        QVERIFY(answerQuestion(box, RemovalPlan::question(asked).buttons.at(1)));
+        // It checks the post again first, and that check waits for the history.
+        QTRY_VERIFY_WITH_TIMEOUT(w.model()->openPage().scanActivity().historyWaits, kSlow);
+        QVERIFY(m_yt->deleted(post.video).isEmpty());
+
+        QVERIFY(other.letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(w.model()->storeThread().heldCount(), 0, kSlow);
+        // Each pick is recorded deleted, and so is whatever the site took (replies with their thread).
+        const QSet<QString> gone = m_yt->deleted(post.video);
+        QVERIFY(!gone.isEmpty());
+        const QSet<QString> recorded = deletedIn(post.key);
+        for (const ScanStore::Record &r : picks)
+            QVERIFY2(recorded.contains(r.id), qPrintable(r.id));
+        QVERIFY(recorded.contains(gone));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::deleted), int(recorded.size()), kShown);
     }
 };
 
