@@ -167,6 +167,10 @@ QCoro::Task<bool> ScanJob::waitForHistory(std::shared_ptr<Landing<T>> landing)
         ScanActivity a = m_page.scanActivity();
         if (a.historyWaits == waits)
             return;
+        // What the check read shows while it waits, and stays shown if it ends before the
+        // history took it.
+        if (waits && m_shownWhileWaiting)
+            m_unsaved.set(*m_shownWhileWaiting);
         a.historyWaits = waits;
         m_page.setScanActivity(a);
     };
@@ -398,12 +402,15 @@ QCoro::Task<bool> ScanJob::compare()
         return Recalled{store.known(site, ids), PostReview::offenders(store, site, authors)};
     };
     // The answer waits for the check, which another program's lock can hold up for as long as
-    // it keeps it: the owner is told why, and Stop or another page ends the wait. What was read
-    // is shown meanwhile, and stays shown when the scan ends before the history took it.
-    m_unsaved.set({*m_key, m_review.comments(), m_now});
+    // it keeps it: the owner is told why, and Stop or another page ends the wait. A post read
+    // whole is shown as read meanwhile; one read in part is not, as its rows would stand for
+    // the post's others the history keeps.
+    if (m_result.complete.value_or(false) && !m_recent)
+        m_shownWhileWaiting = UnsavedCheck::Check{*m_key, m_review.comments(), m_now};
     auto reading = std::make_shared<Landing<Recalled>>();
     landInto(settled(m_storeThread->run<Recalled>(recall)), reading, m_alive);
     const bool present = co_await waitForHistory(reading);
+    m_shownWhileWaiting.reset();
     if (!present)
         co_return false;
     Recalled recalled;
@@ -515,7 +522,9 @@ QCoro::Task<bool> ScanJob::store()
     if (!m_key)
         co_return true;
     // The final verdicts are what shows until the history took them.
-    m_unsaved.set({*m_key, m_review.comments(), m_now});
+    m_shownWhileWaiting.reset();
+    if (m_unsaved.check())
+        m_unsaved.set({*m_key, m_review.comments(), m_now});
 
     std::optional<ChannelPost> row;
     for (const ChannelPost &p : m_hooks.posts()) {

@@ -167,6 +167,8 @@ private:
     QList<ScanStore::AIAnswer> m_answers;
     QString m_aiOptions;
     std::optional<ScanStore::Post> m_post;
+    // What the check read, shown should it wait for the history.
+    std::optional<UnsavedCheck::Check> m_shownWhileWaiting;
     // Why this scan goes unrecorded: it was not compared with a history it could not read.
     QString m_unrecordable;
     // Until a step says otherwise, a scan that ends early was left by its page.
