@@ -252,6 +252,8 @@ void SpamPanelModel::addUnsavedRow(QList<ChannelPost> &list) const
 
 void SpamPanelModel::addUnsaved(PanelRecords &read) const
 {
+    if (m_tab == PanelTab::deleted)
+        return;
     if (const UnsavedCheck::Check *check = unsavedCheck()) {
         const Unsaved &u = unsaved(*check);
         read.take(check->post.url, u.records, u.words, m_tab);
@@ -519,8 +521,8 @@ void SpamPanelModel::loadFor(const QString &loadKey)
     QList<ChannelPost> listedPosts;
     qint64 listedComments = 0;
     // The post of a check the history has not taken yet shows what the check read, not the
-    // history's older rows of it.
-    const UnsavedCheck::Check *check = unsavedCheck();
+    // history's older rows of it; its deleted rows are the history's alone.
+    const UnsavedCheck::Check *check = m_tab == PanelTab::deleted ? nullptr : unsavedCheck();
     for (const ChannelPost &p : posts()) {
         const int count = m_tab == PanelTab::deleted ? p.deleted : p.total;
         if (!store || !(count > 0 || p.flagged > 0) || (check && p.url == check->post.url))
