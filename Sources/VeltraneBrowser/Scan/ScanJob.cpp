@@ -169,8 +169,10 @@ QCoro::Task<bool> ScanJob::waitForHistory(std::shared_ptr<Landing<T>> landing)
             return;
         // What the check read shows while it waits, and stays shown if it ends before the
         // history took it.
-        if (waits && m_shownWhileWaiting)
+        if (waits && m_shownWhileWaiting) {
             m_unsaved.set(*m_shownWhileWaiting);
+            m_showsUnsaved = true;
+        }
         a.historyWaits = waits;
         m_page.setScanActivity(a);
     };
@@ -249,10 +251,13 @@ void ScanJob::prepare()
     m_jobs.stop().abandon = false;
     m_jobs.set(JobState::Job::scan, true);
     m_hooks.resetResults();
-    m_unsaved.clear();
     m_report.begin();
 
     m_key = ScanStore::canonical(browser->address());
+    // What an earlier check of this post read stays in view until this one has something to
+    // show in its place (a deletion of those comments checks the post again first).
+    if (!m_key || !m_unsaved.check() || m_unsaved.check()->post != *m_key)
+        m_unsaved.clear();
     m_before = m_key ? m_store->post(m_key->url) : std::nullopt;
     m_recent = m_full ? std::nullopt : m_hooks.recentOptions(m_key);
     if (m_recent.has_value() || m_owner.sort() == SortKey::newest)
@@ -523,7 +528,7 @@ QCoro::Task<bool> ScanJob::store()
         co_return true;
     // The final verdicts are what shows until the history took them.
     m_shownWhileWaiting.reset();
-    if (m_unsaved.check())
+    if (m_showsUnsaved)
         m_unsaved.set({*m_key, m_review.comments(), m_now});
 
     std::optional<ChannelPost> row;

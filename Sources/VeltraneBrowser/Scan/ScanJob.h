@@ -169,6 +169,7 @@ private:
     std::optional<ScanStore::Post> m_post;
     // What the check read, shown should it wait for the history.
     std::optional<UnsavedCheck::Check> m_shownWhileWaiting;
+    bool m_showsUnsaved = false;   // it did wait, and shows what it read
     // Why this scan goes unrecorded: it was not compared with a history it could not read.
     QString m_unrecordable;
     // Until a step says otherwise, a scan that ends early was left by its page.
