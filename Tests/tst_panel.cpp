@@ -106,6 +106,8 @@ class PanelTest : public QObject {
     Q_OBJECT
 private slots:
     void loadsTheTabs();
+    void unsavedCheckStandsForItsPost_data();
+    void unsavedCheckStandsForItsPost();
     void protectedCommentStaysOutAtEveryFloor_data();
     void protectedCommentStaysOutAtEveryFloor();
     void bandStartsAtTheLowestPending();
@@ -173,6 +175,66 @@ void PanelTest::loadsTheTabs()
     vm.load();
     QCOMPARE(ids(vm.shown().value(u1)), QStringList({"g8"}));
     QVERIFY(vm.shown().value(u2).isEmpty());
+}
+
+void PanelTest::unsavedCheckStandsForItsPost_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("shown");   // of the checked post
+    QTest::newRow("Comments") << int(PanelTab::comments) << QStringList{"n2", "g1", "n1"};
+    QTest::newRow("Flagged") << int(PanelTab::spam) << QStringList{"n1"};
+    // The check has nothing to say of what was deleted before.
+    QTest::newRow("Deleted") << int(PanelTab::deleted) << QStringList{"g8"};
+}
+
+// A check the history has not taken stands for its post in every tab, in place of the history's
+// older rows of it (none of them twice, none of the old ones left), with its own counts; the
+// other posts stay as the history has them, and once the history took the check it shows again.
+void PanelTest::unsavedCheckStandsForItsPost()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, shown);
+    ModelHarness h;
+    const QDateTime now = QDateTime::currentDateTime();
+    PanelFixture::gallery(h.store(), now);
+    const QString u1 = PanelFixture::youtubeUrl(1), u2 = PanelFixture::youtubeUrl(2);
+    PanelActions actions(&h.store());
+    SpamPanelModel vm(ViewParts::panel(h.model()), &actions);
+    vm.setTab(PanelTab::Value(tab));
+    vm.load();
+    const QStringList before = ids(vm.shown().value(u1));
+    const QList<ScanStore::Record> other = vm.shown().value(u2);
+    const auto comment = [](const QString &id, const QString &state, double publishedAt) {
+        Comment c;
+        c.id = id;
+        c.text = id + QStringLiteral(" text");
+        c.authorName = QStringLiteral("@") + id;
+        c.state = state;
+        c.reason = state == QLatin1String("spam") ? QStringLiteral("link") : QString();
+        c.publishedAt = publishedAt;
+        return c;
+    };
+    // g1 read again, now not flagged; the other stored comments of the post are gone from it.
+    h.model().unsavedCheck().set({{QStringLiteral("youtube"), u1},
+                                  {comment("n1", "spam", 1000), comment("g1", "ok", 2000), comment("n2", "ok", 3000)},
+                                  now.addSecs(60)});
+    QTRY_COMPARE(ids(vm.shown().value(u1)), shown);
+    QCOMPARE(vm.shown().value(u2), other);
+    // Its pending spam, which the band starts from, is the check's alone.
+    QStringList pending;
+    for (const ScanStore::Record &r : vm.pending())
+        if (r.post == u1)
+            pending.append(r.id);
+    QCOMPARE(pending, tab == int(PanelTab::spam) ? QStringList{"n1"} : QStringList{});
+    const QHash<int, int> counts = vm.tabCounts();
+    QCOMPARE(counts.value(int(PanelTab::comments)), 3 + vm.posts().at(1).total);
+    QCOMPARE(counts.value(int(PanelTab::spam)), 1 + vm.posts().at(1).flagged);
+    QCOMPARE(vm.posts().first().url, u1);
+    QCOMPARE(vm.posts().first().scannedAt, std::optional<QDateTime>(now.addSecs(60)));
+
+    h.model().unsavedCheck().clear();
+    QTRY_COMPARE(vm.posts().first().total, 7);
+    QTRY_COMPARE(ids(vm.shown().value(u1)), before);
 }
 
 void PanelTest::protectedCommentStaysOutAtEveryFloor_data()

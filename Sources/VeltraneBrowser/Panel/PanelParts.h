@@ -1,8 +1,9 @@
 #pragma once
 // What the review panel works on, given by the window that makes it: the panel's model reads the
 // settings, the history and its versions, the running job, the post list, the deletion's progress
-// and the browser's site; its live stage reads the open page's scan. The parts must outlive the
-// panel or be gone together. No browser: the panel shows YouTube and knows no sign-in.
+// and the browser's site, and what a check read before the history took it; its live stage reads
+// the open page's scan. The parts must outlive the panel or be gone together. No browser: the panel
+// shows YouTube and knows no sign-in.
 
 #include "Browser/Browser.h"
 #include "Scan/HistoryState.h"
@@ -11,6 +12,7 @@
 #include "Scan/OwnerSettings.h"
 #include "Scan/PostCatalog.h"
 #include "Scan/RemovalJob.h"
+#include "Scan/UnsavedCheck.h"
 
 #include <QPointer>
 
@@ -25,6 +27,8 @@ struct PanelParts {
     QPointer<OpenPage> openPage;
     QPointer<RemovalJob> removal;
     QPointer<Browser> browser;
+    // What a check read while the history has not taken it; none: the panel shows the history alone.
+    QPointer<UnsavedCheck> unsaved;
 
     // Whether every part but the browser is (still) there.
     bool complete() const { return settings && store && history && jobs && catalog && openPage && removal; }

@@ -28,6 +28,21 @@ void addHits(ScanStore &store, const ChannelPost &post, QHash<QString, QStringLi
 void PanelRecords::read(ScanStore &store, const ChannelPost &post, PanelTab tab)
 {
     const QList<ScanStore::Record> recs = store.comments(post.url, commentLimit);
+    const QHash<QString, ScanStore::Problem> problems = tab == PanelTab::spam ? store.problems(post.url)
+                                                                              : QHash<QString, ScanStore::Problem>();
+    add(post.url, recs, problems, post.flagged > 0 ? store.hits(post.url) : QHash<QString, QStringList>(), tab);
+}
+
+void PanelRecords::take(const QString &url, const QList<ScanStore::Record> &records,
+                        const QHash<QString, QStringList> &words, PanelTab tab)
+{
+    add(url, records, {}, words, tab);
+}
+
+void PanelRecords::add(const QString &url, const QList<ScanStore::Record> &recs,
+                       const QHash<QString, ScanStore::Problem> &problems, const QHash<QString, QStringList> &words,
+                       PanelTab tab)
+{
     for (const ScanStore::Record &r : recs) {
         if (r.deletedAt)
             deletedIds.insert(r.id);
@@ -38,12 +53,13 @@ void PanelRecords::read(ScanStore &store, const ChannelPost &post, PanelTab tab)
             lower(lowestPending, AIPercent::clean(r.aiProb));
         pending += flagged;
     }
-    const QList<ScanStore::Record> list = tab == PanelTab::spam ? PanelTab::candidates(recs, store.problems(post.url))
+    const QList<ScanStore::Record> list = tab == PanelTab::spam ? PanelTab::candidates(recs, problems)
                                                                 : tab.records(recs);
     rows += int(list.size());
     ++posts;
-    shown.insert(post.url, list);
-    addHits(store, post, hits);
+    shown.insert(url, list);
+    for (auto it = words.constBegin(); it != words.constEnd(); ++it)
+        hits.insert(it.key(), it.value());
 }
 
 void PanelRecords::measure(const ChannelPost &post)

@@ -40,6 +40,10 @@ public:
 
     // Reads one post's records as the tab shows them.
     void read(ScanStore &store, const ChannelPost &post, PanelTab tab);
+    // Takes one post's records from elsewhere than the history (a check it has not taken yet) as
+    // read() would, with their matched words by comment id.
+    void take(const QString &url, const QList<ScanStore::Record> &records, const QHash<QString, QStringList> &words,
+              PanelTab tab);
     // Measures the rows the list makes of a post read at the heights' width, under their terms
     // (nothing without a width).
     void measure(const ChannelPost &post);
@@ -58,6 +62,11 @@ public:
     bool anyShown() const;
 
 private:
+    // read() and take() once the post's records, AI problems and words are at hand.
+    void add(const QString &url, const QList<ScanStore::Record> &recs,
+             const QHash<QString, ScanStore::Problem> &problems, const QHash<QString, QStringList> &words,
+             PanelTab tab);
+
     struct Part {
         QString url;
         int offset = 0;                     // records of the post's order read so far (deleted ones: Deleted tab)

@@ -52,6 +52,23 @@ SpamPanelModel::SpamPanelModel(const PanelParts &parts, PanelActions *actions, Q
             connect(m_parts.history, signal, this, forgetPosts);
         connect(m_parts.catalog, &PostCatalog::rowsChanged, this, forgetPosts);
         connect(m_parts.catalog, &PostCatalog::rowsChanged, this, &SpamPanelModel::countsChanged);
+        // A check that waits for the history leaves the stage for the list of what it read.
+        connect(m_parts.openPage, &OpenPage::scanActivityChanged, this, [this] {
+            if (scanning() != m_wasScanning)
+                scanningMaybeEnded();
+        });
+        if (UnsavedCheck *unsaved = m_parts.unsaved) {
+            connect(unsaved, &UnsavedCheck::changed, this, [this] {
+                m_unsaved.reset();
+                ++m_unsavedVersion;
+                m_visibleList.reset();
+                if (scanning() != m_wasScanning)
+                    scanningMaybeEnded();
+                scheduleLoad();
+                emit countsChanged();
+                emit changed();
+            });
+        }
     }
     if (m_actions) {
         connect(m_actions, &PanelActions::postsChanged, this, [this] {
@@ -181,7 +198,66 @@ QList<ChannelPost> SpamPanelModel::posts() const
         if (const ChannelPost *l = live.value(p.url))
             p = *l;
     }
+    addUnsavedRow(list);
     return list;
+}
+
+const UnsavedCheck::Check *SpamPanelModel::unsavedCheck() const
+{
+    const UnsavedCheck *unsaved = m_parts.complete() ? m_parts.unsaved.data() : nullptr;
+    if (!unsaved || !unsaved->check() || unsaved->check()->post.site != m_site)
+        return nullptr;
+    return &*unsaved->check();
+}
+
+const SpamPanelModel::Unsaved &SpamPanelModel::unsaved(const UnsavedCheck::Check &check) const
+{
+    if (!m_unsaved) {
+        Unsaved u;
+        u.records = UnsavedCheck::records(check);
+        for (const Comment &c : check.comments) {
+            if (!c.hits.isEmpty())
+                u.words.insert(c.id, c.hits);
+        }
+        u.flagged = int(PanelTab(PanelTab::spam).records(u.records).size());
+        m_unsaved = std::move(u);
+    }
+    return *m_unsaved;
+}
+
+void SpamPanelModel::addUnsavedRow(QList<ChannelPost> &list) const
+{
+    const UnsavedCheck::Check *check = unsavedCheck();
+    if (!check)
+        return;
+    // Counted as the check read it: the history's counts of the post are older.
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [check](const ChannelPost &p) { return p.url == check->post.url; });
+    ChannelPost row;
+    if (at != list.end()) {
+        row = *at;
+    } else {
+        row.site = check->post.site;
+        row.url = check->post.url;
+        row.state = ChannelPost::State::done;
+    }
+    row.total = int(check->comments.size());
+    row.flagged = unsaved(*check).flagged;
+    row.scannedAt = check->at;
+    if (at != list.end())
+        *at = row;
+    else
+        list.prepend(row);
+}
+
+void SpamPanelModel::addUnsaved(PanelRecords &read) const
+{
+    if (m_tab == PanelTab::deleted)
+        return;
+    if (const UnsavedCheck::Check *check = unsavedCheck()) {
+        const Unsaved &u = unsaved(*check);
+        read.take(check->post.url, u.records, u.words, m_tab);
+    }
 }
 
 CommentListModel::PickMode SpamPanelModel::pickMode(PanelTab tab)
@@ -210,9 +286,15 @@ CommentListModel::Terms SpamPanelModel::rowTerms() const
 
 bool SpamPanelModel::scanning() const
 {
-    if (!m_parts.complete() || m_parts.removal->progress())
+    if (!m_parts.complete() || m_parts.removal->progress() || checkWaits())
         return false;
     return m_parts.jobs->scanning() || m_parts.jobs->preparing() || m_parts.jobs->touring();
+}
+
+bool SpamPanelModel::checkWaits() const
+{
+    return m_parts.complete() && m_parts.jobs->scanning() && m_parts.openPage->scanActivity().historyWaits
+        && unsavedCheck();
 }
 
 double SpamPanelModel::defaultFloor() const
@@ -247,7 +329,8 @@ QString SpamPanelModel::loadKey() const
                      + QString::number(p.deleted) + u'|' + QString::number(at, 'f', 3));
     }
     return m_site + u'|' + m_tab.rawValue() + (postsKnown() ? QStringLiteral("|") : QStringLiteral("|unknown|"))
-        + QString::number(runsVersion()) + u'|' + QString::number(deletionsVersion()) + u'|' + lines.join(u'\n');
+        + QString::number(runsVersion()) + u'|' + QString::number(deletionsVersion()) + u'|'
+        + QString::number(m_unsavedVersion) + u'|' + lines.join(u'\n');
 }
 
 namespace {
@@ -437,9 +520,12 @@ void SpamPanelModel::loadFor(const QString &loadKey)
     QStringList listed;
     QList<ChannelPost> listedPosts;
     qint64 listedComments = 0;
+    // The post of a check the history has not taken yet shows what the check read, not the
+    // history's older rows of it; its deleted rows are the history's alone.
+    const UnsavedCheck::Check *check = m_tab == PanelTab::deleted ? nullptr : unsavedCheck();
     for (const ChannelPost &p : posts()) {
         const int count = m_tab == PanelTab::deleted ? p.deleted : p.total;
-        if (!store || !(count > 0 || p.flagged > 0))
+        if (!store || !(count > 0 || p.flagged > 0) || (check && p.url == check->post.url))
             continue;
         listed.append(p.url);
         listedPosts.append(p);
@@ -482,6 +568,7 @@ void SpamPanelModel::loadFor(const QString &loadKey)
     }
     if (lazy && store)
         read.summary = store->pendingSummary(m_site, listed, commentLimit);
+    addUnsaved(read);
     finish(read, key, generation);
 }
 

@@ -113,7 +113,10 @@ public:
     bool postsKnown() const;
     // Whether any post of the list has been scanned: listed posts alone have no comments to show yet.
     bool scannedAny() const;
+    // Whether a scan shows on the stage: not while the check waits for the history with what it
+    // read shown here (checkWaits()).
     bool scanning() const;
+    bool checkWaits() const;
     double defaultFloor() const;
     std::pair<double, double> band() const;
     QString loadKey() const;
@@ -239,6 +242,12 @@ private:
     void endReading();
     void scheduleLoad();
     void scanningMaybeEnded();
+    // The check the history has not taken yet, when it is of the site shown.
+    const UnsavedCheck::Check *unsavedCheck() const;
+    // Its post's row in the post list, or a row of its own when the list has none.
+    void addUnsavedRow(QList<ChannelPost> &list) const;
+    // Its records as the tab shows them, in place of the history's of that post.
+    void addUnsaved(PanelRecords &read) const;
     // What the parts say; nothing runs and the versions are 0 once they are gone.
     bool working() const;
     bool removing() const;
@@ -276,7 +285,16 @@ private:
     mutable std::optional<QList<ChannelPost>> m_posts;
     mutable std::optional<QList<ScanStore::Record>> m_visibleList;
     mutable QString m_visibleKey;
-    int m_moreVersion = 0;   // raised by loadMore()
+    int m_moreVersion = 0;      // raised by loadMore()
+    int m_unsavedVersion = 0;   // raised with each change of the unsaved check
+    // The unsaved check's records and counts, made once per change of it.
+    struct Unsaved {
+        QList<ScanStore::Record> records;
+        QHash<QString, QStringList> words;
+        int flagged = 0;
+    };
+    mutable std::optional<Unsaved> m_unsaved;
+    const Unsaved &unsaved(const UnsavedCheck::Check &check) const;
 
     // What the bottom bar offers, made once per shown records, tab and band, with running
     // counts of the owner's ticks among them, so that a tick costs the ids it changes.

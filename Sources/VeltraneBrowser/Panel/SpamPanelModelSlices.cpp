@@ -34,6 +34,7 @@ void SpamPanelModel::showFirst(PanelRecords read, const std::shared_ptr<Aside> &
     // read for this site before stays, else what is read so far counts.
     const QString key = aside->key;
     read.summary = shownSummary();
+    addUnsaved(read);
     const QSet<QString> cut = key == m_shownKey ? cutOf(read) : QSet<QString>();
     if (cut.isEmpty() || m_cutDelay <= 0) {
         apply(read, key);

@@ -79,6 +79,7 @@ ScanJob::ScanJob(const Inputs &in, Hooks hooks, bool full, bool record, QStringL
     , m_history(in.history)
     , m_jobs(in.jobs)
     , m_status(in.status)
+    , m_unsaved(in.unsaved)
     , m_alive(&in.jobs)
     , m_hooks(std::move(hooks))
     , m_full(full)
@@ -166,6 +167,12 @@ QCoro::Task<bool> ScanJob::waitForHistory(std::shared_ptr<Landing<T>> landing)
         ScanActivity a = m_page.scanActivity();
         if (a.historyWaits == waits)
             return;
+        // What the check read shows while it waits, and stays shown if it ends before the
+        // history took it.
+        if (waits && m_shownWhileWaiting) {
+            m_unsaved.set(*m_shownWhileWaiting);
+            m_showsUnsaved = true;
+        }
         a.historyWaits = waits;
         m_page.setScanActivity(a);
     };
@@ -247,6 +254,10 @@ void ScanJob::prepare()
     m_report.begin();
 
     m_key = ScanStore::canonical(browser->address());
+    // What an earlier check of this post read stays in view until this one has something to
+    // show in its place (a deletion of those comments checks the post again first).
+    if (!m_key || !m_unsaved.check() || m_unsaved.check()->post != *m_key)
+        m_unsaved.clear();
     m_before = m_key ? m_store->post(m_key->url) : std::nullopt;
     m_recent = m_full ? std::nullopt : m_hooks.recentOptions(m_key);
     if (m_recent.has_value() || m_owner.sort() == SortKey::newest)
@@ -396,10 +407,15 @@ QCoro::Task<bool> ScanJob::compare()
         return Recalled{store.known(site, ids), PostReview::offenders(store, site, authors)};
     };
     // The answer waits for the check, which another program's lock can hold up for as long as
-    // it keeps it: the owner is told why, and Stop or another page ends the wait.
+    // it keeps it: the owner is told why, and Stop or another page ends the wait. A post read
+    // whole is shown as read meanwhile; one read in part is not, as its rows would stand for
+    // the post's others the history keeps.
+    if (m_result.complete.value_or(false) && !m_recent)
+        m_shownWhileWaiting = UnsavedCheck::Check{*m_key, m_review.comments(), m_now};
     auto reading = std::make_shared<Landing<Recalled>>();
     landInto(settled(m_storeThread->run<Recalled>(recall)), reading, m_alive);
     const bool present = co_await waitForHistory(reading);
+    m_shownWhileWaiting.reset();
     if (!present)
         co_return false;
     Recalled recalled;
@@ -510,6 +526,10 @@ QCoro::Task<bool> ScanJob::store()
     m_review.setOnlySpam(m_facts.flagged > 0);
     if (!m_key)
         co_return true;
+    // The final verdicts are what shows until the history took them.
+    m_shownWhileWaiting.reset();
+    if (m_showsUnsaved)
+        m_unsaved.set({*m_key, m_review.comments(), m_now});
 
     std::optional<ChannelPost> row;
     for (const ChannelPost &p : m_hooks.posts()) {
@@ -583,6 +603,8 @@ QCoro::Task<void> ScanJob::report()
             written = co_await m_hooks.record(std::move(record));
         if (!m_alive)
             co_return;
+        if (written.stored)
+            m_unsaved.clear();
         m_report.noteStored(written.stored, written.error);
         ScanStore::Post post = *m_post;
         if (written.stored) {

@@ -24,6 +24,7 @@
 #include "Scan/ScanOutcome.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
+#include "Scan/UnsavedCheck.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "Wire/Recent.h"
@@ -65,6 +66,7 @@ public:
         HistoryState &history;
         JobState &jobs;
         StatusLine &status;
+        UnsavedCheck &unsaved;   // what the scan read while the history has not taken it
     };
     // What the coordinator does for a scan.
     struct Hooks {
@@ -136,6 +138,7 @@ private:
     HistoryState &m_history;
     JobState &m_jobs;
     StatusLine &m_status;
+    UnsavedCheck &m_unsaved;
     QPointer<JobState> m_alive;
     Hooks m_hooks;
     bool m_full = false;
@@ -164,6 +167,9 @@ private:
     QList<ScanStore::AIAnswer> m_answers;
     QString m_aiOptions;
     std::optional<ScanStore::Post> m_post;
+    // What the check read, shown should it wait for the history.
+    std::optional<UnsavedCheck::Check> m_shownWhileWaiting;
+    bool m_showsUnsaved = false;   // it did wait, and shows what it read
     // Why this scan goes unrecorded: it was not compared with a history it could not read.
     QString m_unrecordable;
     // Until a step says otherwise, a scan that ends early was left by its page.

@@ -32,6 +32,7 @@
 #include "Scan/ScanOutcome.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
+#include "Scan/UnsavedCheck.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "Wire/Comment.h"
@@ -115,6 +116,8 @@ public:
     // The status line itself.
     StatusLine &statusLine() { return m_statusLine; }
     const StatusLine &statusLine() const { return m_statusLine; }
+    // What a check read while the history has not taken it.
+    UnsavedCheck &unsavedCheck() { return m_unsaved; }
     // The running job and Stop's request.
     JobState &jobs() { return m_jobs; }
     const JobState &jobs() const { return m_jobs; }
@@ -224,6 +227,7 @@ private:
     // yet or already gone: keep a new part below the ones it is given.
     StatusLine m_statusLine;
     JobState m_jobs;
+    UnsavedCheck m_unsaved;
     std::unique_ptr<OwnerSettings> m_owner = std::make_unique<OwnerSettings>(m_settings);
     HistoryState m_history{m_store, m_statusLine};
     OpenPage m_openPage{m_browser.data(), m_engine,     *m_owner,

@@ -52,7 +52,7 @@ QCoro::Task<ScanOutcome> SpamModel::scan(bool full, bool record, QStringList rea
         [this](ScanStore::ScanRecord record) { return recordScan(std::move(record)); },
     };
     ScanJob job({browser, m_engine, m_store, m_storeThread.get(), m_account, alerts(), *m_owner, m_review, m_openPage,
-                 m_scanReport, m_history, m_jobs, m_statusLine},
+                 m_scanReport, m_history, m_jobs, m_statusLine, m_unsaved},
                 std::move(hooks), full, record, std::move(reach));
     const ScanOutcome outcome = co_await job.run();
     co_return outcome;

@@ -9,8 +9,8 @@ SettingsParts ViewParts::settings(SpamModel &model)
 
 PanelParts ViewParts::panel(SpamModel &model)
 {
-    return {&model.ownerSettings(), model.store(),     &model.history(),    &model.jobs(),
-            &model.catalog(),       &model.openPage(), &model.removalJob(), model.browser()};
+    return {&model.ownerSettings(), model.store(),       &model.history(), &model.jobs(),        &model.catalog(),
+            &model.openPage(),      &model.removalJob(), model.browser(),  &model.unsavedCheck()};
 }
 
 DeskParts ViewParts::desk(SpamModel &model)

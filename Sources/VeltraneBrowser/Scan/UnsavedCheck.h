@@ -1,0 +1,46 @@
+#pragma once
+// The comments a check of a post read whole and judged while the history has not taken its record:
+// the check puts them here as soon as it has to wait for the history (its check, another program's
+// lock), and takes them back once its record is written. A check that ends without its record
+// (stopped while it waited, or shown unsaved on a full disk) leaves them until a check of another
+// post starts or a later one of this post has its own to show, so that what was read stays in
+// view. Views show them in place of the history's rows of that post and listen to changed().
+
+#include "Store/ScanStore.h"
+#include "Wire/Comment.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+
+#include <optional>
+
+class UnsavedCheck : public QObject {
+    Q_OBJECT
+
+public:
+    struct Check {
+        ScanStore::PostKey post;
+        QList<Comment> comments;
+        QDateTime at;   // when the check read them
+        bool operator==(const Check &) const = default;
+    };
+
+    explicit UnsavedCheck(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+
+    const std::optional<Check> &check() const { return m_check; }
+    void set(Check check);
+    void clear();
+
+    // The check's comments as the history would hand them back, newest first.
+    static QList<ScanStore::Record> records(const Check &check);
+
+signals:
+    void changed();
+
+private:
+    std::optional<Check> m_check;
+};

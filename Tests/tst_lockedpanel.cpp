@@ -1,0 +1,263 @@
+// The review panel in the real window while another program keeps the history file locked from
+// before the start: a check of the open post shows what it read and flagged at once, without
+// waiting for the history; Stop keeps that in view, and what it shows can be deleted, confirmed by
+// the owner; once the lock is let go the history takes the check whole, each comment once, and
+// every deletion, and the panel shows them from there.
+#include "FakeService.h"
+#include "FixtureSite.h"
+#include "LockingProgram.h"
+#include "ShownWindow.h"
+#include "StoreTestData.h"
+#include "WindowClicks.h"
+#include "WindowTestMain.h"
+#include "YouTubeFixture.h"
+
+#include "Base/AppSettings.h"
+#include "Panel/CommentListModel.h"
+#include "Panel/DeleteBar.h"
+#include "Panel/PanelTabs.h"
+#include "Panel/ScanStatusText.h"
+#include "Panel/SpamPanel.h"
+#include "Panel/SpamPanelModel.h"
+#include "Scan/RemovalPlan.h"
+#include "Scan/ScanJob.h"
+#include "Scan/SpamModel.h"
+#include "Shell/PostDockActions.h"
+#include "Store/ScanStore.h"
+#include "Store/StoreThread.h"
+#include "Theme/WorkspaceButton.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vt::test;
+
+namespace {
+
+constexpr int kSlow = 240000;
+// What the panel shows follows what the window has in a few turns, also on a loaded machine.
+constexpr int kShown = 60000;
+
+using Window = ShownWindow;
+
+// The comment rows the panel's list shows of a post.
+int listedComments(SpamPanel *panel, const QString &post)
+{
+    int n = 0;
+    for (int i = 0; i < panel->listModel()->rowCount(); ++i) {
+        const CommentListModel::Row &row = panel->listModel()->row(i);
+        n += row.kind == RowKind::comment && row.record.post == post ? 1 : 0;
+    }
+    return n;
+}
+
+void clickTab(SpamPanel *panel, PanelTab tab)
+{
+    PanelTabs *tabs = panel->tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->buttonRect(tab).center().toPoint());
+}
+
+}   // namespace
+
+class LockedPanelTest : public QObject {
+    Q_OBJECT
+    YouTubeFixture *m_yt = nullptr;
+    FakeService *m_service = nullptr;
+    int m_videos = 0;
+
+    // A post of its own for each case, spam and ordinary comments mixed, opened at the start: its
+    // video id and its key.
+    struct Post {
+        QString video, key;
+    };
+    Post opened()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QList<YtComment> mixed =
+            YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now);
+        const QString id = QStringLiteral("vLocked%1").arg(++m_videos, 4, 10, QLatin1Char('0'));
+        m_yt->addVideo({id, QStringLiteral("Locked %1").arg(m_videos), false, false,
+                        YouTubeFixture::bulk(20, quint32(300 + m_videos), now, mixed)});
+        const QUrl url = YouTubeFixture::watchUrl(id);
+        qputenv("VT_START_URL", url.toString().toUtf8());
+        return {id, ScanStore::canonical(url.toString())->url};
+    }
+    QString openedPost() { return opened().key; }
+
+    // Waits until the check of the open post waits for the locked history, having read comments.
+    static bool checkWaits(Window &w)
+    {
+        const QString waits = ScanStatusText::tr("Waiting for the history") + QStringLiteral(" · ");
+        return QTest::qWaitFor([&] { return w.dock()->actionsArea()->scanLine().startsWith(waits); }, kSlow)
+            && w.model()->jobs().scanning();
+    }
+
+    // What the history holds of the post: its comments, its distinct comment ids and its scan runs.
+    struct Stored {
+        qint64 comments = -1, ids = -1, runs = -1;
+    };
+    static Stored stored(const QString &post)
+    {
+        RawDb db(ScanStore::defaultPath(), SQLITE_OPEN_READONLY);
+        const QString key = QStringLiteral("'") + post + QStringLiteral("'");
+        Stored s;
+        s.comments = db.value(QStringLiteral("SELECT COUNT(*) FROM comments WHERE post = ") + key).toLongLong();
+        s.ids = db.value(QStringLiteral("SELECT COUNT(DISTINCT id) FROM comments WHERE post = ") + key).toLongLong();
+        s.runs =
+            db.value(QStringLiteral("SELECT COUNT(*) FROM runs WHERE kind = 'scan' AND post = ") + key).toLongLong();
+        return s;
+    }
+
+    // The ids of the post's comments the history holds as deleted.
+    static QSet<QString> deletedIn(const QString &post)
+    {
+        RawDb db(ScanStore::defaultPath(), SQLITE_OPEN_READONLY);
+        QSet<QString> ids;
+        for (const QVariantList &row : db.rows(QStringLiteral("SELECT id FROM comments WHERE deleted_at IS NOT NULL "
+                                                              "AND post = '")
+                                               + post + u'\''))
+            ids.insert(row.value(0).toString());
+        return ids;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_yt = new YouTubeFixture(this);
+        m_yt->install(*FixtureSite::shared());
+        m_service = new FakeService(this);
+        QVERIFY(m_service->start());
+        qputenv("VT_SERVER_URL", m_service->url().toString().toUtf8());
+        AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), true);
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        // A history of an earlier run, which the other program locks before the window starts.
+        QVERIFY(ScanStore(ScanStore::defaultPath()).isOpen());
+    }
+
+    void cleanup() { qunsetenv("VT_START_URL"); }
+
+    // The check's comments and flagged count show in the panel while the history is locked; once
+    // it is let go the history takes each of them once, and the panel shows them from there.
+    void checkShowsWhatItReadWhileTheHistoryIsLocked()
+    {
+        const QString post = openedPost();
+        LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        SpamPanel *panel = w.panel();
+        QVERIFY(checkWaits(w));
+        const qint64 read = w.model()->openPage().scanActivity().rulesChecked;
+        QVERIFY(read > 0);
+
+        // Counted at the foot, its flagged comments listed in the Flagged tab, the others a
+        // click away: no empty list, no stage waiting with the check.
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), int(read), kShown);
+        const int flagged = panel->tabs()->count(PanelTab::spam);
+        QVERIFY(flagged > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->viewModel()->tab(), PanelTab::spam, kShown);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), flagged, kShown);
+        QVERIFY(panel->list()->isVisible());
+        clickTab(panel, PanelTab::comments);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kShown);
+        QVERIFY(w.model()->jobs().scanning());
+
+        QVERIFY(other.letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(w.model()->openPage().hasScanned() && !w.model()->jobs().working(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(w.model()->storeThread().heldCount(), 0, kSlow);
+        const Stored s = stored(post);
+        QCOMPARE(s.comments, read);
+        QCOMPARE(s.ids, read);
+        QCOMPARE(s.runs, 1);
+        // Read back from the history now.
+        clickTab(panel, PanelTab::comments);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kSlow);
+        QCOMPARE(panel->tabs()->count(PanelTab::comments), int(read));
+        // The check's last step lays the built-in word lists over its verdicts: it may flag more.
+        QVERIFY(panel->tabs()->count(PanelTab::spam) >= flagged);
+    }
+
+    // Stop while the check waits for the locked history keeps what it read in the panel; nothing
+    // of it is saved, as the line says, also once the lock is let go.
+    void stopKeepsWhatWasRead()
+    {
+        const QString post = openedPost();
+        LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        SpamPanel *panel = w.panel();
+        QVERIFY(checkWaits(w));
+        const qint64 read = w.model()->openPage().scanActivity().rulesChecked;
+        QVERIFY(read > 0);
+
+        WorkspaceButton *stop = w.dock()->actionsArea()->stopButton();
+        QTRY_VERIFY_WITH_TIMEOUT(stop->isVisible() && stop->isEnabled(), kSlow);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
+        const QString unsaved = ScanJob::tr("The scan was stopped while it waited for the history, so nothing of it "
+                                            "was saved. Please scan again once the history can be read.");
+        QVERIFY2(w.model()->statusLine().text().startsWith(unsaved), qPrintable(w.model()->statusLine().text()));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->emptyHintText(), QString(), kShown);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), int(read), kShown);
+        QVERIFY(panel->tabs()->count(PanelTab::spam) > 0);
+        clickTab(panel, PanelTab::comments);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kShown);
+
+        QVERIFY(other.letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->store()->awaitsCheck(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(w.model()->storeThread().heldCount(), 0, kSlow);
+        QCOMPARE(stored(post).comments, 0);
+        QCOMPARE(listedComments(panel, post), int(read));
+        QCOMPARE(panel->emptyHintText(), QString());
+    }
+
+    // What the stopped check read can be deleted while the history is still locked: the owner
+    // confirms in the box, and once the lock is let go the history records every comment the
+    // site deleted, none lost.
+    void deletingWhatTheHistoryHasNotTakenKeepsItsRecord()
+    {
+        const Post post = opened();
+        LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        SpamPanel *panel = w.panel();
+        QVERIFY(checkWaits(w));
+        QTest::mouseClick(w.dock()->actionsArea()->stopButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
+
+        DeleteBar *bar = panel->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->viewModel()->tab() == PanelTab::spam && bar->isVisible()
+                                     && bar->deleteButton()->isEnabled(),
+                                 kShown);
+        const QList<ScanStore::Record> picks = bar->picks();
+        QVERIFY(!picks.isEmpty());
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        const int asked = int(RemovalPlan::planStored(picks).ids.size());
+        QCOMPARE(box->text(), RemovalPlan::question(asked).title);
+        QVERIFY(answerQuestion(box, RemovalPlan::question(asked).buttons.at(1)));
+        // It checks the post again first, and that check waits for the history.
+        QTRY_VERIFY_WITH_TIMEOUT(w.model()->openPage().scanActivity().historyWaits, kSlow);
+        QVERIFY(m_yt->deleted(post.video).isEmpty());
+
+        QVERIFY(other.letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(w.model()->storeThread().heldCount(), 0, kSlow);
+        // Each pick is recorded deleted, and so is whatever the site took (replies with their thread).
+        const QSet<QString> gone = m_yt->deleted(post.video);
+        QVERIFY(!gone.isEmpty());
+        const QSet<QString> recorded = deletedIn(post.key);
+        for (const ScanStore::Record &r : picks)
+            QVERIFY2(recorded.contains(r.id), qPrintable(r.id));
+        QVERIFY(recorded.contains(gone));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::deleted), int(recorded.size()), kShown);
+    }
+};
+
+VT_WINDOW_TEST_MAIN(LockedPanelTest)
+
+#include "tst_lockedpanel.moc"
