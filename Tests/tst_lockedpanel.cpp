@@ -67,23 +67,23 @@ class LockedPanelTest : public QObject {
     int m_videos = 0;
 
     // A post of its own for each case, spam and ordinary comments mixed, opened at the start: its
-    // video id and its key.
+    // video id and its key. `asPosted`: the fixture's comments as they are, else threads made of them.
     struct Post {
         QString video, key;
     };
-    Post opened()
+    Post opened(bool asPosted = false)
     {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const QList<YtComment> mixed =
             YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now);
         const QString id = QStringLiteral("vLocked%1").arg(++m_videos, 4, 10, QLatin1Char('0'));
         m_yt->addVideo({id, QStringLiteral("Locked %1").arg(m_videos), false, false,
-                        YouTubeFixture::bulk(20, quint32(300 + m_videos), now, mixed)});
+                        asPosted ? mixed : YouTubeFixture::bulk(20, quint32(300 + m_videos), now, mixed)});
         const QUrl url = YouTubeFixture::watchUrl(id);
         qputenv("VT_START_URL", url.toString().toUtf8());
         return {id, ScanStore::canonical(url.toString())->url};
     }
-    QString openedPost() { return opened().key; }
+    QString openedPost(bool asPosted = false) { return opened(asPosted).key; }
 
     // Waits until the check of the open post waits for the locked history, having read comments.
     static bool checkWaits(Window &w)
@@ -141,7 +141,8 @@ private slots:
     // it is let go the history takes each of them once, and the panel shows them from there.
     void checkShowsWhatItReadWhileTheHistoryIsLocked()
     {
-        const QString post = openedPost();
+        // As posted, the built-in word lists flag one that the page's own count left out.
+        const QString post = openedPost(true);
         LockingProgram other(ScanStore::defaultPath());
         if (QTest::currentTestFailed())
             return;
@@ -156,6 +157,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), int(read), kShown);
         const int flagged = panel->tabs()->count(PanelTab::spam);
         QVERIFY(flagged > 0);
+        // The check's own line counts what the panel shows.
+        const QString line = w.dock()->actionsArea()->scanLine();
+        QVERIFY2(line.startsWith(ScanStatusText::tr("Waiting for the history") + QStringLiteral(" · ")),
+                 qPrintable(line));
+        QVERIFY2(line.endsWith(QStringLiteral(" · ") + ScanStatusText::tr("%1 flagged").arg(flagged)),
+                 qPrintable(line));
         QTRY_COMPARE_WITH_TIMEOUT(panel->viewModel()->tab(), PanelTab::spam, kShown);
         QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), flagged, kShown);
         QVERIFY(panel->list()->isVisible());

@@ -301,16 +301,19 @@ QCoro::Task<bool> ScanJob::judge()
     m_page.stopPolling();
     const qsizetype collected = m_result.items.size();
     m_review.setComments(std::move(m_result.items));
+    m_review.forgetWordBase();
+    m_review.overlayWords(false);
     {
+        // Counted from the judged list, not the page's last report: the panel shows these
+        // while the check waits for the history.
         ScanActivity a = m_page.scanActivity();
         a.stage = ScanActivity::Stage::rules;
         a.collected = m_result.total;
         a.rulesChecked = collected;
+        a.flagged = ScanActivity::spamCount(m_review.comments());
         a.samples = ScanActivity::samplesOf(m_review.comments());
         m_page.setScanActivity(a);
     }
-    m_review.forgetWordBase();
-    m_review.overlayWords(false);
     if (m_page.info()) {
         SiteInfo info = *m_page.info();
         info.canRemove = m_result.canRemove;
