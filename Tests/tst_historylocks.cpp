@@ -13,6 +13,7 @@
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "InteropProgram.h"
+#include "LockingProgram.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -209,6 +210,9 @@ private slots:
     void connectionsKeepTheirLocks();
     void programKeepsItsLocks_data();
     void programKeepsItsLocks();
+    void scanBehindAnotherProgramsWriteIsKept_data();
+    void scanBehindAnotherProgramsWriteIsKept();
+    void deletionTheHistoryHasNoRecordOfIsNotRecorded();
 };
 
 // Each way this process opens a second connection beside one that has the file open: the
@@ -381,6 +385,166 @@ void HistoryLocksTest::programKeepsItsLocks()
     QCOMPARE(sqliteShell(history, "PRAGMA integrity_check;"), QStringLiteral("ok"));
     QCOMPARE(sqliteShell(history, count), QString::number(deleted));
     QCOMPARE(sqliteShell(history, other), QStringLiteral("1"));
+}
+
+void HistoryLocksTest::scanBehindAnotherProgramsWriteIsKept_data()
+{
+    QTest::addColumn<bool>("restart");   // the program ends before the other program lets go
+    QTest::newRow("the lock goes while it runs") << false;
+    QTest::newRow("it ends first, the next start makes it") << true;
+}
+
+// Another program opens a write on the history after the program's start (a database browser
+// with an unsaved edit) and keeps it past the program's wait for a lock. A whole scan meanwhile is
+// whole and held, not lost; the deletion of its comments waits behind it; once the file is free,
+// this run or the next, the history holds the scan, its run and every deletion, each once.
+void HistoryLocksTest::scanBehindAnotherProgramsWriteIsKept()
+{
+    QFETCH(bool, restart);
+    vt::test::InteropProgram program;
+    {
+        ScanStore before(program.history());
+        QVERIFY(before.remember(yt, postA, vt::test::makePage("a", 40), std::nullopt, QDateTime::currentDateTime()));
+    }
+    QVERIFY(program.start());
+    const QString history = program.history();
+    QVERIFY(QTest::qWaitFor([&] { return unlocked(program.process.processId(), history).isEmpty(); }, 120000));
+    QCOMPARE(program.command({{"cmd", "open"}, {"args", QJsonObject{{"url", program.postUrl}}}}).value("ok").toBool(),
+             true);
+    QJsonObject scanned;
+    auto other = std::make_unique<vt::test::LockingProgram>(history, vt::test::LockingProgram::Kind::writing);
+    if (QTest::currentTestFailed())
+        return;
+    const bool didScan = QTest::qWaitFor(
+        [&] {
+        scanned = program.command({{"cmd", "scan"}, {"args", QJsonObject{{"limit", 0}}}});
+        return scanned.value("ok").toBool();
+        },
+        180000);
+    QVERIFY2(didScan, QJsonDocument(scanned).toJson().constData());
+    const QJsonObject scan = scanned.value("result").toObject();
+    const QString said = QJsonDocument(scan).toJson();
+    QVERIFY2(scan.value("complete").toBool(), qPrintable(said));
+    QVERIFY2(!scan.value("recorded").toBool(true), qPrintable(said));
+    QVERIFY2(scan.value("held").toInt() >= 1, qPrintable(said));
+    QVERIFY2(scan.value("historyError").toString().contains("waits for the history"), qPrintable(said));
+    const QJsonArray items = scan.value("items").toArray();
+    QVERIFY(items.size() > 10);
+    QStringList ids;
+    for (const QJsonValue &item : items) {
+        if (item.toObject().value("state").toString() == "spam" && ids.size() < 3)
+            ids << item.toObject().value("id").toString();
+    }
+    QVERIFY(!ids.isEmpty());
+
+    bool confirmed = false;
+    const QJsonObject removed =
+        program.command({{"cmd", "request_delete"},
+                         {"args", QJsonObject{{"url", program.postUrl}, {"ids", QJsonArray::fromStringList(ids)}}}},
+                        [&] {
+        if (!confirmed && program.process.canReadLine() && program.process.readLine().startsWith("confirm ")) {
+            program.process.write("yes\n");
+            confirmed = true;
+        }
+        });
+    const QJsonObject result = removed.value("result").toObject();
+    QVERIFY2(removed.value("ok").toBool(), QJsonDocument(removed).toJson().constData());
+    QCOMPARE(result.value("deleted").toInt(), int(ids.size()));
+    // Not in the history yet: it waits behind the scan, never called recorded.
+    QVERIFY2(!result.value("recorded").toBool(true) && result.value("held").toInt() > scan.value("held").toInt(),
+             QJsonDocument(result).toJson().constData());
+
+    if (restart) {
+        // Ended as the desktop's logout ends it: what waits is kept beside the history.
+        program.process.terminate();
+        QVERIFY(QTest::qWaitFor([&] { return program.process.state() == QProcess::NotRunning; }, 120000));
+        QCOMPARE(program.process.exitCode(), 0);
+        QCOMPARE(QDir(program.data).entryList({"scans.sqlite-held-*"}).size(), 1);
+    }
+    QVERIFY(other->letGo());
+    other.reset();
+    if (restart)
+        QVERIFY(program.start());
+
+    // The post's comments as read, once each; the scan's run and the deletion's; every deletion.
+    const QString key = ScanStore::canonical(program.postUrl)->url;
+    const QString comments = QStringLiteral("SELECT COUNT(*) FROM comments WHERE post = '%1';").arg(key);
+    const QString deleted =
+        QStringLiteral("SELECT COUNT(*) FROM comments WHERE post = '%1' AND deleted_at IS NOT NULL;").arg(key);
+    const QString runs =
+        QStringLiteral("SELECT kind, COUNT(*) FROM runs WHERE post = '%1' GROUP BY kind ORDER BY kind;").arg(key);
+    QString seen;
+    const bool made = QTest::qWaitFor(
+        [&] {
+        seen = sqliteShell(history, comments) + " / " + sqliteShell(history, deleted) + " / "
+            + sqliteShell(history, runs).replace('\n', ' ');
+        return seen == QStringLiteral("%1 / %2 / delete|1 scan|1").arg(items.size()).arg(ids.size());
+        },
+        120000);
+    QVERIFY2(made, qPrintable(seen));
+    const QJsonObject after = program.command({{"cmd", "history"}, {"args", QJsonObject{{"post", program.postUrl}}}});
+    QVERIFY2(!after.value("result").toObject().contains("held"), QJsonDocument(after).toJson().constData());
+
+    program.process.closeWriteChannel();
+    QVERIFY(QTest::qWaitFor([&] { return program.process.state() == QProcess::NotRunning; }, 120000));
+    QCOMPARE(sqliteShell(history, "PRAGMA integrity_check;"), QStringLiteral("ok"));
+    QCOMPARE(sqliteShell(history, comments), QString::number(items.size()));
+    QCOMPARE(sqliteShell(history, deleted), QString::number(ids.size()));
+    QVERIFY(QDir(program.data).entryList({"scans.sqlite-held*"}).isEmpty());
+}
+
+// Another program took the scanned comments out of the history (the sqlite3 shell, a clean-up of
+// its own): the deletion of some of them changes no row, and is never called recorded; the reply
+// names the comments the history holds no record of, the status line says how many.
+void HistoryLocksTest::deletionTheHistoryHasNoRecordOfIsNotRecorded()
+{
+    vt::test::InteropProgram program;
+    QVERIFY(program.start());
+    const QString history = program.history();
+    QCOMPARE(program.command({{"cmd", "open"}, {"args", QJsonObject{{"url", program.postUrl}}}}).value("ok").toBool(),
+             true);
+    QJsonObject scanned;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+        scanned = program.command({{"cmd", "scan"}, {"args", QJsonObject{{"limit", 0}}}});
+        return scanned.value("ok").toBool();
+        },
+        180000));
+    QVERIFY(scanned.value("result").toObject().value("recorded").toBool());
+    QStringList ids;
+    for (const QJsonValue &item : scanned.value("result").toObject().value("items").toArray()) {
+        if (item.toObject().value("state").toString() == "spam" && ids.size() < 3)
+            ids << item.toObject().value("id").toString();
+    }
+    QVERIFY(ids.size() == 3);
+    const QString key = ScanStore::canonical(program.postUrl)->url;
+    QCOMPARE(sqliteShell(history,
+                         QStringLiteral("DELETE FROM comments WHERE id IN ('%1', '%2'); SELECT changes();")
+                             .arg(ids.at(0), ids.at(1))),
+             QStringLiteral("2"));
+
+    bool confirmed = false;
+    const QJsonObject removed =
+        program.command({{"cmd", "request_delete"},
+                         {"args", QJsonObject{{"url", program.postUrl}, {"ids", QJsonArray::fromStringList(ids)}}}},
+                        [&] {
+        if (!confirmed && program.process.canReadLine() && program.process.readLine().startsWith("confirm ")) {
+            program.process.write("yes\n");
+            confirmed = true;
+        }
+        });
+    const QJsonObject result = removed.value("result").toObject();
+    const QByteArray said = QJsonDocument(removed).toJson();
+    QVERIFY2(removed.value("ok").toBool() && result.value("deleted").toInt() == 3, said.constData());
+    QVERIFY2(!result.value("recorded").toBool(true), said.constData());
+    QCOMPARE(result.value("notInHistory").toArray(), QJsonArray::fromStringList(ids.mid(0, 2)));
+    QVERIFY2(result.value("historyError").toString().contains("no record of 2 of the deleted comments"),
+             said.constData());
+    QVERIFY2(result.value("status").toString().contains("no record of 2 of the deleted comments"), said.constData());
+    QCOMPARE(sqliteShell(history,
+                         QStringLiteral("SELECT COUNT(*) FROM comments WHERE post = '%1' AND deleted_at IS NOT NULL;")
+                             .arg(key)),
+             QStringLiteral("1"));
 }
 
 int main(int argc, char **argv)

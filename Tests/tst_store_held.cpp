@@ -216,6 +216,8 @@ private slots:
     void keptFileNotOfItsHistoryIsRefused_data();
     void keptFileNotOfItsHistoryIsRefused();
     void keptFileThatStaysIsNotMadeAgain();
+    void scanRecordBehindALockIsHeld_data();
+    void scanRecordBehindALockIsHeld();
 };
 
 void StoreHeldTest::keptUntilTheNextStart_data()
@@ -904,6 +906,89 @@ void StoreHeldTest::keptFileThatStaysIsNotMadeAgain()
                  qPrintable(said.first()));
         QCOMPARE(dump(path), dump(direct));
     }
+}
+
+void StoreHeldTest::scanRecordBehindALockIsHeld_data()
+{
+    QTest::addColumn<bool>("restart");   // the run ends before the other program lets go
+    QTest::addColumn<bool>("texts");
+    QTest::newRow("made once the lock goes") << false << true;
+    QTest::newRow("made at the next start") << true << true;
+    QTest::newRow("kept without texts, made at the next start") << true << false;
+}
+
+// A scan's whole record that another program's write keeps out of the history (past the wait for a
+// lock) goes the way every other write goes: held behind the window's writes before it, kept on disk
+// (without texts when the owner stores none), and made once, in order, this run or the next: the
+// history ends as the one the same writes reached directly.
+void StoreHeldTest::scanRecordBehindALockIsHeld()
+{
+    QFETCH(bool, restart);
+    QFETCH(bool, texts);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("held/scans.sqlite");
+    const QString direct = dir.filePath("direct/scans.sqlite");
+    const QDateTime now = dayTime();
+    const ScanStore::PostKey post{yt, postA};
+    ScanStore::ScanRecord scan;
+    scan.comments = makePage("s", 30);
+    for (qsizetype i = 0; i < scan.comments.size(); i += 3) {
+        scan.comments[i].state = QStringLiteral("spam");
+        scan.comments[i].hits = {QStringLiteral("word")};
+    }
+    scan.rules = QStringLiteral("rules");
+    scan.post = {yt, postA, QStringLiteral("A post"), now, 30, 10};
+    ScanStore::Run run;
+    run.session = QStringLiteral("S1");
+    run.site = yt;
+    run.post = postA;
+    run.at = now;
+    scan.run = run;
+    for (const Comment &c : std::as_const(scan.comments))
+        scan.freshItems.append({c.id, c.state, QString(), c.reason, c.aiProb, c.hits, true});
+    QVERIFY(writeEarlierRun(path) && QDir().mkpath(QFileInfo(direct).absolutePath()) && QFile::copy(path, direct));
+    {
+        ScanStore store(direct);
+        store.setStoreText(texts);
+        QVERIFY(store.markDeleted(post, {QStringLiteral("c5")}, now));
+        const ScanStore::Recorded made = store.recordScan(scan);
+        QVERIFY(made.stored && made.run > 0);
+    }
+
+    RawDb other(path);
+    {
+        ScanStore window(path);
+        window.setStoreText(texts);
+        StoreThread writer(&window);
+        QSignalSpy caughtUp(&writer, &StoreThread::caughtUp);
+        QVERIFY(window.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(window.health()->sound() && window.health()->caughtUp(), slow);
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        QVERIFY(window.markDeleted(post, {QStringLiteral("c5")}, now));
+        QCOMPARE(writer.heldCount(), 1);
+        const ScanStore::Recorded recorded =
+            writer.run<ScanStore::Recorded>([scan](ScanStore &side) { return side.recordScan(scan); }).result();
+        QVERIFY2(recorded.held && !recorded.stored, qPrintable(recorded.error));
+        QCOMPARE(writer.heldCount(), 2);
+        QCOMPARE(keptFiles(path).size(), 1);
+        QFile kept(keptFiles(path).first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray written = kept.readAll();
+        QVERIFY(written.contains("\"recordScan\""));
+        QCOMPARE(written.contains(scan.comments.first().text.toUtf8()), texts);
+        if (!restart) {
+            QVERIFY(other.exec("COMMIT"));
+            QTRY_VERIFY_WITH_TIMEOUT(writer.heldCount() == 0 && !caughtUp.isEmpty(), slow);
+            QVERIFY(caughtUp.last().first().toStringList().isEmpty());
+        }
+    }
+    if (restart) {
+        QCOMPARE(keptFiles(path).size(), 1);
+        QVERIFY(other.exec("COMMIT"));
+        QVERIFY(startAndEnd(path).isEmpty());
+    }
+    QCOMPARE(keptFiles(path), QStringList());
+    QCOMPARE(dump(path), dump(direct));
 }
 
 int main(int argc, char **argv)

@@ -438,6 +438,9 @@ QCoro::Task<QJsonValue> AgentController::requestDelete(QJsonObject args)
         state.insert(QStringLiteral("historyError"), why);
     if (waiting > 0)
         state.insert(QStringLiteral("held"), waiting);
+    // Deleted on the site, but the history has no record of them to mark.
+    if (const QStringList unheld = m_model.removal->lastUnheld(); !unheld.isEmpty())
+        state.insert(QStringLiteral("notInHistory"), QJsonArray::fromStringList(unheld));
     co_return state;
 }
 

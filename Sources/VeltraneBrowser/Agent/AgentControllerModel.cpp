@@ -104,7 +104,8 @@ bool AgentController::modelScanComplete() const
 {
     if (!m_model.complete())
         pending();
-    return m_model.scanReport->lastFacts().value(QStringLiteral("complete")) && m_model.scanReport->recorded();
+    // A whole read stays whole when the history could not take it: "recorded" says that apart.
+    return m_model.scanReport->lastFacts().value(QStringLiteral("complete"));
 }
 
 bool AgentController::modelRemovalRecorded(QString *why) const

@@ -86,6 +86,12 @@ QString HistoryState::writeError() const
     return reason.isEmpty() ? tr("The history file could not be written.") : reason;
 }
 
+QString HistoryState::heldReason() const
+{
+    const QString waits = m_store->checkWaitReason();
+    return !waits.isEmpty() ? waits : tr("Another program keeps the history file %1 locked.").arg(m_store->path());
+}
+
 void HistoryState::syncPost(const QString &url)
 {
     const ScanStore::Counts counts = m_store->syncCounts(url);

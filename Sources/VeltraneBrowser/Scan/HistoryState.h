@@ -74,6 +74,8 @@ public:
     void check();
     // Why the last history write failed: the store's own reason, or a plain sentence.
     QString writeError() const;
+    // What keeps the writes held for the history from it (the check of its file, another program's lock).
+    QString heldReason() const;
 
     // Recounts a stored post and brings its row (through postCounted) and the totals up to date.
     void syncPost(const QString &url);

@@ -79,17 +79,30 @@ void RemovalJob::noteWritten(bool written)
 {
     if (!written && m_unrecorded.isEmpty())
         m_unrecorded = m_history.writeError();
+    // A deletion the history has no record of is not in it, whatever the write said.
+    if (written)
+        m_unheld.append(m_store->unheld());
+}
+
+QString RemovalJob::unrecorded() const
+{
+    if (!m_unrecorded.isEmpty() || m_unheld.isEmpty())
+        return m_unrecorded;
+    return tr("it holds no record of %n of the deleted comments (their check was not saved to it), so their deletion "
+              "is not in it.",
+              "", int(m_unheld.size()));
 }
 
 QString RemovalJob::unrecordedSentence() const
 {
-    if (m_unrecorded.isEmpty())
+    const QString why = unrecorded();
+    if (why.isEmpty())
         return QString();
     // A history that is off was explained once already (and stays in the settings).
     if (!m_history.notice().isEmpty())
         return tr(
             " These deletions were not recorded: history is off for this run (Settings › History says why and what to do).");
-    return tr(" These deletions were not fully recorded in the history: ") + m_unrecorded;
+    return tr(" These deletions were not fully recorded in the history: ") + why;
 }
 
 QStringList RemovalJob::settledOf(const QStringList &asked, const QSet<QString> &deleted) const
@@ -235,7 +248,7 @@ void RemovalJob::recordRun(const OnPage &job, const Summary &summary, bool moved
 void RemovalJob::report(Summary summary)
 {
     // What the site deleted and the history did not take must not read as done.
-    if (!m_unrecorded.isEmpty()) {
+    if (!unrecorded().isEmpty()) {
         summary.text += unrecordedSentence();
         summary.kind = StatusKind::warn;
         summary.toIssue = true;

@@ -145,8 +145,10 @@ public:
     // nothing and reports what would be deleted.
     QCoro::Task<int> removeStored(QList<ScanStore::Record> records, Confirm confirm = {}, bool dryRun = false);
     // Whether everything the last deletion did reached the history; when not, why.
-    bool lastRecorded() const { return m_unrecorded.isEmpty(); }
-    const QString &lastUnrecorded() const { return m_unrecorded; }
+    bool lastRecorded() const { return unrecorded().isEmpty(); }
+    QString lastUnrecorded() const { return unrecorded(); }
+    // The deleted comments the history held no record of, so it could not mark them deleted.
+    const QStringList &lastUnheld() const { return m_unheld; }
     // Ids the page reports deleted during a deletion on the open post, as they arrive.
     void noteDeleted(const QStringList &ids, const std::optional<ScanStore::PostKey> &page);
 
@@ -297,4 +299,7 @@ private:
     QHash<QString, Comment> m_fetched;
     // Why a history write of the running deletion failed; empty while they all landed.
     QString m_unrecorded;
+    QStringList m_unheld;
+    // Why the running deletion did not all reach the history (a failed write, or comments it holds no record of).
+    QString unrecorded() const;
 };

@@ -107,8 +107,10 @@ void RemovalJob::begin()
     m_unsure.clear();
     m_markedBefore.clear();
     // A deletion of stored records keeps what failed to be written over all its posts.
-    if (!m_jobs.touring())
+    if (!m_jobs.touring()) {
         m_unrecorded.clear();
+        m_unheld.clear();
+    }
 }
 
 std::optional<RemovalJob::OnPage> RemovalJob::planOnPage(const QStringList &ids, const QStringList &riders) const

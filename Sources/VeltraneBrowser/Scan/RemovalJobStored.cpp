@@ -156,6 +156,7 @@ void RemovalJob::startStored(qint64 posts)
 {
     m_report.setIssue(QString());
     m_unrecorded.clear();
+    m_unheld.clear();
     m_jobs.start(JobState::Job::deletion);
     m_history.setRunSession(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     m_history.setSessionAuto(false);

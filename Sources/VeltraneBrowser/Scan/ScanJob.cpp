@@ -596,9 +596,7 @@ QCoro::Task<void> ScanJob::report()
         }
         if (m_record) {
             record.run = m_report.scanRun(*m_key, m_facts);
-            record.items = [comments = record.comments, fresh = m_fresh](const QList<ScanStore::Record> &pending) {
-                return ScanReport::runItems(comments, pending, fresh);
-            };
+            record.freshItems = ScanReport::freshItems(record.comments, m_fresh);
         }
         ScanStore::Recorded written;
         written.error = m_unrecordable;
@@ -608,7 +606,13 @@ QCoro::Task<void> ScanJob::report()
             co_return;
         if (written.stored)
             m_unsaved.clear();
-        m_report.noteStored(written.stored, written.error);
+        if (written.held) {
+            // The history holds none of it until the held record is made: what was read stays in view.
+            m_unsaved.set({*m_key, m_review.comments(), m_now, true});
+            m_report.noteHeld(m_history.heldReason());
+        } else {
+            m_report.noteStored(written.stored, written.error);
+        }
         ScanStore::Post post = *m_post;
         if (written.stored) {
             post.total = written.counts.total;

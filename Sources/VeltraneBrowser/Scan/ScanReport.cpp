@@ -1,5 +1,7 @@
 #include "Scan/ScanReport.h"
 
+#include "Store/RunItems.h"
+
 #include "Base/Lang.h"
 #include "Rules/BuiltinWords.h"
 #include "Rules/SpamRules.h"
@@ -124,21 +126,15 @@ ScanReport::StatusLine ScanReport::publish(const Facts &facts)
 QList<ScanStore::Item> ScanReport::runItems(const QList<Comment> &comments, const QList<ScanStore::Record> &pending,
                                             const QSet<QString> &fresh)
 {
-    QHash<QString, QStringList> words;
-    for (const Comment &c : comments) {
-        if (!words.contains(c.id))
-            words.insert(c.id, c.hits);
-    }
+    return vt::store::runItems(comments, pending, freshItems(comments, fresh));
+}
+
+QList<ScanStore::Item> ScanReport::freshItems(const QList<Comment> &comments, const QSet<QString> &fresh)
+{
     QList<ScanStore::Item> items;
-    QSet<QString> pendingIds;
-    for (const ScanStore::Record &r : pending) {
-        pendingIds.insert(r.id);
-        items.append({r.id, r.state, r.kind, r.reason, r.aiProb, words.value(r.id), fresh.contains(r.id)});
-    }
     for (const Comment &c : comments) {
-        if (!fresh.contains(c.id) || pendingIds.contains(c.id))
-            continue;
-        items.append({c.id, c.state, runItemKind(c), c.reason, c.aiProb, c.hits, true});
+        if (fresh.contains(c.id))
+            items.append({c.id, c.state, runItemKind(c), c.reason, c.aiProb, c.hits, true});
     }
     return items;
 }
@@ -218,7 +214,18 @@ void ScanReport::setIssue(const QString &text)
 void ScanReport::begin()
 {
     m_recorded = false;
+    m_held = false;
     m_unsaved.clear();
+}
+
+void ScanReport::noteHeld(const QString &why)
+{
+    if (!m_unsaved.isEmpty())
+        return;
+    m_held = true;
+    m_unsaved = tr("This scan waits for the history: %1 It is kept beside the history and saved to it as soon as it "
+                   "can be written, or at the next start.")
+                    .arg(why);
 }
 
 void ScanReport::noteStored(bool stored, const QString &reason)
@@ -240,5 +247,7 @@ QString ScanReport::unsavedSentence() const
     if (!m_history.notice().isEmpty())
         return tr(
             " This scan was not recorded: history is off for this run (Settings › History says why and what to do).");
+    if (m_held)
+        return u' ' + m_unsaved;
     return tr(" This scan was not fully recorded in the history: ") + m_unsaved;
 }

@@ -83,6 +83,8 @@ public:
     static QString runItemKind(const Comment &c);
     static QList<ScanStore::Item> runItems(const QList<Comment> &comments, const QList<ScanStore::Record> &pending,
                                            const QSet<QString> &fresh);
+    // The items of the `fresh` comments alone, as the history lists them beside the pending ones.
+    static QList<ScanStore::Item> freshItems(const QList<Comment> &comments, const QSet<QString> &fresh);
     // The same with the post's pending spam as stored now.
     QList<ScanStore::Item> runItems(const QString &post, const QSet<QString> &fresh,
                                     qsizetype *pendingCount = nullptr) const;
@@ -97,6 +99,9 @@ public:
     void begin();
     // `reason`: why it failed, when the write was not the window's own store's.
     void noteStored(bool stored, const QString &reason = QString());
+    // The record waits for the history (`why`: what keeps it), kept beside it to be made later.
+    void noteHeld(const QString &why);
+    bool held() const { return m_held; }
     void finish(bool hasPost);
     // The sentence a scan's status line ends with when its results did not all reach the history.
     QString unsavedSentence() const;
@@ -128,5 +133,6 @@ private:
     QString m_issue;
     QHash<QString, bool> m_lastFacts;
     bool m_recorded = false;
+    bool m_held = false;
     QString m_unsaved;
 };

@@ -32,6 +32,9 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
             m_statusLine.set(tr("A change made while the history was being checked could not be saved. %1")
                                  .arg(failures.first()),
                              StatusKind::error);
+        // A scan whose record was held is in the history now: its rows stand for it again.
+        if (m_unsaved.check() && m_unsaved.check()->held && m_storeThread->heldCount() == 0)
+            m_unsaved.clear();
         m_history.raiseDeletionsVersion();
         m_history.raiseRunsVersion();
         m_catalog->addStored();

@@ -18,7 +18,7 @@ QCoro::Task<ScanStore::Recorded> SpamModel::recordScan(ScanStore::ScanRecord sca
     QFuture<ScanStore::Recorded> written = m_storeThread->run<ScanStore::Recorded>(
         [scan = std::move(scan)](ScanStore &store) {
         ScanStore::Recorded done = store.recordScan(scan);
-        if (!done.stored)
+        if (!done.stored && !done.held && done.error.isEmpty())
             done.error = store.lastError();
         return done;
     });

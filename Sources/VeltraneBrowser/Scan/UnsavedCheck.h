@@ -1,10 +1,11 @@
 #pragma once
 // The comments a check of a post read whole and judged while the history has not taken its record:
 // the check puts them here as soon as it has to wait for the history (its check, another program's
-// lock), and takes them back once its record is written. A check that ends without its record
-// (stopped while it waited, or shown unsaved on a full disk) leaves them until a check of another
-// post starts or a later one of this post has its own to show, so that what was read stays in
-// view. Views show them in place of the history's rows of that post and listen to changed().
+// lock), and takes them back once its record is written, or, held for the history, made. A check
+// that ends without its record (stopped while it waited, or shown unsaved on a full disk) leaves
+// them until a check of another post starts or a later one of this post has its own to show, so
+// that what was read stays in view. Views show them in place of the history's rows of that post
+// and listen to changed().
 
 #include "Store/ScanStore.h"
 #include "Wire/Comment.h"
@@ -22,7 +23,8 @@ public:
     struct Check {
         ScanStore::PostKey post;
         QList<Comment> comments;
-        QDateTime at;   // when the check read them
+        QDateTime at;        // when the check read them
+        bool held = false;   // its record waits among the writes held for the history
         bool operator==(const Check &) const = default;
     };
 

@@ -21,7 +21,8 @@ const QString kHashes = QStringLiteral("hashes");
 // store texts takes out of a held write.
 const QHash<QString, int> commentsAt{{QStringLiteral("remember"), 2},
                                      {QStringLiteral("rememberVerdicts"), 1},
-                                     {QStringLiteral("markTaken"), 2}};
+                                     {QStringLiteral("markTaken"), 2},
+                                     {QStringLiteral("recordScan"), 0}};
 
 QJsonValue keepOptional(const std::optional<QString> &value)
 {
@@ -155,6 +156,16 @@ QJsonValue HeldForm::keep(const Run &value)
                        {QStringLiteral("note"), value.note},
                        {QStringLiteral("automatic"), value.automatic},
                        {QStringLiteral("partial"), value.partial}};
+}
+
+QJsonValue HeldForm::keep(const std::optional<Run> &value)
+{
+    return value ? keep(*value) : QJsonValue();
+}
+
+QJsonValue HeldForm::keep(const std::optional<QStringList> &value)
+{
+    return value ? keep(*value) : QJsonValue();
 }
 
 QJsonValue HeldForm::keep(const QList<Item> &value)
@@ -301,6 +312,22 @@ void HeldForm::unkeep(const QJsonValue &value, const QString &path, Run &out)
     out.partial = r.string(QStringLiteral("partial"));
 }
 
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, std::optional<Run> &out)
+{
+    if (JsonReader::isAbsent(value)) {
+        out.reset();
+        return;
+    }
+    Run run;
+    unkeep(value, path, run);
+    out = std::move(run);
+}
+
+void HeldForm::unkeep(const QJsonValue &value, const QString &path, std::optional<QStringList> &out)
+{
+    out = JsonReader::isAbsent(value) ? std::nullopt : std::optional<QStringList>(JsonReader::toStrings(value, path));
+}
+
 void HeldForm::unkeep(const QJsonValue &value, const QString &path, QList<Item> &out)
 {
     const QJsonArray array = JsonReader::toArray(value, path);
@@ -389,6 +416,8 @@ HistoryHealth::Write HeldForm::replay(const QJsonObject &kept, const QString &pa
          [](const QJsonArray &a, const QString &p) { return replayOf(&ScanStore::markTakenNow, a, p); }},
         {QStringLiteral("log"),
          [](const QJsonArray &a, const QString &p) { return replayOf(&ScanStore::logNow, a, p); }},
+        {QStringLiteral("recordScan"),
+         [](const QJsonArray &a, const QString &p) { return replayOf(&ScanStore::recordScanNow, a, p); }},
         {QStringLiteral("record"),
          [](const QJsonArray &a, const QString &p) { return replayOf(&ScanStore::recordNow, a, p); }},
         {QStringLiteral("removed"),

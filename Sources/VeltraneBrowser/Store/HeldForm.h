@@ -48,6 +48,8 @@ public:
     static QJsonValue keep(Gone value);
     static QJsonValue keep(const QHash<QString, qint64> &value);
     static QJsonValue keep(const Run &value);
+    static QJsonValue keep(const std::optional<Run> &value);
+    static QJsonValue keep(const std::optional<QStringList> &value);
     static QJsonValue keep(const QList<Item> &value);
     static QJsonValue keep(const Post &value);
     static QJsonValue keep(const QList<Found> &value);
@@ -75,6 +77,8 @@ private:
     static void unkeep(const QJsonValue &value, const QString &path, Gone &out);
     static void unkeep(const QJsonValue &value, const QString &path, QHash<QString, qint64> &out);
     static void unkeep(const QJsonValue &value, const QString &path, Run &out);
+    static void unkeep(const QJsonValue &value, const QString &path, std::optional<Run> &out);
+    static void unkeep(const QJsonValue &value, const QString &path, std::optional<QStringList> &out);
     static void unkeep(const QJsonValue &value, const QString &path, QList<Item> &out);
     static void unkeep(const QJsonValue &value, const QString &path, Post &out);
     static void unkeep(const QJsonValue &value, const QString &path, QList<Found> &out);

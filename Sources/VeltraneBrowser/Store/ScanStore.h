@@ -222,6 +222,9 @@ public:
     // replies that went unread. A crash leaves all of it or none.
     bool markTaken(const PostKey &post, const QStringList &deleted, const QList<Comment> &unstored,
                    const QStringList &replies, const QDateTime &now, const QHash<QString, qint64> &unreadGone = {});
+    // The comments the last write of deletions or keeps named that the history does not hold, so it changed nothing
+    // of them (a check whose record was lost); none after a write that was held, made later.
+    const QStringList &unheld() const { return m_unheld; }
     using Unseen = vt::store::Unseen;
     std::optional<Unseen> settleUnseen(const PostKey &post, const QSet<QString> &seen, const QDateTime &now);
 
@@ -272,6 +275,8 @@ public:
     using ScanRecord = vt::store::ScanRecord;
     using Recorded = vt::store::Recorded;
     // Writes the whole record in one transaction: after a crash or a failure the history holds all of it or none of it.
+    // It goes in the one way every write goes: held (and so kept on disk) while the file is locked by another program
+    // or writes held before it wait, and made once the file takes it.
     Recorded recordScan(const ScanRecord &scan);
 
     // ---- posts ----
@@ -325,6 +330,10 @@ private:
     // For a write of the window's beside the history's thread that found the file locked by
     // another writer: handed to that thread (then true), never waited for here.
     bool handedOver(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept);
+    // For the history's own store: a write that the file's lock kept out (`locked`), or that writes held before it
+    // still wait for, is held behind them; none when it is not for that, else whether it was held.
+    std::optional<bool> heldBehind(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept,
+                                   bool locked);
     // A held write and its data as the owner's choices keep them (no texts when none are stored).
     void keepChoices(std::function<bool(ScanStore &)> &write, QJsonObject &form) const;
     // The one way in of every writer: `write` is made on this store now or, while the file is
@@ -416,6 +425,11 @@ private:
     // ---- runs, posts and found posts (ScanStoreRuns.cpp) ------------------------------------
     // The writers themselves, made on this store's connection.
     qint64 logNow(const Run &run, const QList<Item> &items);
+    // A scan's whole record (ScanStoreScan.cpp); what it wrote is left in m_recorded.
+    bool recordScanNow(const QList<Comment> &comments, const std::optional<QString> &rules, const TextHashes &hashes,
+                       const QList<AIAnswer> &answers, const QString &aiOptions, const Post &post,
+                       const std::optional<Run> &run, const QList<Item> &freshItems,
+                       const std::optional<QStringList> &completeSeen);
     bool recordNow(const Post &post);
     bool removedNow(const QString &post, int count);
     bool setWatchedNow(const QString &url, bool on);
@@ -496,5 +510,7 @@ private:
     qint64 m_connections = 0;   // connections opened so far
     // While a write kept without texts is made: its texts' hashes, and no text is stored.
     const TextHashes *m_heldHashes = nullptr;
+    Recorded m_recorded;   // the last scan record made on this connection
+    QStringList m_unheld;
     QString m_connectionKey;   // the open connection's, in HistoryConnections
 };

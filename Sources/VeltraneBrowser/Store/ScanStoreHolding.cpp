@@ -64,3 +64,22 @@ void ScanStore::keepChoices(std::function<bool(ScanStore &)> &write, QJsonObject
     } catch (const DecodeError &) {
     }
 }
+
+std::optional<bool> ScanStore::heldBehind(std::function<bool(ScanStore &)> write,
+                                          const std::function<QJsonObject()> &kept, bool locked)
+{
+    // Inside a batch the write belongs to it; a file found unfit takes nothing.
+    if (m_role != Role::history || m_depth > 0 || m_health->failed() || (!locked && m_health->caughtUp()))
+        return std::nullopt;
+    QJsonObject form = kept();
+    keepChoices(write, form);
+    QString why;
+    if (!m_health->handOver(std::move(write), form, &why)) {
+        m_lastError = why.isEmpty() ? m_health->reason() : HeldWrites::unkeptText(why);
+        return false;
+    }
+    m_lastError.clear();
+    if (m_hooks.whenHeld)
+        m_hooks.whenHeld();
+    return true;
+}

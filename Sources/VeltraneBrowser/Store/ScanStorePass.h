@@ -13,6 +13,8 @@
 template <typename Result, typename... Params, typename... Args>
 Result ScanStore::pass(const char *name, Result (ScanStore::*write)(Params...), const Args &...args)
 {
+    if (m_depth == 0)
+        m_unheld.clear();
     const auto make = [=](ScanStore &s) { return bool((s.*write)(args...)); };
     const auto kept = [&] { return HeldForm::form(name, QJsonArray{HeldForm::keep(args)...}); };
     const auto asHeld = [](bool held) {

@@ -5,7 +5,11 @@
 #include "Store/ScanStoreSql.h"
 #include "Rules/SpamRules.h"
 
+#include <QSet>
+
 #include <algorithm>
+
+#include <sqlite3.h>
 
 using namespace vt::sql;
 
@@ -471,6 +475,7 @@ bool ScanStore::stamp(const QString &column, const QString &site, const QStringL
     if (!open())
         return false;
     bool ok = true;
+    qint64 changed = 0;
     chunked(ids, [&](const QString &marks, const QStringList &part) {
         QVariantList args{seconds(now), site};
         for (const QString &id : part)
@@ -479,6 +484,31 @@ bool ScanStore::stamp(const QString &column, const QString &site, const QStringL
                       + marks + QLatin1Char(')'),
                   args, false)
             && ok;
+        changed += sqlite3_changes64(m_db);
     });
+    // A comment the history does not hold is not marked by this: said, never taken for marked.
+    if (ok && changed < ids.size()) {
+        QSet<QString> held;
+        chunked(ids, [&](const QString &marks, const QStringList &part) {
+            QVariantList args{site};
+            for (const QString &id : part)
+                args.append(id);
+            ok = each(
+                     QStringLiteral("SELECT id FROM comments WHERE site = ? AND id IN (") + marks + QLatin1Char(')'),
+                     args, false,
+                     [&](const Row &row) {
+                held.insert(row.at(0).toString());
+                return true;
+                     })
+                && ok;
+        });
+        held.unite(QSet<QString>(m_unheld.cbegin(), m_unheld.cend()));
+        for (const QString &id : ids) {
+            if (!held.contains(id)) {
+                held.insert(id);
+                m_unheld.append(id);
+            }
+        }
+    }
     return ok;
 }

@@ -206,7 +206,12 @@ bool StoreThread::separate()
     m_side->shareTurn(m_turn);
     m_side->shareHealth(m_store->health());
     m_side->shareChoices(m_store->choices());
-    m_side->attach({{}, [turn = m_turn] { return turn->stopped(); }});
+    // A scan's record that the file's lock kept out is held behind the others: made with them.
+    m_side->attach({[this] {
+        QMetaObject::invokeMethod(
+            this, [this] { catchUp(); }, Qt::QueuedConnection);
+                    },
+                    [turn = m_turn] { return turn->stopped(); }});
     m_store->shareTurn(m_turn);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("history"));

@@ -243,7 +243,9 @@ struct ScanRecord {
     QString aiOptions;
     Post post;   // its scannedAt is the comments' sighting time
     std::optional<Run> run;
-    std::function<QList<Item>(const QList<Record> &pending)> items;
+    // The run's items of the comments new since the post's last scan; the comments still pending
+    // after the record are listed before them, as they stand then.
+    QList<Item> freshItems;
     // With a complete collection: the ids it saw; the post's other stored comments are
     // settled as deleted (our deletion was under way) or gone from the site.
     std::optional<QSet<QString>> completeSeen;
@@ -251,6 +253,9 @@ struct ScanRecord {
 
 struct Recorded {
     bool stored = false;
+    // Not written yet: held behind the writes before it, kept on disk, and made once the file
+    // takes it (another program's lock, the check of the file), this run or the next.
+    bool held = false;
     Counts counts;            // the post's counts after the record
     qint64 run = 0;           // the run's id, when one was logged
     QString error;            // why it was not stored, when asked for

@@ -7,7 +7,6 @@
 #include "StoreTestData.h"
 
 #include "Base/AppSettings.h"
-#include "Scan/ScanReport.h"
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
 #include "Store/ScanStore.h"
@@ -60,9 +59,6 @@ int main(int argc, char **argv)
         run.post = url;
         run.at = record.post.scannedAt;
         record.run = run;
-        record.items = [comments = record.comments](const QList<ScanStore::Record> &pending) {
-            return ScanReport::runItems(comments, pending, {});
-        };
         say(QStringLiteral("writing %1").arg(n));
         const ScanStore::Recorded done = vt::test::await(model.recordScan(record), 120000);
         if (!done.stored) {
