@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -122,6 +123,10 @@ bool twoHistories(const QString &path, const QString &direct, const QDateTime &n
 // `until` (or says an error); every line it said on the way, that one last.
 QStringList startWriter(QProcess &process, const QStringList &args, const QString &until)
 {
+    // Its words compared in English.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VT_LANG", "en");
+    process.setProcessEnvironment(env);
     process.start(writerProgram(), args);
     QStringList said;
     if (!process.waitForStarted(slow))
@@ -213,6 +218,7 @@ private slots:
     void copiesStartingTogetherMakeThemOnce_data();
     void copiesStartingTogetherMakeThemOnce();
     void copiesEndingBehindALockKeepTheirOwn();
+    void copyStartingWhileAFileIsMadeLeavesIt();
     void keptFileNotOfItsHistoryIsRefused_data();
     void keptFileNotOfItsHistoryIsRefused();
     void keptFileThatStaysIsNotMadeAgain();
@@ -597,12 +603,15 @@ void StoreHeldTest::heldWritesOutliveTheirRun_data()
     QTest::newRow("SIGKILL 400 ms after SIGTERM") << "kill" << 400;
     QTest::newRow("SIGKILL alone") << "kill" << -1;
     QTest::newRow("the disk full before the end, a write past it") << "full" << 0;
+    QTest::newRow("the disk full before the end, a smaller write after the one past it") << "hole" << 0;
 }
 
 // The program holds an owner's day of writes while another program keeps the history locked,
 // and ends however it ends: killed soon after it was asked to end, or with the disk full. None of
 // what it held is lost: the next start makes every write, once. A write that no longer fits on
-// the disk is refused whole (the caller is told why), and leaves what was kept before it whole.
+// the disk is refused whole (the caller is told why), and leaves what was kept before it whole; a
+// write after it is refused with it even when it would fit, so that the history never gets it
+// without the one before, and the window says how many were lost.
 void StoreHeldTest::heldWritesOutliveTheirRun()
 {
     QFETCH(QString, end);
@@ -616,13 +625,21 @@ void StoreHeldTest::heldWritesOutliveTheirRun()
         vt::test::LockingProgram other(path);
         QProcess program;
         QStringList args{path, "hold", QString::number(now.toSecsSinceEpoch()), QString()};
-        if (end == "full")
-            args << "full";
+        if (end == "full" || end == "hole")
+            args << end;
         const QStringList said = startWriter(program, args, "held");
         QVERIFY2(!said.isEmpty() && said.last().startsWith("held"), qPrintable(said.join(u'\n')));
-        if (end == "full") {
-            QVERIFY2(said.size() >= 2 && said.at(said.size() - 2).startsWith("refused")
-                         && said.at(said.size() - 2).contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+        if (end == "full" || end == "hole") {
+            // Each write past the full disk refused, for the disk's reason, and the window told
+            // how many of them were lost.
+            const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+            const QStringList answers = said.filter(QRegularExpression("^(kept|refused)"));
+            QCOMPARE(answers.size(), end == "hole" ? 2 : 1);
+            for (const QString &answer : answers)
+                QVERIFY2(answer.startsWith("refused") && answer.contains(tooLarge), qPrintable(said.join(u'\n')));
+            const QStringList told = said.filter(QRegularExpression("^said "));
+            QVERIFY2(!told.isEmpty() && told.last().contains(tooLarge)
+                         && told.last().contains(QStringLiteral("%1 change").arg(answers.size())),
                      qPrintable(said.join(u'\n')));
         }
         if (end == "kill") {
@@ -762,6 +779,56 @@ void StoreHeldTest::copiesEndingBehindALockKeepTheirOwn()
         QVERIFY(second.waitForFinished(slow));
         QCOMPARE(keptFiles(path).size(), 2);
         QVERIFY(other.letGo());
+    }
+    QVERIFY(startAndEnd(path).isEmpty());
+    QCOMPARE(keptFiles(path), QStringList());
+    QCOMPARE(dump(path), dump(direct));
+}
+
+// A copy of the program starts while another makes the file of its held writes: it leaves that
+// file to the copy that makes it (locked before any other copy can see it), and the writes kept
+// in it are made at the next start.
+void StoreHeldTest::copyStartingWhileAFileIsMadeLeavesIt()
+{
+    const QString path = newHistory();
+    const QString direct = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(twoHistories(path, direct, now, {QString()}));
+    QProcess first;
+    {
+        std::optional<vt::test::LockingProgram> other;
+        other.emplace(path);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList making =
+            startWriter(first, {path, "hold", QString::number(now.toSecsSinceEpoch()), QString(), "gap"}, "making");
+        QVERIFY2(!making.isEmpty() && making.last() == "making", qPrintable(making.join(u'\n')));
+        QVERIFY(other->letGo());
+        other.reset();
+
+        // The second copy starts, finds the history free, and ends.
+        QProcess second;
+        const QStringList said = startWriter(second, {path, "start"}, "caught up");
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(slow));
+        QVERIFY2(said.filter(QRegularExpression("^said ")).isEmpty() && !said.isEmpty() && said.last() == "caught up",
+                 qPrintable(said.join(u'\n')));
+
+        // The first copy goes on while yet another program writes the history, and ends before it
+        // lets go.
+        vt::test::LockingProgram writing(path, vt::test::LockingProgram::Kind::writing);
+        if (QTest::currentTestFailed())
+            return;
+        first.write("\n");
+        QStringList held;
+        for (QString line; (line = QString::fromUtf8(first.readLine()).trimmed()), !line.startsWith("held");) {
+            if (!line.isEmpty())
+                held << line;
+            QVERIFY2(first.canReadLine() || first.waitForReadyRead(slow), qPrintable(held.join(u'\n')));
+        }
+        first.write("\n");
+        QVERIFY(first.waitForFinished(slow));
+        QCOMPARE(keptFiles(path).size(), 1);
+        QVERIFY(writing.letGo());
     }
     QVERIFY(startAndEnd(path).isEmpty());
     QCOMPARE(keptFiles(path), QStringList());

@@ -1132,6 +1132,17 @@
         <source>The changes kept in %1 are saved to the history, but the file could not be removed (%2). They are not saved again; remove the file to stop this message.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a change before it could not be kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) made while the history waits could not be kept on disk (%1) and were not saved: once one is lost, those after it are refused too, so that none is saved without it.</source>
+        <translation>
+            <numerusform>%n change made while the history waits could not be kept on disk (%1) and was not saved: once one is lost, those after it are refused too, so that none is saved without it.</numerusform>
+            <numerusform>%n changes made while the history waits could not be kept on disk (%1) and were not saved: once one is lost, those after it are refused too, so that none is saved without it.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>HistoryPane</name>

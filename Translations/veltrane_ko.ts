@@ -1126,6 +1126,16 @@
         <source>The changes kept in %1 are saved to the history, but the file could not be removed (%2). They are not saved again; remove the file to stop this message.</source>
         <translation>%1에 보관해 둔 변경은 기록에 저장했지만 파일을 지우지 못했습니다(%2). 다시 저장하지는 않습니다. 이 메시지가 나오지 않게 하려면 파일을 지워 주세요.</translation>
     </message>
+    <message>
+        <source>a change before it could not be kept: %1</source>
+        <translation>앞선 변경을 보관하지 못함: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) made while the history waits could not be kept on disk (%1) and were not saved: once one is lost, those after it are refused too, so that none is saved without it.</source>
+        <translation>
+            <numerusform>기록을 기다리는 동안 만든 변경 %n개를 디스크에 보관하지 못해서(%1) 저장하지 않았습니다. 하나를 잃으면 그 뒤의 변경도 함께 거부해서, 앞의 변경 없이 저장되는 변경은 없습니다.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>HistoryPane</name>

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -110,14 +111,26 @@ QString HeldWrites::begin()
     // A name no other run has: each copy's writes stay its own.
     m_run = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
     m_path = m_history + QStringLiteral("-held-") + m_run + QStringLiteral(".json");
-    m_fd = ::open(QFile::encodeName(m_path).constData(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Made and locked under a name no start takes, and only then put in place: another copy that
+    // starts meanwhile never finds it unlocked (and would take it for an earlier run's).
+    const QByteArray making = QFile::encodeName(m_path + QStringLiteral(".new"));
+    m_fd = ::open(making.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
         const QString why = errorText(errno);
         m_path.clear();
         return why;
     }
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    const auto undo = [&](const QString &why) {
+        ::unlink(making.constData());
+        ::close(m_fd);
+        m_fd = -1;
+        m_path.clear();
+        return why;
+    };
+    if (whileMaking)
+        whileMaking();
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        return undo(errorText(errno));
     m_size = 0;
     m_next = 1;
     // Bound to the identity the history holds; before that was read, to the file itself.
@@ -128,14 +141,14 @@ QString HeldWrites::begin()
                            {QStringLiteral("inode"), m_identity.isEmpty() ? inodeOf(m_history) : -1},
                            {QStringLiteral("run"), m_run},
                            {QStringLiteral("at"), QDateTime::currentMSecsSinceEpoch()}};
-    const QString why = append(QJsonDocument(head).toJson(QJsonDocument::Compact) + '\n');
-    if (!why.isEmpty()) {
-        ::unlink(QFile::encodeName(m_path).constData());
-        ::close(m_fd);
-        m_fd = -1;
-        m_path.clear();
-        return why;
-    }
+    if (const QString why = append(QJsonDocument(head).toJson(QJsonDocument::Compact) + '\n'); !why.isEmpty())
+        return undo(why);
+    const QByteArray placed = QFile::encodeName(m_path);
+    int moved = ::renameat2(AT_FDCWD, making.constData(), AT_FDCWD, placed.constData(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS))   // a file system that cannot promise it
+        moved = ::rename(making.constData(), placed.constData());
+    if (moved != 0)
+        return undo(errorText(errno));
     syncFolder(m_path);
     return QString();
 }
@@ -166,20 +179,31 @@ QString HeldWrites::append(const QByteArray &line)
 
 QString HeldWrites::keep(HistoryHealth::Held &held)
 {
-    if (held.kept.isEmpty())
-        return tr("the change cannot be kept as data");
     std::lock_guard lock(m_mutex);
+    // Once one is lost, a later one made without it would leave a hole in what the history gets:
+    // every write after it is refused with it until the history took those held before.
+    if (!m_lostWhy.isEmpty()) {
+        ++m_lost;
+        return tr("a change before it could not be kept: %1").arg(m_lostWhy);
+    }
+    const auto lose = [this](const QString &why) {
+        m_lostWhy = why;
+        m_lost = 1;
+        return why;
+    };
+    if (held.kept.isEmpty())
+        return lose(tr("the change cannot be kept as data"));
     if (m_fd < 0) {
         if (const QString why = begin(); !why.isEmpty())
-            return why;
+            return lose(why);
     }
     QJsonObject line = held.kept;
     line.insert(QStringLiteral("n"), m_next);
     QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact);
     if (bytes.size() > largestBytes / 2)
-        return tr("the change is too large to be kept");
+        return lose(tr("the change is too large to be kept"));
     if (const QString why = append(bytes + '\n'); !why.isEmpty())
-        return why;
+        return lose(why);
     held.write = [run = m_run, number = m_next, write = std::move(held.write)](ScanStore &store) {
         return makeOnce(store, run, number, write);
     };
@@ -190,6 +214,15 @@ QString HeldWrites::keep(HistoryHealth::Held &held)
 QString HeldWrites::unkeptText(const QString &why)
 {
     return tr("A change could not be kept on disk while the history waits (%1), so it was not saved.").arg(why);
+}
+
+QString HeldWrites::lostText() const
+{
+    std::lock_guard lock(m_mutex);
+    return tr("%n change(s) made while the history waits could not be kept on disk (%1) and were not saved: once "
+              "one is lost, those after it are refused too, so that none is saved without it.",
+              "", m_lost)
+        .arg(m_lostWhy);
 }
 
 bool HeldWrites::makeTables(ScanStore &store)
@@ -427,6 +460,9 @@ QStringList HeldWrites::drained()
     m_taken.clear();
     m_fd = -1;
     m_path.clear();
+    // Nothing is held any more: a write from now on leaves no hole.
+    m_lostWhy.clear();
+    m_lost = 0;
     for (const Taking &file : std::as_const(files)) {
         // Removed while still locked: no other copy takes it up in between.
         if (::unlink(QFile::encodeName(file.path).constData()) != 0 && errno != ENOENT) {
