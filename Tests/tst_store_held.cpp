@@ -7,6 +7,7 @@
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
+#include "LanguageScope.h"
 #include "LockingProgram.h"
 #include "OwnersDay.h"
 #include "StoreTestData.h"
@@ -173,6 +174,41 @@ qsizetype holdDay(const QString &path, const QDateTime &now)
     return writer.heldCount();
 }
 
+// An owner's day held for the history at `path` once its identity was read, while another program
+// writes it, and kept beside it at the end: the number of writes held.
+qsizetype holdBoundDay(const QString &path, const QDateTime &now)
+{
+    ScanStore window(path);
+    StoreThread writer(&window);
+    window.isOpen();
+    if (!QTest::qWaitFor([&] { return window.health()->caughtUp(); }, slow))
+        return 0;
+    vt::test::LockingProgram other(path, vt::test::LockingProgram::Kind::writing);
+    if (QTest::currentTestFailed() || !vt::test::writeOwnersDay(window, now, false))
+        return 0;
+    const qsizetype held = writer.heldCount();
+    writer.finish();   // before the other program lets go
+    return held;
+}
+
+// The lines of the file at `path`, each with its '\n'.
+QList<QByteArray> linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines;
+    while (!file.atEnd())
+        lines << file.readLine();
+    return lines;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 // Another program holding the lock a writer of the file holds, until it is let go.
 struct OtherProgram {
     QProcess process;
@@ -221,6 +257,8 @@ private slots:
     void copyStartingWhileAFileIsMadeLeavesIt();
     void keptFileNotOfItsHistoryIsRefused_data();
     void keptFileNotOfItsHistoryIsRefused();
+    void keptFileCutShortIsSaid_data();
+    void keptFileCutShortIsSaid();
     void keptFileThatStaysIsNotMadeAgain();
 };
 
@@ -315,6 +353,7 @@ void StoreHeldTest::damagedKeptFileIsRefused()
 {
     QFETCH(QString, kind);
     QFETCH(QString, said);
+    const LanguageScope english(false);   // the reasons named in English
     const QString path = newHistory();
     QVERIFY(writeEarlierRun(path));
     const QString held = HeldWrites::legacyPath(path);
@@ -838,17 +877,15 @@ void StoreHeldTest::copyStartingWhileAFileIsMadeLeavesIt()
 void StoreHeldTest::keptFileNotOfItsHistoryIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("korean");    // the window's language
     QTest::addColumn<QString>("said");   // what the refusal names
-    QTest::newRow("another history's file beside it") << "another"
-                                                      << "kept for another history";
-    QTest::newRow("its file beside another history in its place") << "replaced"
-                                                                  << "kept for another history";
-    QTest::newRow("an earlier version's file of another history") << "legacy"
-                                                                  << "kept for another history";
-    QTest::newRow("every write twice") << "twice"
-                                       << "not numbered in order";
-    QTest::newRow("the writes in reverse order") << "reverse"
-                                                 << "not numbered in order";
+    QTest::newRow("another history's file beside it") << "another" << false << "kept for another history";
+    QTest::newRow("its file beside another history in its place") << "replaced" << false << "kept for another history";
+    QTest::newRow("an earlier version's file of another history") << "legacy" << false << "kept for another history";
+    QTest::newRow("every write twice") << "twice" << false << "not numbered in order";
+    QTest::newRow("the writes in reverse order") << "reverse" << false << "not numbered in order";
+    QTest::newRow("writable by other users") << "writable" << false << "open to other users";
+    QTest::newRow("owned by another user") << "owner" << false << "owned by another user";
 }
 
 // Kept writes that are not their history's as the run held them (another history's, or one that
@@ -857,10 +894,20 @@ void StoreHeldTest::keptFileNotOfItsHistoryIsRefused_data()
 void StoreHeldTest::keptFileNotOfItsHistoryIsRefused()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, korean);
     QFETCH(QString, said);
     const QString path = newHistory();
     const QDateTime now = dayTime();
-    if (kind == "replaced") {
+    if (kind == "owner" && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    if (kind == "writable" || kind == "owner") {
+        // The run's own file, made another's or open to others since.
+        QVERIFY(writeEarlierRun(path));
+        QCOMPARE(holdDay(path, now), qsizetype(20));
+        const QByteArray kept = QFile::encodeName(keptFiles(path).first());
+        QVERIFY(kind == "writable" ? ::chmod(kept.constData(), 0622) == 0
+                                   : ::chown(kept.constData(), 65534, 65534) == 0);
+    } else if (kind == "replaced") {
         // The day was held for a history since moved away: another history is in its place.
         QVERIFY(writeEarlierRun(path));
         QCOMPARE(holdDay(path, now), qsizetype(20));
@@ -928,7 +975,7 @@ void StoreHeldTest::keptFileNotOfItsHistoryIsRefused()
         planted = file.readAll();
     }
 
-    const QStringList refusals = startAndEnd(path);
+    const QStringList refusals = inLanguage(korean, [&] { return startAndEnd(path); });
     QCOMPARE(refusals.size(), 1);
     QVERIFY2(refusals.first().contains(said) && refusals.first().contains(u".refused-"), qPrintable(refusals.first()));
     QCOMPARE(dump(path), before);
@@ -939,6 +986,52 @@ void StoreHeldTest::keptFileNotOfItsHistoryIsRefused()
     QFile file(QFileInfo(path).absolutePath() + u'/' + aside.first());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), planted);
+}
+
+void StoreHeldTest::keptFileCutShortIsSaid_data()
+{
+    QTest::addColumn<int>("line");   // the line cut short: the first holds what binds the file, each after one write
+    QTest::newRow("in its first write") << 2;
+    QTest::newRow("in the middle") << 12;
+    QTest::newRow("in its last write") << 21;
+}
+
+// A kept file that ends in a line cut short (a kill as it was written, or the file cut since): the
+// writes before it are made, as those of the same file cut at the line's start, and the window
+// says the file was cut and how many were made.
+void StoreHeldTest::keptFileCutShortIsSaid()
+{
+    QFETCH(int, line);
+    const LanguageScope english(false);   // what is said, read in English
+    const QString path = newHistory();
+    const QString whole = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(writeEarlierRun(path));
+    QCOMPARE(holdBoundDay(path, now), qsizetype(20));
+    QCOMPARE(keptFiles(path).size(), 1);
+    const QString kept = keptFiles(path).first();
+    const QList<QByteArray> lines = linesOf(kept);
+    QCOMPARE(lines.size(), 21);
+    // The same history beside it, with its file cut at the line's start.
+    QVERIFY(QDir().mkpath(QFileInfo(whole).absolutePath()));
+    for (const QString &side : {QString(), QStringLiteral("-wal")}) {
+        if (QFileInfo::exists(path + side))
+            QVERIFY(QFile::copy(path + side, whole + side));
+    }
+    const QByteArray before = lines.mid(0, line - 1).join();
+    QVERIFY(writeFile(whole + kept.mid(path.size()), before));
+    QVERIFY(writeFile(kept, before + lines.at(line - 1).left(lines.at(line - 1).size() / 2)));
+
+    const QStringList said = startAndEnd(path);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(kept) && said.first().contains(u"cut short")
+                 && said.first().contains(QStringLiteral(" %1 whole change").arg(line - 2)),
+             qPrintable(said.first()));
+    QCOMPARE(keptFiles(path), QStringList());
+    const QStringList fromWhole = startAndEnd(whole);
+    QVERIFY2(fromWhole.isEmpty(), qPrintable(fromWhole.join(u'\n')));
+    QCOMPARE(keptFiles(whole), QStringList());
+    QCOMPARE(dump(path), dump(whole));
 }
 
 // The file of writes an earlier run kept cannot be removed once they are made (the owner made it
@@ -976,6 +1069,8 @@ void StoreHeldTest::keptFileThatStaysIsNotMadeAgain()
 int main(int argc, char **argv)
 {
     vt::test::isolateUserFolders();
+    // The files the tests plant are the owner's alone, as the program's own are.
+    ::umask(077);
     QCoreApplication app(argc, argv);
     StoreHeldTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1143,6 +1143,21 @@
             <numerusform>%n changes made while the history waits could not be kept on disk (%1) and were not saved: once one is lost, those after it are refused too, so that none is saved without it.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>owned by another user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open to other users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole change(s) before it are saved to the history, what the cut line held could not be read and is not.</source>
+        <translation>
+            <numerusform>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole change before it is saved to the history, what the cut line held could not be read and is not.</numerusform>
+            <numerusform>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole changes before it are saved to the history, what the cut line held could not be read and is not.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>HistoryPane</name>

@@ -1136,6 +1136,20 @@
             <numerusform>기록을 기다리는 동안 만든 변경 %n개를 디스크에 보관하지 못해서(%1) 저장하지 않았습니다. 하나를 잃으면 그 뒤의 변경도 함께 거부해서, 앞의 변경 없이 저장되는 변경은 없습니다.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>owned by another user</source>
+        <translation>다른 사용자의 파일</translation>
+    </message>
+    <message>
+        <source>open to other users</source>
+        <translation>다른 사용자도 접근할 수 있음</translation>
+    </message>
+    <message numerus="yes">
+        <source>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole change(s) before it are saved to the history, what the cut line held could not be read and is not.</source>
+        <translation>
+            <numerusform>이전 실행이 기록에 저장하려고 %1에 보관해 둔 변경이 중간에 잘린 줄로 끝납니다. 그 앞의 온전한 변경 %n개는 기록에 저장하고, 잘린 줄에 있던 것은 읽을 수 없어 저장하지 않습니다.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>HistoryPane</name>

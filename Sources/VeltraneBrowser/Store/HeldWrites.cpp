@@ -341,15 +341,29 @@ HeldWrites::Taken HeldWrites::take(const QString &identity)
         std::optional<QByteArray> bytes;
         if (!S_ISREG(info.st_mode))
             why = QStringLiteral("not a plain file");
+        // Writes another user could have put there are not the owner's to make.
+        else if (info.st_uid != ::geteuid())
+            why = tr("owned by another user");
+        else if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+            why = tr("open to other users");
         else if (info.st_size > largestBytes)
             why = QStringLiteral("larger than %1 bytes").arg(largestBytes);
         else if (!(bytes = readAll(fd, info.st_size)))
             why = errorText(errno);
         if (why.isEmpty()) {
             try {
-                Read read{0, path, this->read(path, *bytes, identity)};
+                bool cut = false;
+                Read read{0, path, this->read(path, *bytes, identity, &cut)};
                 const QJsonObject head = QJsonDocument::fromJson(bytes->left(bytes->indexOf('\n'))).object();
                 read.at = path == legacyPath(m_history) ? 0 : head.value(QStringLiteral("at")).toInteger();
+                if (cut) {
+                    qWarning("the changes kept for the history in %s end in a line cut short", qPrintable(path));
+                    taken.refusals << tr("The changes an earlier run kept for the history in %1 end in a line cut "
+                                         "short: the %n whole change(s) before it are saved to the history, what the "
+                                         "cut line held could not be read and is not.",
+                                         "", int(read.writes.size()))
+                                          .arg(path);
+                }
                 reads.append(std::move(read));
                 m_taken.append({path, fd});
                 continue;
@@ -368,7 +382,8 @@ HeldWrites::Taken HeldWrites::take(const QString &identity)
     return taken;
 }
 
-QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArray &bytes, const QString &identity) const
+QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArray &bytes, const QString &identity,
+                                            bool *cut) const
 {
     QList<HistoryHealth::Held> writes;
     if (path == legacyPath(m_history)) {
@@ -397,11 +412,15 @@ QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArra
         return writes;
     }
     QList<QByteArray> lines = bytes.split('\n');
-    // A line cut off by a kill as it was written was never kept: its write never returned.
+    // A line cut short (a kill as it was written, or the file cut since) was never a whole write:
+    // those before it are made, and the cut is said.
+    if (cut)
+        *cut = !lines.last().isEmpty();
     lines.removeLast();
+    const QString first = QStringLiteral("line %1").arg(1);
     if (lines.isEmpty())
-        throw DecodeError(QStringLiteral("line 1"), QStringLiteral("no first line"));
-    const JsonReader head(JsonReader::parse(lines.first(), largestBytes), QStringLiteral("line 1"));
+        throw DecodeError(first, QStringLiteral("no first line"));
+    const JsonReader head(JsonReader::parse(lines.first(), largestBytes), first);
     if (head.string(QStringLiteral("format")) != kFormat)
         throw DecodeError(head.pathOf(QStringLiteral("format")), QStringLiteral("not a file of kept changes"));
     if (head.integer(QStringLiteral("version")) != kVersion)

@@ -13,8 +13,9 @@
 // is put in place, so that another copy never finds it unlocked. A write is made in the history in
 // the same transaction that records its run's number there: a replay skips what is in, a second
 // copy finds it made. A later start takes every such file no running copy holds, and an earlier
-// version's "<history>-held.json", refuses whole (moved aside) one that is damaged, bound to
-// another history or numbered out of order, and removes each once its writes are in.
+// version's "<history>-held.json", refuses whole (moved aside) one that is damaged, not the
+// owner's own and private, bound to another history or numbered out of order, says one that ends
+// in a line cut short (the whole lines before it are made), and removes each once its writes are in.
 //
 //   auto held = std::make_shared<HeldWrites>(path);
 //   health->keeping = [held](HistoryHealth::Held &write) { return held->keep(write); };
@@ -96,8 +97,9 @@ private:
         QString path;
         int fd = -1;
     };
-    // Reads one file taken; throws DecodeError when it is refused.
-    QList<HistoryHealth::Held> read(const QString &path, const QByteArray &bytes, const QString &identity) const;
+    // Reads one file taken; throws DecodeError when it is refused. `cut`: it ends in a line cut short.
+    QList<HistoryHealth::Held> read(const QString &path, const QByteArray &bytes, const QString &identity,
+                                    bool *cut) const;
     QString begin();
     QString append(const QByteArray &line);
     QString refuse(const QString &path, const QString &why) const;
