@@ -886,6 +886,10 @@ void StoreHeldTest::keptFileNotOfItsHistoryIsRefused_data()
     QTest::newRow("the writes in reverse order") << "reverse" << false << "not numbered in order";
     QTest::newRow("writable by other users") << "writable" << false << "open to other users";
     QTest::newRow("owned by another user") << "owner" << false << "owned by another user";
+    QTest::newRow("another history's file beside it, in Korean")
+        << "another" << true << "(1번째 줄.identity: 다른 기록을 위해 보관된 파일)";
+    QTest::newRow("the writes in reverse order, in Korean") << "reverse" << true << "번호가 순서대로 매겨져 있지 않음";
+    QTest::newRow("writable by other users, in Korean") << "writable" << true << "다른 사용자도 접근할 수 있음";
 }
 
 // Kept writes that are not their history's as the run held them (another history's, or one that

@@ -1144,11 +1144,23 @@
         </translation>
     </message>
     <message>
+        <source>a link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a plain file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>owned by another user</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>open to other users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1157,6 +1169,38 @@
             <numerusform>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole change before it is saved to the history, what the cut line held could not be read and is not.</numerusform>
             <numerusform>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole changes before it are saved to the history, what the cut line held could not be read and is not.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>not a file of kept changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a version this one does not know</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept for another history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no first line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a run&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not numbered in order</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1137,6 +1137,14 @@
         </translation>
     </message>
     <message>
+        <source>a link</source>
+        <translation>링크</translation>
+    </message>
+    <message>
+        <source>not a plain file</source>
+        <translation>일반 파일이 아님</translation>
+    </message>
+    <message>
         <source>owned by another user</source>
         <translation>다른 사용자의 파일</translation>
     </message>
@@ -1144,11 +1152,47 @@
         <source>open to other users</source>
         <translation>다른 사용자도 접근할 수 있음</translation>
     </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>%1바이트보다 큼</translation>
+    </message>
     <message numerus="yes">
         <source>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole change(s) before it are saved to the history, what the cut line held could not be read and is not.</source>
         <translation>
             <numerusform>이전 실행이 기록에 저장하려고 %1에 보관해 둔 변경이 중간에 잘린 줄로 끝납니다. 그 앞의 온전한 변경 %n개는 기록에 저장하고, 잘린 줄에 있던 것은 읽을 수 없어 저장하지 않습니다.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>not a file of kept changes</source>
+        <translation>보관한 변경의 파일이 아님</translation>
+    </message>
+    <message>
+        <source>a version this one does not know</source>
+        <translation>이 버전이 모르는 버전</translation>
+    </message>
+    <message>
+        <source>kept for another history</source>
+        <translation>다른 기록을 위해 보관된 파일</translation>
+    </message>
+    <message>
+        <source>not an object</source>
+        <translation>객체가 아님</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1번째 줄</translation>
+    </message>
+    <message>
+        <source>no first line</source>
+        <translation>첫 줄이 없음</translation>
+    </message>
+    <message>
+        <source>not a run&apos;s name</source>
+        <translation>실행의 이름이 아님</translation>
+    </message>
+    <message>
+        <source>not numbered in order</source>
+        <translation>번호가 순서대로 매겨져 있지 않음</translation>
     </message>
 </context>
 <context>

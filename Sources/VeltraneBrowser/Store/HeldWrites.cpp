@@ -324,7 +324,7 @@ HeldWrites::Taken HeldWrites::take(const QString &identity)
         if (fd < 0 && errno == ENOENT)   // made and removed by another copy meanwhile
             continue;
         if (fd < 0) {
-            taken.refusals << refuse(path, errno == ELOOP ? QStringLiteral("a link") : errorText(errno));
+            taken.refusals << refuse(path, errno == ELOOP ? tr("a link") : errorText(errno));
             continue;
         }
         // Another copy's, while it runs or makes them.
@@ -340,14 +340,14 @@ HeldWrites::Taken HeldWrites::take(const QString &identity)
         QString why;
         std::optional<QByteArray> bytes;
         if (!S_ISREG(info.st_mode))
-            why = QStringLiteral("not a plain file");
+            why = tr("not a plain file");
         // Writes another user could have put there are not the owner's to make.
         else if (info.st_uid != ::geteuid())
             why = tr("owned by another user");
         else if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
             why = tr("open to other users");
         else if (info.st_size > largestBytes)
-            why = QStringLiteral("larger than %1 bytes").arg(largestBytes);
+            why = tr("larger than %1 bytes").arg(largestBytes);
         else if (!(bytes = readAll(fd, info.st_size)))
             why = errorText(errno);
         if (why.isEmpty()) {
@@ -390,12 +390,12 @@ QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArra
         // An earlier version's: written whole at the end of its run, unnumbered, bound by its path.
         const JsonReader r(JsonReader::parse(bytes, largestBytes));
         if (r.string(QStringLiteral("format")) != kFormat)
-            throw DecodeError(r.pathOf(QStringLiteral("format")), QStringLiteral("not a file of kept changes"));
+            throw DecodeError(r.pathOf(QStringLiteral("format")), tr("not a file of kept changes"));
         if (r.integer(QStringLiteral("version")) != kLegacyVersion)
-            throw DecodeError(r.pathOf(QStringLiteral("version")), QStringLiteral("a version this one does not know"));
+            throw DecodeError(r.pathOf(QStringLiteral("version")), tr("a version this one does not know"));
         const std::optional<QString> history = r.optionalString(QStringLiteral("history"));
         if (history && QFileInfo(*history).absoluteFilePath() != QFileInfo(m_history).absoluteFilePath())
-            throw DecodeError(r.pathOf(QStringLiteral("history")), QStringLiteral("kept for another history"));
+            throw DecodeError(r.pathOf(QStringLiteral("history")), tr("kept for another history"));
         const QString run = QStringLiteral("v1-")
             + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32));
         const QJsonArray list = JsonReader::toArray(r.object().value(QStringLiteral("writes")),
@@ -403,7 +403,7 @@ QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArra
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QString at = JsonReader::elementPath(r.pathOf(QStringLiteral("writes")), i);
             if (!list.at(i).isObject())
-                throw DecodeError(at, QStringLiteral("not an object"));
+                throw DecodeError(at, tr("not an object"));
             HistoryHealth::Write write = HeldForm::replay(list.at(i).toObject(), at);
             writes.append(
                 {[run, number = qint64(i + 1), write](ScanStore &store) { return makeOnce(store, run, number, write); },
@@ -417,30 +417,30 @@ QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArra
     if (cut)
         *cut = !lines.last().isEmpty();
     lines.removeLast();
-    const QString first = QStringLiteral("line %1").arg(1);
+    const QString first = tr("line %1").arg(1);
     if (lines.isEmpty())
-        throw DecodeError(first, QStringLiteral("no first line"));
+        throw DecodeError(first, tr("no first line"));
     const JsonReader head(JsonReader::parse(lines.first(), largestBytes), first);
     if (head.string(QStringLiteral("format")) != kFormat)
-        throw DecodeError(head.pathOf(QStringLiteral("format")), QStringLiteral("not a file of kept changes"));
+        throw DecodeError(head.pathOf(QStringLiteral("format")), tr("not a file of kept changes"));
     if (head.integer(QStringLiteral("version")) != kVersion)
-        throw DecodeError(head.pathOf(QStringLiteral("version")), QStringLiteral("a version this one does not know"));
+        throw DecodeError(head.pathOf(QStringLiteral("version")), tr("a version this one does not know"));
     const QString bound = head.string(QStringLiteral("identity"));
     const bool ours = bound.isEmpty() ? QFileInfo(head.string(QStringLiteral("history"))).absoluteFilePath()
                 == QFileInfo(m_history).absoluteFilePath()
             && head.integer(QStringLiteral("inode")) == inodeOf(m_history)
                                       : bound == identity;
     if (!ours)
-        throw DecodeError(head.pathOf(QStringLiteral("identity")), QStringLiteral("kept for another history"));
+        throw DecodeError(head.pathOf(QStringLiteral("identity")), tr("kept for another history"));
     const QString run = head.string(QStringLiteral("run"));
     if (run.isEmpty() || run.startsWith(QLatin1String("v1-")))
-        throw DecodeError(head.pathOf(QStringLiteral("run")), QStringLiteral("not a run's name"));
+        throw DecodeError(head.pathOf(QStringLiteral("run")), tr("not a run's name"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString at = QStringLiteral("line %1").arg(i + 1);
+        const QString at = tr("line %1").arg(i + 1);
         const JsonReader line(JsonReader::parse(lines.at(i), largestBytes), at);
         // Numbered in the order they were held: one twice, or out of order, is not a run's.
         if (line.integer(QStringLiteral("n")) != i)
-            throw DecodeError(line.pathOf(QStringLiteral("n")), QStringLiteral("not numbered in order"));
+            throw DecodeError(line.pathOf(QStringLiteral("n")), tr("not numbered in order"));
         QJsonObject kept = line.object();
         kept.remove(QStringLiteral("n"));
         HistoryHealth::Write write = HeldForm::replay(kept, at);
