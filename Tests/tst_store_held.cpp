@@ -7,6 +7,7 @@
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
+#include "LanguageScope.h"
 #include "LockingProgram.h"
 #include "OwnersDay.h"
 #include "StoreTestData.h"
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -122,6 +124,10 @@ bool twoHistories(const QString &path, const QString &direct, const QDateTime &n
 // `until` (or says an error); every line it said on the way, that one last.
 QStringList startWriter(QProcess &process, const QStringList &args, const QString &until)
 {
+    // Its words compared in English.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VT_LANG", "en");
+    process.setProcessEnvironment(env);
     process.start(writerProgram(), args);
     QStringList said;
     if (!process.waitForStarted(slow))
@@ -166,6 +172,41 @@ qsizetype holdDay(const QString &path, const QDateTime &now)
         || !vt::test::writeOwnersDay(window, now, false))
         return 0;
     return writer.heldCount();
+}
+
+// An owner's day held for the history at `path` once its identity was read, while another program
+// writes it, and kept beside it at the end: the number of writes held.
+qsizetype holdBoundDay(const QString &path, const QDateTime &now)
+{
+    ScanStore window(path);
+    StoreThread writer(&window);
+    window.isOpen();
+    if (!QTest::qWaitFor([&] { return window.health()->caughtUp(); }, slow))
+        return 0;
+    vt::test::LockingProgram other(path, vt::test::LockingProgram::Kind::writing);
+    if (QTest::currentTestFailed() || !vt::test::writeOwnersDay(window, now, false))
+        return 0;
+    const qsizetype held = writer.heldCount();
+    writer.finish();   // before the other program lets go
+    return held;
+}
+
+// The lines of the file at `path`, each with its '\n'.
+QList<QByteArray> linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines;
+    while (!file.atEnd())
+        lines << file.readLine();
+    return lines;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // Another program holding the lock a writer of the file holds, until it is let go.
@@ -213,8 +254,11 @@ private slots:
     void copiesStartingTogetherMakeThemOnce_data();
     void copiesStartingTogetherMakeThemOnce();
     void copiesEndingBehindALockKeepTheirOwn();
+    void copyStartingWhileAFileIsMadeLeavesIt();
     void keptFileNotOfItsHistoryIsRefused_data();
     void keptFileNotOfItsHistoryIsRefused();
+    void keptFileCutShortIsSaid_data();
+    void keptFileCutShortIsSaid();
     void keptFileThatStaysIsNotMadeAgain();
     void scanRecordBehindALockIsHeld_data();
     void scanRecordBehindALockIsHeld();
@@ -311,6 +355,7 @@ void StoreHeldTest::damagedKeptFileIsRefused()
 {
     QFETCH(QString, kind);
     QFETCH(QString, said);
+    const LanguageScope english(false);   // the reasons named in English
     const QString path = newHistory();
     QVERIFY(writeEarlierRun(path));
     const QString held = HeldWrites::legacyPath(path);
@@ -599,12 +644,15 @@ void StoreHeldTest::heldWritesOutliveTheirRun_data()
     QTest::newRow("SIGKILL 400 ms after SIGTERM") << "kill" << 400;
     QTest::newRow("SIGKILL alone") << "kill" << -1;
     QTest::newRow("the disk full before the end, a write past it") << "full" << 0;
+    QTest::newRow("the disk full before the end, a smaller write after the one past it") << "hole" << 0;
 }
 
 // The program holds an owner's day of writes while another program keeps the history locked,
 // and ends however it ends: killed soon after it was asked to end, or with the disk full. None of
 // what it held is lost: the next start makes every write, once. A write that no longer fits on
-// the disk is refused whole (the caller is told why), and leaves what was kept before it whole.
+// the disk is refused whole (the caller is told why), and leaves what was kept before it whole; a
+// write after it is refused with it even when it would fit, so that the history never gets it
+// without the one before, and the window says how many were lost.
 void StoreHeldTest::heldWritesOutliveTheirRun()
 {
     QFETCH(QString, end);
@@ -618,13 +666,21 @@ void StoreHeldTest::heldWritesOutliveTheirRun()
         vt::test::LockingProgram other(path);
         QProcess program;
         QStringList args{path, "hold", QString::number(now.toSecsSinceEpoch()), QString()};
-        if (end == "full")
-            args << "full";
+        if (end == "full" || end == "hole")
+            args << end;
         const QStringList said = startWriter(program, args, "held");
         QVERIFY2(!said.isEmpty() && said.last().startsWith("held"), qPrintable(said.join(u'\n')));
-        if (end == "full") {
-            QVERIFY2(said.size() >= 2 && said.at(said.size() - 2).startsWith("refused")
-                         && said.at(said.size() - 2).contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+        if (end == "full" || end == "hole") {
+            // Each write past the full disk refused, for the disk's reason, and the window told
+            // how many of them were lost.
+            const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+            const QStringList answers = said.filter(QRegularExpression("^(kept|refused)"));
+            QCOMPARE(answers.size(), end == "hole" ? 2 : 1);
+            for (const QString &answer : answers)
+                QVERIFY2(answer.startsWith("refused") && answer.contains(tooLarge), qPrintable(said.join(u'\n')));
+            const QStringList told = said.filter(QRegularExpression("^said "));
+            QVERIFY2(!told.isEmpty() && told.last().contains(tooLarge)
+                         && told.last().contains(QStringLiteral("%1 change").arg(answers.size())),
                      qPrintable(said.join(u'\n')));
         }
         if (end == "kill") {
@@ -770,20 +826,72 @@ void StoreHeldTest::copiesEndingBehindALockKeepTheirOwn()
     QCOMPARE(dump(path), dump(direct));
 }
 
+// A copy of the program starts while another makes the file of its held writes: it leaves that
+// file to the copy that makes it (locked before any other copy can see it), and the writes kept
+// in it are made at the next start.
+void StoreHeldTest::copyStartingWhileAFileIsMadeLeavesIt()
+{
+    const QString path = newHistory();
+    const QString direct = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(twoHistories(path, direct, now, {QString()}));
+    QProcess first;
+    {
+        std::optional<vt::test::LockingProgram> other;
+        other.emplace(path);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList making =
+            startWriter(first, {path, "hold", QString::number(now.toSecsSinceEpoch()), QString(), "gap"}, "making");
+        QVERIFY2(!making.isEmpty() && making.last() == "making", qPrintable(making.join(u'\n')));
+        QVERIFY(other->letGo());
+        other.reset();
+
+        // The second copy starts, finds the history free, and ends.
+        QProcess second;
+        const QStringList said = startWriter(second, {path, "start"}, "caught up");
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(slow));
+        QVERIFY2(said.filter(QRegularExpression("^said ")).isEmpty() && !said.isEmpty() && said.last() == "caught up",
+                 qPrintable(said.join(u'\n')));
+
+        // The first copy goes on while yet another program writes the history, and ends before it
+        // lets go.
+        vt::test::LockingProgram writing(path, vt::test::LockingProgram::Kind::writing);
+        if (QTest::currentTestFailed())
+            return;
+        first.write("\n");
+        QStringList held;
+        for (QString line; (line = QString::fromUtf8(first.readLine()).trimmed()), !line.startsWith("held");) {
+            if (!line.isEmpty())
+                held << line;
+            QVERIFY2(first.canReadLine() || first.waitForReadyRead(slow), qPrintable(held.join(u'\n')));
+        }
+        first.write("\n");
+        QVERIFY(first.waitForFinished(slow));
+        QCOMPARE(keptFiles(path).size(), 1);
+        QVERIFY(writing.letGo());
+    }
+    QVERIFY(startAndEnd(path).isEmpty());
+    QCOMPARE(keptFiles(path), QStringList());
+    QCOMPARE(dump(path), dump(direct));
+}
+
 void StoreHeldTest::keptFileNotOfItsHistoryIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("korean");    // the window's language
     QTest::addColumn<QString>("said");   // what the refusal names
-    QTest::newRow("another history's file beside it") << "another"
-                                                      << "kept for another history";
-    QTest::newRow("its file beside another history in its place") << "replaced"
-                                                                  << "kept for another history";
-    QTest::newRow("an earlier version's file of another history") << "legacy"
-                                                                  << "kept for another history";
-    QTest::newRow("every write twice") << "twice"
-                                       << "not numbered in order";
-    QTest::newRow("the writes in reverse order") << "reverse"
-                                                 << "not numbered in order";
+    QTest::newRow("another history's file beside it") << "another" << false << "kept for another history";
+    QTest::newRow("its file beside another history in its place") << "replaced" << false << "kept for another history";
+    QTest::newRow("an earlier version's file of another history") << "legacy" << false << "kept for another history";
+    QTest::newRow("every write twice") << "twice" << false << "not numbered in order";
+    QTest::newRow("the writes in reverse order") << "reverse" << false << "not numbered in order";
+    QTest::newRow("writable by other users") << "writable" << false << "open to other users";
+    QTest::newRow("owned by another user") << "owner" << false << "owned by another user";
+    QTest::newRow("another history's file beside it, in Korean")
+        << "another" << true << "(1번째 줄.identity: 다른 기록을 위해 보관된 파일)";
+    QTest::newRow("the writes in reverse order, in Korean") << "reverse" << true << "번호가 순서대로 매겨져 있지 않음";
+    QTest::newRow("writable by other users, in Korean") << "writable" << true << "다른 사용자도 접근할 수 있음";
 }
 
 // Kept writes that are not their history's as the run held them (another history's, or one that
@@ -792,10 +900,20 @@ void StoreHeldTest::keptFileNotOfItsHistoryIsRefused_data()
 void StoreHeldTest::keptFileNotOfItsHistoryIsRefused()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, korean);
     QFETCH(QString, said);
     const QString path = newHistory();
     const QDateTime now = dayTime();
-    if (kind == "replaced") {
+    if (kind == "owner" && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    if (kind == "writable" || kind == "owner") {
+        // The run's own file, made another's or open to others since.
+        QVERIFY(writeEarlierRun(path));
+        QCOMPARE(holdDay(path, now), qsizetype(20));
+        const QByteArray kept = QFile::encodeName(keptFiles(path).first());
+        QVERIFY(kind == "writable" ? ::chmod(kept.constData(), 0622) == 0
+                                   : ::chown(kept.constData(), 65534, 65534) == 0);
+    } else if (kind == "replaced") {
         // The day was held for a history since moved away: another history is in its place.
         QVERIFY(writeEarlierRun(path));
         QCOMPARE(holdDay(path, now), qsizetype(20));
@@ -863,7 +981,7 @@ void StoreHeldTest::keptFileNotOfItsHistoryIsRefused()
         planted = file.readAll();
     }
 
-    const QStringList refusals = startAndEnd(path);
+    const QStringList refusals = inLanguage(korean, [&] { return startAndEnd(path); });
     QCOMPARE(refusals.size(), 1);
     QVERIFY2(refusals.first().contains(said) && refusals.first().contains(u".refused-"), qPrintable(refusals.first()));
     QCOMPARE(dump(path), before);
@@ -874,6 +992,52 @@ void StoreHeldTest::keptFileNotOfItsHistoryIsRefused()
     QFile file(QFileInfo(path).absolutePath() + u'/' + aside.first());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), planted);
+}
+
+void StoreHeldTest::keptFileCutShortIsSaid_data()
+{
+    QTest::addColumn<int>("line");   // the line cut short: the first holds what binds the file, each after one write
+    QTest::newRow("in its first write") << 2;
+    QTest::newRow("in the middle") << 12;
+    QTest::newRow("in its last write") << 21;
+}
+
+// A kept file that ends in a line cut short (a kill as it was written, or the file cut since): the
+// writes before it are made, as those of the same file cut at the line's start, and the window
+// says the file was cut and how many were made.
+void StoreHeldTest::keptFileCutShortIsSaid()
+{
+    QFETCH(int, line);
+    const LanguageScope english(false);   // what is said, read in English
+    const QString path = newHistory();
+    const QString whole = newHistory();
+    const QDateTime now = dayTime();
+    QVERIFY(writeEarlierRun(path));
+    QCOMPARE(holdBoundDay(path, now), qsizetype(20));
+    QCOMPARE(keptFiles(path).size(), 1);
+    const QString kept = keptFiles(path).first();
+    const QList<QByteArray> lines = linesOf(kept);
+    QCOMPARE(lines.size(), 21);
+    // The same history beside it, with its file cut at the line's start.
+    QVERIFY(QDir().mkpath(QFileInfo(whole).absolutePath()));
+    for (const QString &side : {QString(), QStringLiteral("-wal")}) {
+        if (QFileInfo::exists(path + side))
+            QVERIFY(QFile::copy(path + side, whole + side));
+    }
+    const QByteArray before = lines.mid(0, line - 1).join();
+    QVERIFY(writeFile(whole + kept.mid(path.size()), before));
+    QVERIFY(writeFile(kept, before + lines.at(line - 1).left(lines.at(line - 1).size() / 2)));
+
+    const QStringList said = startAndEnd(path);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(kept) && said.first().contains(u"cut short")
+                 && said.first().contains(QStringLiteral(" %1 whole change").arg(line - 2)),
+             qPrintable(said.first()));
+    QCOMPARE(keptFiles(path), QStringList());
+    const QStringList fromWhole = startAndEnd(whole);
+    QVERIFY2(fromWhole.isEmpty(), qPrintable(fromWhole.join(u'\n')));
+    QCOMPARE(keptFiles(whole), QStringList());
+    QCOMPARE(dump(path), dump(whole));
 }
 
 // The file of writes an earlier run kept cannot be removed once they are made (the owner made it
@@ -994,6 +1158,8 @@ void StoreHeldTest::scanRecordBehindALockIsHeld()
 int main(int argc, char **argv)
 {
     vt::test::isolateUserFolders();
+    // The files the tests plant are the owner's alone, as the program's own are.
+    ::umask(077);
     QCoreApplication app(argc, argv);
     StoreHeldTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1132,6 +1132,76 @@
         <source>The changes kept in %1 are saved to the history, but the file could not be removed (%2). They are not saved again; remove the file to stop this message.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a change before it could not be kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) made while the history waits could not be kept on disk (%1) and were not saved: once one is lost, those after it are refused too, so that none is saved without it.</source>
+        <translation>
+            <numerusform>%n change made while the history waits could not be kept on disk (%1) and was not saved: once one is lost, those after it are refused too, so that none is saved without it.</numerusform>
+            <numerusform>%n changes made while the history waits could not be kept on disk (%1) and were not saved: once one is lost, those after it are refused too, so that none is saved without it.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a plain file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>owned by another user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>open to other users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole change(s) before it are saved to the history, what the cut line held could not be read and is not.</source>
+        <translation>
+            <numerusform>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole change before it is saved to the history, what the cut line held could not be read and is not.</numerusform>
+            <numerusform>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole changes before it are saved to the history, what the cut line held could not be read and is not.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a file of kept changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a version this one does not know</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept for another history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no first line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a run&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not numbered in order</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HistoryPane</name>

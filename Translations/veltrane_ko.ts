@@ -1126,6 +1126,74 @@
         <source>The changes kept in %1 are saved to the history, but the file could not be removed (%2). They are not saved again; remove the file to stop this message.</source>
         <translation>%1에 보관해 둔 변경은 기록에 저장했지만 파일을 지우지 못했습니다(%2). 다시 저장하지는 않습니다. 이 메시지가 나오지 않게 하려면 파일을 지워 주세요.</translation>
     </message>
+    <message>
+        <source>a change before it could not be kept: %1</source>
+        <translation>앞선 변경을 보관하지 못함: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s) made while the history waits could not be kept on disk (%1) and were not saved: once one is lost, those after it are refused too, so that none is saved without it.</source>
+        <translation>
+            <numerusform>기록을 기다리는 동안 만든 변경 %n개를 디스크에 보관하지 못해서(%1) 저장하지 않았습니다. 하나를 잃으면 그 뒤의 변경도 함께 거부해서, 앞의 변경 없이 저장되는 변경은 없습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation>링크</translation>
+    </message>
+    <message>
+        <source>not a plain file</source>
+        <translation>일반 파일이 아님</translation>
+    </message>
+    <message>
+        <source>owned by another user</source>
+        <translation>다른 사용자의 파일</translation>
+    </message>
+    <message>
+        <source>open to other users</source>
+        <translation>다른 사용자도 접근할 수 있음</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes</source>
+        <translation>%1바이트보다 큼</translation>
+    </message>
+    <message numerus="yes">
+        <source>The changes an earlier run kept for the history in %1 end in a line cut short: the %n whole change(s) before it are saved to the history, what the cut line held could not be read and is not.</source>
+        <translation>
+            <numerusform>이전 실행이 기록에 저장하려고 %1에 보관해 둔 변경이 중간에 잘린 줄로 끝납니다. 그 앞의 온전한 변경 %n개는 기록에 저장하고, 잘린 줄에 있던 것은 읽을 수 없어 저장하지 않습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a file of kept changes</source>
+        <translation>보관한 변경의 파일이 아님</translation>
+    </message>
+    <message>
+        <source>a version this one does not know</source>
+        <translation>이 버전이 모르는 버전</translation>
+    </message>
+    <message>
+        <source>kept for another history</source>
+        <translation>다른 기록을 위해 보관된 파일</translation>
+    </message>
+    <message>
+        <source>not an object</source>
+        <translation>객체가 아님</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1번째 줄</translation>
+    </message>
+    <message>
+        <source>no first line</source>
+        <translation>첫 줄이 없음</translation>
+    </message>
+    <message>
+        <source>not a run&apos;s name</source>
+        <translation>실행의 이름이 아님</translation>
+    </message>
+    <message>
+        <source>not numbered in order</source>
+        <translation>번호가 순서대로 매겨져 있지 않음</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPane</name>

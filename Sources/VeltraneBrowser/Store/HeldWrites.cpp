@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -110,14 +111,26 @@ QString HeldWrites::begin()
     // A name no other run has: each copy's writes stay its own.
     m_run = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
     m_path = m_history + QStringLiteral("-held-") + m_run + QStringLiteral(".json");
-    m_fd = ::open(QFile::encodeName(m_path).constData(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Made and locked under a name no start takes, and only then put in place: another copy that
+    // starts meanwhile never finds it unlocked (and would take it for an earlier run's).
+    const QByteArray making = QFile::encodeName(m_path + QStringLiteral(".new"));
+    m_fd = ::open(making.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
         const QString why = errorText(errno);
         m_path.clear();
         return why;
     }
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    const auto undo = [&](const QString &why) {
+        ::unlink(making.constData());
+        ::close(m_fd);
+        m_fd = -1;
+        m_path.clear();
+        return why;
+    };
+    if (whileMaking)
+        whileMaking();
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        return undo(errorText(errno));
     m_size = 0;
     m_next = 1;
     // Bound to the identity the history holds; before that was read, to the file itself.
@@ -128,14 +141,14 @@ QString HeldWrites::begin()
                            {QStringLiteral("inode"), m_identity.isEmpty() ? inodeOf(m_history) : -1},
                            {QStringLiteral("run"), m_run},
                            {QStringLiteral("at"), QDateTime::currentMSecsSinceEpoch()}};
-    const QString why = append(QJsonDocument(head).toJson(QJsonDocument::Compact) + '\n');
-    if (!why.isEmpty()) {
-        ::unlink(QFile::encodeName(m_path).constData());
-        ::close(m_fd);
-        m_fd = -1;
-        m_path.clear();
-        return why;
-    }
+    if (const QString why = append(QJsonDocument(head).toJson(QJsonDocument::Compact) + '\n'); !why.isEmpty())
+        return undo(why);
+    const QByteArray placed = QFile::encodeName(m_path);
+    int moved = ::renameat2(AT_FDCWD, making.constData(), AT_FDCWD, placed.constData(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS))   // a file system that cannot promise it
+        moved = ::rename(making.constData(), placed.constData());
+    if (moved != 0)
+        return undo(errorText(errno));
     syncFolder(m_path);
     return QString();
 }
@@ -166,20 +179,31 @@ QString HeldWrites::append(const QByteArray &line)
 
 QString HeldWrites::keep(HistoryHealth::Held &held)
 {
-    if (held.kept.isEmpty())
-        return tr("the change cannot be kept as data");
     std::lock_guard lock(m_mutex);
+    // Once one is lost, a later one made without it would leave a hole in what the history gets:
+    // every write after it is refused with it until the history took those held before.
+    if (!m_lostWhy.isEmpty()) {
+        ++m_lost;
+        return tr("a change before it could not be kept: %1").arg(m_lostWhy);
+    }
+    const auto lose = [this](const QString &why) {
+        m_lostWhy = why;
+        m_lost = 1;
+        return why;
+    };
+    if (held.kept.isEmpty())
+        return lose(tr("the change cannot be kept as data"));
     if (m_fd < 0) {
         if (const QString why = begin(); !why.isEmpty())
-            return why;
+            return lose(why);
     }
     QJsonObject line = held.kept;
     line.insert(QStringLiteral("n"), m_next);
     QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact);
     if (bytes.size() > largestBytes / 2)
-        return tr("the change is too large to be kept");
+        return lose(tr("the change is too large to be kept"));
     if (const QString why = append(bytes + '\n'); !why.isEmpty())
-        return why;
+        return lose(why);
     held.write = [run = m_run, number = m_next, write = std::move(held.write)](ScanStore &store) {
         return makeOnce(store, run, number, write);
     };
@@ -190,6 +214,15 @@ QString HeldWrites::keep(HistoryHealth::Held &held)
 QString HeldWrites::unkeptText(const QString &why)
 {
     return tr("A change could not be kept on disk while the history waits (%1), so it was not saved.").arg(why);
+}
+
+QString HeldWrites::lostText() const
+{
+    std::lock_guard lock(m_mutex);
+    return tr("%n change(s) made while the history waits could not be kept on disk (%1) and were not saved: once "
+              "one is lost, those after it are refused too, so that none is saved without it.",
+              "", m_lost)
+        .arg(m_lostWhy);
 }
 
 bool HeldWrites::makeTables(ScanStore &store)
@@ -291,7 +324,7 @@ HeldWrites::Taken HeldWrites::take(const QString &identity)
         if (fd < 0 && errno == ENOENT)   // made and removed by another copy meanwhile
             continue;
         if (fd < 0) {
-            taken.refusals << refuse(path, errno == ELOOP ? QStringLiteral("a link") : errorText(errno));
+            taken.refusals << refuse(path, errno == ELOOP ? tr("a link") : errorText(errno));
             continue;
         }
         // Another copy's, while it runs or makes them.
@@ -307,16 +340,30 @@ HeldWrites::Taken HeldWrites::take(const QString &identity)
         QString why;
         std::optional<QByteArray> bytes;
         if (!S_ISREG(info.st_mode))
-            why = QStringLiteral("not a plain file");
+            why = tr("not a plain file");
+        // Writes another user could have put there are not the owner's to make.
+        else if (info.st_uid != ::geteuid())
+            why = tr("owned by another user");
+        else if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+            why = tr("open to other users");
         else if (info.st_size > largestBytes)
-            why = QStringLiteral("larger than %1 bytes").arg(largestBytes);
+            why = tr("larger than %1 bytes").arg(largestBytes);
         else if (!(bytes = readAll(fd, info.st_size)))
             why = errorText(errno);
         if (why.isEmpty()) {
             try {
-                Read read{0, path, this->read(path, *bytes, identity)};
+                bool cut = false;
+                Read read{0, path, this->read(path, *bytes, identity, &cut)};
                 const QJsonObject head = QJsonDocument::fromJson(bytes->left(bytes->indexOf('\n'))).object();
                 read.at = path == legacyPath(m_history) ? 0 : head.value(QStringLiteral("at")).toInteger();
+                if (cut) {
+                    qWarning("the changes kept for the history in %s end in a line cut short", qPrintable(path));
+                    taken.refusals << tr("The changes an earlier run kept for the history in %1 end in a line cut "
+                                         "short: the %n whole change(s) before it are saved to the history, what the "
+                                         "cut line held could not be read and is not.",
+                                         "", int(read.writes.size()))
+                                          .arg(path);
+                }
                 reads.append(std::move(read));
                 m_taken.append({path, fd});
                 continue;
@@ -335,19 +382,20 @@ HeldWrites::Taken HeldWrites::take(const QString &identity)
     return taken;
 }
 
-QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArray &bytes, const QString &identity) const
+QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArray &bytes, const QString &identity,
+                                            bool *cut) const
 {
     QList<HistoryHealth::Held> writes;
     if (path == legacyPath(m_history)) {
         // An earlier version's: written whole at the end of its run, unnumbered, bound by its path.
         const JsonReader r(JsonReader::parse(bytes, largestBytes));
         if (r.string(QStringLiteral("format")) != kFormat)
-            throw DecodeError(r.pathOf(QStringLiteral("format")), QStringLiteral("not a file of kept changes"));
+            throw DecodeError(r.pathOf(QStringLiteral("format")), tr("not a file of kept changes"));
         if (r.integer(QStringLiteral("version")) != kLegacyVersion)
-            throw DecodeError(r.pathOf(QStringLiteral("version")), QStringLiteral("a version this one does not know"));
+            throw DecodeError(r.pathOf(QStringLiteral("version")), tr("a version this one does not know"));
         const std::optional<QString> history = r.optionalString(QStringLiteral("history"));
         if (history && QFileInfo(*history).absoluteFilePath() != QFileInfo(m_history).absoluteFilePath())
-            throw DecodeError(r.pathOf(QStringLiteral("history")), QStringLiteral("kept for another history"));
+            throw DecodeError(r.pathOf(QStringLiteral("history")), tr("kept for another history"));
         const QString run = QStringLiteral("v1-")
             + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32));
         const QJsonArray list = JsonReader::toArray(r.object().value(QStringLiteral("writes")),
@@ -355,7 +403,7 @@ QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArra
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QString at = JsonReader::elementPath(r.pathOf(QStringLiteral("writes")), i);
             if (!list.at(i).isObject())
-                throw DecodeError(at, QStringLiteral("not an object"));
+                throw DecodeError(at, tr("not an object"));
             HistoryHealth::Write write = HeldForm::replay(list.at(i).toObject(), at);
             writes.append(
                 {[run, number = qint64(i + 1), write](ScanStore &store) { return makeOnce(store, run, number, write); },
@@ -364,31 +412,35 @@ QList<HistoryHealth::Held> HeldWrites::read(const QString &path, const QByteArra
         return writes;
     }
     QList<QByteArray> lines = bytes.split('\n');
-    // A line cut off by a kill as it was written was never kept: its write never returned.
+    // A line cut short (a kill as it was written, or the file cut since) was never a whole write:
+    // those before it are made, and the cut is said.
+    if (cut)
+        *cut = !lines.last().isEmpty();
     lines.removeLast();
+    const QString first = tr("line %1").arg(1);
     if (lines.isEmpty())
-        throw DecodeError(QStringLiteral("line 1"), QStringLiteral("no first line"));
-    const JsonReader head(JsonReader::parse(lines.first(), largestBytes), QStringLiteral("line 1"));
+        throw DecodeError(first, tr("no first line"));
+    const JsonReader head(JsonReader::parse(lines.first(), largestBytes), first);
     if (head.string(QStringLiteral("format")) != kFormat)
-        throw DecodeError(head.pathOf(QStringLiteral("format")), QStringLiteral("not a file of kept changes"));
+        throw DecodeError(head.pathOf(QStringLiteral("format")), tr("not a file of kept changes"));
     if (head.integer(QStringLiteral("version")) != kVersion)
-        throw DecodeError(head.pathOf(QStringLiteral("version")), QStringLiteral("a version this one does not know"));
+        throw DecodeError(head.pathOf(QStringLiteral("version")), tr("a version this one does not know"));
     const QString bound = head.string(QStringLiteral("identity"));
     const bool ours = bound.isEmpty() ? QFileInfo(head.string(QStringLiteral("history"))).absoluteFilePath()
                 == QFileInfo(m_history).absoluteFilePath()
             && head.integer(QStringLiteral("inode")) == inodeOf(m_history)
                                       : bound == identity;
     if (!ours)
-        throw DecodeError(head.pathOf(QStringLiteral("identity")), QStringLiteral("kept for another history"));
+        throw DecodeError(head.pathOf(QStringLiteral("identity")), tr("kept for another history"));
     const QString run = head.string(QStringLiteral("run"));
     if (run.isEmpty() || run.startsWith(QLatin1String("v1-")))
-        throw DecodeError(head.pathOf(QStringLiteral("run")), QStringLiteral("not a run's name"));
+        throw DecodeError(head.pathOf(QStringLiteral("run")), tr("not a run's name"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString at = QStringLiteral("line %1").arg(i + 1);
+        const QString at = tr("line %1").arg(i + 1);
         const JsonReader line(JsonReader::parse(lines.at(i), largestBytes), at);
         // Numbered in the order they were held: one twice, or out of order, is not a run's.
         if (line.integer(QStringLiteral("n")) != i)
-            throw DecodeError(line.pathOf(QStringLiteral("n")), QStringLiteral("not numbered in order"));
+            throw DecodeError(line.pathOf(QStringLiteral("n")), tr("not numbered in order"));
         QJsonObject kept = line.object();
         kept.remove(QStringLiteral("n"));
         HistoryHealth::Write write = HeldForm::replay(kept, at);
@@ -427,6 +479,9 @@ QStringList HeldWrites::drained()
     m_taken.clear();
     m_fd = -1;
     m_path.clear();
+    // Nothing is held any more: a write from now on leaves no hole.
+    m_lostWhy.clear();
+    m_lost = 0;
     for (const Taking &file : std::as_const(files)) {
         // Removed while still locked: no other copy takes it up in between.
         if (::unlink(QFile::encodeName(file.path).constData()) != 0 && errno != ENOENT) {

@@ -7,12 +7,15 @@
 // "<history>-held-<run>.json", owner-only: a first line binding it to its history (the identity
 // the history holds, or, before that could be read, the history's path and inode), then one line a
 // write, numbered from 1, appended and synced to the disk before the write returns; a write that
-// does not fit leaves the file as it was and is refused. The run keeps the file locked (flock, not
-// a lock of the history's), so that another copy leaves it alone. A write is made in the history in
+// does not fit leaves the file as it was and is refused, and so is every write after it until
+// those held before were made (none is made without the one before). The run keeps the file
+// locked (flock, not a lock of the history's), made and locked under a name of its own before it
+// is put in place, so that another copy never finds it unlocked. A write is made in the history in
 // the same transaction that records its run's number there: a replay skips what is in, a second
 // copy finds it made. A later start takes every such file no running copy holds, and an earlier
-// version's "<history>-held.json", refuses whole (moved aside) one that is damaged, bound to
-// another history or numbered out of order, and removes each once its writes are in.
+// version's "<history>-held.json", refuses whole (moved aside) one that is damaged, not the
+// owner's own and private, bound to another history or numbered out of order, says one that ends
+// in a line cut short (the whole lines before it are made), and removes each once its writes are in.
 //
 //   auto held = std::make_shared<HeldWrites>(path);
 //   health->keeping = [held](HistoryHealth::Held &write) { return held->keep(write); };
@@ -69,6 +72,9 @@ public:
 
     // Why a write was refused: it could not be kept while the history waits (`why`).
     static QString unkeptText(const QString &why);
+    // What the window says of the writes refused since the first that could not be kept (those
+    // after it are refused with it until every write held before was made): how many, and why.
+    QString lostText() const;
 
     // Makes the tables of the history's identity (made once) and of the held writes made in it.
     static bool makeTables(ScanStore &store);
@@ -80,6 +86,8 @@ public:
     static bool makeOnce(ScanStore &store, const QString &run, qint64 number, const HistoryHealth::Write &write);
     // Called after each held write committed (a test stops the program there).
     static inline std::function<void()> whenMade;
+    // Called once a run's file is made, before it is locked (a test holds the program there).
+    static inline std::function<void()> whileMaking;
 
     // The largest file read back: a kept scan of tens of thousands of comments is a few MiB.
     static constexpr qint64 largestBytes = 256 * 1024 * 1024;
@@ -89,8 +97,9 @@ private:
         QString path;
         int fd = -1;
     };
-    // Reads one file taken; throws DecodeError when it is refused.
-    QList<HistoryHealth::Held> read(const QString &path, const QByteArray &bytes, const QString &identity) const;
+    // Reads one file taken; throws DecodeError when it is refused. `cut`: it ends in a line cut short.
+    QList<HistoryHealth::Held> read(const QString &path, const QByteArray &bytes, const QString &identity,
+                                    bool *cut) const;
     QString begin();
     QString append(const QByteArray &line);
     QString refuse(const QString &path, const QString &why) const;
@@ -103,5 +112,7 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
     qint64 m_next = 1;
+    QString m_lostWhy;   // why the first write lost was not kept
+    int m_lost = 0;
     QList<Taking> m_taken;
 };

@@ -31,7 +31,7 @@ StoreThread::StoreThread(ScanStore *store, QObject *parent)
             const QString why = held->keep(write);
             if (!why.isEmpty()) {
                 qWarning("a change held for the history could not be kept on disk: %s", qPrintable(why));
-                sayRefused(HeldWrites::unkeptText(why));
+                sayRefused(held->lostText());
             }
             return why;
         };

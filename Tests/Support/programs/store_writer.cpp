@@ -7,10 +7,13 @@
 //   store_writer <file> lock                  holds the lock a program writing the file holds, until a line
 //                                             comes on its input (or it ends)
 //   store_writer <file> read                  keeps a connection that read the file open, likewise
-//   store_writer <file> hold <now> <tag> [full]
+//   store_writer <file> hold <now> <tag> [full|hole|gap]
 //                                             the window's store while another program locks the file:
 //                                             an owner's day of writes at <now> (seconds), held; with
-//                                             "full", one more past a file size limit set then; ends
+//                                             "full", one more past a file size limit set then ("hole":
+//                                             a limit a small write after it still fits under; "gap":
+//                                             waits for a line on its input once the file of its
+//                                             writes is made, before it is locked); ends
 //                                             at a line on its input or SIGTERM (which it takes as the
 //                                             application does: it ends normally)
 //   store_writer <file> start [<n>]           starts as the window does and waits until the writes
@@ -83,11 +86,20 @@ int hold(QCoreApplication &app, const QStringList &args)
     }
     const QDateTime now = QDateTime::fromSecsSinceEpoch(args.value(3).toLongLong());
     const QString tag = args.value(4);
+    const QString disk = args.value(5);
+    if (disk == QLatin1String("gap")) {
+        // The file of its writes is made, not yet locked: it waits there for a line on its input.
+        HeldWrites::whileMaking = [] {
+            say(QStringLiteral("making"));
+            char c = 0;
+            while (::read(0, &c, 1) == 1 && c != '\n') { }
+        };
+    }
     if (!vt::test::writeOwnersDay(window, now, false, tag)) {
         say(QStringLiteral("error ") + window.lastError());
         return 1;
     }
-    if (args.value(5) == QLatin1String("full")) {
+    if (disk == QLatin1String("full") || disk == QLatin1String("hole")) {
         // The disk is full from here on: nothing grows past what is written now.
         std::signal(SIGXFSZ, SIG_IGN);
         qint64 largest = 0;
@@ -95,12 +107,19 @@ int hold(QCoreApplication &app, const QStringList &args)
         for (const QFileInfo &file :
              QDir(history.absolutePath()).entryInfoList({history.fileName() + QStringLiteral("-held-*.json")}))
             largest = std::max(largest, file.size());
+        // "hole": room for a small write, not for a scan's.
         rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = rlim_t(largest);
+        limit.rlim_cur = limit.rlim_max = rlim_t(largest + (disk == QLatin1String("hole") ? 400 : 0));
         setrlimit(RLIMIT_FSIZE, &limit);
         const bool kept = window.remember(QStringLiteral("youtube"), vt::test::dayPost(tag, 'z'),
                                           vt::test::makePage(QStringLiteral("z") + tag, 50), std::nullopt, now);
         say(kept ? QStringLiteral("kept") : QStringLiteral("refused ") + window.lastError());
+        if (disk == QLatin1String("hole")) {
+            const bool after = window.setWatched(vt::test::dayPost(tag, 'a'), true);
+            say(after ? QStringLiteral("kept") : QStringLiteral("refused ") + window.lastError());
+        }
+        // What the window is told of them.
+        QCoreApplication::processEvents();
     }
     say(QStringLiteral("held %1").arg(writer.heldCount()));
     if (::pipe(quitPipe) != 0)
@@ -132,6 +151,7 @@ int start(const QStringList &args)
         say(QStringLiteral("error not caught up"));
         return 1;
     }
+    QCoreApplication::processEvents();   // what it said of the files it took
     say(QStringLiteral("caught up"));
     return 0;
 }
