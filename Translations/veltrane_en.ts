@@ -1323,6 +1323,10 @@
         <source>Checking the history…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KeywordChips</name>
@@ -2003,6 +2007,13 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>Whether the site deleted %n more is not known yet: the next check of all of the post&apos;s comments will tell.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>it holds no record of %n of the deleted comments (their check was not saved to it), so their deletion is not in it.</source>
+        <translation>
+            <numerusform>it holds no record of %n of the deleted comments (its check was not saved to it), so its deletion is not in it.</numerusform>
+            <numerusform>it holds no record of %n of the deleted comments (their check was not saved to it), so their deletion is not in it.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>
@@ -2202,6 +2213,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>Read %1 of the post&apos;s %2 comment. %3</numerusform>
             <numerusform>Read %1 of the post&apos;s %2 comments. %3</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>This scan waits for the history: %1 It is kept beside the history and saved to it as soon as it can be written, or at the next start.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1314,6 +1314,10 @@
         <source>Checking the history…</source>
         <translation>기록을 확인하는 중…</translation>
     </message>
+    <message>
+        <source>Another program keeps the history file %1 locked.</source>
+        <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다.</translation>
+    </message>
 </context>
 <context>
     <name>KeywordChips</name>
@@ -1966,6 +1970,12 @@ Its scan and deletion history on this computer is deleted too, and loading posts
             <numerusform>사이트가 %n개를 더 삭제했는지는 아직 알 수 없습니다. 다음에 게시물의 댓글을 모두 검사하면 확인됩니다.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>it holds no record of %n of the deleted comments (their check was not saved to it), so their deletion is not in it.</source>
+        <translation>
+            <numerusform>삭제한 댓글 중 %n개는 기록에 없어서(그 검사가 기록에 저장되지 않았습니다) 삭제도 기록에 남지 않았습니다.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>RequestParser</name>
@@ -2158,6 +2168,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <translation>
             <numerusform>게시물 댓글 %2개 중 %1개만 수집했습니다. %3</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>This scan waits for the history: %1 It is kept beside the history and saved to it as soon as it can be written, or at the next start.</source>
+        <translation>이 검사는 기록을 기다리고 있습니다: %1 기록 옆에 보관해 두었다가 기록에 쓸 수 있게 되는 대로, 아니면 다음에 시작할 때 저장합니다.</translation>
     </message>
 </context>
 <context>
