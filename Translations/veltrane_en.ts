@@ -1345,6 +1345,28 @@
         <source>Another program keeps the history file %1 locked.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The last check is not saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n comment(s) the last check read, %1 of them flagged, are not saved to the history and are lost if you quit now.</source>
+        <translation>
+            <numerusform>The %n comment the last check read (%1 flagged) is not saved to the history and is lost if you quit now.</numerusform>
+            <numerusform>The %n comments the last check read, %1 of them flagged, are not saved to the history and are lost if you quit now.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Quit and lose them</source>
+        <translation>
+            <numerusform>Quit and lose it</numerusform>
+            <numerusform>Quit and lose them</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>OpenPage</name>

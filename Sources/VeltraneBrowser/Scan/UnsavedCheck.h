@@ -23,6 +23,9 @@ public:
         ScanStore::PostKey post;
         QList<Comment> comments;
         QDateTime at;   // when the check read them
+        // Why the history will never take them (the check ended unrecorded, as on a full disk);
+        // empty while it may. Closing the window loses such a check.
+        QString lost;
         bool operator==(const Check &) const = default;
     };
 
