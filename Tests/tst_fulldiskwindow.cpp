@@ -1,8 +1,9 @@
 // The real window on a history whose disk is full from the start: a post opened by its address is
 // checked, and the panel shows what the check read and flagged, as it does while the history is
-// locked; closing the window counts what would be lost and lets the owner stay.
+// locked; closing the window counts what would be lost and lets the owner stay; the agent card
+// says that no agent can connect, and why, until there is room for the control file again.
 //
-// The history is on a SmallDisk filled before each window starts; the web
+// The history and the control file are on a SmallDisk filled before each window starts; the web
 // engine's own storage is kept elsewhere (a link), so that only what the application writes itself
 // meets the full disk. Where the machine allows no disk of our own, the tests skip. Runs in the
 // language VT_LANG gives (English unless set; CTest runs it in Korean as well).
@@ -16,6 +17,8 @@
 #include "WindowTestMain.h"
 #include "YouTubeFixture.h"
 
+#include "Agent/AgentController.h"
+#include "Agent/LocalServer.h"
 #include "Base/AppSettings.h"
 #include "Base/DataFolder.h"
 #include "Panel/CommentListModel.h"
@@ -23,7 +26,9 @@
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Scan/SpamModel.h"
+#include "Shell/AgentSetupView.h"
 #include "Shell/MainWindow.h"
+#include "Shell/WorkspaceSidebar.h"
 #include "Store/ScanStore.h"
 
 #include <QDir>
@@ -58,6 +63,18 @@ void clickTab(SpamPanel *panel, PanelTab tab)
 {
     PanelTabs *tabs = panel->tabs();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->buttonRect(tab).center().toPoint());
+}
+
+// Opens the agent card from its button at the foot of the sidebar.
+AgentSetupView *openAgentCard(ShownWindow &w)
+{
+    WorkspaceSidebar *sidebar = w.workspace()->sidebar();
+    if (AgentSetupView *open = sidebar->agentPopover(); open && open->isVisible())
+        open->close();
+    QTest::mouseClick(sidebar->agentButton(), Qt::LeftButton);
+    AgentSetupView *card = nullptr;
+    const bool shown = QTest::qWaitFor([&] { return (card = sidebar->agentPopover()) && card->isVisible(); }, kShown);
+    return shown ? card : nullptr;
 }
 
 }   // namespace
@@ -183,6 +200,39 @@ private slots:
                                                     .arg(QRegularExpression::escape(post))));
         QVERIFY(answerQuestion(box, quit));
         QTRY_VERIFY_WITH_TIMEOUT(!w.window->isVisible(), kShown);
+    }
+
+    // The control file cannot be written on the full disk: the agent card says that no agent can
+    // connect, and why. Once there is room, opening the card writes it, and the card says no more.
+    void agentCardSaysWhyNoAgentCanConnect()
+    {
+        ShownWindow w;
+        LocalServer *server = w.state.agent()->server();
+        QVERIFY(server);
+        const QString path = server->controlFile().path();
+        QVERIFY(!QFile::exists(path));
+
+        AgentSetupView *card = openAgentCard(w);
+        QVERIFY(card);
+        const QString full =
+            byLanguage(QStringLiteral("에이전트가 이 창에 연결할 수 없습니다. 제어 파일 %1이(가) 있는 디스크가 가득 "
+                                      "차서 파일을 쓰지 못했습니다. 그 디스크의 공간을 확보한 뒤 이 안내를 다시 "
+                                      "열어 주세요."),
+                       QStringLiteral("An agent cannot connect to this window: its control file %1 could not be "
+                                      "written because the disk it is on is full. Free some space on that disk, "
+                                      "then open this again."))
+                .arg(path);
+        QCOMPARE(card->shownProblem(), full);
+        QTRY_VERIFY_WITH_TIMEOUT(card->configShownWhole(), kShown);
+
+        QVERIFY(m_disk->free());
+        card = openAgentCard(w);
+        QVERIFY(card);
+        QCOMPARE(card->shownProblem(), QString());
+        const std::optional<QJsonObject> written = server->controlFile().read();
+        QVERIFY(written);
+        QCOMPARE(written->value(QStringLiteral("port")).toInt(), int(server->port()));
+        QCOMPARE(written->value(QStringLiteral("token")).toString(), server->token());
     }
 };
 

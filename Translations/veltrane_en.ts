@@ -647,6 +647,14 @@
         <source>Another program keeps the history file %1 locked.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>An agent cannot connect to this window: its control file %1 could not be written because the disk it is on is full. Free some space on that disk, then open this again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An agent cannot connect to this window: its control file %1 could not be written (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
