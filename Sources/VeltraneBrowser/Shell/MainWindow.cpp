@@ -110,7 +110,7 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
     }
     Alerts *alerts = Alerts::shared();
     QPointer<MainWindow> self(this);
-    // Without a way to ask, nothing is lost either way: the changes are kept.
+    // Without a way to ask, the held changes are kept; a lost check is said on stderr as the window goes.
     const int answer = alerts->canAsk() ? co_await alerts->ask(question) : 1;
     if (!self)
         co_return;
