@@ -647,6 +647,14 @@
         <source>Another program keeps the history file %1 locked.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>An agent cannot connect to this window: its control file %1 could not be written because the disk it is on is full. Free some space on that disk, then open this again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An agent cannot connect to this window: its control file %1 could not be written (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -1418,6 +1426,28 @@
     <message>
         <source>Another program keeps the history file %1 locked.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last check is not saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n comment(s) the last check read, %1 of them flagged, are not saved to the history and are lost if you quit now.</source>
+        <translation>
+            <numerusform>The %n comment the last check read (%1 flagged) is not saved to the history and is lost if you quit now.</numerusform>
+            <numerusform>The %n comments the last check read, %1 of them flagged, are not saved to the history and are lost if you quit now.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Quit and lose them</source>
+        <translation>
+            <numerusform>Quit and lose it</numerusform>
+            <numerusform>Quit and lose them</numerusform>
+        </translation>
     </message>
 </context>
 <context>

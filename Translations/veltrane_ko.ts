@@ -646,6 +646,14 @@
         <source>Another program keeps the history file %1 locked.</source>
         <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다.</translation>
     </message>
+    <message>
+        <source>An agent cannot connect to this window: its control file %1 could not be written because the disk it is on is full. Free some space on that disk, then open this again.</source>
+        <translation>에이전트가 이 창에 연결할 수 없습니다. 제어 파일 %1이(가) 있는 디스크가 가득 차서 파일을 쓰지 못했습니다. 그 디스크의 공간을 확보한 뒤 이 안내를 다시 열어 주세요.</translation>
+    </message>
+    <message>
+        <source>An agent cannot connect to this window: its control file %1 could not be written (%2).</source>
+        <translation>에이전트가 이 창에 연결할 수 없습니다. 제어 파일 %1을(를) 쓰지 못했습니다(%2).</translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -1405,6 +1413,26 @@
     <message>
         <source>Another program keeps the history file %1 locked.</source>
         <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다.</translation>
+    </message>
+    <message>
+        <source>The last check is not saved</source>
+        <translation>마지막 검사가 저장되지 않았습니다</translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n comment(s) the last check read, %1 of them flagged, are not saved to the history and are lost if you quit now.</source>
+        <translation>
+            <numerusform>마지막 검사에서 읽은 댓글 %n개(그중 의심 %1개)를 기록에 저장하지 못했습니다. 지금 종료하면 사라집니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stay</source>
+        <translation>머무르기</translation>
+    </message>
+    <message numerus="yes">
+        <source>Quit and lose them</source>
+        <translation>
+            <numerusform>버리고 종료</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,21 @@ AgentController::AgentController(Browser *browser, AgentParts model, ScanStore *
 
 AgentController::~AgentController() = default;
 
+QString AgentController::unreachable()
+{
+    if (!m_server)
+        return m_error;
+    if (m_server->controlFileError().isEmpty() || m_server->writeControlFile().isEmpty())
+        return QString();
+    const QString path = m_server->controlFile().path();
+    if (m_server->controlFileOnFullDisk())
+        return tr("An agent cannot connect to this window: its control file %1 could not be written because the "
+                  "disk it is on is full. Free some space on that disk, then open this again.")
+            .arg(path);
+    return tr("An agent cannot connect to this window: its control file %1 could not be written (%2).")
+        .arg(path, m_server->controlFileError());
+}
+
 namespace {
 
 QJsonObject success(const QJsonValue &result)

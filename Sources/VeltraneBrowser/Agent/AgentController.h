@@ -48,6 +48,9 @@ public:
 
     LocalServer *server() const { return m_server; }
     QString error() const { return m_error; }
+    // Why no agent can reach this window, in the owner's words; empty when one can. A control
+    // file that could not be written is tried again first (space may have been freed meanwhile).
+    QString unreachable();
 
     // The request handler: a whole body in, the reply object out. Never throws.
     static QCoro::Task<QJsonObject> reply(QPointer<AgentController> controller, QJsonObject body);

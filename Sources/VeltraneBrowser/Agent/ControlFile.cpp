@@ -50,12 +50,12 @@ QString ControlFile::prepareFolder() const
     return fd.get() < 0 ? why : QString();
 }
 
-QString ControlFile::write(quint16 port, const QString &token, qint64 pid) const
+QString ControlFile::write(quint16 port, const QString &token, qint64 pid, int *error) const
 {
     const QJsonObject object{{QStringLiteral("port"), int(port)},
                              {QStringLiteral("token"), token},
                              {QStringLiteral("pid"), pid}};
-    return DataFolder::write(path(), QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return DataFolder::write(path(), QJsonDocument(object).toJson(QJsonDocument::Compact), error);
 }
 
 std::optional<QJsonObject> ControlFile::read() const

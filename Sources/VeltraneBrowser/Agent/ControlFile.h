@@ -26,8 +26,9 @@ public:
     // Makes the folder when missing and checks it as DataFolder::open() does. Empty when it is
     // fit, else why not.
     QString prepareFolder() const;
-    // Writes the file; empty on success, else why not (the previous file then stays).
-    QString write(quint16 port, const QString &token, qint64 pid) const;
+    // Writes the file; empty on success, else why not (the previous file then stays), with the
+    // system's error number in `error` when given.
+    QString write(quint16 port, const QString &token, qint64 pid, int *error = nullptr) const;
     // Removes the file when its "token" is this token; anything else leaves it as it is.
     bool removeIfOwned(const QString &token) const;
     // The file's object; none when it is missing, a link, too large or not a JSON object.

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QUuid>
 
+#include <cerrno>
+
 LocalServer::LocalServer(Handler handler, ControlFile file, QObject *parent)
     : QObject(parent)
     , m_handler(std::make_shared<const Handler>(std::move(handler)))
@@ -33,9 +35,19 @@ void LocalServer::start()
         throw BrowserError(unfit);
     if (!m_listener->listen(QHostAddress::LocalHost, 0))
         throw BrowserError(m_listener->errorString());
-    const QString notWritten = m_file.write(port(), m_token, QCoreApplication::applicationPid());
+    const QString notWritten = writeControlFile();
     if (!notWritten.isEmpty())
         qWarning("The agent control file %s was not written: %s", qPrintable(m_file.path()), qPrintable(notWritten));
+}
+
+QString LocalServer::writeControlFile()
+{
+    if (m_stopped || !m_listener->isListening())
+        return m_fileError;
+    int error = 0;
+    m_fileError = m_file.write(port(), m_token, QCoreApplication::applicationPid(), &error);
+    m_fileDiskFull = !m_fileError.isEmpty() && (error == ENOSPC || error == EDQUOT);
+    return m_fileError;
 }
 
 void LocalServer::stop()

@@ -56,9 +56,15 @@ public:
     ~LocalServer() override;
 
     // Checks the data folder, listens and writes the control file. Throws BrowserError when the
-    // folder is unfit or nothing can listen; a control file that cannot be written is only
-    // logged (the agent then finds no running application).
+    // folder is unfit or nothing can listen; a control file that cannot be written is logged and
+    // kept in controlFileError() (the agent then finds no running application).
     void start();
+    // Writes the control file again after it could not be; empty once it is written.
+    QString writeControlFile();
+    // Why the control file is not written; empty once it is.
+    QString controlFileError() const { return m_fileError; }
+    // Whether it is not written because the disk it goes on is full.
+    bool controlFileOnFullDisk() const { return m_fileDiskFull; }
     // Stops listening and removes the control file if it still holds this run's token. Requests
     // already accepted are still answered.
     void stop();
@@ -102,6 +108,8 @@ private:
     std::shared_ptr<const Handler> m_handler;
     ControlFile m_file;
     QString m_token;
+    QString m_fileError;
+    bool m_fileDiskFull = false;
     ControlListener *m_listener;
     // Oldest first.
     QList<ControlConnection *> m_open;

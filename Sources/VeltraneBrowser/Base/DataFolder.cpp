@@ -141,28 +141,38 @@ bool DataFolder::isLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-QString DataFolder::write(const QString &path, const QByteArray &bytes)
+QString DataFolder::write(const QString &path, const QByteArray &bytes, int *error)
 {
     const QFileInfo target(path);
     QString why;
+    // Taken at once: the clean-up may change errno.
+    const auto failure = [&] {
+        const int code = errno;
+        if (error)
+            *error = code;
+        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
+    };
     Fd dir(open(target.absolutePath(), &why));
-    if (dir.get() < 0)
+    if (dir.get() < 0) {
+        if (error)
+            *error = errno;
         return why;
+    }
     const QByteArray name = QFile::encodeName(target.fileName());
     const QByteArray temporary = name + '.' + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
     Fd file(::openat(dir.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.get() < 0)
-        return QStringLiteral("%1: %2").arg(path, lastError());
+        return failure();
     // The mode given to open is narrowed by the umask only; make it exact.
     const bool written = ::fchmod(file.get(), 0600) == 0 && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
     if (!written || ::close(file.release()) != 0) {
-        why = QStringLiteral("%1: %2").arg(path, lastError());
+        why = failure();
         ::unlinkat(dir.get(), temporary.constData(), 0);
         return why;
     }
     // A rename replaces whatever has the name, a link too, and never writes where it leads.
     if (::renameat(dir.get(), temporary.constData(), dir.get(), name.constData()) != 0) {
-        why = QStringLiteral("%1: %2").arg(path, lastError());
+        why = failure();
         ::unlinkat(dir.get(), temporary.constData(), 0);
         return why;
     }

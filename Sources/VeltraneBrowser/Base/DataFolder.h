@@ -30,8 +30,9 @@ public:
     static bool isLink(const QString &path);
 
     // Writes `bytes` as the file `path` in a fit folder (see open()). A link at `path` is replaced,
-    // never written through. Empty on success, else why not; the previous file then stays.
-    static QString write(const QString &path, const QByteArray &bytes);
+    // never written through. Empty on success, else why not (and the system's error number in
+    // `error`, when given); the previous file then stays.
+    static QString write(const QString &path, const QByteArray &bytes, int *error = nullptr);
     // Reads the file `path` whole, refusing a link and anything larger than `limit` bytes.
     static std::optional<QByteArray> read(const QString &path, qint64 limit, QString *why);
     // Moves the file or link at `path` to `path + suffix`, or to that name with "-2", "-3"... when it

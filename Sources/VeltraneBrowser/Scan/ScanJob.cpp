@@ -16,6 +16,8 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <utility>
+
 namespace {
 
 // Thrown when Stop gave up waiting for the page.
@@ -418,7 +420,7 @@ QCoro::Task<bool> ScanJob::compare()
     auto reading = std::make_shared<Landing<Recalled>>();
     landInto(settled(m_storeThread->run<Recalled>(recall)), reading, m_alive);
     const bool present = co_await waitForHistory(reading);
-    m_shownWhileWaiting.reset();
+    const std::optional<UnsavedCheck::Check> shown = std::exchange(m_shownWhileWaiting, std::nullopt);
     if (!present)
         co_return false;
     Recalled recalled;
@@ -429,6 +431,12 @@ QCoro::Task<bool> ScanJob::compare()
         // new ones, and the scan is shown but not recorded.
         m_unrecordable = tr("The history could not be read because the disk it is on is full, so this scan was not "
                             "saved. Free some space on that disk, then scan again.");
+        // Only the panel keeps what was read, as under a lock; a full disk found before the
+        // check came here never made it wait.
+        if (shown) {
+            m_unsaved.set(*shown);
+            m_showsUnsaved = true;
+        }
     } else {
         fail(std::make_exception_ptr(HistoryAbandoned()));
         co_return false;
@@ -532,7 +540,7 @@ QCoro::Task<bool> ScanJob::store()
     // The final verdicts are what shows until the history took them.
     m_shownWhileWaiting.reset();
     if (m_showsUnsaved)
-        m_unsaved.set({*m_key, m_review.comments(), m_now});
+        m_unsaved.set({*m_key, m_review.comments(), m_now, m_unrecordable});
 
     std::optional<ChannelPost> row;
     for (const ChannelPost &p : m_hooks.posts()) {
@@ -608,7 +616,7 @@ QCoro::Task<void> ScanJob::report()
             m_unsaved.clear();
         if (written.held) {
             // The history holds none of it until the held record is made: what was read stays in view.
-            m_unsaved.set({*m_key, m_review.comments(), m_now, true});
+            m_unsaved.set({.post = *m_key, .comments = m_review.comments(), .at = m_now, .held = true});
             m_report.noteHeld(m_history.heldReason());
         } else {
             m_report.noteStored(written.stored, written.error);

@@ -23,7 +23,10 @@ public:
     struct Check {
         ScanStore::PostKey post;
         QList<Comment> comments;
-        QDateTime at;        // when the check read them
+        QDateTime at;   // when the check read them
+        // Why the history will never take them (the check ended unrecorded, as on a full disk);
+        // empty while it may. Closing the window loses such a check.
+        QString lost;
         bool held = false;   // its record waits among the writes held for the history
         bool operator==(const Check &) const = default;
     };

@@ -141,7 +141,7 @@ QString AgentSetupView::note()
     return tr("Deleting is always confirmed in the app.");
 }
 
-AgentSetupView::AgentSetupView(QWidget *parent, Qt::WindowFlags flags)
+AgentSetupView::AgentSetupView(QWidget *parent, Qt::WindowFlags flags, const QString &problem)
     : Popover(parent, flags)
     , m_config(currentConfig())
 {
@@ -161,6 +161,12 @@ AgentSetupView::AgentSetupView(QWidget *parent, Qt::WindowFlags flags)
     for (QLabel *label : {titleLabel, explanationLabel, noteLabel})
         label->setWordWrap(true);
     layout->addWidget(titleLabel);
+    if (!problem.isEmpty()) {
+        m_problem = PlainText::label(problem, 12, Design::warn(), QFont::DemiBold);
+        m_problem->setObjectName(QStringLiteral("problem"));
+        m_problem->setWordWrap(true);
+        layout->addWidget(m_problem);
+    }
     layout->addWidget(explanationLabel);
     // The whole configuration, wrapped where a line is longer than the box (a long path breaks
     // anywhere), selectable, never cut.
@@ -203,6 +209,11 @@ void AgentSetupView::fitBox()
     for (const QString &line : m_config.split(u'\n'))
         lines += std::max(1, int(std::ceil(fm.horizontalAdvance(line) / room)));
     m_box->setFixedHeight(int(lines * fm.lineSpacing() + 2 * margin + 2 * 8 + 6));
+}
+
+QString AgentSetupView::shownProblem() const
+{
+    return m_problem ? m_problem->text() : QString();
 }
 
 bool AgentSetupView::configShownWhole() const

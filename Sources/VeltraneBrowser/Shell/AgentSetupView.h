@@ -3,6 +3,8 @@
 // starts the bridge program veltrane-agent (installed beside this program) for this very instance
 // (its data folder and language in the bridge's environment), shown whole, and a button that
 // copies it. The application never starts the bridge itself; the client does, with the argument "mcp".
+// When no agent can reach this window (its control file could not be written), the card says so
+// and why above the configuration.
 
 #include "Theme/Popover.h"
 
@@ -10,6 +12,7 @@
 #include <utility>
 
 class QClipboard;
+class QLabel;
 class QPlainTextEdit;
 class WorkspaceButton;
 
@@ -35,9 +38,14 @@ public:
     static QString explanation();
     static QString note();
 
-    explicit AgentSetupView(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::Popup);
+    // `problem`: why no agent can reach this window now, shown above the configuration; none
+    // when one can.
+    explicit AgentSetupView(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::Popup,
+                            const QString &problem = QString());
 
     CopyState copyState() const { return m_state; }
+    // The problem the card shows; empty when it shows none.
+    QString shownProblem() const;
     QString shownConfig() const { return m_config; }
     // Whether the box shows the whole configuration, with nothing to scroll to.
     bool configShownWhole() const;
@@ -53,6 +61,7 @@ private:
 
     QString m_config;
     QPlainTextEdit *m_box;
+    QLabel *m_problem = nullptr;
     CopyState m_state = CopyState::ready;
     WorkspaceButton *m_button;
 };

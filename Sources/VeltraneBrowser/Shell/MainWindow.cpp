@@ -1,6 +1,7 @@
 #include "Shell/MainWindow.h"
 
 #include "Base/AppSettings.h"
+#include "Scan/ScanActivity.h"
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
 #include "Shell/ModalFocus.h"
@@ -72,6 +73,26 @@ Alerts::Question MainWindow::heldQuestion(qsizetype held, const QString &why)
             1};
 }
 
+const UnsavedCheck::Check *MainWindow::lostCheck() const
+{
+    SpamModel *spam = m_state ? m_state->spam() : nullptr;
+    const std::optional<UnsavedCheck::Check> *check = spam ? &spam->unsavedCheck().check() : nullptr;
+    return check && *check && !(*check)->lost.isEmpty() ? &**check : nullptr;
+}
+
+Alerts::Question MainWindow::lostQuestion(const UnsavedCheck::Check &check)
+{
+    const int count = int(std::min<qsizetype>(check.comments.size(), std::numeric_limits<int>::max()));
+    return {tr("The last check is not saved"),
+            tr("The %n comment(s) the last check read, %1 of them flagged, are not saved to the history and are lost "
+               "if you quit now.",
+               "", count)
+                    .arg(ScanActivity::spamCount(check.comments))
+                + QStringLiteral("\n\n") + check.lost,
+            {tr("Stay"), tr("Quit and lose them", "", count)},
+            1};
+}
+
 QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
 {
     m_asking = true;
@@ -79,10 +100,18 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
     QString why = spam->store()->checkWaitReason();
     if (why.isEmpty() && spam->store()->health()->sound())
         why = tr("Another program keeps the history file %1 locked.").arg(spam->store()->path());
+    Alerts::Question question = heldQuestion(count, why);
+    // A check the history will never take is lost whatever happens to the held changes.
+    if (const UnsavedCheck::Check *lost = lostCheck()) {
+        const Alerts::Question losing = lostQuestion(*lost);
+        question = count > 0 ? Alerts::Question{question.title, question.text + QStringLiteral("\n\n") + losing.text,
+                                                question.buttons, question.destructive}
+                             : losing;
+    }
     Alerts *alerts = Alerts::shared();
     QPointer<MainWindow> self(this);
-    // Without a way to ask, nothing is lost either way: the changes are kept.
-    const int answer = alerts->canAsk() ? co_await alerts->ask(heldQuestion(count, why)) : 1;
+    // Without a way to ask, the held changes are kept; a lost check is said on stderr as the window goes.
+    const int answer = alerts->canAsk() ? co_await alerts->ask(question) : 1;
     if (!self)
         co_return;
     m_asking = false;
@@ -91,6 +120,8 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
         close();
         co_return;
     }
+    if (count == 0)   // stays open with the check in view
+        co_return;
     if (held() == 0) {   // saved while the question was open
         close();
         co_return;
@@ -133,12 +164,15 @@ void MainWindow::saveFrame()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_quitKeeping && (m_asking || held() > 0)) {
+    if (!m_quitKeeping && (m_asking || held() > 0 || lostCheck())) {
         event->ignore();
         if (!m_asking)
             askAboutHeld(held());
         return;
     }
+    if (const UnsavedCheck::Check *lost = lostCheck())
+        qWarning("The %lld comments the last check read of %s are lost: %s", qlonglong(lost->comments.size()),
+                 qPrintable(lost->post.url), qPrintable(lost->lost));
     saveFrame();
     event->accept();
 }

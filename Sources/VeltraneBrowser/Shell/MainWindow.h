@@ -3,9 +3,11 @@
 // kept from the last run, never smaller than 1200 x 720 (or the screen). Closing it ends the run;
 // while changes wait for the history (its file is checked, or another program keeps it locked)
 // the owner is asked first: wait, and the window closes once they are saved, or quit and keep
-// them beside the history for the next start.
+// them beside the history for the next start. A check shown but never to be saved (its history
+// on a full disk) is counted in that question, or asked about alone: stay, or quit and lose it.
 
 #include "Base/Alerts.h"
+#include "Scan/UnsavedCheck.h"
 
 #include <QMainWindow>
 #include <QCoro/QCoroTask>
@@ -39,6 +41,9 @@ public:
     // The question put when the window is closed while `held` changes wait for the history
     // (`why`: the history's own words on why, if any); the first answer waits.
     static Alerts::Question heldQuestion(qsizetype held, const QString &why);
+    // The question put when closing loses a check the history will never take (its comments
+    // counted, flagged among them, and why); the first answer stays.
+    static Alerts::Question lostQuestion(const UnsavedCheck::Check &check);
 
 protected:
     void closeEvent(QCloseEvent *) override;
@@ -48,6 +53,8 @@ private:
     QCoro::Task<void> askAboutHeld(qsizetype held);
     // The writes waiting for the history; 0 without a history's thread.
     qsizetype held() const;
+    // The check in view that the history will never take, if any.
+    const UnsavedCheck::Check *lostCheck() const;
 
     AppState *m_state;
     AppSettings *m_settings;

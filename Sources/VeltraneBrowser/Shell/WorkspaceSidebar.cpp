@@ -234,7 +234,7 @@ void WorkspaceSidebar::toggleAgent()
     }
     // A new view every time it opens: its copy state starts again.
     delete m_agent;
-    m_agent = new AgentSetupView(this);
+    m_agent = new AgentSetupView(this, Qt::Popup, agentProblem ? agentProblem() : QString());
     m_agent->setAttribute(Qt::WA_DeleteOnClose);
     m_agent->adjustSize();
     // Beside its button, but above the post list under the browser, so that the tiles stay in view.

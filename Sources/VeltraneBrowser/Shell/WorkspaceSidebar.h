@@ -36,6 +36,8 @@ public:
     std::function<void()> openAccount;
     // The spam model's working flag for the site list.
     std::function<bool()> working;
+    // Why no agent can reach this window, asked each time the agent card opens; empty when one can.
+    std::function<QString()> agentProblem;
 
     // True while the model works or a site sign-out removes data: the top group and the footer
     // take no input.

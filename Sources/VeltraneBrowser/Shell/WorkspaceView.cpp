@@ -1,5 +1,6 @@
 #include "Shell/WorkspaceView.h"
 
+#include "Agent/AgentController.h"
 #include "Base/AppSettings.h"
 #include "Base/ImageStore.h"
 #include "Browser/AccountSession.h"
@@ -183,6 +184,9 @@ void WorkspaceView::buildSidebar(Browser *browser, SpamModel *model)
 {
     m_sidebar = new WorkspaceSidebar(browser, model->account(), this);
     m_sidebar->working = [weakModel = QPointer<SpamModel>(model)] { return weakModel && weakModel->jobs().working(); };
+    m_sidebar->agentProblem = [state = QPointer<AppState>(m_state)] {
+        return state && state->agent() ? state->agent()->unreachable() : QString();
+    };
     // One settings window at a time; it also opens on the account tab at the model's request.
     m_settingsOpener = new SettingsOpener(ViewParts::settings(*model), this);
     connect(model, &SpamModel::accountRequestChanged, m_settingsOpener,
