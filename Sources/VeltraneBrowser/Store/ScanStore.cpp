@@ -4,6 +4,7 @@
 // ScanStoreExpiry.cpp's and the upgrade of an older version's file ScanStoreUpgrade.cpp's.
 #include "Store/ScanStore.h"
 #include "Store/HistoryConnections.h"
+#include "Store/HistoryFiles.h"
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStoreSql.h"
 #include "Store/WriteTurn.h"
@@ -38,149 +39,6 @@ const QString memoryPath = QStringLiteral(":memory:");
 // The user_version migrate() brings a file to. A file of a higher one was made by a newer copy of
 // the application, whose schema this one does not know: it is never changed.
 constexpr qint64 kSchemaVersion = 6;
-
-// The files SQLite keeps beside the history file.
-const char *const sideFiles[] = {"-journal", "-wal", "-shm"};
-
-// The first 100 bytes of a plain file (its header) and its size, read without following a link
-// and without waiting on anything that is not a file (a pipe in its place).
-struct Head {
-    QByteArray bytes;
-    qint64 size = 0;
-};
-
-std::optional<Head> readHead(const QString &path)
-{
-    Fd file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info { };
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    Head head;
-    head.size = info.st_size;
-    head.bytes.resize(100);
-    const ssize_t n = ::pread(file.get(), head.bytes.data(), 100, 0);
-    head.bytes.resize(n > 0 ? qsizetype(n) : 0);
-    if (head.bytes.size() < 100 || !head.bytes.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return std::nullopt;
-    return head;
-}
-
-// Whether the file's header promises more pages than the file holds. Only trusted when
-// no journal or WAL is waiting to be replayed, since those may legitimately complete it.
-bool looksTruncated(const QString &path)
-{
-    for (const char *suffix : {"-wal", "-journal"}) {
-        const QFileInfo side(path + QLatin1String(suffix));
-        if (side.exists() && side.size() > 0)
-            return false;
-    }
-    const std::optional<Head> head = readHead(path);
-    if (!head)
-        return false;
-    const auto *bytes = reinterpret_cast<const uchar *>(head->bytes.constData());
-    qint64 pageSize = qFromBigEndian<quint16>(bytes + 16);
-    if (pageSize == 1)
-        pageSize = 65536;
-    const quint32 changeCounter = qFromBigEndian<quint32>(bytes + 24);
-    const quint32 pages = qFromBigEndian<quint32>(bytes + 28);
-    const quint32 validFor = qFromBigEndian<quint32>(bytes + 92);
-    if (pages == 0 || changeCounter != validFor)
-        return false;
-    return head->size < pageSize * qint64(pages);
-}
-
-// The user_version the file's header holds, read without SQLite: opening a file in write-ahead
-// mode, even to read it, makes its -wal and -shm files, and a newer file is never changed.
-std::optional<qint64> headerVersion(const QString &path)
-{
-    const std::optional<Head> head = readHead(path);
-    if (!head)
-        return std::nullopt;
-    return qint64(qFromBigEndian<qint32>(reinterpret_cast<const uchar *>(head->bytes.constData()) + 60));
-}
-
-// What lstat() finds at a path: nothing, a link, a plain file or something else (a pipe, a folder).
-enum class Entry { nothing, link, file, other };
-
-Entry lookAt(const QString &path, qint64 *size = nullptr)
-{
-    struct stat info { };
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return errno == ENOENT ? Entry::nothing : Entry::other;
-    if (size)
-        *size = info.st_size;
-    if (S_ISLNK(info.st_mode))
-        return Entry::link;
-    return S_ISREG(info.st_mode) ? Entry::file : Entry::other;
-}
-
-// The history holds the owner's comments: its file, and so the log and index SQLite makes with the
-// file's mode, are the owner's alone. A missing file is made so; an existing one is narrowed by
-// its name: a descriptor of it closed here would drop the locks this process's connections hold.
-void keepPrivate(const QString &path, bool create)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info { };
-    if (::lstat(name.constData(), &info) != 0) {
-        if (errno == ENOENT && create)
-            const Fd made(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        return;
-    }
-    if (S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
-        ::chmod(name.constData(), info.st_mode & 0700);
-}
-
-void keepLogAsideOfMissingFile(const QString &path);
-
-// A write-ahead log beside a file that is gone or empty belongs to another history (one the
-// owner moved away, damaged, without its log): replayed into a new file it would damage it. It
-// is kept aside under a name of its own, with its index, rather than removed.
-void keepOrphanedLogAside(const QString &path)
-{
-    // While this process has the file open, the log beside it is that connection's own.
-    HistoryConnections::whileUnopened(path, [&] { keepLogAsideOfMissingFile(path); });
-}
-
-void keepLogAsideOfMissingFile(const QString &path)
-{
-    const QFileInfo log(path + QStringLiteral("-wal"));
-    if (!log.exists() && !log.isSymLink())
-        return;
-    // Anything but a file or a link there or in the file's place is left for the open to refuse.
-    const QString index = path + QStringLiteral("-shm");
-    if (lookAt(log.filePath()) == Entry::other || lookAt(path) == Entry::other || lookAt(index) == Entry::other)
-        return;
-    const QFileInfo file(path);
-    if (file.exists() && file.size() > 0)
-        return;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = path + QStringLiteral("-wal.orphaned-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = path + QStringLiteral("-wal.orphaned-") + stamp + u'-' + QString::number(n);
-    if (QFile::rename(log.filePath(), aside)) {
-        qWarning("a history log without its file was kept aside as %s", qPrintable(aside));
-        QFile::remove(index);   // the log's index only; rebuilt from the file
-    }
-}
-
-// Creates the missing folders of `dir` one by one, each readable by the owner only.
-void makeFolders(const QString &dir)
-{
-    QStringList missing;
-    QString path = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-    while (!QFileInfo::exists(path)) {
-        missing.prepend(path);
-        const QString parent = QFileInfo(path).absolutePath();
-        if (parent == path)
-            break;
-        path = parent;
-    }
-    for (const QString &folder : missing) {
-        if (!QDir().mkdir(folder))
-            return;
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-}
 
 // Every local time the store reads back asks the C library for the zone's rules, and with TZ unset
 // glibc looks at /etc/localtime again on each of those calls (a file system call per time, most of
@@ -364,7 +222,9 @@ void ScanStore::close()
         // A file found unfit keeps what was beside it, and only that.
         qint64 logSize = 0;
         const bool ownEmptyLog = !m_health->logBefore()
-            && lookAt(m_path + QLatin1String(sideFiles[1]), &logSize) == Entry::file && logSize == 0;
+            && HistoryFiles::lookAt(m_path + QLatin1String(HistoryFiles::sideFiles[1]), &logSize)
+                == HistoryFiles::Entry::file
+            && logSize == 0;
         const bool failed = m_health->failed();
         if (m_health->sound() || (!failed && ownEmptyLog))
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -529,15 +389,15 @@ bool ScanStore::openBesideCheck()
 // would wait for good on a pipe: each must be a plain file of its own (placesFit()).
 QStringList ScanStore::placeNames() const
 {
-    return {m_path, m_path + QLatin1String(sideFiles[0]), m_path + QLatin1String(sideFiles[1]),
-            m_path + QLatin1String(sideFiles[2])};
+    return {m_path, m_path + QLatin1String(HistoryFiles::sideFiles[0]),
+            m_path + QLatin1String(HistoryFiles::sideFiles[1]), m_path + QLatin1String(HistoryFiles::sideFiles[2])};
 }
 
 // A writer's folder, made when missing, and no log of another history beside its file.
 void ScanStore::makePlace()
 {
-    makeFolders(QFileInfo(m_path).absolutePath());
-    keepOrphanedLogAside(m_path);
+    HistoryFiles::makeFolders(QFileInfo(m_path).absolutePath());
+    HistoryFiles::keepOrphanedLogAside(m_path);
 }
 
 bool ScanStore::checkLogFirst(const QStringList &names)
@@ -547,20 +407,20 @@ bool ScanStore::checkLogFirst(const QStringList &names)
     // first through a connection that leaves both as they are.
     if (m_health->sound() || !(m_health->logBefore() || m_health->indexBefore()))
         return false;
-    m_health->planCheck(lookAt(names[3]) == Entry::file, kSchemaVersion, newerText(m_path));
+    m_health->planCheck(HistoryFiles::lookAt(names[3]) == HistoryFiles::Entry::file, kSchemaVersion, newerText(m_path));
     return true;
 }
 
 bool ScanStore::headerFits()
 {
-    // The header is read without SQLite (see headerVersion()), and so only before this process
+    // The header is read without SQLite (see HistoryFiles::headerVersion()), and so only before this process
     // has a connection to the file: one that has was checked when it opened.
     bool newer = false;
     bool truncated = false;
     HistoryConnections::whileUnopened(m_path, [&] {
-        const std::optional<qint64> version = headerVersion(m_path);
+        const std::optional<qint64> version = HistoryFiles::headerVersion(m_path);
         newer = version && *version > kSchemaVersion;
-        truncated = !newer && looksTruncated(m_path);
+        truncated = !newer && HistoryFiles::looksTruncated(m_path);
     });
     if (newer) {
         fail(newerText(m_path));
@@ -610,15 +470,15 @@ bool ScanStore::placesFit(const QStringList &names, bool reader, bool &fresh)
 {
     qint64 size = 0;
     for (const QString &name : names) {
-        const Entry found = lookAt(name, name == m_path ? &size : nullptr);
-        if (found == Entry::link) {
+        const HistoryFiles::Entry found = HistoryFiles::lookAt(name, name == m_path ? &size : nullptr);
+        if (found == HistoryFiles::Entry::link) {
             fail(tr("The history file or one beside it is a link (%1 leads to %2), and history is kept only in "
                     "files of its own, so history is off and nothing is saved this run. Remove the link, then "
                     "start the application again.")
                      .arg(name, QFileInfo(name).symLinkTarget()));
             return false;
         }
-        if (found == Entry::other) {
+        if (found == HistoryFiles::Entry::other) {
             fail(tr("The history file or one beside it is not a plain file (%1), so it is left as it is and "
                     "history is off and nothing is saved this run. Move it elsewhere, then start the application "
                     "again.")
@@ -626,12 +486,13 @@ bool ScanStore::placesFit(const QStringList &names, bool reader, bool &fresh)
             return false;
         }
         if (name == m_path)
-            fresh = found == Entry::nothing || size == 0;
+            fresh = found == HistoryFiles::Entry::nothing || size == 0;
     }
-    m_health->noteSides(lookAt(names[2]) != Entry::nothing, lookAt(names[3]) != Entry::nothing);
+    m_health->noteSides(HistoryFiles::lookAt(names[2]) != HistoryFiles::Entry::nothing,
+                        HistoryFiles::lookAt(names[3]) != HistoryFiles::Entry::nothing);
     if (!reader) {
         for (const QString &name : names)
-            keepPrivate(name, name == m_path);
+            HistoryFiles::keepPrivate(name, name == m_path);
     }
     return true;
 }
@@ -719,7 +580,7 @@ bool ScanStore::prepare(bool create, bool memory)
 bool ScanStore::isNewHistory(const QString &path)
 {
     // An empty file left with its rollback journal is opened the usual way, which replays it.
-    const QFileInfo journal(path + QLatin1String(sideFiles[0]));
+    const QFileInfo journal(path + QLatin1String(HistoryFiles::sideFiles[0]));
     return QFileInfo(path).size() == 0 && !(journal.exists() && journal.size() > 0);
 }
 
