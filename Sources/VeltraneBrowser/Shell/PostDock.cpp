@@ -242,6 +242,8 @@ void PostDock::followParts()
     }
     if (m_browser) {
         connect(m_browser, &Browser::addressChanged, this, &PostDock::addressChanged);
+        // The address stays when its load fails, and that page is then no post to list.
+        connect(m_browser, &Browser::errorChanged, this, &PostDock::addressChanged);
         // A page whose title came after its address was listed under its address: named once the
         // title comes, also while the page's own check runs (it may wait long for the history);
         // only a queue keeps the list as it is.
