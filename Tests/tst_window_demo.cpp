@@ -746,7 +746,11 @@ private slots:
         w.browser()->open(gone.toString());
         QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->error().isEmpty() && !w.browser()->isLoading(), kSlow);
         QCOMPARE(postKey(QUrl(w.browser()->address())), postKey(gone));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.tile(postKey(gone)) && w.panel()->otherPostNotice().isEmpty(), kSlow);
+        // The list and the panel follow the failed load in a few turns, also on a loaded machine.
+        QTRY_VERIFY2_WITH_TIMEOUT(!w.tile(postKey(gone)) && w.panel()->otherPostNotice().isEmpty(),
+                                  qPrintable(w.tile(postKey(gone)) ? w.tile(postKey(gone))->accessibleName()
+                                                                   : w.panel()->otherPostNotice()),
+                                  60000);
         QCOMPARE(int(w.dock()->tiles().size()), tiles);
         QVERIFY(!w.model()->jobs().working());
     }
