@@ -2,9 +2,13 @@
 // before the start: a check of the open post shows what it read and flagged at once, without
 // waiting for the history; Stop keeps that in view, and what it shows can be deleted, confirmed by
 // the owner; once the lock is let go the history takes the check whole, each comment once, and
-// every deletion, and the panel shows them from there.
+// every deletion, and the panel shows them from there. A post opened by a link is named by its
+// title while its check waits, and a Stop there reads as a Stop does elsewhere.
+#include "DemoWindow.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
+#include "LanguageScope.h"
+#include "PageTools.h"
 #include "LockingProgram.h"
 #include "ShownWindow.h"
 #include "StoreTestData.h"
@@ -39,7 +43,7 @@ constexpr int kSlow = 240000;
 // What the panel shows follows what the window has in a few turns, also on a loaded machine.
 constexpr int kShown = 60000;
 
-using Window = ShownWindow;
+using Window = DemoWindow;
 
 // The comment rows the panel's list shows of a post.
 int listedComments(SpamPanel *panel, const QString &post)
@@ -58,6 +62,22 @@ void clickTab(SpamPanel *panel, PanelTab tab)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->buttonRect(tab).center().toPoint());
 }
 
+// What the panel's list names a post in its heading; empty while it has none.
+QString headingOf(SpamPanel *panel, const QString &post)
+{
+    const int row = panel->listModel()->headingRow(post);
+    return row < 0 ? QString() : panel->listModel()->index(row).data(Qt::DisplayRole).toString();
+}
+
+// A link on the open page to `url`, followed as the owner's click follows it.
+void followLink(Browser *browser, const QUrl &url)
+{
+    evaluate(browser->currentTab()->page(),
+             QStringLiteral("(() => { const a = document.createElement('a'); a.href = '%1'; "
+                            "document.body.appendChild(a); a.click(); return true; })()")
+                 .arg(url.toString()));
+}
+
 }   // namespace
 
 class LockedPanelTest : public QObject {
@@ -71,7 +91,7 @@ class LockedPanelTest : public QObject {
     struct Post {
         QString video, key;
     };
-    Post opened(bool asPosted = false)
+    Post opened(bool asPosted = false, bool startThere = true)
     {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const QList<YtComment> mixed =
@@ -80,7 +100,7 @@ class LockedPanelTest : public QObject {
         m_yt->addVideo({id, QStringLiteral("Locked %1").arg(m_videos), false, false,
                         asPosted ? mixed : YouTubeFixture::bulk(20, quint32(300 + m_videos), now, mixed)});
         const QUrl url = YouTubeFixture::watchUrl(id);
-        qputenv("VT_START_URL", url.toString().toUtf8());
+        qputenv("VT_START_URL", startThere ? url.toString().toUtf8() : QByteArray("https://www.youtube.com/"));
         return {id, ScanStore::canonical(url.toString())->url};
     }
     QString openedPost(bool asPosted = false) { return opened(asPosted).key; }
@@ -135,7 +155,11 @@ private slots:
         QVERIFY(ScanStore(ScanStore::defaultPath()).isOpen());
     }
 
-    void cleanup() { qunsetenv("VT_START_URL"); }
+    void cleanup()
+    {
+        qunsetenv("VT_START_URL");
+        AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), true);
+    }
 
     // The check's comments and flagged count show in the panel while the history is locked; once
     // it is let go the history takes each of them once, and the panel shows them from there.
@@ -262,6 +286,66 @@ private slots:
             QVERIFY2(recorded.contains(r.id), qPrintable(r.id));
         QVERIFY(recorded.contains(gone));
         QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::deleted), int(recorded.size()), kShown);
+    }
+
+    // A post opened by a link from the site's home page, whose check on open waits for the locked
+    // history: its tile and its heading in the panel carry its title, not its address.
+    void linkedPostIsNamedByItsTitle()
+    {
+        const Post post = opened(false, false);
+        const QString title = QStringLiteral("Locked %1").arg(m_videos);
+        LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading() && !w.browser()->address().isEmpty(), kSlow);
+        followLink(w.browser(), YouTubeFixture::watchUrl(post.video));
+        QVERIFY(checkWaits(w));
+        QTRY_VERIFY_WITH_TIMEOUT(w.tile(post.key), kShown);
+        QTRY_COMPARE_WITH_TIMEOUT(w.tile(post.key)->accessibleName(), title, kShown);
+        QTRY_COMPARE_WITH_TIMEOUT(headingOf(w.panel(), post.key), title, kShown);
+        QVERIFY(w.model()->jobs().scanning());
+    }
+
+    // "Check 1 for spam" of a post whose check waits for the locked history, then Stop: its tile
+    // says "Stopped", as a Stop that ends a check elsewhere does, with why nothing was saved;
+    // never that the check failed.
+    void stopUnderTheLockReadsStopped_data()
+    {
+        QTest::addColumn<bool>("korean");
+        QTest::addColumn<QString>("stopped");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("English") << false << QStringLiteral("Stopped") << QStringLiteral("Scan failed");
+        QTest::newRow("Korean") << true << QStringLiteral("중지됨") << QStringLiteral("검사 실패");
+    }
+
+    void stopUnderTheLockReadsStopped()
+    {
+        QFETCH(bool, korean);
+        QFETCH(QString, stopped);
+        QFETCH(QString, failed);
+        LanguageScope language(korean);
+        AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), false);
+        const QString post = openedPost();
+        LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.tile(post), kSlow);
+        QVERIFY(w.checkOnly(post));
+        QVERIFY(checkWaits(w));
+        WorkspaceButton *stop = w.dock()->actionsArea()->stopButton();
+        QTRY_VERIFY_WITH_TIMEOUT(stop->isVisible() && stop->isEnabled(), kSlow);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
+
+        QTRY_VERIFY_WITH_TIMEOUT(w.tile(post), kShown);
+        PostTile *tile = w.tile(post);
+        const QString said = tile->accessibleDescription();
+        QVERIFY2(said.startsWith(stopped) && !said.contains(failed), qPrintable(said));
+        const QString why = ScanJob::tr("The scan was stopped while it waited for the history, so nothing of it "
+                                        "was saved. Please scan again once the history can be read.");
+        QVERIFY2(said.contains(why), qPrintable(said));
     }
 };
 

@@ -688,6 +688,73 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.panel()->partReadNotice(), said, kSlow);
     }
 
+    // An Instagram post reached by a link on a YouTube page while YouTube stays chosen: its check
+    // on open runs there, and the panel, still listing YouTube's results, says that this post was
+    // checked (by its title) and where its results are, not that it was never checked.
+    void linkToTheOtherSitesPostSaysOneThing()
+    {
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        emptyHistory();
+        const QString curry = postKey(YouTubeFixture::watchUrl("vDemoMixed1"));
+        const QUrl url = m_demo->instagramPosts().first();
+        const QString linked = postKey(url);
+        const QString caption = m_demo->instagram().post(url.path().section(u'/', 2, 2))->caption.section(u'\n', 0, 0);
+        Window w;
+        QVERIFY(w.signIn());
+        QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
+        QVERIFY(w.checkOnly(curry));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(curry)->post().scannedAt, kSlow);
+
+        evaluate(w.browser()->currentTab()->page(),
+                 QStringLiteral("(() => { const a = document.createElement('a'); a.href = '%1'; "
+                                "document.body.appendChild(a); a.click(); return true; })()")
+                     .arg(url.toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(postKey(QUrl(w.browser()->address())), linked, kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(w.model()->openPage().hasScanned() && !w.model()->jobs().working(), kSlow);
+        QCOMPARE(w.browser()->selectedSite(), LoginProvider(LoginProvider::youtube));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.panel()->otherPostNotice().isEmpty(), kSlow);
+        const QString notice = w.panel()->otherPostNotice();
+        const QString there = byLanguage(QStringLiteral("게시물은 검사했습니다. 결과는 왼쪽에서 Instagram 항목을 "
+                                                        "고르면 볼 수 있습니다. 아래 결과는 \"양파 카레 만들기"),
+                                         QStringLiteral("was checked; its results are listed when Instagram is "
+                                                        "chosen on the left. The results below are from \"양파 "
+                                                        "카레 만들기"));
+        QVERIFY2(notice.contains(there), qPrintable(notice));
+        QVERIFY2(notice.startsWith(QStringLiteral("\"") + caption.left(12)), qPrintable(notice));
+        QVERIFY2(!notice.contains(
+                     byLanguage(QStringLiteral("아직 검사하지 않았습니다"), QStringLiteral("hasn't been checked"))),
+                 qPrintable(notice));
+    }
+
+    // An address of a post that cannot load (the connection drops, as offline) is no post: no
+    // tile is made for it, and the panel does not offer to check it.
+    void addressThatCannotLoadIsNoPost()
+    {
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        emptyHistory();
+        const QString curry = postKey(YouTubeFixture::watchUrl("vDemoMixed1"));
+        m_demo->youtube().addVideo({QStringLiteral("vGoneAway01"), QStringLiteral("Gone away")});
+        m_demo->youtube().video(QStringLiteral("vGoneAway01"))->unreachable = true;
+        const QUrl gone = YouTubeFixture::watchUrl("vGoneAway01");
+        Window w;
+        QVERIFY(w.signIn());
+        QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
+        QVERIFY(w.checkOnly(curry));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(curry)->post().scannedAt, kSlow);
+        const int tiles = int(w.dock()->tiles().size());
+
+        w.browser()->open(gone.toString());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->error().isEmpty() && !w.browser()->isLoading(), kSlow);
+        QCOMPARE(postKey(QUrl(w.browser()->address())), postKey(gone));
+        // The list and the panel follow the failed load in a few turns, also on a loaded machine.
+        QTRY_VERIFY2_WITH_TIMEOUT(!w.tile(postKey(gone)) && w.panel()->otherPostNotice().isEmpty(),
+                                  qPrintable(w.tile(postKey(gone)) ? w.tile(postKey(gone))->accessibleName()
+                                                                   : w.panel()->otherPostNotice()),
+                                  60000);
+        QCOMPARE(int(w.dock()->tiles().size()), tiles);
+        QVERIFY(!w.model()->jobs().working());
+    }
+
     // Signing out in the menu's box (the site named, "Sign out" never the default) holds: the
     // stand-in hands its cookies back only to a browser that signs in again.
     void signOutHolds()

@@ -2832,6 +2832,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>No comments of &quot;%1&quot; are stored.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was checked; its results are listed when %2 is chosen on the left.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SpamPanelModel</name>

@@ -2776,6 +2776,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>No comments of &quot;%1&quot; are stored.</source>
         <translation>&quot;%1&quot;의 댓글은 저장된 것이 없습니다.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was checked; its results are listed when %2 is chosen on the left.</source>
+        <translation>&quot;%1&quot; 게시물은 검사했습니다. 결과는 왼쪽에서 %2 항목을 고르면 볼 수 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>SpamPanelModel</name>

@@ -650,6 +650,11 @@ void Browser::sync(bool invalidate, const QUrl &starting)
     const bool changed = newAddress != m_address;
     const bool moved = url != m_pageURL;
     const bool flipped = m_isLoading != view->isLoading();
+    // Taken before the address is told: whoever follows the address reads the title of the page
+    // now shown (a page without a title of its own yet shows its address there, which is no title).
+    const QString title = ownTitle(view);
+    const bool retitled = title != m_title;
+    m_title = title;
     if (invalidate || changed || moved) {
         m_pageID = QUuid::createUuid();
         if (invalidate || moved)
@@ -660,11 +665,8 @@ void Browser::sync(bool invalidate, const QUrl &starting)
             emit addressChanged();
         }
     }
-    const QString title = ownTitle(view);
-    if (title != m_title) {
-        m_title = title;
+    if (retitled)
         emit titleChanged();
-    }
     if (flipped) {
         m_isLoading = view->isLoading();
         emit isLoadingChanged();

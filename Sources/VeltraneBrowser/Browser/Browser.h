@@ -63,6 +63,8 @@ public:
     bool canGoBack() const { return m_canGoBack; }
     bool canGoForward() const { return m_canGoForward; }
     QString error() const { return m_error; }
+    // The shown address could not be loaded: the page keeps what it showed before, if anything.
+    bool loadFailed() const { return currentTab() && !currentTab()->errorURL.isEmpty(); }
     bool isMuted() const { return m_isMuted; }
     bool blocksAutoplay() const { return m_blocksAutoplay; }
 

@@ -1,6 +1,7 @@
 #include "Panel/ScanStage.h"
 
 #include "Panel/AIPercent.h"
+#include "Base/PartialRead.h"
 #include "Panel/PostHeading.h"
 #include "Theme/Avatar.h"
 #include "Theme/Design.h"
@@ -158,6 +159,8 @@ ScanStage::Mark ScanStage::queueMark(const ChannelPost &post)
     switch (post.state) {
     case ChannelPost::State::failed:
         return {tr("Scan failed"), true, Design::text(), false};
+    case ChannelPost::State::stopped:
+        return {PartialRead::mark(PartialRead::stoppedCode), true, Design::text(), false};
     case ChannelPost::State::done: {
         QString t = tr("%n comment(s)", nullptr, post.total);
         if (post.flagged > 0)

@@ -16,7 +16,8 @@ qint64 finished(const QList<ChannelPost> &posts)
 {
     qint64 count = 0;
     for (const ChannelPost &p : posts) {
-        if (p.state == ChannelPost::State::done || p.state == ChannelPost::State::failed)
+        if (p.state == ChannelPost::State::done || p.state == ChannelPost::State::failed
+            || p.state == ChannelPost::State::stopped)
             ++count;
     }
     return count;

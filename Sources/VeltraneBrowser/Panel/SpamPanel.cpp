@@ -15,6 +15,7 @@
 #include "Panel/SpamPanelModel.h"
 #include "Browser/Browser.h"
 #include "Panel/PostHeading.h"
+#include "Sites/LoginProvider.h"
 #include "Store/ScanStore.h"
 
 #include <QFrame>
@@ -52,8 +53,10 @@ SpamPanel::SpamPanel(const PanelParts &parts, PanelActions *actions, QWidget *pa
     connectView();
     if (actions)
         connect(actions, &PanelActions::focusedChanged, this, &SpamPanel::reveal);
-    if (parts.complete() && parts.browser)
+    if (parts.complete() && parts.browser) {
         connect(parts.browser, &Browser::addressChanged, this, &SpamPanel::syncNotice);
+        connect(parts.browser, &Browser::errorChanged, this, &SpamPanel::syncNotice);
+    }
     if (parts.complete())
         connect(parts.openPage, &OpenPage::scanActivityChanged, this, &SpamPanel::syncNotice);
     m_vm->load();
@@ -233,7 +236,8 @@ void SpamPanel::connectView()
     });
 }
 
-QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged)
+QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged,
+                                 const std::optional<ChannelPost> &elsewhere)
 {
     const std::optional<ScanStore::PostKey> open = ScanStore::canonical(openPost);
     if (!open)
@@ -269,6 +273,13 @@ QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPos
                                      : tr("No comments of \"%1\" are stored.").arg(title);
         return none + QLatin1Char(' ') + whose(withRows);
     }
+    if (!shown && elsewhere && elsewhere->url == open->url && elsewhere->scannedAt) {
+        // Checked, but listed with the other site's posts: where its results are, then whose these are.
+        const std::optional<LoginProvider> site = LoginProvider::fromRawValue(elsewhere->site);
+        const QString there = tr("\"%1\" was checked; its results are listed when %2 is chosen on the left.")
+                                  .arg(PostHeading::title(*elsewhere), site ? site->displayName() : elsewhere->site);
+        return scanned.isEmpty() ? there : there + QLatin1Char(' ') + whose(scanned);
+    }
     if (scanned.isEmpty())
         return QString();
     return tr("The open post hasn't been checked here.") + QLatin1Char(' ') + whose(scanned) + QLatin1Char(' ')
@@ -280,11 +291,38 @@ QString SpamPanel::otherPostNotice() const
     return m_notice->isVisibleTo(this) ? m_notice->text() : QString();
 }
 
+std::optional<ChannelPost> SpamPanel::openPostElsewhere(const ScanStore::PostKey &open) const
+{
+    if (open.site == m_vm->site() || !m_vm->actions())
+        return std::nullopt;
+    std::optional<ChannelPost> row;
+    for (const ChannelPost &p : m_vm->actions()->posts(open.site)) {
+        if (p.url == open.url) {
+            row = p;
+            break;
+        }
+    }
+    const PanelParts &parts = m_vm->parts();
+    const UnsavedCheck *unsaved = parts.unsaved.data();
+    if (unsaved && unsaved->check() && unsaved->check()->post == open) {
+        if (!row) {
+            row = ChannelPost{};
+            row->site = open.site;
+            row->url = open.url;
+            row->title = parts.browser ? ScanStore::cleanTitle(parts.browser->title()) : QString();
+        }
+        row->scannedAt = unsaved->check()->at;
+    }
+    return row;
+}
+
 void SpamPanel::syncNotice()
 {
     const PanelParts &parts = m_vm->parts();
-    const QString text = parts.complete() && parts.browser && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
-        ? otherPostText(parts.browser->address(), m_vm->posts(), m_vm->tab() == PanelTab::spam)
+    // The open post as the post list knows it: none off a post or on an address that never loaded.
+    const std::optional<ScanStore::PostKey> open = parts.complete() ? parts.catalog->currentPage() : std::nullopt;
+    const QString text = open && parts.browser && !m_vm->scanning() && m_vm->tab() != PanelTab::deleted
+        ? otherPostText(open->url, m_vm->posts(), m_vm->tab() == PanelTab::spam, openPostElsewhere(*open))
         : QString();
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());

@@ -6,6 +6,7 @@
 #include "Panel/CommentListView.h"
 #include "Panel/PanelParts.h"
 #include "Scan/ChannelPost.h"
+#include "Store/ScanStore.h"
 
 #include <QList>
 #include <QWidget>
@@ -49,8 +50,10 @@ public:
     // on, and how to check the open post. Empty while none is shown.
     QString otherPostNotice() const;
     // That line for an open post and the listed posts, in the Flagged tab (flagged) or the
-    // Comments tab (no rows of other posts: no line).
-    static QString otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged = false);
+    // Comments tab (no rows of other posts: no line). `elsewhere`: the open post's row when it is
+    // of the other site than the listed posts (a link followed from one site to the other).
+    static QString otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged = false,
+                                 const std::optional<ChannelPost> &elsewhere = std::nullopt);
     // The line over the list after a check of the open post that did not read all of it: what it
     // read and why. Empty while none is shown.
     QString partReadNotice() const;
@@ -67,6 +70,9 @@ private:
     void refreshList();
     void refreshBar();
     void syncNotice();
+    // The open post's row when it is of the other site than the one the panel shows: as the post
+    // list has it, checked also while the history has not taken its check yet.
+    std::optional<ChannelPost> openPostElsewhere(const ScanStore::PostKey &open) const;
     void reveal();
 
     SpamPanelModel *m_vm;

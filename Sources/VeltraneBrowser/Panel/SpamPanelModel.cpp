@@ -241,6 +241,9 @@ void SpamPanelModel::addUnsavedRow(QList<ChannelPost> &list) const
         row.url = check->post.url;
         row.state = ChannelPost::State::done;
     }
+    // Not listed yet, or listed before its page had a title: named by the open page's title.
+    if (row.title.isEmpty() && m_parts.browser && m_parts.catalog->currentPage() == check->post)
+        row.title = ScanStore::cleanTitle(m_parts.browser->title());
     row.total = int(check->comments.size());
     row.flagged = unsaved(*check).flagged;
     row.scannedAt = check->at;

@@ -10,7 +10,8 @@
 #include <optional>
 
 struct ChannelPost {
-    enum class State { waiting, scanning, done, failed };
+    // stopped: the owner's Stop ended the post's check before the history took any of it.
+    enum class State { waiting, scanning, done, failed, stopped };
 
     QString site;   // "youtube" or "instagram"
     QString url;    // canonical post key; the row's identity

@@ -106,7 +106,7 @@ bool PostCatalog::hasToken() const
 
 std::optional<ScanStore::PostKey> PostCatalog::currentPage() const
 {
-    if (!m_browser)
+    if (!m_browser || m_browser->loadFailed())
         return std::nullopt;
     return ScanStore::canonical(m_browser->address());
 }

@@ -54,7 +54,8 @@ public:
     // Puts a stored post into the list (replacing its row) with the count of new comments: at
     // the top, or in its place while a job over several posts runs (which takes in no other post).
     void listPost(const ScanStore::Post &post, int added);
-    // The canonical key of the browser's address; none without a browser or off a post.
+    // The canonical key of the browser's address; none without a browser, off a post, or while
+    // the address could not be loaded (a page that never loaded is not a post to list).
     std::optional<ScanStore::PostKey> currentPage() const;
     // The row of the browser's page, when listed.
     std::optional<ChannelPost> currentRow() const;

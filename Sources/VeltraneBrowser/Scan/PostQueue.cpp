@@ -156,11 +156,13 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
             co_return;
         if (scanned.hasRun())
             continue;
-        // A refusal has no sentence of its own to show.
+        // A refusal has no sentence of its own to show. The owner's Stop ended the check before
+        // its record (it waited for the history): stopped, as a Stop elsewhere reads, not failed.
         const QString note = scanned.reasonOr(couldNotOpenText());
+        const bool stopped = scanned.kind == ScanOutcome::Kind::stopped && m_jobs.stop().queue;
         bool marked = false;
         m_catalog.setRow(url, [&](ChannelPost &row) {
-            row.state = ChannelPost::State::failed;
+            row.state = stopped ? ChannelPost::State::stopped : ChannelPost::State::failed;
             row.note = note;
             marked = true;
         });

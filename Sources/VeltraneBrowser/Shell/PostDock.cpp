@@ -242,9 +242,13 @@ void PostDock::followParts()
     }
     if (m_browser) {
         connect(m_browser, &Browser::addressChanged, this, &PostDock::addressChanged);
-        // A page whose title came after its address was listed under its address.
+        // The address stays when its load fails, and that page is then no post to list.
+        connect(m_browser, &Browser::errorChanged, this, &PostDock::addressChanged);
+        // A page whose title came after its address was listed under its address: named once the
+        // title comes, also while the page's own check runs (it may wait long for the history);
+        // only a queue keeps the list as it is.
         connect(m_browser, &Browser::titleChanged, this, [this] {
-            if (!m_parts.complete() || !m_desk || !m_appeared || working())
+            if (!m_parts.complete() || !m_desk || !m_appeared || m_parts.jobs->touring())
                 return;
             const std::optional<ScanStore::PostKey> page = m_parts.catalog->currentPage();
             if (!page)

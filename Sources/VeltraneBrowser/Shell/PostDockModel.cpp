@@ -104,6 +104,8 @@ QList<PostDockModel::Part> PostDockModel::status(const ChannelPost &post, bool q
         return {{tr("Scanning"), Tone::accent}};
     if (post.state == State::failed)
         return {{tr("Scan failed"), Tone::accent}};
+    if (post.state == State::stopped)
+        return {{PartialRead::mark(PartialRead::stoppedCode), Tone::accent}};
     if (!post.scannedAt) {
         const Part never{post.watched ? tr("Not scanned · Monitoring") : tr("Not scanned"), Tone::muted};
         // The site's own count, where its list of posts gave one.

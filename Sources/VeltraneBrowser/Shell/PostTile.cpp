@@ -97,7 +97,8 @@ void PostTile::setLook(const Look &look)
 
 QString PostTile::failureReason() const
 {
-    return m_post.state == ChannelPost::State::failed ? m_post.note.simplified() : QString();
+    const bool ended = m_post.state == ChannelPost::State::failed || m_post.state == ChannelPost::State::stopped;
+    return ended ? m_post.note.simplified() : QString();
 }
 
 // Only the ticked posts make the queue; an unticked one waits for nothing.

@@ -77,7 +77,7 @@ private:
     void follow(Fade &fade, bool on);
     void describe();
     bool inQueue() const;
-    // The reason a failed scan gave; empty for any other state.
+    // The reason a failed or stopped scan gave; empty for any other state.
     QString failureReason() const;
 
     ChannelPost m_post;
