@@ -1,6 +1,8 @@
 #include "Shell/MainWindow.h"
 
 #include "Base/AppSettings.h"
+#include "Scan/JobState.h"
+#include "Scan/RemovalJob.h"
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
 #include "Shell/ModalFocus.h"
@@ -42,12 +44,18 @@ MainWindow::MainWindow(AppState *state, AppSettings *settings, QWidget *parent)
     placeOnScreen();
     // A question open over the window keeps the keyboard whatever is clicked behind it.
     new ModalFocus(this);
-    // An owner who chose to wait sees the window close once the history took every change.
-    if (SpamModel *spam = state ? state->spam() : nullptr)
-        connect(&spam->storeThread(), &StoreThread::caughtUp, this, [this] {
-            if (m_closeWhenSaved && held() == 0)
-                close();
-        });
+    // An owner who chose to wait sees the window close once the history took every change, and
+    // the deletion waiting with them was made.
+    if (SpamModel *spam = state ? state->spam() : nullptr) {
+        connect(&spam->storeThread(), &StoreThread::caughtUp, this, &MainWindow::closeIfDone);
+        connect(&spam->jobs(), &JobState::changed, this, &MainWindow::closeIfDone);
+    }
+}
+
+void MainWindow::closeIfDone()
+{
+    if (m_closeWhenSaved && held() == 0 && undeleted(false) == 0)
+        close();
 }
 
 qsizetype MainWindow::held() const
@@ -56,10 +64,38 @@ qsizetype MainWindow::held() const
     return spam ? spam->storeThread().heldCount() : 0;
 }
 
-Alerts::Question MainWindow::heldQuestion(qsizetype held, const QString &why)
+qsizetype MainWindow::undeleted(bool whileWaiting) const
+{
+    SpamModel *spam = m_state ? m_state->spam() : nullptr;
+    if (!spam || (whileWaiting && !spam->removalJob().waitsForHistory()))
+        return 0;
+    return spam->removalJob().undeleted();
+}
+
+Alerts::Question MainWindow::heldQuestion(qsizetype held, const QString &why, qsizetype undeleted)
 {
     // One change is "it", more are "they": each text takes the count for its plural forms.
     const int count = int(std::min<qsizetype>(held, std::numeric_limits<int>::max()));
+    if (undeleted > 0) {
+        // Quitting drops the deletion: said first, and what it means for the comments.
+        const int comments = int(std::min<qsizetype>(undeleted, std::numeric_limits<int>::max()));
+        QString text = tr("%n comment(s) you confirmed for deletion are not deleted yet: the deletion waits for the "
+                          "history.",
+                          "", comments);
+        if (held > 0)
+            text += u' ' + tr("%n change(s) of this run are not saved to the history yet. %1", "", count).arg(why);
+        else if (!why.isEmpty())
+            text += u' ' + why;
+        text = text.trimmed() + QStringLiteral("\n\n")
+            + tr("Wait, and they are deleted and the window closes once everything is saved to the history; or quit "
+                 "now, and they are not deleted: they stay on the post, to be checked and deleted again after the "
+                 "next start.",
+                 "", comments);
+        if (held > 0)
+            text += u' '
+                + tr("The %n change(s) are kept beside the history and saved to it at the next start.", "", count);
+        return {tr("A deletion waits for the history"), text, {tr("Wait"), tr("Quit without deleting")}, 1};
+    }
     const QString later = tr("Wait, and the window closes once they are saved; or quit now, and they are kept beside "
                              "the history and saved to it at the next start.",
                              "", count);
@@ -81,8 +117,8 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
         why = tr("Another program keeps the history file %1 locked.").arg(spam->store()->path());
     Alerts *alerts = Alerts::shared();
     QPointer<MainWindow> self(this);
-    // Without a way to ask, nothing is lost either way: the changes are kept.
-    const int answer = alerts->canAsk() ? co_await alerts->ask(heldQuestion(count, why)) : 1;
+    // Without a way to ask, the changes are kept (and a deletion waiting for the history is not made).
+    const int answer = alerts->canAsk() ? co_await alerts->ask(heldQuestion(count, why, undeleted())) : 1;
     if (!self)
         co_return;
     m_asking = false;
@@ -91,12 +127,15 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
         close();
         co_return;
     }
-    if (held() == 0) {   // saved while the question was open
+    const bool deleting = undeleted(false) > 0;
+    if (held() == 0 && !deleting) {   // saved while the question was open
         close();
         co_return;
     }
     m_closeWhenSaved = true;
-    const QString closes = tr("The window closes once the changes are saved to the history.");
+    const QString closes = deleting
+        ? tr("The window closes once the comments are deleted and the changes are saved to the history.")
+        : tr("The window closes once the changes are saved to the history.");
     spam->statusLine().set(closes, StatusKind::plain);
     spam->history().setCloseNote(closes);
 }
@@ -133,7 +172,7 @@ void MainWindow::saveFrame()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_quitKeeping && (m_asking || held() > 0)) {
+    if (!m_quitKeeping && (m_asking || held() > 0 || undeleted() > 0)) {
         event->ignore();
         if (!m_asking)
             askAboutHeld(held());

@@ -3,7 +3,8 @@
 // kept from the last run, never smaller than 1200 x 720 (or the screen). Closing it ends the run;
 // while changes wait for the history (its file is checked, or another program keeps it locked)
 // the owner is asked first: wait, and the window closes once they are saved, or quit and keep
-// them beside the history for the next start.
+// them beside the history for the next start. A confirmed deletion that waits for the history is
+// asked about the same way: wait until it is made, or quit without it.
 
 #include "Base/Alerts.h"
 
@@ -37,8 +38,9 @@ public:
     void placeOnScreen();
 
     // The question put when the window is closed while `held` changes wait for the history
-    // (`why`: the history's own words on why, if any); the first answer waits.
-    static Alerts::Question heldQuestion(qsizetype held, const QString &why);
+    // (`why`: the history's own words on why, if any), and the `undeleted` comments of a confirmed
+    // deletion wait for it too; the first answer waits.
+    static Alerts::Question heldQuestion(qsizetype held, const QString &why, qsizetype undeleted = 0);
 
 protected:
     void closeEvent(QCloseEvent *) override;
@@ -48,6 +50,11 @@ private:
     QCoro::Task<void> askAboutHeld(qsizetype held);
     // The writes waiting for the history; 0 without a history's thread.
     qsizetype held() const;
+    // The comments of a confirmed deletion that waits for the history; `whileWaiting` false: of
+    // one under way, waiting or not.
+    qsizetype undeleted(bool whileWaiting = true) const;
+    // Closes the window the owner chose to close once everything was done.
+    void closeIfDone();
 
     AppState *m_state;
     AppSettings *m_settings;
