@@ -19,6 +19,7 @@
 #include "Base/AppSettings.h"
 #include "Panel/CommentListModel.h"
 #include "Panel/DeleteBar.h"
+#include "Panel/PanelProgressBar.h"
 #include "Panel/PanelTabs.h"
 #include "Panel/ScanStatusText.h"
 #include "Panel/SpamPanel.h"
@@ -31,9 +32,14 @@
 #include "Store/StoreThread.h"
 #include "Theme/WorkspaceButton.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <memory>
 
 using namespace vt::test;
 
@@ -346,6 +352,108 @@ private slots:
         const QString why = ScanJob::tr("The scan was stopped while it waited for the history, so nothing of it "
                                         "was saved. Please scan again once the history can be read.");
         QVERIFY2(said.contains(why), qPrintable(said));
+    }
+
+    void deletionWaitingForTheHistorySaysSo_data()
+    {
+        QTest::addColumn<bool>("korean");
+        QTest::addColumn<bool>("wait");   // the owner's answer when closing the window
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("deletion");   // the question's first sentence, %1 the count
+        QTest::addColumn<QString>("quitting");   // what it says waiting and quitting do
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("English, wait")
+            << false << true
+            << "Finding the comments to delete · Waiting for the history: another program keeps it locked"
+            << "A deletion waits for the history"
+            << "%1 comments you confirmed for deletion are not deleted yet: the deletion waits for the history."
+            << "Wait, and they are deleted and the window closes once everything is saved to the history; or quit "
+               "now, and they are not deleted: they stay on the post, to be checked and deleted again after the "
+               "next start."
+            << QStringList{"Wait", "Quit without deleting"};
+        QTest::newRow("Korean, quit")
+            << true << false << "삭제할 댓글을 찾는 중 · 기록을 기다리는 중: 다른 프로그램이 잠가 두었습니다"
+            << "기록을 기다리는 삭제가 있습니다"
+            << "삭제를 확인한 댓글 %1개를 아직 삭제하지 못했습니다. 삭제가 기록을 기다리고 있습니다."
+            << "기다리면 댓글을 삭제하고 기록에 모두 저장한 뒤 창이 닫힙니다. 지금 종료하면 댓글을 삭제하지 "
+               "않습니다. 댓글은 게시물에 남으니, 다음에 시작한 뒤 다시 확인해서 삭제해 주세요."
+            << QStringList{"기다리기", "삭제하지 않고 종료"};
+    }
+
+    // A confirmed deletion of what a stopped check read checks the post again first, and that
+    // check waits for the locked history: the deletion's own line says so and why. Closing the
+    // window meanwhile names the deletion and what quitting does to it; waiting keeps the window
+    // until the comments are deleted and recorded, quitting deletes none of them.
+    void deletionWaitingForTheHistorySaysSo()
+    {
+        QFETCH(bool, korean);
+        QFETCH(bool, wait);
+        QFETCH(QString, line);
+        QFETCH(QString, title);
+        QFETCH(QString, deletion);
+        QFETCH(QString, quitting);
+        QFETCH(QStringList, buttons);
+        LanguageScope language(korean);
+        QApplication::setQuitOnLastWindowClosed(false);
+        const auto quits = qScopeGuard([] { QApplication::setQuitOnLastWindowClosed(true); });
+        const Post post = opened();
+        auto other = std::make_unique<LockingProgram>(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        auto w = std::make_unique<Window>();
+        SpamPanel *panel = w->panel();
+        QVERIFY(checkWaits(*w));
+        QTest::mouseClick(w->dock()->actionsArea()->stopButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->model()->jobs().working(), kSlow);
+
+        DeleteBar *bar = panel->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->viewModel()->tab() == PanelTab::spam && bar->isVisible()
+                                     && bar->deleteButton()->isEnabled(),
+                                 kShown);
+        const QList<ScanStore::Record> picks = bar->picks();
+        const int asked = int(RemovalPlan::planStored(picks).ids.size());
+        QVERIFY(asked > 1);
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, RemovalPlan::question(asked).buttons.at(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->progressBar()->line(), line, kSlow);
+        QVERIFY(panel->progressBar()->isVisible());
+
+        w->window->close();
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QCOMPARE(box->text(), title);
+        QVERIFY2(box->informativeText().startsWith(deletion.arg(asked)), qPrintable(box->informativeText()));
+        QVERIFY2(box->informativeText().contains(QStringLiteral("\n\n") + quitting),
+                 qPrintable(box->informativeText()));
+        QStringList shown;
+        for (QAbstractButton *b : box->buttons())
+            shown << b->text();
+        for (const QString &b : buttons)
+            QVERIFY2(shown.contains(b), qPrintable(shown.join(" / ")));
+        QVERIFY(w->window->isVisible());
+        QVERIFY(m_yt->deleted(post.video).isEmpty());
+
+        if (wait) {
+            QVERIFY(answerQuestion(box, buttons.at(0)));
+            QTRY_VERIFY_WITH_TIMEOUT(!w->model()->history().closeNote().isEmpty(), kShown);
+            QVERIFY(w->window->isVisible());
+            QVERIFY(other->letGo());
+            // Closed by itself once the deletion was made and the history holds it.
+            QTRY_VERIFY_WITH_TIMEOUT(!w->window->isVisible(), kSlow);
+            QVERIFY(!m_yt->deleted(post.video).isEmpty());
+            const QSet<QString> recorded = deletedIn(post.key);
+            for (const ScanStore::Record &r : picks)
+                QVERIFY2(recorded.contains(r.id), qPrintable(r.id));
+            return;
+        }
+        QVERIFY(answerQuestion(box, buttons.at(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->window->isVisible(), kSlow);
+        w.reset();
+        QVERIFY(other->letGo());
+        // As the question said: nothing of it was deleted.
+        QVERIFY(m_yt->deleted(post.video).isEmpty());
     }
 };
 

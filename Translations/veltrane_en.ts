@@ -1449,6 +1449,39 @@
             <numerusform>Quit and lose them</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n comment(s) you confirmed for deletion are not deleted yet: the deletion waits for the history.</source>
+        <translation>
+            <numerusform>%n comment you confirmed for deletion is not deleted yet: the deletion waits for the history.</numerusform>
+            <numerusform>%n comments you confirmed for deletion are not deleted yet: the deletion waits for the history.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Wait, and they are deleted and the window closes once everything is saved to the history; or quit now, and they are not deleted: they stay on the post, to be checked and deleted again after the next start.</source>
+        <translation>
+            <numerusform>Wait, and it is deleted and the window closes once everything is saved to the history; or quit now, and it is not deleted: it stays on the post, to be checked and deleted again after the next start.</numerusform>
+            <numerusform>Wait, and they are deleted and the window closes once everything is saved to the history; or quit now, and they are not deleted: they stay on the post, to be checked and deleted again after the next start.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n change(s) are kept beside the history and saved to it at the next start.</source>
+        <translation>
+            <numerusform>The %n change is kept beside the history and saved to it at the next start.</numerusform>
+            <numerusform>The %n changes are kept beside the history and saved to it at the next start.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A deletion waits for the history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit without deleting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window closes once the comments are deleted and the changes are saved to the history.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OpenPage</name>
@@ -2387,6 +2420,26 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>Waiting for the history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program keeps it locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is being checked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk it is on is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it could not be read yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for the history: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

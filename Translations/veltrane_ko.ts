@@ -1434,6 +1434,36 @@
             <numerusform>버리고 종료</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n comment(s) you confirmed for deletion are not deleted yet: the deletion waits for the history.</source>
+        <translation>
+            <numerusform>삭제를 확인한 댓글 %n개를 아직 삭제하지 못했습니다. 삭제가 기록을 기다리고 있습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Wait, and they are deleted and the window closes once everything is saved to the history; or quit now, and they are not deleted: they stay on the post, to be checked and deleted again after the next start.</source>
+        <translation>
+            <numerusform>기다리면 댓글을 삭제하고 기록에 모두 저장한 뒤 창이 닫힙니다. 지금 종료하면 댓글을 삭제하지 않습니다. 댓글은 게시물에 남으니, 다음에 시작한 뒤 다시 확인해서 삭제해 주세요.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n change(s) are kept beside the history and saved to it at the next start.</source>
+        <translation>
+            <numerusform>변경 %n개는 기록 옆에 보관해 두었다가 다음에 시작할 때 기록에 저장합니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A deletion waits for the history</source>
+        <translation>기록을 기다리는 삭제가 있습니다</translation>
+    </message>
+    <message>
+        <source>Quit without deleting</source>
+        <translation>삭제하지 않고 종료</translation>
+    </message>
+    <message>
+        <source>The window closes once the comments are deleted and the changes are saved to the history.</source>
+        <translation>댓글을 삭제하고 변경을 기록에 저장하면 창이 닫힙니다.</translation>
+    </message>
 </context>
 <context>
     <name>OpenPage</name>
@@ -2337,6 +2367,26 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>Waiting for the history</source>
         <translation>기록을 기다리는 중</translation>
+    </message>
+    <message>
+        <source>another program keeps it locked</source>
+        <translation>다른 프로그램이 잠가 두었습니다</translation>
+    </message>
+    <message>
+        <source>it is being checked</source>
+        <translation>기록을 확인하고 있습니다</translation>
+    </message>
+    <message>
+        <source>the disk it is on is full</source>
+        <translation>기록이 있는 디스크가 가득 찼습니다</translation>
+    </message>
+    <message>
+        <source>it could not be read yet</source>
+        <translation>기록을 아직 읽지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Waiting for the history: %1</source>
+        <translation>기록을 기다리는 중: %1</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,8 @@ PanelProgressBar::PanelProgressBar(QWidget *parent)
     , m_stop(new QPushButton(this))
 {
     m_line->setTextFormat(Qt::PlainText);
+    m_line->setWordWrap(true);   // why a deletion waits takes a second line in a narrow panel
+    m_line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_line->setFont(Design::font(13, QFont::Medium));
     QPalette pal = m_line->palette();
     pal.setColor(QPalette::WindowText, Design::text());
@@ -51,7 +53,8 @@ void PanelProgressBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // A still spinner: a ring with a gap.
-    const QRectF spin(16, m_line->geometry().center().y() - 6, 12, 12);
+    // Beside the first line, however many the label takes.
+    const QRectF spin(16, m_line->geometry().top() + m_line->fontMetrics().height() / 2 - 6, 12, 12);
     p.setPen(QPen(Design::muted(), 2));
     p.drawArc(spin, 90 * 16, 270 * 16);
     if (m_fraction) {

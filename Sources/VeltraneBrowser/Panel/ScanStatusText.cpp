@@ -4,6 +4,8 @@
 #include "Scan/OpenPage.h"
 #include "Scan/PostCatalog.h"
 #include "Scan/RemovalJob.h"
+#include "Store/HistoryHealth.h"
+#include "Store/ScanStore.h"
 
 namespace {
 
@@ -46,13 +48,31 @@ ScanStatusText::State ScanStatusText::of(const OpenPage &page, const JobState &j
     return s;
 }
 
-ScanStatusText::State ScanStatusText::of(const JobState &jobs, const RemovalJob &removal)
+ScanStatusText::State ScanStatusText::of(const JobState &jobs, const RemovalJob &removal, const OpenPage &page,
+                                         const ScanStore *store)
 {
     State s;
     s.busy = jobs.busy();
     if (const std::optional<RemovalJob::Progress> &progress = removal.progress())
         s.removal = std::make_pair(progress->done, progress->total);
+    s.activity = page.scanActivity();
+    if (s.activity.historyWaits)
+        s.historyWhy = historyWhy(store);
     return s;
+}
+
+QString ScanStatusText::historyWhy(const ScanStore *store)
+{
+    if (!store)
+        return QString();
+    const std::shared_ptr<HistoryHealth> health = store->health();
+    if (!store->awaitsCheck())   // fit, and its writes held: another writer kept the file
+        return health && health->heldCount() > 0 ? tr("another program keeps it locked") : QString();
+    if (!health || health->unreadReason().isEmpty())
+        return tr("it is being checked");
+    if (health->unreadForFullDisk())
+        return tr("the disk it is on is full");
+    return health->unreadForLock() ? tr("another program keeps it locked") : tr("it could not be read yet");
 }
 
 QString ScanStatusText::stageText(const ScanActivity &a)
@@ -116,5 +136,9 @@ QString ScanStatusText::removalLine(const State &s)
         const QString at = n(s.removal->first + 1) + u'/' + n(s.removal->second);
         parts.append(tr("post %1").arg(at));
     }
+    // Its check of the post waits: nothing more is deleted until the history can be read.
+    if (s.activity.historyWaits)
+        parts.append(s.historyWhy.isEmpty() ? tr("Waiting for the history")
+                                            : tr("Waiting for the history: %1").arg(s.historyWhy));
     return parts.join(QStringLiteral(" · "));
 }

@@ -15,6 +15,7 @@ class JobState;
 class OpenPage;
 class PostCatalog;
 class RemovalJob;
+class ScanStore;
 struct ChannelPost;
 
 class ScanStatusText {
@@ -29,11 +30,16 @@ public:
         QList<ChannelPost> posts;
         bool busy = false;
         std::optional<std::pair<qint64, qint64>> removal;   // done, total
+        // Why the history keeps the scan waiting (activity.historyWaits), in a few words.
+        QString historyWhy;
     };
     // A scan's: the open page's activity, the running job and the post list's rows.
     static State of(const OpenPage &page, const JobState &jobs, const PostCatalog &catalog);
-    // A deletion's: the running job and the deletion's progress.
-    static State of(const JobState &jobs, const RemovalJob &removal);
+    // A deletion's: the running job, the deletion's progress, and the check of the post in hand
+    // with what keeps it waiting for the history.
+    static State of(const JobState &jobs, const RemovalJob &removal, const OpenPage &page, const ScanStore *store);
+    // In a few words, why the history keeps a scan waiting; empty while it does not.
+    static QString historyWhy(const ScanStore *store);
 
     // Texts in the run's language.
     static QString stageText(const ScanActivity &activity);

@@ -56,7 +56,11 @@ SpamPanelModel::SpamPanelModel(const PanelParts &parts, PanelActions *actions, Q
         connect(m_parts.openPage, &OpenPage::scanActivityChanged, this, [this] {
             if (scanning() != m_wasScanning)
                 scanningMaybeEnded();
+            else
+                barLineMaybeChanged();
         });
+        // A deletion's line says why its check of the post waits for the history.
+        connect(m_parts.history, &HistoryState::checkingChanged, this, &SpamPanelModel::barLineMaybeChanged);
         if (UnsavedCheck *unsaved = m_parts.unsaved) {
             connect(unsaved, &UnsavedCheck::changed, this, [this] {
                 m_unsaved.reset();
@@ -122,6 +126,17 @@ void SpamPanelModel::scanningMaybeEnded()
     }
     m_wasScanning = now;
     scheduleLoad();
+    emit changed();
+}
+
+void SpamPanelModel::barLineMaybeChanged()
+{
+    if (!removing())
+        return;
+    const QString line = bar().line;
+    if (line == m_removalLine)
+        return;
+    m_removalLine = line;
     emit changed();
 }
 

@@ -242,6 +242,8 @@ private:
     void endReading();
     void scheduleLoad();
     void scanningMaybeEnded();
+    // Refreshes the deletion's line when what it says changed (its check waits for the history).
+    void barLineMaybeChanged();
     // The check the history has not taken yet, when it is of the site shown.
     const UnsavedCheck::Check *unsavedCheck() const;
     // Its post's row in the post list, or a row of its own when the list has none.
@@ -281,6 +283,7 @@ private:
     std::shared_ptr<Aside> m_aside;
     QTimer m_slice;
     bool m_wasScanning = false;
+    QString m_removalLine;   // the deletion's line as last announced
     QTimer m_reload;
     mutable std::optional<QList<ChannelPost>> m_posts;
     mutable std::optional<QList<ScanStore::Record>> m_visibleList;

@@ -94,7 +94,8 @@ SpamPanelModel::Bar SpamPanelModel::bar() const
     if (const std::optional<RemovalJob::Progress> removal = m_parts.complete() ? m_parts.removal->progress()
                                                                                : std::nullopt) {
         b.kind = Bar::Kind::progress;
-        const ScanStatusText::State state = ScanStatusText::of(*m_parts.jobs, *m_parts.removal);
+        const ScanStatusText::State state = ScanStatusText::of(*m_parts.jobs, *m_parts.removal, *m_parts.openPage,
+                                                               m_parts.store);
         b.line = ScanStatusText::removalLine(state);
         if (removal->total > 1)
             b.fraction = double(removal->done) / double(removal->total);

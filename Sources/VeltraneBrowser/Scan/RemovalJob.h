@@ -144,6 +144,12 @@ public:
     // confirmation for the pass; answers how many comments were deleted. A dry run deletes
     // nothing and reports what would be deleted.
     QCoro::Task<int> removeStored(QList<ScanStore::Record> records, Confirm confirm = {}, bool dryRun = false);
+    // The comments of the confirmed deletion of stored records under way that it has not come to
+    // yet (those of the post in hand and the posts after it); 0 between deletions.
+    qsizetype undeleted() const { return m_undeleted; }
+    // Whether that deletion waits for the history: its check of the post in hand does, so
+    // nothing of that post is deleted until the history can be read.
+    bool waitsForHistory() const;
     // Whether everything the last deletion did reached the history; when not, why.
     bool lastRecorded() const { return unrecorded().isEmpty(); }
     QString lastUnrecorded() const { return unrecorded(); }
@@ -278,6 +284,7 @@ private:
     std::function<void()> m_takeOverBrowser;
 
     std::optional<Progress> m_progress;
+    qsizetype m_undeleted = 0;
     QSet<QString> m_deletedNow;
     // While the page calls run: the ids asked for and the post they belong to. Reports of other
     // ids or another post are not recorded.

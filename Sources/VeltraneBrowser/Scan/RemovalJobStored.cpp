@@ -88,6 +88,9 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
     for (qsizetype i = 0; i < plan.posts.size() && !stopAsked() && tour.stopText.isEmpty(); ++i) {
         const QString &url = plan.posts.at(i);
         const QList<ScanStore::Record> picks = plan.byPost.value(url);
+        m_undeleted = 0;
+        for (qsizetype rest = i; rest < plan.posts.size(); ++rest)
+            m_undeleted += plan.byPost.value(plan.posts.at(rest)).size();
         setProgress(Progress{i, plan.posts.size()});
         std::optional<QString> failure = co_await openPost(url, picks);
         if (!self)
@@ -315,8 +318,14 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
     report(out);
 }
 
+bool RemovalJob::waitsForHistory() const
+{
+    return m_undeleted > 0 && m_page.scanActivity().historyWaits;
+}
+
 void RemovalJob::endStored()
 {
+    m_undeleted = 0;
     m_jobs.end(JobState::Job::deletion);
     setProgress(std::nullopt);
     m_page.setProgress(std::nullopt);

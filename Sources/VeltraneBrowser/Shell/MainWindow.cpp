@@ -1,6 +1,8 @@
 #include "Shell/MainWindow.h"
 
 #include "Base/AppSettings.h"
+#include "Scan/JobState.h"
+#include "Scan/RemovalJob.h"
 #include "Scan/ScanActivity.h"
 #include "Scan/SpamModel.h"
 #include "Shell/AppState.h"
@@ -43,12 +45,18 @@ MainWindow::MainWindow(AppState *state, AppSettings *settings, QWidget *parent)
     placeOnScreen();
     // A question open over the window keeps the keyboard whatever is clicked behind it.
     new ModalFocus(this);
-    // An owner who chose to wait sees the window close once the history took every change.
-    if (SpamModel *spam = state ? state->spam() : nullptr)
-        connect(&spam->storeThread(), &StoreThread::caughtUp, this, [this] {
-            if (m_closeWhenSaved && held() == 0)
-                close();
-        });
+    // An owner who chose to wait sees the window close once the history took every change, and
+    // the deletion waiting with them was made.
+    if (SpamModel *spam = state ? state->spam() : nullptr) {
+        connect(&spam->storeThread(), &StoreThread::caughtUp, this, &MainWindow::closeIfDone);
+        connect(&spam->jobs(), &JobState::changed, this, &MainWindow::closeIfDone);
+    }
+}
+
+void MainWindow::closeIfDone()
+{
+    if (m_closeWhenSaved && held() == 0 && undeleted(false) == 0)
+        close();
 }
 
 qsizetype MainWindow::held() const
@@ -57,10 +65,38 @@ qsizetype MainWindow::held() const
     return spam ? spam->storeThread().heldCount() : 0;
 }
 
-Alerts::Question MainWindow::heldQuestion(qsizetype held, const QString &why)
+qsizetype MainWindow::undeleted(bool whileWaiting) const
+{
+    SpamModel *spam = m_state ? m_state->spam() : nullptr;
+    if (!spam || (whileWaiting && !spam->removalJob().waitsForHistory()))
+        return 0;
+    return spam->removalJob().undeleted();
+}
+
+Alerts::Question MainWindow::heldQuestion(qsizetype held, const QString &why, qsizetype undeleted)
 {
     // One change is "it", more are "they": each text takes the count for its plural forms.
     const int count = int(std::min<qsizetype>(held, std::numeric_limits<int>::max()));
+    if (undeleted > 0) {
+        // Quitting drops the deletion: said first, and what it means for the comments.
+        const int comments = int(std::min<qsizetype>(undeleted, std::numeric_limits<int>::max()));
+        QString text = tr("%n comment(s) you confirmed for deletion are not deleted yet: the deletion waits for the "
+                          "history.",
+                          "", comments);
+        if (held > 0)
+            text += u' ' + tr("%n change(s) of this run are not saved to the history yet. %1", "", count).arg(why);
+        else if (!why.isEmpty())
+            text += u' ' + why;
+        text = text.trimmed() + QStringLiteral("\n\n")
+            + tr("Wait, and they are deleted and the window closes once everything is saved to the history; or quit "
+                 "now, and they are not deleted: they stay on the post, to be checked and deleted again after the "
+                 "next start.",
+                 "", comments);
+        if (held > 0)
+            text += u' '
+                + tr("The %n change(s) are kept beside the history and saved to it at the next start.", "", count);
+        return {tr("A deletion waits for the history"), text, {tr("Wait"), tr("Quit without deleting")}, 1};
+    }
     const QString later = tr("Wait, and the window closes once they are saved; or quit now, and they are kept beside "
                              "the history and saved to it at the next start.",
                              "", count);
@@ -100,11 +136,12 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
     QString why = spam->store()->checkWaitReason();
     if (why.isEmpty() && spam->store()->health()->sound())
         why = tr("Another program keeps the history file %1 locked.").arg(spam->store()->path());
-    Alerts::Question question = heldQuestion(count, why);
+    const qsizetype deletions = undeleted();
+    Alerts::Question question = heldQuestion(count, why, deletions);
     // A check the history will never take is lost whatever happens to the held changes.
     if (const UnsavedCheck::Check *lost = lostCheck()) {
         const Alerts::Question losing = lostQuestion(*lost);
-        question = count > 0 ? Alerts::Question{question.title, question.text + QStringLiteral("\n\n") + losing.text,
+        question = count > 0 || deletions > 0 ? Alerts::Question{question.title, question.text + QStringLiteral("\n\n") + losing.text,
                                                 question.buttons, question.destructive}
                              : losing;
     }
@@ -120,14 +157,17 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
         close();
         co_return;
     }
-    if (count == 0)   // stays open with the check in view
+    const bool deleting = undeleted(false) > 0;
+    if (count == 0 && !deleting)   // stays open with the check in view
         co_return;
-    if (held() == 0) {   // saved while the question was open
+    if (held() == 0 && !deleting) {   // saved while the question was open
         close();
         co_return;
     }
     m_closeWhenSaved = true;
-    const QString closes = tr("The window closes once the changes are saved to the history.");
+    const QString closes = deleting
+        ? tr("The window closes once the comments are deleted and the changes are saved to the history.")
+        : tr("The window closes once the changes are saved to the history.");
     spam->statusLine().set(closes, StatusKind::plain);
     spam->history().setCloseNote(closes);
 }
@@ -164,7 +204,7 @@ void MainWindow::saveFrame()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_quitKeeping && (m_asking || held() > 0 || lostCheck())) {
+    if (!m_quitKeeping && (m_asking || held() > 0 || undeleted() > 0 || lostCheck())) {
         event->ignore();
         if (!m_asking)
             askAboutHeld(held());

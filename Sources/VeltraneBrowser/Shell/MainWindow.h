@@ -4,7 +4,9 @@
 // while changes wait for the history (its file is checked, or another program keeps it locked)
 // the owner is asked first: wait, and the window closes once they are saved, or quit and keep
 // them beside the history for the next start. A check shown but never to be saved (its history
-// on a full disk) is counted in that question, or asked about alone: stay, or quit and lose it.
+// on a full disk) is counted in that question, or asked about alone: stay, or quit and lose it. A
+// confirmed deletion that waits for the history is asked about the same way: wait until it is
+// made, or quit without it.
 
 #include "Base/Alerts.h"
 #include "Scan/UnsavedCheck.h"
@@ -39,8 +41,9 @@ public:
     void placeOnScreen();
 
     // The question put when the window is closed while `held` changes wait for the history
-    // (`why`: the history's own words on why, if any); the first answer waits.
-    static Alerts::Question heldQuestion(qsizetype held, const QString &why);
+    // (`why`: the history's own words on why, if any), and the `undeleted` comments of a confirmed
+    // deletion wait for it too; the first answer waits.
+    static Alerts::Question heldQuestion(qsizetype held, const QString &why, qsizetype undeleted = 0);
     // The question put when closing loses a check the history will never take (its comments
     // counted, flagged among them, and why); the first answer stays.
     static Alerts::Question lostQuestion(const UnsavedCheck::Check &check);
@@ -55,6 +58,11 @@ private:
     qsizetype held() const;
     // The check in view that the history will never take, if any.
     const UnsavedCheck::Check *lostCheck() const;
+    // The comments of a confirmed deletion that waits for the history; `whileWaiting` false: of
+    // one under way, waiting or not.
+    qsizetype undeleted(bool whileWaiting = true) const;
+    // Closes the window the owner chose to close once everything was done.
+    void closeIfDone();
 
     AppState *m_state;
     AppSettings *m_settings;

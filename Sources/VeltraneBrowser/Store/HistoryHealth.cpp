@@ -133,6 +133,12 @@ bool HistoryHealth::unreadForFullDisk() const
     return m_unreadFull;
 }
 
+bool HistoryHealth::unreadForLock() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unreadLocked;
+}
+
 bool HistoryHealth::awaitCheck(const QString &path, const std::function<bool()> &stopped)
 {
     std::unique_lock lock(m_mutex);
@@ -174,6 +180,7 @@ bool HistoryHealth::awaitCheck(const QString &path, const std::function<bool()> 
                 m_state.store(State::sound);
                 m_unread.clear();
                 m_unreadFull = false;
+                m_unreadLocked = false;
                 break;
             case Checked::Verdict::unfit:
                 m_reason = checked.reason;
@@ -184,6 +191,7 @@ bool HistoryHealth::awaitCheck(const QString &path, const std::function<bool()> 
                 // Not passed: the writes stay held for a later check.
                 m_unread = checked.reason;
                 m_unreadFull = checked.diskFull;
+                m_unreadLocked = checked.locked;
                 m_state.store(State::unchecked);
                 ++m_tries;
                 break;
@@ -364,9 +372,8 @@ HistoryHealth::Checked HistoryHealth::checkOnce(const QString &path, bool keepIn
         // passed: it is checked again later.
         checked.verdict = Checked::Verdict::unread;
         checked.diskFull = diskFull(path, primary, error);
-        checked.reason = checked.diskFull
-            ? fullDiskText(path)
-            : unreadText(path, primary == SQLITE_BUSY || primary == SQLITE_LOCKED, detail);
+        checked.locked = !checked.diskFull && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+        checked.reason = checked.diskFull ? fullDiskText(path) : unreadText(path, checked.locked, detail);
     }
     return checked;
 }

@@ -49,6 +49,8 @@ public:
     // Whether the last check could not read the file because the disk it is on is full: waiting
     // for it is waiting for the owner to free space.
     bool unreadForFullDisk() const;
+    // Whether it could not because another program kept the file locked.
+    bool unreadForLock() const;
     // How long a check waits for a lock another program holds on the file before it gives up
     // (and is tried again later). Set before the check starts.
     int lockWaitMs = 5000;
@@ -127,6 +129,7 @@ public:
         QString reason;          // why it is unfit, or could not be read
         qint64 version = 0;      // the user_version, read through the log
         bool diskFull = false;   // could not be read because the disk is full
+        bool locked = false;     // could not be read because another program kept it locked
     };
     static Checked check(const QString &path, bool keepIndex = false, const std::function<bool()> &stopped = {},
                          int lockWaitMs = 5000);
@@ -160,6 +163,7 @@ private:
     QString m_reason;
     QString m_unread;
     bool m_unreadFull = false;
+    bool m_unreadLocked = false;
     quint64 m_tries = 0;   // checks that ended without a verdict
     bool m_keepIndex = false;
     qint64 m_newest = LLONG_MAX;
