@@ -166,6 +166,7 @@ void PostCatalog::listPost(const ScanStore::Post &post, int added)
 {
     ChannelPost fresh = row(post, ChannelPost::State::done);
     fresh.added = added;
+    m_forgotten.remove(post.url);   // scanned again since
     QList<ChannelPost> rows = m_rows;
     qsizetype at = -1;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -327,6 +328,8 @@ QList<ChannelPost> PostCatalog::candidates()
     QSet<QString> listed;
     const QList<ScanStore::Post> posts = stored ? stored->posts : m_store.posts(kStoredRows);
     for (const ScanStore::Post &post : posts) {
+        if (m_forgotten.contains(post.url))
+            continue;
         listed.insert(post.url);
         if (known.contains(post.url))
             continue;
@@ -341,7 +344,7 @@ QList<ChannelPost> PostCatalog::candidates()
     for (const ScanStore::Found &found : found + m_foundHere) {
         // One row per post, also for a found address written in another form.
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(found.url);
-        if (!key || known.contains(key->url))
+        if (!key || known.contains(key->url) || m_forgotten.contains(key->url))
             continue;
         known.insert(key->url);
         list.append(freshRow(key->site, key->url, found.title, found.thumbnail, found.address, found.comments));
@@ -378,28 +381,44 @@ void PostCatalog::loadHistory()
 
 void PostCatalog::addStored()
 {
-    if (!m_historyAsked || m_jobs.touring())
-        return;
-    fillFromHistory();
+    if (m_historyAsked && !m_jobs.touring())
+        fillFromHistory(true);
+    // A held write may have changed what the list shows without changing its rows (a post found).
+    emit storedChanged();
 }
 
-void PostCatalog::fillFromHistory()
+void PostCatalog::fillFromHistory(bool inHistoryOrder)
 {
     const Stored *stored = storedNow();
     const QList<ScanStore::Post> posts = stored ? stored->posts : m_store.posts(kStoredRows);
+    QHash<QString, qsizetype> listed;
+    listed.reserve(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        listed.insert(m_rows.at(i).url, i);
+    // The posts new to the list, each before the listed row it comes before in the history
+    // (inHistoryOrder), the rest after the rows.
+    QHash<qsizetype, QList<ChannelPost>> before;
+    QList<ChannelPost> after;
+    QSet<QString> taken;
+    for (const ScanStore::Post &post : posts) {
+        if (const auto at = listed.constFind(post.url); at != listed.cend()) {
+            if (inHistoryOrder && !after.isEmpty())
+                before[*at].append(std::exchange(after, {}));
+        } else if (!m_forgotten.contains(post.url) && !taken.contains(post.url)) {
+            taken.insert(post.url);
+            after.append(row(post, ChannelPost::State::done));
+        }
+    }
     QList<ChannelPost> rows;
     // Room for all at once: the first fill is one turn of the window, and a list grown a post at
     // a time moved every post it held on each growth.
-    rows.reserve(m_rows.size() + posts.size());
-    rows.append(m_rows);
-    QSet<QString> listed;
-    listed.reserve(m_rows.size());
-    for (const ChannelPost &p : std::as_const(m_rows))
-        listed.insert(p.url);
-    for (const ScanStore::Post &post : posts) {
-        if (!listed.contains(post.url))
-            rows.append(row(post, ChannelPost::State::done));
+    rows.reserve(m_rows.size() + taken.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (const auto it = before.constFind(i); it != before.cend())
+            rows.append(*it);
+        rows.append(m_rows.at(i));
     }
+    rows.append(after);
     setRows(rows);
     emit filled();
 }
@@ -473,6 +492,10 @@ void PostCatalog::forget(const QString &url)
 {
     if (m_jobs.working())
         return;
+    // The history may hold the write until another program lets go of it, reading the post back
+    // meanwhile: the list leaves it out all the same.
+    const std::optional<ScanStore::PostKey> forgotten = ScanStore::canonical(url);
+    m_forgotten.insert(forgotten ? forgotten->url : url);
     m_store.forget(url);
     m_foundHere.removeIf([&url, key = ScanStore::canonical(url)](const ScanStore::Found &f) {
         return f.url == url || (key && ScanStore::canonical(f.url) == key);
@@ -499,7 +522,7 @@ int PostCatalog::addDiscovered(const QList<FoundPost> &posts, int *left)
     QSet<QString> known;
     for (const ChannelPost &p : candidates())
         known.insert(p.url);
-    const QSet<QString> dismissed = m_store.dismissed();
+    const QSet<QString> dismissed = this->dismissed();
     QList<ScanStore::Found> taken;
     if (left)
         *left = 0;
@@ -529,6 +552,17 @@ int PostCatalog::addDiscovered(const QList<FoundPost> &posts, int *left)
     return int(taken.size());
 }
 
+QSet<QString> PostCatalog::dismissed(const std::optional<QString> &site)
+{
+    QSet<QString> out = m_store.dismissed(site);
+    for (const QString &url : std::as_const(m_forgotten)) {
+        const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url);
+        if (key && (!site || key->site == *site))
+            out.insert(key->url);
+    }
+    return out;
+}
+
 QString PostCatalog::nothingMoreToLoad()
 {
     return tr("No more posts to load.");
@@ -552,7 +586,7 @@ QCoro::Task<int> PostCatalog::loadMore(LoginProvider provider)
     int listed = 0;
     for (const ChannelPost &p : candidates())
         listed += p.site == site ? 1 : 0;
-    const int limit = listed + int(m_store.dismissed(site).size()) + discoveredBatch;
+    const int limit = listed + int(dismissed(site).size()) + discoveredBatch;
 
     QPointer<PostCatalog> self(this);
     const QString stopped = tr("Loading stopped.");
@@ -609,6 +643,7 @@ bool PostCatalog::setWatched(const QString &url, bool on)
     const QString target = key ? key->url : url;
     QList<ChannelPost> rows = m_rows;
     if (on) {
+        m_forgotten.remove(target);   // monitoring takes it off the dismissed list too
         if (key) {
             const std::optional<ScanStore::PostKey> page = currentPage();
             const bool open = page && *page == *key;
