@@ -1,7 +1,8 @@
 #pragma once
 // The owner's post list: its rows, finding posts on the signed-in sites, the candidates in their
 // one display and scan order, loading more, monitoring single posts, and the history read for the
-// statistics sheet. The only writer of the rows; views listen to rowsChanged().
+// statistics sheet. The only writer of the rows; views listen to rowsChanged(). Finding and
+// loading posts is in PostCatalogDiscovery.cpp.
 
 #include "Sites/LoginProvider.h"
 #include "Scan/ChannelPost.h"
