@@ -4,6 +4,7 @@
 // lock while the model works.
 #include "Await.h"
 #include "LanguageScope.h"
+#include "LockingProgram.h"
 #include "ModelHarness.h"
 #include "ScriptedAlerts.h"
 #include "TestMain.h"
@@ -19,10 +20,15 @@
 #include "Shell/ViewParts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
+
+#include <optional>
 
 using namespace vt::test;
 
@@ -58,6 +64,39 @@ QStringList urls(const QList<ChannelPost> &rows)
     for (const ChannelPost &r : rows)
         out << r.url;
     return out;
+}
+
+QStringList tileUrls(const PostDock &dock)
+{
+    QStringList out;
+    for (const PostTile *tile : dock.tiles())
+        out << tile->post().url;
+    return out;
+}
+
+// The owner's right click on a tile, and the entry of its menu named `text` chosen.
+void chooseFromMenu(PostTile *tile, const QString &text)
+{
+    QTimer pick;
+    pick.setInterval(10);
+    QObject::connect(&pick, &QTimer::timeout, [&pick, text] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        pick.stop();
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    pick.start();
+    const QPoint at = tile->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tile->mapToGlobal(at));
+    QApplication::sendEvent(tile, &event);
 }
 
 ScanStore::Post stored(const QString &url, const QString &title, int rank)
@@ -673,6 +712,65 @@ private slots:
         QCOMPARE(urls(desk.posts()).contains(yt('A')), !forgotten);
     }
 
+    // A post the owner removes from the list through its tile's menu leaves the list at once, also
+    // while another program keeps the history locked and the history holds the removal until the
+    // lock goes; a load of the channel's posts meanwhile does not bring it back, and the list stays
+    // so once the history took the removal.
+    void removedPostLeavesAtOnce_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("load");
+        QTest::newRow("history free") << false << false;
+        QTest::newRow("a load after it") << false << true;
+        QTest::newRow("another program locks the history") << true << false;
+        QTest::newRow("a load while another program locks the history") << true << true;
+    }
+    void removedPostLeavesAtOnce()
+    {
+        QFETCH(bool, locked);
+        QFETCH(bool, load);
+        ModelHarness h;
+        ScriptedAlerts alerts;
+        alerts.answer = PostDockModel::removeButton;
+        h.model().setAlerts(&alerts);
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        QVERIFY(h.store().record(stored(yt('C'), "Bibimbap", 2)));
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
+        dock.resize(640, 420);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.appear();
+        QCOMPARE(tileUrls(dock), QStringList({yt('A'), yt('B'), yt('C')}));
+        std::optional<LockingProgram> other;
+        if (locked) {
+            other.emplace(h.store().path(), LockingProgram::Kind::writing);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        chooseFromMenu(dock.tiles().at(1), PostDockModel::removeText());
+        QCOMPARE(alerts.asked, 1);
+        if (locked)
+            QVERIFY(h.model().storeThread().heldCount() > 0);   // the removal waits for the history
+        QStringList left{yt('A'), yt('C')};
+        QCOMPARE(tileUrls(dock), left);
+        if (load) {
+            // What a load of the channel's posts takes in: the removed post among them.
+            QCOMPARE(h.model().catalog().addDiscovered({{yt('B'), "Ramen"}, {yt('D'), "Japchae"}}), 1);
+            desk.refresh();
+            left << yt('D');
+            QCOMPARE(tileUrls(dock), left);
+        }
+        if (other)
+            QVERIFY(other->letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(!h.store().post(yt('B')), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.model().storeThread().heldCount(), 0, 60000);
+        QVERIFY(h.store().dismissed().contains(yt('B')));
+        QCOMPARE(tileUrls(dock), left);
+        QCOMPARE(urls(h.model().catalog().candidates()), left);
+    }
+
     // The dock over a real model: the tick and the rest of the tile do different things, the
     // search filters and closes with Escape, and nothing reacts while the model works.
     // During a queue scan only the ticked posts wait their turn; the others say what they are.
@@ -776,22 +874,29 @@ private slots:
 
     // The window reads the stored posts aside while its first page loads, and the first fill
     // takes them; anything written to the history after that read (on the window's connection or
-    // the history's thread) is in the list all the same. A fill asked for before the read came
+    // the history's thread) is in the list all the same, also a write the history held while
+    // another program kept it locked, once it took it. A fill asked for before the read came
     // waits for it, saying nothing of an empty list meanwhile.
     void firstFillTakesWhatWasReadAside_data()
     {
         QTest::addColumn<QString>("since");
+        QTest::addColumn<bool>("locked");
         QTest::addColumn<QStringList>("listed");
         const QString a = yt('A'), b = yt('B'), c = yt('C'), d = yt('D');
-        QTest::newRow("nothing written since") << "nothing" << QStringList{a, b, c};
-        QTest::newRow("a post scanned since") << "scanned" << QStringList{d, a, b, c};
-        QTest::newRow("a post found since") << "found" << QStringList{a, b, c, d};
-        QTest::newRow("a scan recorded on the history's thread since") << "thread" << QStringList{d, a, b, c};
-        QTest::newRow("asked before the read came") << "early" << QStringList{a, b, c};
+        QTest::newRow("nothing written since") << "nothing" << false << QStringList{a, b, c};
+        QTest::newRow("a post scanned since") << "scanned" << false << QStringList{d, a, b, c};
+        QTest::newRow("a post scanned while another program locks the history")
+            << "scanned" << true << QStringList{d, a, b, c};
+        QTest::newRow("a post found since") << "found" << false << QStringList{a, b, c, d};
+        QTest::newRow("a post found while another program locks the history")
+            << "found" << true << QStringList{a, b, c, d};
+        QTest::newRow("a scan recorded on the history's thread since") << "thread" << false << QStringList{d, a, b, c};
+        QTest::newRow("asked before the read came") << "early" << false << QStringList{a, b, c};
     }
     void firstFillTakesWhatWasReadAside()
     {
         QFETCH(QString, since);
+        QFETCH(bool, locked);
         QFETCH(QStringList, listed);
         ModelHarness h;
         QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
@@ -807,6 +912,12 @@ private slots:
         if (since != "early")
             QTRY_VERIFY_WITH_TIMEOUT(!catalog.readingStored(), 30000);
         const ScanStore::Post newest = stored(yt('D'), "Japchae", -1);
+        std::optional<LockingProgram> other;
+        if (locked) {
+            other.emplace(h.store().path(), LockingProgram::Kind::writing);
+            if (QTest::currentTestFailed())
+                return;
+        }
         if (since == "scanned") {
             QVERIFY(h.store().record(newest));
         } else if (since == "found") {
@@ -819,12 +930,16 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(written.isFinished(), 30000);
             QVERIFY(written.result());
         }
+        if (locked)
+            QVERIFY(h.model().storeThread().heldCount() > 0);   // the write waits for the history
         dock.appear();
         if (since == "early") {
             QVERIFY(catalog.fillWaits());
             QCOMPARE(dock.emptyHintText(), QString());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(urls(desk.posts()), listed, 30000);
+        if (other)
+            QVERIFY(other->letGo());
+        QTRY_COMPARE_WITH_TIMEOUT(urls(desk.posts()), listed, 60000);
         QStringList tiles;
         for (const PostTile *tile : dock.tiles())
             tiles << tile->post().url;

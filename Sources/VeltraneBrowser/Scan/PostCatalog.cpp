@@ -1,40 +1,25 @@
+// The post list: its rows, the candidates, the fill from the history and what the owner forgot,
+// monitoring and the history read for the statistics sheet. Finding posts on the sites is
+// PostCatalogDiscovery.cpp's.
 #include "Scan/PostCatalog.h"
 
 #include "Base/ImageStore.h"
-#include "Base/Lang.h"
 #include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
-#include "Browser/BrowserError.h"
 #include "Scan/JobState.h"
 #include "Scan/OpenPage.h"
 #include "Scan/OwnerSettings.h"
-#include "Page/SpamEngine.h"
 #include "Service/VeltraneAccount.h"
 #include "Sites/AuthPolicy.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QThreadPool>
-#include <QUrl>
 
-#include <chrono>
 #include <utility>
-
-using namespace std::chrono_literals;
 
 namespace {
 
-const QString kYouTubeHost = QStringLiteral("https://www.youtube.com");
-const QString kInstagramHost = QStringLiteral("https://www.instagram.com");
-constexpr double kPageBudget = 30;
 constexpr int kStoredRows = 200;
-
-BrowserError channelFailure(LoginProvider provider)
-{
-    const QString name = provider.displayName();
-    return BrowserError(
-        QCoreApplication::translate("PostCatalog", "Couldn't find your channel. Check your %1 sign-in.").arg(name));
-}
 
 ChannelPost freshRow(const QString &site, const QString &url, const QString &title,
                      const std::optional<QString> &thumbnail, const std::optional<QString> &address = std::nullopt,
@@ -48,15 +33,6 @@ ChannelPost freshRow(const QString &site, const QString &url, const QString &tit
     row.title = title;
     row.thumbnail = thumbnail;
     return row;
-}
-
-// An owner's profile address as the page reported it: only a page of the site's own web host is
-// opened.
-bool isInstagramPage(const QString &address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QLatin1String("https") && url.host() == QLatin1String("www.instagram.com")
-        && url.port() == -1 && url.userInfo().isEmpty();
 }
 
 }   // namespace
@@ -166,6 +142,7 @@ void PostCatalog::listPost(const ScanStore::Post &post, int added)
 {
     ChannelPost fresh = row(post, ChannelPost::State::done);
     fresh.added = added;
+    m_forgotten.remove(post.url);   // scanned again since
     QList<ChannelPost> rows = m_rows;
     qsizetype at = -1;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -225,89 +202,6 @@ QList<LoginProvider> PostCatalog::providers() const
     return out;
 }
 
-// ---- discovery ---------------------------------------------------------------------------------
-
-QCoro::Task<bool> PostCatalog::openForDiscovery(QString url, double timeout)
-{
-    if (m_jobs.stop().queue || !m_page)
-        co_return false;
-    co_return co_await m_page->load(std::move(url), timeout);
-}
-
-QCoro::Task<PostListing> PostCatalog::discover(LoginProvider provider, std::optional<int> limit)
-{
-    const int effective = std::max(0, limit.value_or(m_settings.postLimit()));
-    const BrowserError failure = channelFailure(provider);
-    QPointer<PostCatalog> self(this);
-    if (!m_engine || !m_browser)
-        throw failure;
-
-    if (provider == LoginProvider::instagram) {
-        if (!co_await openForDiscovery(kInstagramHost + u'/', kPageBudget) || !self)
-            throw failure;
-        const std::optional<QString> profile = co_await m_engine->myProfile();
-        if (!self || !profile || !isInstagramPage(*profile))
-            throw failure;
-        if (!co_await openForDiscovery(*profile, kPageBudget) || !self)
-            throw failure;
-        co_return co_await m_engine->myPosts(QStringLiteral("instagram"), effective);
-    }
-
-    if (!co_await openForDiscovery(kYouTubeHost + QStringLiteral("/profile"), kPageBudget) || !self)
-        throw failure;
-    BrowserTab *tab = m_browser ? m_browser->currentTab() : nullptr;
-    const QUrl at = tab && tab->page() ? tab->page()->url() : QUrl();
-    if (at.isEmpty())
-        throw failure;
-    // The encoded path parts go into the tab addresses as they are.
-    const QStringList parts = at.path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
-    QString base;
-    if (parts.size() >= 2 && parts.at(0) == QLatin1String("channel"))
-        base = kYouTubeHost + QStringLiteral("/channel/") + parts.at(1);
-    else if (!parts.isEmpty() && parts.at(0).startsWith(u'@'))
-        base = kYouTubeHost + u'/' + parts.at(0);
-    else
-        throw failure;
-
-    QList<QList<FoundPost>> lists;
-    // The channel ends only where both tabs said so.
-    bool more = false;
-    for (const QString &name : {QStringLiteral("videos"), QStringLiteral("shorts")}) {
-        if (m_jobs.stop().queue) {
-            more = true;
-            break;
-        }
-        const bool loaded = co_await openForDiscovery(base + u'/' + name, kPageBudget);
-        if (!self)
-            co_return {};
-        if (!loaded) {
-            more = true;
-            continue;
-        }
-        PostListing listing;
-        try {
-            listing = co_await m_engine->myPosts(QStringLiteral("youtube"), effective);
-        } catch (const std::exception &) {
-            // A tab that cannot be read counts as empty.
-        }
-        if (!self)
-            co_return {};
-        more = more || listing.more;
-        lists.append(listing.posts);
-    }
-    QList<FoundPost> merged;
-    QSet<QString> seen;
-    for (int i = 0; i < effective; ++i) {
-        for (const QList<FoundPost> &list : std::as_const(lists)) {
-            if (i < list.size() && !seen.contains(list.at(i).url)) {
-                seen.insert(list.at(i).url);
-                merged.append(list.at(i));
-            }
-        }
-    }
-    co_return PostListing{merged.mid(0, effective), more || merged.size() > effective};
-}
-
 // ---- the post list's candidates ----------------------------------------------------------------
 
 QList<ChannelPost> PostCatalog::candidates()
@@ -327,6 +221,8 @@ QList<ChannelPost> PostCatalog::candidates()
     QSet<QString> listed;
     const QList<ScanStore::Post> posts = stored ? stored->posts : m_store.posts(kStoredRows);
     for (const ScanStore::Post &post : posts) {
+        if (m_forgotten.contains(post.url))
+            continue;
         listed.insert(post.url);
         if (known.contains(post.url))
             continue;
@@ -341,7 +237,7 @@ QList<ChannelPost> PostCatalog::candidates()
     for (const ScanStore::Found &found : found + m_foundHere) {
         // One row per post, also for a found address written in another form.
         const std::optional<ScanStore::PostKey> key = ScanStore::canonical(found.url);
-        if (!key || known.contains(key->url))
+        if (!key || known.contains(key->url) || m_forgotten.contains(key->url))
             continue;
         known.insert(key->url);
         list.append(freshRow(key->site, key->url, found.title, found.thumbnail, found.address, found.comments));
@@ -378,28 +274,44 @@ void PostCatalog::loadHistory()
 
 void PostCatalog::addStored()
 {
-    if (!m_historyAsked || m_jobs.touring())
-        return;
-    fillFromHistory();
+    if (m_historyAsked && !m_jobs.touring())
+        fillFromHistory(true);
+    // A held write may have changed what the list shows without changing its rows (a post found).
+    emit storedChanged();
 }
 
-void PostCatalog::fillFromHistory()
+void PostCatalog::fillFromHistory(bool inHistoryOrder)
 {
     const Stored *stored = storedNow();
     const QList<ScanStore::Post> posts = stored ? stored->posts : m_store.posts(kStoredRows);
+    QHash<QString, qsizetype> listed;
+    listed.reserve(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        listed.insert(m_rows.at(i).url, i);
+    // The posts new to the list, each before the listed row it comes before in the history
+    // (inHistoryOrder), the rest after the rows.
+    QHash<qsizetype, QList<ChannelPost>> before;
+    QList<ChannelPost> after;
+    QSet<QString> taken;
+    for (const ScanStore::Post &post : posts) {
+        if (const auto at = listed.constFind(post.url); at != listed.cend()) {
+            if (inHistoryOrder && !after.isEmpty())
+                before[*at].append(std::exchange(after, {}));
+        } else if (!m_forgotten.contains(post.url) && !taken.contains(post.url)) {
+            taken.insert(post.url);
+            after.append(row(post, ChannelPost::State::done));
+        }
+    }
     QList<ChannelPost> rows;
     // Room for all at once: the first fill is one turn of the window, and a list grown a post at
     // a time moved every post it held on each growth.
-    rows.reserve(m_rows.size() + posts.size());
-    rows.append(m_rows);
-    QSet<QString> listed;
-    listed.reserve(m_rows.size());
-    for (const ChannelPost &p : std::as_const(m_rows))
-        listed.insert(p.url);
-    for (const ScanStore::Post &post : posts) {
-        if (!listed.contains(post.url))
-            rows.append(row(post, ChannelPost::State::done));
+    rows.reserve(m_rows.size() + taken.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (const auto it = before.constFind(i); it != before.cend())
+            rows.append(*it);
+        rows.append(m_rows.at(i));
     }
+    rows.append(after);
     setRows(rows);
     emit filled();
 }
@@ -473,6 +385,10 @@ void PostCatalog::forget(const QString &url)
 {
     if (m_jobs.working())
         return;
+    // The history may hold the write until another program lets go of it, reading the post back
+    // meanwhile: the list leaves it out all the same.
+    const std::optional<ScanStore::PostKey> forgotten = ScanStore::canonical(url);
+    m_forgotten.insert(forgotten ? forgotten->url : url);
     m_store.forget(url);
     m_foundHere.removeIf([&url, key = ScanStore::canonical(url)](const ScanStore::Found &f) {
         return f.url == url || (key && ScanStore::canonical(f.url) == key);
@@ -494,106 +410,6 @@ void PostCatalog::forget(const QString &url)
     emit totalsChanged();
 }
 
-int PostCatalog::addDiscovered(const QList<FoundPost> &posts, int *left)
-{
-    QSet<QString> known;
-    for (const ChannelPost &p : candidates())
-        known.insert(p.url);
-    const QSet<QString> dismissed = m_store.dismissed();
-    QList<ScanStore::Found> taken;
-    if (left)
-        *left = 0;
-    for (const FoundPost &post : posts) {
-        const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.url);
-        if (!key || dismissed.contains(key->url) || known.contains(key->url))
-            continue;
-        known.insert(key->url);
-        if (taken.size() >= discoveredBatch) {
-            if (!left)
-                break;
-            ++*left;
-            continue;
-        }
-        // A reel's own address is kept: its key's /p/ form is not a page of every post.
-        const std::optional<QString> address = post.url != key->url && post.url.startsWith(QLatin1String("https://"))
-            ? std::optional(post.url)
-            : std::nullopt;
-        taken.append(ScanStore::Found{key->site, key->url, post.title,
-                                      ChannelPost::thumbnailOf(key->site, key->url, {post.thumb}), address,
-                                      post.comments});
-    }
-    if (!taken.isEmpty()) {
-        m_store.addFound(taken);
-        m_foundHere.append(taken);
-    }
-    return int(taken.size());
-}
-
-QString PostCatalog::nothingMoreToLoad()
-{
-    return tr("No more posts to load.");
-}
-
-QCoro::Task<int> PostCatalog::loadMore(LoginProvider provider)
-{
-    if (m_jobs.working() || !m_browser || m_browser->accounts()->isAuthenticating())
-        co_return 0;
-    const QString name = provider.displayName();
-    if (!providers().contains(provider)) {
-        setDiscoveryStatus(tr("Sign in to %1 to load your posts.").arg(name));
-        m_signInFor = provider;
-        co_return 0;
-    }
-    // The browser is taken over first, so that a stop asked as soon as the load shows holds.
-    emit browserNeeded();
-    m_jobs.start(JobState::Job::discovery);
-    setDiscoveryStatus(tr("Loading %1 posts…").arg(name));
-    const QString site = provider.rawValue();
-    int listed = 0;
-    for (const ChannelPost &p : candidates())
-        listed += p.site == site ? 1 : 0;
-    const int limit = listed + int(m_store.dismissed(site).size()) + discoveredBatch;
-
-    QPointer<PostCatalog> self(this);
-    const QString stopped = tr("Loading stopped.");
-    const QString nothing = nothingMoreToLoad();
-    int added = 0;
-    QString text;
-    m_listedWhole.remove(site);
-    try {
-        const PostListing found = co_await discover(provider, limit);
-        if (!self)
-            co_return 0;
-        int left = 0;
-        added = addDiscovered(found.posts, &left);
-        if (!found.more && left == 0 && !m_jobs.stop().queue)
-            m_listedWhole.insert(site);
-        text = m_jobs.stop().queue ? stopped : added > 0 ? QString() : nothing;
-    } catch (const BrowserError &e) {
-        if (!self)
-            co_return 0;
-        const QString message = localizedSiteMessage(e.description());
-        text = m_jobs.stop().queue ? stopped : !message.isEmpty() ? message : nothing;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return 0;
-        const QString message = localizedSiteMessage(QString::fromUtf8(e.what()));
-        text = m_jobs.stop().queue ? stopped : !message.isEmpty() ? message : nothing;
-    }
-    setDiscoveryStatus(text);
-    m_jobs.end(JobState::Job::discovery);
-    co_return added;
-}
-
-void PostCatalog::stopLoading()
-{
-    if (!m_jobs.findingPosts())
-        return;
-    m_jobs.stop().queue = true;
-    if (m_engine)
-        m_engine->stopReadingPosts();
-}
-
 // ---- monitoring --------------------------------------------------------------------------------
 
 bool PostCatalog::setWatched(const QString &url, bool on)
@@ -609,6 +425,7 @@ bool PostCatalog::setWatched(const QString &url, bool on)
     const QString target = key ? key->url : url;
     QList<ChannelPost> rows = m_rows;
     if (on) {
+        m_forgotten.remove(target);   // monitoring takes it off the dismissed list too
         if (key) {
             const std::optional<ScanStore::PostKey> page = currentPage();
             const bool open = page && *page == *key;

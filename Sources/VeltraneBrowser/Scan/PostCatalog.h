@@ -1,7 +1,8 @@
 #pragma once
 // The owner's post list: its rows, finding posts on the signed-in sites, the candidates in their
 // one display and scan order, loading more, monitoring single posts, and the history read for the
-// statistics sheet. The only writer of the rows; views listen to rowsChanged().
+// statistics sheet. The only writer of the rows; views listen to rowsChanged(). Finding and
+// loading posts is in PostCatalogDiscovery.cpp.
 
 #include "Sites/LoginProvider.h"
 #include "Scan/ChannelPost.h"
@@ -84,14 +85,15 @@ public:
     // (then they are read here when asked for).
     void readStoredAside();
     bool readingStored() const { return m_readingStored; }
-    // After the history could first be read (its file checked): the stored posts not listed yet
-    // come after those listed, once the list was asked to be filled.
+    // After the history took the writes it held (its file checked, another program's lock gone):
+    // the stored posts not listed yet take their places among those listed as the history orders
+    // them, once the list was asked to be filled, and storedChanged() has the list read again.
     void addStored();
     // Drops the rows of posts that the expiry took from the history: last scanned before the
     // retention and no longer stored. Nothing while a job over several posts runs.
     void dropExpired();
     // Forgets a post with its history and keeps discovery from bringing it back; nothing while
-    // a job runs.
+    // a job runs. The post leaves the list at once, also while the history holds the write.
     void forget(const QString &url);
     // What the last load of posts found or why it failed; a request to sign in goes once the
     // site is signed in.
@@ -145,6 +147,8 @@ signals:
     // The list was filled from the history (loadHistory()): the totals want reading too, off the
     // window's thread where the history has one.
     void filled();
+    // The history took writes it held: what the list shows of it wants reading again.
+    void storedChanged();
     void runsChanged();
     void deletionsChanged();
     // Monitoring waits for the service account.
@@ -164,8 +168,12 @@ private:
     // Those read aside, while the history is still as it was when they were read; else none.
     const Stored *storedNow();
     void takeStored(const std::optional<Stored> &read);
-    // The stored posts not listed yet after those listed.
-    void fillFromHistory();
+    // The stored posts not listed yet after those listed, or `inHistoryOrder` each before the
+    // listed post it comes before in the history.
+    void fillFromHistory(bool inHistoryOrder = false);
+    // The posts of a site (all sites without one) that discovery must not bring back: those the
+    // history keeps dismissed and those forgotten this run, whose writes it may still hold.
+    QSet<QString> dismissed(const std::optional<QString> &site = std::nullopt);
 
     ScanStore &m_store;
     JobState &m_jobs;
@@ -189,4 +197,7 @@ private:
     std::optional<QString> m_pendingMonitor;
     // The open page the owner forgot: not offered again while it stays open.
     std::optional<QString> m_dismissedPage;
+    // The posts forgotten this run (canonical addresses): the history may hold the forgetting for
+    // later and read them back meanwhile; listed again only once scanned or monitored.
+    QSet<QString> m_forgotten;
 };

@@ -209,6 +209,8 @@ void PostDock::followParts()
 {
     if (m_parts.complete()) {
         connect(m_parts.catalog, &PostCatalog::rowsChanged, this, &PostDock::modelPostsChanged);
+        // What the history held for later is in it now: a post found meanwhile is listed.
+        connect(m_parts.catalog, &PostCatalog::storedChanged, this, &PostDock::modelPostsChanged);
         // The first fill that waited: also when it brought no row.
         connect(m_parts.catalog, &PostCatalog::filled, this, [this] {
             if (m_appeared && m_desk && !m_desk->filled() && !working())
