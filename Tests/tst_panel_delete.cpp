@@ -3,10 +3,13 @@
 // confirmation. Confirmed, the site has exactly those two deleted and the panel moves them to
 // the Deleted tab; cancelled, nothing is deleted and the panel still offers them. Throughout a
 // deletion the post tiles, the post's heading in the panel and the panel's Flagged count name the
-// same number.
+// same number. The click on Delete leaves the window's turn at once: the question's replies are
+// read from the history meanwhile, and the picks go to the deletion as the panel holds them.
 #include "Await.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
+#include "ModelHarness.h"
+#include "PanelFixture.h"
 #include "ScriptedAlerts.h"
 #include "TestMain.h"
 #include "WindowClicks.h"
@@ -16,25 +19,32 @@
 #include "Browser/Browser.h"
 #include "Panel/CommentListModel.h"
 #include "Panel/DeleteBar.h"
+#include "Panel/PanelActions.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
+#include "Scan/RemovalJob.h"
+#include "Scan/RemovalPlan.h"
 #include "Scan/SpamModel.h"
 #include "Panel/PanelTabs.h"
 #include "Shell/AppState.h"
 #include "Shell/MainWindow.h"
 #include "Shell/PostDock.h"
 #include "Shell/PostTile.h"
+#include "Shell/ViewParts.h"
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WorkspaceView.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
 
 using namespace vt::test;
+
+Q_DECLARE_METATYPE(RemovalJob::Replies)
 
 namespace {
 
@@ -160,6 +170,71 @@ private slots:
         QCOMPARE(panel->deletedButton()->text(), QStringLiteral("Deleted %1").arg(deletedBefore + 2 + vanished));
         panel->deletedButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(idsIn(vm->shown()).contains(picked), kSlow);
+    }
+
+    // The owner's click on Delete in the Flagged tab over stored threads: the click's own turn
+    // ends before the question, whose reply counts the history gives meanwhile, each reply of a
+    // picked thread once; the picks reach the deletion as the panel holds them when none is
+    // unticked (a long history offers a hundred thousand).
+    void deleteClickLeavesTheWindowFree_data()
+    {
+        QTest::addColumn<QStringList>("unticked");
+        QTest::addColumn<int>("picks");
+        QTest::addColumn<RemovalJob::Replies>("replies");
+        QTest::newRow("every flagged comment picked") << QStringList{} << 4 << RemovalJob::Replies{2, 2, 0};
+        QTest::newRow("a thread unticked")
+            << QStringList{QStringLiteral("UgxDelC")} << 3 << RemovalJob::Replies{1, 1, 0};
+        QTest::newRow("a flagged reply unticked")
+            << QStringList{QStringLiteral("UgxDelA.2")} << 3 << RemovalJob::Replies{3, 2, 0};
+    }
+    void deleteClickLeavesTheWindowFree()
+    {
+        QFETCH(QStringList, unticked);
+        QFETCH(int, picks);
+        QFETCH(RemovalJob::Replies, replies);
+        ModelHarness h;
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString url = PanelFixture::youtubeUrl(7);
+        using Item = PanelFixture::Item;
+        PanelFixture::post(h.store(), url, QStringLiteral("Threads"),
+                           {Item{"UgxDelA", "Buy followers at example.com", "spam", "link"},
+                            Item{"UgxDelA.1", "thanks for the video"},
+                            Item{"UgxDelA.2", "cheap followers here", "spam", "link"},
+                            Item{"UgxDelB", "Win a prize at example.com", "spam", "link"},
+                            Item{"UgxDelC", "Free coins at example.com", "spam", "link"},
+                            Item{"UgxDelC.1", "is this real?"}},
+                           now);
+        PanelActions actions(&h.store());
+        QPointer<SpamModel> model(&h.model());
+        connect(&actions, &PanelActions::removeRequested, this, [model](const QList<ScanStore::Record> &records) {
+            if (model)
+                model->removalJob().removeStored(records, {}, false);
+        });
+        QSignalSpy handed(&actions, &PanelActions::removeRequested);
+        SpamPanel panel(ViewParts::panel(h.model()), &actions);
+        panel.resize(420, 900);
+        panel.show();
+        SpamPanelModel *vm = panel.viewModel();
+        vm->setTab(PanelTab::spam);
+        DeleteBar *bar = panel.deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->picks().size() == 4, kSlow);
+        vm->setUnpicked(QSet<QString>(unticked.cbegin(), unticked.cend()));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->picks().size(), picks, kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->deleteButton()->isEnabled(), kSlow);
+
+        m_alerts.answer = 0;
+        const int asked = m_alerts.asked;
+        bar->deleteButton()->click();
+        QCOMPARE(m_alerts.asked, asked);
+        QCOMPARE(handed.size(), 1);
+        const QList<ScanStore::Record> given = handed.first().first().value<QList<ScanStore::Record>>();
+        QCOMPARE(given.size(), picks);
+        QCOMPARE(given.isSharedWith(bar->picks()), unticked.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_alerts.asked, asked + 1, kSlow);
+        const Alerts::Question expected = RemovalPlan::question(picks, replies);
+        QCOMPARE(m_alerts.last.text, expected.text);
+        QCOMPARE(m_alerts.last.buttons, expected.buttons);
+        QTRY_COMPARE_WITH_TIMEOUT(h.model().statusLine().text(), QStringLiteral("Deletion cancelled."), kSlow);
     }
 
     // The tiles count each post's flagged comments and the panel's foot the site's: as each

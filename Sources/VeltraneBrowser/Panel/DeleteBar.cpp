@@ -10,14 +10,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 QList<ScanStore::Record> DeleteBar::picks(const QList<ScanStore::Record> &flagged, const QSet<QString> &unpicked)
 {
+    // A long history offers a hundred thousand records: the list itself, shared, when none of it
+    // is unpicked, else one copy into room made once.
+    const auto first = unpicked.isEmpty()
+        ? flagged.cend()
+        : std::find_if(flagged.cbegin(), flagged.cend(),
+                       [&](const ScanStore::Record &r) { return unpicked.contains(r.id); });
+    if (first == flagged.cend())
+        return flagged;
     QList<ScanStore::Record> out;
-    for (const ScanStore::Record &r : flagged) {
-        if (!unpicked.contains(r.id))
-            out.append(r);
+    out.reserve(flagged.size() - 1);
+    for (auto it = flagged.cbegin(); it != flagged.cend(); ++it) {
+        if (it < first || (it > first && !unpicked.contains(it->id)))
+            out.append(*it);
     }
     return out;
 }

@@ -230,8 +230,14 @@ private:
     QCoro::Task<bool> confirmStored(const StoredPlan &plan, Confirm confirm);
     // The replies that go with the threads of a stored deletion: the open post's scan knows its
     // threads best (replies that name their thread, replies it did not read); the history the rest.
-    // `read`: replies of the open post read for the question.
-    Replies storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read = {}) const;
+    // `open`: the open post when it has picks; `known`: its comments and the replies read for the
+    // question. Reads `store` only, on whichever thread it belongs to.
+    static Replies storedPlanReplies(ScanStore *store, const StoredPlan &plan,
+                                     const std::optional<ScanStore::PostKey> &open, const QList<Comment> &known);
+    // The same read on a worker over a connection of its own: the picks' threads on a long history
+    // held the window for as long.
+    QCoro::Task<Replies> storedPlanRepliesAside(StoredPlan plan, std::optional<ScanStore::PostKey> open,
+                                                QList<Comment> known);
     void startStored(qint64 posts);
     // Opens and scans the post of `picks`; why not, when it could not.
     QCoro::Task<std::optional<QString>> openPost(QString url, QList<ScanStore::Record> picks);
@@ -285,6 +291,8 @@ private:
 
     std::optional<Progress> m_progress;
     qsizetype m_undeleted = 0;
+    // A stored deletion's question is being prepared: another click waits for its answer.
+    bool m_confirming = false;
     QSet<QString> m_deletedNow;
     // While the page calls run: the ids asked for and the post they belong to. Reports of other
     // ids or another post are not recorded.

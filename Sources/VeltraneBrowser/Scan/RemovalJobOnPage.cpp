@@ -406,7 +406,7 @@ RemovalJob::Summary RemovalJob::summarize(const OnPage &job, const RemoveResult 
         }
     } else if (remain < 1) {
         out.text = vt::removal::deletedText(n,
-                                            vt::removal::stillLeft(job.plan.ids.later, m_goneWithThread,
+                                            vt::removal::stillLeft(job.plan.ids.later(), m_goneWithThread,
                                                                    [](const QString &id) { return id; }));
         out.kind = StatusKind::ok;
     } else {

@@ -14,7 +14,12 @@
 #include "Scan/StatusLine.h"
 #include "Sites/AuthPolicy.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
+#include <QCoreApplication>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QPointer>
 #include <QWebEnginePage>
 
@@ -71,10 +76,15 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
         m_status.set(dryRunText(plan.ids.size(), plan.posts.size(), plan.records.deferred), StatusKind::plain);
         co_return 0;
     }
+    // The question is prepared off the window's turn: a second click meanwhile asks nothing more.
+    if (m_confirming)
+        co_return 0;
     QPointer<RemovalJob> self(this);
+    m_confirming = true;
     const bool yes = co_await confirmStored(plan, std::move(confirm));
     if (!self)
         co_return 0;
+    m_confirming = false;
     if (!yes) {
         m_status.set(vt::removal::cancelledText(), StatusKind::plain);
         co_return 0;
@@ -116,43 +126,72 @@ QCoro::Task<bool> RemovalJob::confirmStored(const StoredPlan &plan, Confirm conf
     if (confirm)
         co_return co_await confirm(plan.ids);
     // The open post's threads: the replies its scan did not read are read for the question.
+    QPointer<RemovalJob> self(this);
     QList<Comment> read;
     const std::optional<QString> scanned = m_page.hasScanned() ? m_page.scannedURL() : std::nullopt;
-    const std::optional<ScanStore::PostKey> open = ScanStore::canonical(scanned.value_or(QString()));
-    if (scanned && open && plan.byPost.contains(open->url)) {
+    std::optional<ScanStore::PostKey> open = ScanStore::canonical(scanned.value_or(QString()));
+    if (!scanned || !open || !plan.byPost.contains(open->url))
+        open.reset();
+    if (open) {
         QStringList ids;
         for (const ScanStore::Record &r : plan.byPost.value(open->url))
             ids.append(r.id);
-        QPointer<RemovalJob> self(this);
         read = co_await readReplies(ids, *scanned);
         if (!self)
             co_return false;
     }
-    co_return co_await alerts()->ask(RemovalPlan::question(int(plan.ids.size()), storedPlanReplies(plan, read))) == 1;
+    const QList<Comment> known = !open ? QList<Comment>()
+        : read.isEmpty()               ? m_review.comments()
+                                       : m_review.comments() + read;
+    const Replies replies = co_await storedPlanRepliesAside(plan, open, known);
+    if (!self)
+        co_return false;
+    co_return co_await alerts()->ask(RemovalPlan::question(int(plan.ids.size()), replies)) == 1;
 }
 
-RemovalJob::Replies RemovalJob::storedPlanReplies(const StoredPlan &plan, const QList<Comment> &read) const
+RemovalJob::Replies RemovalJob::storedPlanReplies(ScanStore *store, const StoredPlan &plan,
+                                                  const std::optional<ScanStore::PostKey> &open,
+                                                  const QList<Comment> &known)
 {
     Replies out;
     StoredPlan rest = plan;
-    const std::optional<ScanStore::PostKey> open = m_page.hasScanned()
-        ? ScanStore::canonical(m_page.scannedURL().value_or(QString()))
-        : std::nullopt;
     if (open && plan.byPost.contains(open->url)) {
         QStringList ids;
         for (const ScanStore::Record &r : plan.byPost.value(open->url))
             ids.append(r.id);
-        QList<Comment> all = read.isEmpty() ? m_review.comments() : m_review.comments() + read;
+        QList<Comment> all = known;
         // The open post's list may lack a picked thread or its replies: the history knows them.
-        if (m_store)
-            all += RemovalPlan::fromHistory(*m_store, *open, all, ids);
+        if (store)
+            all += RemovalPlan::fromHistory(*store, *open, all, ids);
         out += RemovalPlan::count(RemovalPlan::threadsOf(all, ids));
         out += RemovalPlan::unread(all, ids);
         rest.posts.removeAll(open->url);
     }
-    if (m_store)
-        out += RemovalPlan::storedReplies(*m_store, rest);
+    if (store)
+        out += RemovalPlan::storedReplies(*store, rest);
     return out;
+}
+
+QCoro::Task<RemovalJob::Replies>
+RemovalJob::storedPlanRepliesAside(StoredPlan plan, std::optional<ScanStore::PostKey> open, QList<Comment> known)
+{
+    // A history in memory has no other connection; one being checked reads nothing yet.
+    ScanStore *store = m_store;
+    if (!store || store->awaitsCheck() || !store->isOpen() || store->path() == QStringLiteral(":memory:"))
+        co_return storedPlanReplies(store, plan, open, known);
+    auto promise = std::make_shared<QPromise<Replies>>();
+    QFuture<Replies> answer = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path = store->path(), plan, open, known] {
+        {
+            ScanStore reader(path, ScanStore::Access::readOnly);
+            promise->addResult(storedPlanReplies(&reader, plan, open, known));
+        }
+        // Ended on the window's thread, where the answer is awaited.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [promise] { promise->finish(); }, Qt::QueuedConnection);
+    });
+    co_return co_await answer;
 }
 
 void RemovalJob::startStored(qint64 posts)
@@ -291,7 +330,7 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
     // A pick the page did not find whose thread it deleted went with the thread: counted there, once.
     const auto id = [](const ScanStore::Record &r) { return r.id; };
     const qsizetype left = vt::removal::stillLeft(plan.records.now, tour.goneWithThreads, id) - tour.deleted;
-    const int later = vt::removal::stillLeft(plan.records.later, tour.goneWithThreads, id);
+    const int later = vt::removal::stillLeft(plan.records.later(), tour.goneWithThreads, id);
     Summary out{QString(), StatusKind::warn, false};
     if (!tour.stopText.isEmpty()) {
         out.text = tour.stopText + (tour.deleted >= 1 ? vt::removal::deletedSuffix(tour.deleted) : QString());

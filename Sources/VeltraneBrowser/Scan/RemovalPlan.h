@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <span>
 
 class RemovalPlan {
     // The deletion's texts keep the context they are translated in.
@@ -25,15 +26,20 @@ public:
     struct Plan {
         QList<T> now;       // this pass
         int deferred = 0;   // left for a later pass
-        QList<T> later;     // those left
+        // Those left, read in the list given, which is shared rather than copied: the owner's picks
+        // of a long history are a hundred thousand records.
+        std::span<const T> later() const { return std::span<const T>(given.constData(), given.size()).subspan(from); }
+        QList<T> given;
+        qsizetype from = 0;
     };
     template <typename T>
     static Plan<T> plan(const QList<T> &items)
     {
         Plan<T> out;
         out.now = items.mid(0, pass);
-        out.later = items.mid(std::min<qsizetype>(items.size(), pass));
-        out.deferred = int(out.later.size());
+        out.given = items;
+        out.from = out.now.size();
+        out.deferred = int(items.size() - out.from);
         return out;
     }
 

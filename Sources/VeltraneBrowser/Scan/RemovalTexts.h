@@ -35,11 +35,11 @@ inline QString deferredTail(int deferred)
 
 // Of the comments left for a later pass, those still on the post: a reply that went with its
 // thread in this pass is no longer there to delete.
-template <typename T, typename Id>
-int stillLeft(const QList<T> &later, const QSet<QString> &goneWithThreads, Id id)
+template <typename Items, typename Id>
+int stillLeft(const Items &later, const QSet<QString> &goneWithThreads, Id id)
 {
-    return int(
-        std::count_if(later.begin(), later.end(), [&](const T &item) { return !goneWithThreads.contains(id(item)); }));
+    return int(std::count_if(later.begin(), later.end(),
+                             [&](const auto &item) { return !goneWithThreads.contains(id(item)); }));
 }
 
 inline QString deletedText(qsizetype n, int deferred)
