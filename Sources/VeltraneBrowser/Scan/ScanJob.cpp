@@ -608,6 +608,9 @@ QCoro::Task<void> ScanJob::report()
             co_return;
         if (written.stored)
             m_unsaved.clear();
+        // The run's own count, as Checks and the agent read it back from the log.
+        if (written.stored && written.run != 0)
+            m_outcome.flagged = written.runFlagged;
         m_report.noteStored(written.stored, written.error);
         ScanStore::Post post = *m_post;
         if (written.stored) {

@@ -644,6 +644,7 @@ ScanStore::Recorded ScanStore::recordScan(const ScanRecord &scan)
             run.flagged = int(std::count_if(stillPending.begin(), stillPending.end(),
                                             [&read](const Record &r) { return read.contains(r.id); }));
         }
+        out.runFlagged = run.flagged;
         out.run = log(run, scan.items ? scan.items(stillPending) : QList<Item>());
         return out.run != 0;
     });
@@ -651,6 +652,7 @@ ScanStore::Recorded ScanStore::recordScan(const ScanRecord &scan)
         out.settledDeleted = 0;
         out.counts = {};
         out.run = 0;
+        out.runFlagged = 0;
     }
     return out;
 }
