@@ -35,6 +35,7 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
         m_history.raiseDeletionsVersion();
         m_history.raiseRunsVersion();
         m_catalog->addStored();
+        yieldUntakenCheck();
         m_history.check();
         m_history.recount();
     });
@@ -125,6 +126,16 @@ void SpamModel::clearReview()
 {
     m_review.clearMarks();
     m_scanReport.setIssue(QString());
+}
+
+void SpamModel::yieldUntakenCheck()
+{
+    // A running check hands its own over to the history or keeps it, as it ends.
+    const std::optional<UnsavedCheck::Check> &check = m_unsaved.check();
+    if (!check || m_jobs.scanning())
+        return;
+    if (m_store->post(check->post.url))
+        m_unsaved.clear();
 }
 
 // ---- the parts and where questions go ----------------------------------------------------
