@@ -250,6 +250,58 @@ private slots:
         QCOMPARE(panel->emptyHintText(), QString());
     }
 
+    // A post the history holds from an earlier check: what the stopped check read shows while the
+    // lock holds, and once it goes the panel shows the history's rows of the post, counted as its
+    // tile counts them, not the check the history never took.
+    void stoppedCheckGivesWayToTheHistory()
+    {
+        const QString post = openedPost();
+        const QList<Comment> earlier = makePage(QStringLiteral("earlier"), 12);   // two of them flagged
+        {
+            ScanStore store(ScanStore::defaultPath());
+            ScanStore::ScanRecord record;
+            record.comments = earlier;
+            record.post = ScanStore::Post{QStringLiteral("youtube"),
+                                          post,
+                                          QStringLiteral("Earlier"),
+                                          QDateTime::currentDateTime().addDays(-1),
+                                          0,
+                                          0};
+            QVERIFY(store.recordScan(record).stored);
+        }
+        LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        SpamPanel *panel = w.panel();
+        QVERIFY(checkWaits(w));
+        const qint64 read = w.model()->openPage().scanActivity().rulesChecked;
+        QVERIFY(read > int(earlier.size()));
+        QTest::mouseClick(w.dock()->actionsArea()->stopButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
+        clickTab(panel, PanelTab::comments);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kShown);
+
+        QVERIFY(other.letGo());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->store()->awaitsCheck(), kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(w.model()->storeThread().heldCount(), 0, kSlow);
+        QCOMPARE(stored(post).comments, qint64(earlier.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(w.tile(post), kShown);
+        QCOMPARE(w.tile(post)->post().total, int(earlier.size()));
+        QCOMPARE(w.tile(post)->post().flagged, 2);
+        clickTab(panel, PanelTab::comments);
+        QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(earlier.size()), kShown);
+        // The foot counts what the tiles count.
+        const auto tiled = [&](bool flagged) {
+            int n = 0;
+            for (PostTile *t : w.dock()->tiles())
+                n += t->post().site == QLatin1String("youtube") ? (flagged ? t->post().flagged : t->post().total) : 0;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), tiled(false), kShown);
+        QCOMPARE(panel->tabs()->count(PanelTab::spam), tiled(true));
+    }
+
     // What the stopped check read can be deleted while the history is still locked: the owner
     // confirms in the box, and once the lock is let go the history records every comment the
     // site deleted, none lost.

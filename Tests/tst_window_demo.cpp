@@ -43,6 +43,7 @@
 #include "Shell/WorkspaceView.h"
 #include "ShownWindow.h"
 #include "Store/ScanStore.h"
+#include "StoreTestData.h"
 #include "TestMain.h"
 #include "Theme/HeaderButton.h"
 #include "Theme/WorkspaceButton.h"
@@ -518,6 +519,77 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!again.panel()->viewModel()->sessions().isEmpty(), kSlow);
         QCOMPARE(again.panel()->viewModel()->sessions().last().summary().contains(byLanguage("중지 1", "1 stopped")),
                  stop);
+    }
+
+    // The line under the tiles counts the check as its run in Checks counts it: a read that Stop cut
+    // short counts what it read, not the post's earlier flagged comments that its tile counts, and a
+    // Stop that came after the last comment was read stopped nothing, in the line as in Checks.
+    void checkLineCountsTheRun_data()
+    {
+        QTest::addColumn<bool>("partWay");   // else Stop comes once every comment was read
+        QTest::newRow("Stop while the page collects") << true;
+        QTest::newRow("Stop after the last comment was read") << false;
+    }
+
+    void checkLineCountsTheRun()
+    {
+        QFETCH(bool, partWay);
+        AppSettings::shared().setValue(QStringLiteral("vt.aiOn"), false);
+        if (!partWay)
+            AppSettings::shared().setValue(QStringLiteral("vt.limit"), 100);
+        const QString post = postKey(YouTubeFixture::watchUrl("vDemo2000c1"));
+        m_demo->youtube().setDelayMs(60);
+        emptyHistory();
+        // An earlier check of the post flagged comments that this one will not read.
+        const QList<Comment> earlier = vt::test::makePage(QStringLiteral("earlier"), 40);
+        {
+            ScanStore store(ScanStore::defaultPath());
+            ScanStore::ScanRecord record;
+            record.comments = earlier;
+            record.post = ScanStore::Post{QStringLiteral("youtube"),
+                                          post,
+                                          QStringLiteral("구독자 이벤트 공지"),
+                                          QDateTime::currentDateTime().addDays(-1),
+                                          0,
+                                          0};
+            QVERIFY(store.recordScan(record).stored);
+        }
+        Window w;
+        QVERIFY(w.signIn());
+        QVERIFY(w.loadPosts(int(m_demo->youtubePosts().size())));
+        WorkspaceButton *stop = w.dock()->actionsArea()->stopButton();
+        bool clicked = false;
+        QObject listening;
+        QObject::connect(&w.model()->openPage(), &OpenPage::scanActivityChanged, &listening, [&] {
+            const ScanActivity &a = w.model()->openPage().scanActivity();
+            const bool due = partWay ? a.collected >= 100 : a.stage == ScanActivity::Stage::complete;
+            if (!clicked && due && stop->isVisible() && stop->isEnabled()) {
+                clicked = true;
+                QTest::mouseClick(stop, Qt::LeftButton);
+            }
+        });
+        QVERIFY(w.checkOnly(post));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && w.tile(post) && w.tile(post)->post().scannedAt, kSlow);
+        QVERIFY(clicked);
+        const QList<ScanStore::Run> runs = w.model()->store()->runs(post);
+        QCOMPARE(runs.size(), 1);
+        const ScanStore::Run run = runs.first();
+        QCOMPARE(run.partial.isEmpty(), !partWay);
+        // The tile counts the post, the earlier check's flagged comments with the rest.
+        QVERIFY(run.flagged > 0);
+        if (partWay)
+            QCOMPARE(w.tile(post)->post().flagged, run.flagged + earlier.size() / 10);
+        const QString line = partWay
+            ? byLanguage("게시물 1/1개 검사 · 중지 1 · 의심 댓글 %1개 · 중지됨",
+                         "1/1 post checked · 1 stopped · %1 flagged · Stopped")
+            : byLanguage("게시물 1/1개 검사 · 의심 댓글 %1개", "1/1 post checked · %1 flagged");
+        // The line is the job's last word: it is there a few turns after the job ended.
+        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(), line.arg(run.flagged), 60000);
+        // Checks says the same of the run.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.panel()->viewModel()->sessions().isEmpty(), kSlow);
+        const QString logged = w.panel()->viewModel()->sessions().last().summary();
+        QVERIFY2(logged.contains(byLanguage("스팸 의심 %1", "%1 flagged").arg(run.flagged)), qPrintable(logged));
+        QCOMPARE(logged.contains(byLanguage("중지 1", "1 stopped")), partWay);
     }
 
     // The line under the tiles asks for a sign-in only while the site is signed out: once the owner

@@ -685,6 +685,60 @@ private slots:
         QCOMPARE(model->store()->pendingIDs(post).size(), 5);
     }
 
+    // Flagged comments that came to a post after its check, deleted with every flagged one picked
+    // from another page: the deletion's own check of the post finds them, and "next time" counts
+    // them with those the pass left, as the post's counts do.
+    void nextTimeCountsWhatTheCheckFound()
+    {
+        Maker make = maker();
+        QList<YtComment> comments;
+        for (int i = 0; i < RemovalJob::pass + 5; ++i)
+            comments.append(make(make.spam.at(i % make.spam.size()), {}, QStringLiteral("@early_%1").arg(i), false));
+        const QString video = QStringLiteral("vFoundLate%1").arg(m_videos, 2, 10, QLatin1Char('0'));
+        m_yt->addVideo({video, QStringLiteral("Found late %1").arg(m_videos), false, false, comments});
+        const QString post = postKey(YouTubeFixture::watchUrl(video));
+        qputenv("VT_START_URL", YouTubeFixture::watchUrl(video).toString().toUtf8());
+        Window w;
+        SpamModel *model = w.model();
+        QVERIFY(scannedInWindow(w));
+
+        DeleteBar *bar = w.panel()->deleteBar();
+        const int all = RemovalJob::pass + 5;
+        const auto ours = [&](const ScanStore::Record &r) { return r.post == post; };
+        const auto listed = [&] {
+            int n = 0;
+            for (int row = 0; row < w.panel()->listModel()->rowCount(); ++row)
+                n += ours(w.panel()->listModel()->row(row).record) ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed() == all, kSlow);
+        bar->deselectAllButton()->click();
+        QCOMPARE(tickComments(w.panel(), all, ours).size(), all);
+        QCOMPARE(bar->picks().size(), all);
+
+        // Two more come to the post, and the owner is on another page when deleting.
+        YtVideo *site = m_yt->video(video);
+        for (int i = 0; i < 2; ++i)
+            site->comments.append(
+                make(make.spam.at(i % make.spam.size()), {}, QStringLiteral("@late_%1").arg(i), false));
+        w.browser()->open(QStringLiteral("https://www.youtube.com/"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.browser()->isLoading() && QUrl(w.browser()->address()).path() == "/"
+                                     && !model->openPage().hasScanned(),
+                                 kSlow);
+
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, byLanguage(QStringLiteral("30개 삭제"), QStringLiteral("Delete 30"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working() && m_yt->deleted(video).size() == RemovalJob::pass, kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->statusLine().text().isEmpty(), kSlow);
+        QCOMPARE(model->statusLine().text(),
+                 byLanguage(QStringLiteral("30개를 삭제했습니다. 나머지 7개는 다음에 이어서 지우세요."),
+                            QStringLiteral("Deleted 30. Delete the other 7 next time.")));
+        QCOMPARE(model->store()->pendingIDs(post).size(), 7);
+        QCOMPARE(model->store()->post(post)->flagged, 7);
+    }
+
     // The scan stopped at its limit before any reply of a flagged thread. On the open post the
     // replies are read before the box asks, so that it counts them exactly, the flagged one apart,
     // and the owner's own. Deleted from another page, the box counts them by the site's count at

@@ -20,6 +20,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStoredRows = 200;
@@ -114,8 +116,10 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
 {
     QPointer<PostQueue> self(this);
     for (const QString &url : std::as_const(urls)) {
-        if (m_jobs.stop().queue)
+        if (m_jobs.stop().queue) {
+            m_skipped = true;
             break;
+        }
         std::optional<QString> address;   // where the row opens (a reel at its own page)
         for (const ChannelPost &row : std::as_const(m_catalog.rows())) {
             if (row.url == url && !address)
@@ -142,6 +146,7 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
         if (!opened) {
             const QString note = couldNotOpenText();
             const bool stopped = m_jobs.stop().queue;
+            m_skipped = m_skipped || stopped;
             m_catalog.setRow(url, [&](ChannelPost &row) {
                 row.state = stopped ? ChannelPost::State::waiting : ChannelPost::State::failed;
                 row.note = note;
@@ -154,8 +159,11 @@ QCoro::Task<void> PostQueue::scanPosts(QStringList urls)
         const ScanOutcome scanned = co_await scanPost();
         if (!self)
             co_return;
-        if (scanned.hasRun())
+        if (scanned.hasRun()) {
+            m_runFlagged.insert(url, scanned.flagged);
             continue;
+        }
+        m_skipped = m_skipped || m_jobs.stop().queue;
         // A refusal has no sentence of its own to show. The owner's Stop ended the check before
         // its record (it waited for the history): stopped, as a Stop elsewhere reads, not failed.
         const QString note = scanned.reasonOr(couldNotOpenText());
@@ -224,6 +232,8 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     m_jobs.start(JobState::Job::queue);
     m_history.setRunSession(newSession());
     m_history.setSessionAuto(false);
+    m_runFlagged.clear();
+    m_skipped = false;
     emit browserNeeded();
     const QList<ChannelPost> old = m_catalog.rows();
     m_catalog.setRows(queue);
@@ -243,12 +253,13 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     for (const ChannelPost &row : std::as_const(m_catalog.rows())) {
         if (row.state == ChannelPost::State::done) {
             ++done;
-            flagged += row.flagged;
+            flagged += flaggedBy(row);
         } else if (row.state == ChannelPost::State::failed) {
             ++failed;
         }
     }
     const int queued = int(queue.size());
+    const bool cut = stopCut(m_catalog.rows());
 
     m_catalog.setRows(withEarlierRows(old));
     m_history.recount();
@@ -258,7 +269,7 @@ QCoro::Task<void> PostQueue::scanSelected(QList<ChannelPost> posts)
     for (const QString &part : partly)
         summary += QStringLiteral(" · ") + part;
     summary += tr(" · %n flagged", nullptr, flagged);
-    if (m_jobs.stop().queue)
+    if (cut)
         summary += tr(" · Stopped");
     m_status.set(summary, failed == 0 && flagged == 0 && partly.isEmpty() ? StatusKind::ok : StatusKind::warn);
     if (failed > 0)
@@ -288,13 +299,17 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
     m_history.setRunSession(newSession());
     m_history.setSessionAuto(automatic);
     m_jobs.stop().queue = false;
+    m_runFlagged.clear();
+    m_skipped = false;
     m_catalog.setRows({});
     QStringList notes;
     QPointer<PostQueue> self(this);
 
     for (const LoginProvider site : sites) {
-        if (m_jobs.stop().queue)
+        if (m_jobs.stop().queue) {
+            m_skipped = true;
             continue;
+        }
         const QString name = site.displayName();
         m_status.set(tr("Finding your latest %1 posts…").arg(name), StatusKind::plain);
         QList<FoundPost> found;
@@ -308,6 +323,8 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
         }
         if (!self)
             co_return;
+        // A Stop during the discovery may have cut the list of posts short.
+        m_skipped = m_skipped || m_jobs.stop().queue;
         if (failure) {
             if (!m_jobs.stop().queue)
                 notes.append(name + QStringLiteral(": ") + localizedSiteMessage(*failure));
@@ -390,11 +407,12 @@ void PostQueue::endChannels(const QStringList &notes)
         listed.insert(row.url);
         if (row.state == ChannelPost::State::done) {
             ++scanned;
-            flagged += row.flagged;
+            flagged += flaggedBy(row);
         }
     }
     // Only the posts this run scanned, before the stored ones join the list.
     const QStringList partly = shortfall(rows);
+    const bool cut = stopCut(rows);
     for (const ScanStore::Post &p : m_store.posts(kStoredRows))
         if (!listed.contains(p.url))
             rows.append(PostCatalog::row(p, ChannelPost::State::done));
@@ -404,7 +422,7 @@ void PostQueue::endChannels(const QStringList &notes)
     QString tail;
     if (!partly.isEmpty())
         tail += tr(" Not read to the end: %1.").arg(partly.join(QStringLiteral(", ")));
-    if (m_jobs.stop().queue)
+    if (cut)
         tail += tr(" Stopped.");
     for (const QString &note : std::as_const(notes))
         tail += u' ' + note;
@@ -427,4 +445,21 @@ void PostQueue::endChannels(const QStringList &notes)
     m_page.setProgress(std::nullopt);
     m_history.setRunSession(std::nullopt);
     m_history.setSessionAuto(false);
+}
+
+int PostQueue::flaggedBy(const ChannelPost &row) const
+{
+    const auto run = m_runFlagged.constFind(row.url);
+    return run != m_runFlagged.constEnd() ? int(*run) : row.flagged;
+}
+
+bool PostQueue::stopCut(const QList<ChannelPost> &rows) const
+{
+    if (!m_jobs.stop().queue)
+        return false;
+    if (m_skipped)
+        return true;
+    return std::any_of(rows.begin(), rows.end(), [](const ChannelPost &row) {
+        return row.state == ChannelPost::State::done && PartialRead::kind(row.partial) == PartialRead::Kind::stopped;
+    });
 }

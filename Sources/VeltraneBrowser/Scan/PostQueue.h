@@ -8,6 +8,7 @@
 #include "Sites/LoginProvider.h"
 #include "Wire/FoundPost.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -81,6 +82,12 @@ private:
     // Ends a channel scan: the list keeps what was scanned and the stored posts, and the status
     // line sums it up with the notes of sites that failed or had no posts.
     void endChannels(const QStringList &notes);
+    // The flagged comments of a post this job checked, as its run counts them (the post's own
+    // count holds what earlier runs flagged too).
+    int flaggedBy(const ChannelPost &row) const;
+    // Whether the owner's Stop left something of the job undone: a post or site not checked, or
+    // a read cut short. A Stop that came after the last comment was read ends nothing.
+    bool stopCut(const QList<ChannelPost> &rows) const;
 
     PostCatalog &m_catalog;
     OpenPage &m_page;
@@ -92,4 +99,6 @@ private:
     ScanStore &m_store;
     QPointer<Browser> m_browser;
     Scan m_scan;
+    QHash<QString, qint64> m_runFlagged;   // by post: what the job's run of it counted
+    bool m_skipped = false;                // a post or a site left unchecked by the Stop
 };

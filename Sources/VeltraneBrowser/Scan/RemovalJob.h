@@ -194,6 +194,7 @@ private:
         bool blocked = false;
         QString stopText;
         qsizetype unconfirmed = 0;   // picks whose outcome the site did not show
+        int found = 0;               // flagged comments the posts' checks found since the owner picked
     };
 
     // The open post's steps. `riders`: see OnPage.

@@ -64,6 +64,19 @@ QString dryRunText(qsizetype comments, qsizetype posts, int deferred)
     return out + text(QT_TRANSLATE_NOOP("RemovalJob", " Nothing was deleted."));
 }
 
+// The flagged comments the history holds on these posts, not deleted yet.
+QSet<QString> pendingOn(ScanStore *store, const QStringList &posts)
+{
+    QSet<QString> out;
+    if (!store)
+        return out;
+    for (const QString &url : posts) {
+        const QStringList ids = store->pendingIDs(url);
+        out.unite(QSet<QString>(ids.begin(), ids.end()));
+    }
+    return out;
+}
+
 }   // namespace
 
 QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Confirm confirm, bool dryRun)
@@ -95,6 +108,13 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
 
     startStored(plan.posts.size());
     Tour tour;
+    // More than a pass, every flagged comment of these posts picked: those their checks find
+    // meanwhile are offered with the rest next time, and "next time" counts them.
+    QSet<QString> picked;
+    for (const ScanStore::Record &r : std::as_const(records))
+        picked.insert(r.id);
+    const QSet<QString> before = plan.records.later.isEmpty() ? QSet<QString>() : pendingOn(m_store, plan.posts);
+    const bool everyPicked = !before.isEmpty() && picked.contains(before);
     for (qsizetype i = 0; i < plan.posts.size() && !stopAsked() && tour.stopText.isEmpty(); ++i) {
         const QString &url = plan.posts.at(i);
         const QList<ScanStore::Record> picks = plan.byPost.value(url);
@@ -115,6 +135,10 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
         co_await deletePicked(std::move(ids), std::move(riders), tour);
         if (!self)
             co_return 0;
+    }
+    if (everyPicked) {
+        for (const QString &id : pendingOn(m_store, plan.posts))
+            tour.found += !before.contains(id) && !picked.contains(id) ? 1 : 0;
     }
     reportStored(plan, tour);
     endStored();
@@ -330,7 +354,7 @@ void RemovalJob::reportStored(const StoredPlan &plan, const Tour &tour)
     // A pick the page did not find whose thread it deleted went with the thread: counted there, once.
     const auto id = [](const ScanStore::Record &r) { return r.id; };
     const qsizetype left = vt::removal::stillLeft(plan.records.now, tour.goneWithThreads, id) - tour.deleted;
-    const int later = vt::removal::stillLeft(plan.records.later(), tour.goneWithThreads, id);
+    const int later = vt::removal::stillLeft(plan.records.later(), tour.goneWithThreads, id) + tour.found;
     Summary out{QString(), StatusKind::warn, false};
     if (!tour.stopText.isEmpty()) {
         out.text = tour.stopText + (tour.deleted >= 1 ? vt::removal::deletedSuffix(tour.deleted) : QString());

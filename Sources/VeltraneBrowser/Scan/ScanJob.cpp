@@ -614,6 +614,9 @@ QCoro::Task<void> ScanJob::report()
             co_return;
         if (written.stored)
             m_unsaved.clear();
+        // The run's own count, as Checks and the agent read it back from the log.
+        if (written.stored && written.run != 0)
+            m_outcome.flagged = written.runFlagged;
         if (written.held) {
             // The history holds none of it until the held record is made: what was read stays in view.
             m_unsaved.set({.post = *m_key, .comments = m_review.comments(), .at = m_now, .held = true});

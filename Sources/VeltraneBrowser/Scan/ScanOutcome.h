@@ -25,7 +25,7 @@ struct ScanOutcome {
     Refusal refusal = Refusal::none;
     QString reason;
     qint64 total = 0;     // comments the page counted
-    qint64 flagged = 0;   // comments judged spam
+    qint64 flagged = 0;   // comments judged spam; of a logged run, those its log entry counts
     qint64 added = 0;     // comments new since the post's last scan
 
     static ScanOutcome ran(qint64 total, qint64 flagged, qint64 added);

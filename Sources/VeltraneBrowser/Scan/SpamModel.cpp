@@ -32,12 +32,10 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
             m_statusLine.set(tr("A change made while the history was being checked could not be saved. %1")
                                  .arg(failures.first()),
                              StatusKind::error);
-        // A scan whose record was held is in the history now: its rows stand for it again.
-        if (m_unsaved.check() && m_unsaved.check()->held && m_storeThread->heldCount() == 0)
-            m_unsaved.clear();
         m_history.raiseDeletionsVersion();
         m_history.raiseRunsVersion();
         m_catalog->addStored();
+        yieldUntakenCheck();
         m_history.check();
         m_history.recount();
     });
@@ -128,6 +126,22 @@ void SpamModel::clearReview()
 {
     m_review.clearMarks();
     m_scanReport.setIssue(QString());
+}
+
+void SpamModel::yieldUntakenCheck()
+{
+    // A running check hands its own over to the history or keeps it, as it ends.
+    const std::optional<UnsavedCheck::Check> &check = m_unsaved.check();
+    if (!check || m_jobs.scanning())
+        return;
+    // A record held for the history is in it once every held write is made.
+    if (check->held) {
+        if (m_storeThread->heldCount() == 0)
+            m_unsaved.clear();
+        return;
+    }
+    if (m_store->post(check->post.url))
+        m_unsaved.clear();
 }
 
 // ---- the parts and where questions go ----------------------------------------------------

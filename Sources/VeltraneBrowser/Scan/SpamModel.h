@@ -141,6 +141,10 @@ public:
     void resetResults();
     // Forgets the current review's marks and notes.
     void clearReview();
+    // Once the history can be read again, a check it never took (stopped while it waited) gives
+    // way to the history's own rows of that post, which its tile counts; of a post the history
+    // does not hold, what was read stays in view.
+    void yieldUntakenCheck();
     // Whether a rescan of the post may collect only the newest comments, and what it sends.
     std::optional<Recent> recentOptions(const std::optional<ScanStore::PostKey> &page,
                                         const QDateTime &now = QDateTime::currentDateTime()) const;

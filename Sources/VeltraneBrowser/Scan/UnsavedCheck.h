@@ -3,9 +3,9 @@
 // the check puts them here as soon as it has to wait for the history (its check, another program's
 // lock), and takes them back once its record is written, or, held for the history, made. A check
 // that ends without its record (stopped while it waited, or shown unsaved on a full disk) leaves
-// them until a check of another post starts or a later one of this post has its own to show, so
-// that what was read stays in view. Views show them in place of the history's rows of that post
-// and listen to changed().
+// them until a check of another post starts, a later one of this post has its own to show, or the
+// history, readable again, holds the post itself, so that what was read stays in view. Views show
+// them in place of the history's rows of that post and listen to changed().
 
 #include "Store/ScanStore.h"
 #include "Wire/Comment.h"

@@ -98,6 +98,7 @@ bool ScanStore::recordScanNow(const QList<Comment> &comments, const std::optiona
             run.flagged = int(std::count_if(stillPending.begin(), stillPending.end(),
                                             [&read](const Record &r) { return read.contains(r.id); }));
         }
+        out.runFlagged = run.flagged;
         out.run = log(run, vt::store::runItems(comments, stillPending, freshItems));
         return out.run != 0;
     });

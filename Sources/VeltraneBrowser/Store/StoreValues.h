@@ -258,6 +258,7 @@ struct Recorded {
     bool held = false;
     Counts counts;            // the post's counts after the record
     qint64 run = 0;           // the run's id, when one was logged
+    int runFlagged = 0;       // the flagged comments that run counts (of those read, when it stopped short)
     QString error;            // why it was not stored, when asked for
     int settledDeleted = 0;   // unseen comments settled as deleted by us, with their threads too
 };
