@@ -988,6 +988,51 @@ private slots:
         QCOMPARE(dock.emptyHintText(),
                  QString("Sign in to YouTube, then load your latest posts and pick the ones to check."));
     }
+
+    // Stop and the buttons that follow the run share the foot of the dock: a click aimed at Stop
+    // that lands just after the run ended starts nothing; a moment later the check's button works.
+    void clickMeantForStopStartsNothing_data()
+    {
+        QTest::addColumn<int>("job");
+        QTest::newRow("a queue of posts ends") << int(JobState::Job::queue);
+        QTest::newRow("the check of the open post ends") << int(JobState::Job::scan);
+    }
+    void clickMeantForStopStartsNothing()
+    {
+        QFETCH(int, job);
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
+        dock.resize(640, 420);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.appear();
+        PostDockActions *actions = dock.actionsArea();
+        QSignalSpy scans(actions, &PostDockActions::scanRequested);
+        QSignalSpy loads(actions, &PostDockActions::loadRequested);
+        QSignalSpy signIns(actions, &PostDockActions::signInRequested);
+
+        h.model().jobs().start(JobState::Job(job));
+        WorkspaceButton *stop = actions->stopButton();
+        QTRY_VERIFY(stop->isVisible() && stop->isEnabled());
+        const QPoint aimed = stop->mapTo(actions, stop->rect().center());
+        h.model().jobs().end(JobState::Job(job));
+        QVERIFY(!stop->isVisible());
+        // What stands there now is the check's button, its text already the ticked posts'.
+        WorkspaceButton *scan = actions->scanButton();
+        QCOMPARE(actions->childAt(aimed), scan);
+        QCOMPARE(scan->text(), QString("Check 2 for spam"));
+        QTest::mouseClick(scan, Qt::LeftButton, {}, scan->mapFrom(actions, aimed));
+        QCOMPARE(scans.size(), 0);
+        QCOMPARE(loads.size() + signIns.size(), 0);
+        QVERIFY(!h.model().jobs().working());
+
+        QTRY_VERIFY(scan->isEnabled());
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QCOMPARE(scans.size(), 1);
+    }
 };
 
 int main(int argc, char **argv)
