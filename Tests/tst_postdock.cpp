@@ -138,8 +138,9 @@ private slots:
         QTest::addColumn<QString>("scan");     // text | on/off | tooltip; "-" when not shown
         QTest::addColumn<QString>("signIn");   // text | on/off; "-" when not shown
         const In none{.siteName = "YouTube"};
+        // Signed out, a load would only ask for the sign-in that stands there already.
         QTest::newRow("no posts, not signed in") << none << false << "idle"
-                                                 << "Load latest posts|on|plain|full"
+                                                 << "-"
                                                  << "-"
                                                  << "Sign in to YouTube|on";
         QTest::newRow("no posts, signed in") << In{.siteName = "YouTube", .signedIn = true} << false << "idle"
@@ -153,7 +154,7 @@ private slots:
             << "-";
         QTest::newRow("no posts, not signed in, locked")
             << In{.siteName = "Instagram", .locked = true} << false << "idle"
-            << "Load latest posts|off|plain|full"
+            << "-"
             << "-"
             << "Sign in to Instagram|off";
         QTest::newRow("posts, none ticked")
@@ -251,7 +252,7 @@ private slots:
             << "스팸 검사|off|검사할 게시물을 체크하세요."
             << "-";
         QTest::newRow("Korean, no posts, not signed in") << In{.siteName = "Instagram"} << true << "idle"
-                                                         << "최신 게시물 불러오기|on|plain|full"
+                                                         << "-"
                                                          << "-"
                                                          << "Instagram 로그인|on";
         QTest::newRow("Korean, two ticked")
@@ -980,10 +981,13 @@ private slots:
         QVERIFY(dock.searchField()->isVisibleTo(&dock));
         QVERIFY(!dock.searchButton()->isVisibleTo(&dock));
         QVERIFY(!dock.selectAllButton()->isVisibleTo(&dock));
-        // No posts and no sign-in: the load button and the sign-in button share the row.
-        QCOMPARE(dock.actionsArea()->loadButton()->text(), QString("Load latest posts"));
-        QVERIFY(dock.actionsArea()->signInButton()->isVisibleTo(&dock));
-        QVERIFY(!dock.actionsArea()->scanButton()->isVisibleTo(&dock));
+        // No posts and no sign-in: the sign-in stands alone across the row, with no load beside
+        // it that would only ask for the same sign-in.
+        PostDockActions *actions = dock.actionsArea();
+        QVERIFY(actions->signInButton()->isVisibleTo(&dock));
+        QVERIFY(!actions->loadButton()->isVisibleTo(&dock));
+        QVERIFY(!actions->scanButton()->isVisibleTo(&dock));
+        QTRY_COMPARE(actions->signInButton()->width(), actions->width());
         // ... and the empty grid says what to do.
         QCOMPARE(dock.emptyHintText(),
                  QString("Sign in to YouTube, then load your latest posts and pick the ones to check."));
