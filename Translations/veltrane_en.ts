@@ -2045,6 +2045,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The history could not be read because the disk it is on is full, so this scan was not saved. Free some space on that disk, then scan again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The check was stopped because another page was opened while it waited for the history, so nothing of it was saved. Open the post again and check it once the history can be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScanReport</name>

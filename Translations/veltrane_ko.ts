@@ -2010,6 +2010,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
         <source>The history could not be read because the disk it is on is full, so this scan was not saved. Free some space on that disk, then scan again.</source>
         <translation>기록이 있는 디스크가 가득 차서 기록을 읽지 못했기 때문에 이번 검사는 저장되지 않았습니다. 그 디스크의 공간을 확보한 뒤 다시 검사해 주세요.</translation>
     </message>
+    <message>
+        <source>The check was stopped because another page was opened while it waited for the history, so nothing of it was saved. Open the post again and check it once the history can be read.</source>
+        <translation>기록을 기다리는 동안 다른 페이지가 열려 검사를 중지했습니다. 이번 검사는 아무것도 저장되지 않았습니다. 기록을 읽을 수 있게 되면 게시물을 다시 열어 검사해 주세요.</translation>
+    </message>
 </context>
 <context>
     <name>ScanReport</name>

@@ -354,7 +354,7 @@ QCoro::Task<QJsonValue> AgentController::scroll(QJsonObject args)
 
 QJsonValue AgentController::open(const QJsonObject &args)
 {
-    if (modelWorking())
+    if (modelWorking() && !modelScanWaitsForHistory())
         throw BrowserError(openRefusedMessage());
     const QUrl url = openTarget(args, m_browser->address());
     m_browser->open(url.toString());

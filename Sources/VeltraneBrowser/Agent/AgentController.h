@@ -9,8 +9,10 @@
 // off.
 // Every command but "stop" and "history" is refused while a site sign-in is in progress: the
 // owner completes it in the window. On a sign-in page a site shows by itself (signed out there)
-// the commands that read or act on the page are refused, saying so. A deletion asked for by an
-// agent goes through the same confirmation in the window as one the owner starts. The dispatcher's own texts, like
+// the commands that read or act on the page are refused, saying so. "open" waits for the running task, but
+// ends a check that waits for the history as the owner's opening of another page does. A deletion
+// asked for by an agent goes through the same confirmation in the window as one the owner starts.
+// The dispatcher's own texts, like
 // the control server's refusals, are in the run's language (the window's, which the agent setup
 // gives the bridge too); the model's status line and refusals pass through.
 //
@@ -144,6 +146,9 @@ private:
 
     // What the dispatcher reads and asks of the spam model's parts (AgentControllerModel.cpp).
     bool modelWorking() const;
+    // The open post's own check waits for the history: opening another page ends it, as the
+    // owner's would.
+    bool modelScanWaitsForHistory() const;
     std::optional<SiteInfo> modelInfo() const;
     void modelFillPageState(AgentReplies::PageState &state) const;
     // Why the arguments could not be saved in the settings file (they still hold for this run);
