@@ -647,6 +647,10 @@
         <source>Another program keeps the history file %1 locked.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>You&apos;re signed out of %1, so nothing can be deleted there. Ask the user to sign in to %1 in the app, then check the post again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>

@@ -646,6 +646,10 @@
         <source>Another program keeps the history file %1 locked.</source>
         <translation>다른 프로그램이 기록 파일 %1을(를) 잠가 두었습니다.</translation>
     </message>
+    <message>
+        <source>You&apos;re signed out of %1, so nothing can be deleted there. Ask the user to sign in to %1 in the app, then check the post again.</source>
+        <translation>%1에서 로그아웃된 상태라 삭제할 수 없습니다. 사용자에게 앱에서 %1에 로그인해 달라고 요청한 다음 게시물을 다시 검사하세요.</translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
