@@ -929,7 +929,7 @@ private slots:
 
     // Whether the open post lets the agent delete: the owner's post does (an empty pick then ends
     // with "nothing selected"); someone else's post, or a signed-out viewer, is refused before any
-    // tick changes. The owner is asked nothing either way.
+    // tick changes, the signed-out one asking for the sign-in. The owner is asked nothing either way.
     void canRemove_data()
     {
         QTest::addColumn<int>("viewer");
@@ -938,7 +938,8 @@ private slots:
             << int(YouTubeFixture::Viewer::Owner) << AgentController::nothingSelectedMessage();
         QTest::newRow("another user's post")
             << int(YouTubeFixture::Viewer::OtherUser) << AgentController::deleteTargetMessage();
-        QTest::newRow("signed out") << int(YouTubeFixture::Viewer::SignedOut) << AgentController::deleteTargetMessage();
+        QTest::newRow("signed out") << int(YouTubeFixture::Viewer::SignedOut)
+                                    << AgentController::signedOutDeleteMessage("YouTube");
     }
     void canRemove()
     {
@@ -954,7 +955,7 @@ private slots:
                                         {QStringLiteral("ids"), QJsonArray()}});
         QCOMPARE(AgentTest::error(reply), error);
         QCOMPARE(m_alerts.asked, asked);
-        if (error == AgentController::deleteTargetMessage())
+        if (error != AgentController::nothingSelectedMessage())
             QCOMPARE(idsOf(result(live(QStringLiteral("comments"))).toObject(), ticked), idsOf(state, ticked));
     }
 

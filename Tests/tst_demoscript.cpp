@@ -1,6 +1,7 @@
 // scripts/demo.sh as the owner starts it, in a copy of the project whose build and stand-ins are
 // small scripts: each start begins with an empty history, and nothing kept beside the last run's
-// history is saved into it; the demo's settings stay.
+// history is saved into it; the accounts earlier starts made on the stand-in service go with it,
+// the demo's settings and other accounts stay.
 #include "TestMain.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,11 @@ void DemoScriptTest::startsWithAnEmptyHistory_data()
     QTest::newRow("the changes an earlier version kept beside it") << "scans.sqlite-held.json" << false;
     QTest::newRow("the changes a run kept beside it") << "scans.sqlite-held-3f09a2c4d81e67b5.json" << false;
     QTest::newRow("the settings") << "settings.json" << true;
+    // The stand-in service listens on another port at each start.
+    QTest::newRow("the account an earlier start made on the stand-in service")
+        << "account-127.0.0.1-41234.json" << false;
+    QTest::newRow("the account on the real service") << "account.json" << true;
+    QTest::newRow("the account on another service") << "account-api.example.com-8443.json" << true;
 }
 
 void DemoScriptTest::startsWithAnEmptyHistory()

@@ -5,6 +5,7 @@
 // every deletion, and the panel shows them from there. A post opened by a link is named by its
 // title while its check waits, and a Stop there reads as a Stop does elsewhere.
 #include "DemoWindow.h"
+#include "Await.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
@@ -16,6 +17,7 @@
 #include "WindowTestMain.h"
 #include "YouTubeFixture.h"
 
+#include "Agent/AgentController.h"
 #include "Base/AppSettings.h"
 #include "Panel/CommentListModel.h"
 #include "Panel/DeleteBar.h"
@@ -34,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -60,6 +63,13 @@ int listedComments(SpamPanel *panel, const QString &post)
         n += row.kind == RowKind::comment && row.record.post == post ? 1 : 0;
     }
     return n;
+}
+
+// The agent's reply to one request, landed in `out` whenever it comes.
+QCoro::Task<void> replyInto(AgentController *agent, QJsonObject body, std::shared_ptr<std::optional<QJsonObject>> out)
+{
+    QJsonObject answer = co_await AgentController::reply(agent, std::move(body));
+    *out = std::move(answer);
 }
 
 void clickTab(SpamPanel *panel, PanelTab tab)
@@ -300,6 +310,78 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::comments), tiled(false), kShown);
         QCOMPARE(panel->tabs()->count(PanelTab::spam), tiled(true));
+    }
+
+    // Another post opened while the check waits for the locked history ends the check, whether
+    // the agent that asked for it opens the post or the owner does: the agent's reply says why,
+    // and the line under the browser keeps saying so once the other post has loaded.
+    void anotherPostEndsTheWaitingCheck_data()
+    {
+        QTest::addColumn<bool>("byAgent");
+        QTest::newRow("the agent opens another post") << true;
+        QTest::newRow("the owner opens another post") << false;
+    }
+    void anotherPostEndsTheWaitingCheck()
+    {
+        QFETCH(bool, byAgent);
+        const QString next = YouTubeFixture::watchUrl(opened().video).toString();
+        openedPost();
+        AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), false);
+        const auto scanOnOpen = qScopeGuard(
+            [] { AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), true); });
+        LockingProgram other(ScanStore::defaultPath());
+        if (QTest::currentTestFailed())
+            return;
+        Window w;
+        AgentController *agent = w.state.agent();
+        QVERIFY(agent);
+        // The agent's check, asked again until the page lets one start.
+        auto reply = std::make_shared<std::optional<QJsonObject>>();
+        const auto scan = [&] {
+            reply->reset();
+            replyInto(agent, {{QStringLiteral("cmd"), QStringLiteral("scan")}}, reply);
+        };
+        scan();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+            if (reply->has_value())
+                scan();
+            return w.model()->openPage().scanActivity().historyWaits;
+            },
+            kSlow));
+        QVERIFY(checkWaits(w));
+
+        if (byAgent) {
+            const QJsonObject opening = await(
+                AgentController::reply(agent,
+                                       {{QStringLiteral("cmd"), QStringLiteral("open")},
+                                        {QStringLiteral("args"), QJsonObject{{QStringLiteral("url"), next}}}}));
+            QVERIFY2(opening.value(QStringLiteral("ok")).toBool(), qPrintable(QJsonDocument(opening).toJson()));
+        } else {
+            w.browser()->open(next);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(reply->has_value(), kSlow);
+        const QString stopped = ScanJob::tr("The check was stopped because another page was opened while it waited "
+                                            "for the history, so nothing of it was saved. Open the post again and "
+                                            "check it once the history can be read.");
+        QCOMPARE((*reply)->value(QStringLiteral("error")).toString(), stopped);
+
+        // The other post settles; the line still says what became of the check.
+        const QString nextKey = ScanStore::canonical(next)->url;
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && !w.browser()->isLoading()
+                                     && w.model()->openPage().info()
+                                     && ScanStore::canonical(w.model()->openPage().info()->url)
+                                     && ScanStore::canonical(w.model()->openPage().info()->url)->url == nextKey,
+                                 kSlow);
+        QVERIFY2(w.model()->statusLine().text().startsWith(stopped), qPrintable(w.model()->statusLine().text()));
+        const QJsonObject state = await(
+            AgentController::reply(agent, {{QStringLiteral("cmd"), QStringLiteral("comments")}}));
+        QVERIFY2(state.value(QStringLiteral("result"))
+                     .toObject()
+                     .value(QStringLiteral("status"))
+                     .toString()
+                     .startsWith(stopped),
+                 qPrintable(QJsonDocument(state).toJson()));
     }
 
     // What the stopped check read can be deleted while the history is still locked: the owner

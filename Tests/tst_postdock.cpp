@@ -177,8 +177,9 @@ private slots:
         QTest::addColumn<QString>("scan");     // text | on/off | tooltip; "-" when not shown
         QTest::addColumn<QString>("signIn");   // text | on/off; "-" when not shown
         const In none{.siteName = "YouTube"};
+        // Signed out, a load would only ask for the sign-in that stands there already.
         QTest::newRow("no posts, not signed in") << none << false << "idle"
-                                                 << "Load latest posts|on|plain|full"
+                                                 << "-"
                                                  << "-"
                                                  << "Sign in to YouTube|on";
         QTest::newRow("no posts, signed in") << In{.siteName = "YouTube", .signedIn = true} << false << "idle"
@@ -192,7 +193,7 @@ private slots:
             << "-";
         QTest::newRow("no posts, not signed in, locked")
             << In{.siteName = "Instagram", .locked = true} << false << "idle"
-            << "Load latest posts|off|plain|full"
+            << "-"
             << "-"
             << "Sign in to Instagram|off";
         QTest::newRow("posts, none ticked")
@@ -290,7 +291,7 @@ private slots:
             << "스팸 검사|off|검사할 게시물을 체크하세요."
             << "-";
         QTest::newRow("Korean, no posts, not signed in") << In{.siteName = "Instagram"} << true << "idle"
-                                                         << "최신 게시물 불러오기|on|plain|full"
+                                                         << "-"
                                                          << "-"
                                                          << "Instagram 로그인|on";
         QTest::newRow("Korean, two ticked")
@@ -1095,13 +1096,61 @@ private slots:
         QVERIFY(dock.searchField()->isVisibleTo(&dock));
         QVERIFY(!dock.searchButton()->isVisibleTo(&dock));
         QVERIFY(!dock.selectAllButton()->isVisibleTo(&dock));
-        // No posts and no sign-in: the load button and the sign-in button share the row.
-        QCOMPARE(dock.actionsArea()->loadButton()->text(), QString("Load latest posts"));
-        QVERIFY(dock.actionsArea()->signInButton()->isVisibleTo(&dock));
-        QVERIFY(!dock.actionsArea()->scanButton()->isVisibleTo(&dock));
+        // No posts and no sign-in: the sign-in stands alone across the row, with no load beside
+        // it that would only ask for the same sign-in.
+        PostDockActions *actions = dock.actionsArea();
+        QVERIFY(actions->signInButton()->isVisibleTo(&dock));
+        QVERIFY(!actions->loadButton()->isVisibleTo(&dock));
+        QVERIFY(!actions->scanButton()->isVisibleTo(&dock));
+        QTRY_COMPARE(actions->signInButton()->width(), actions->width());
         // ... and the empty grid says what to do.
         QCOMPARE(dock.emptyHintText(),
                  QString("Sign in to YouTube, then load your latest posts and pick the ones to check."));
+    }
+
+    // Stop and the buttons that follow the run share the foot of the dock: a click aimed at Stop
+    // that lands just after the run ended starts nothing; a moment later the check's button works.
+    void clickMeantForStopStartsNothing_data()
+    {
+        QTest::addColumn<int>("job");
+        QTest::newRow("a queue of posts ends") << int(JobState::Job::queue);
+        QTest::newRow("the check of the open post ends") << int(JobState::Job::scan);
+    }
+    void clickMeantForStopStartsNothing()
+    {
+        QFETCH(int, job);
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
+        dock.resize(640, 420);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.appear();
+        PostDockActions *actions = dock.actionsArea();
+        QSignalSpy scans(actions, &PostDockActions::scanRequested);
+        QSignalSpy loads(actions, &PostDockActions::loadRequested);
+        QSignalSpy signIns(actions, &PostDockActions::signInRequested);
+
+        h.model().jobs().start(JobState::Job(job));
+        WorkspaceButton *stop = actions->stopButton();
+        QTRY_VERIFY(stop->isVisible() && stop->isEnabled());
+        const QPoint aimed = stop->mapTo(actions, stop->rect().center());
+        h.model().jobs().end(JobState::Job(job));
+        QVERIFY(!stop->isVisible());
+        // What stands there now is the check's button, its text already the ticked posts'.
+        WorkspaceButton *scan = actions->scanButton();
+        QCOMPARE(actions->childAt(aimed), scan);
+        QCOMPARE(scan->text(), QString("Check 2 for spam"));
+        QTest::mouseClick(scan, Qt::LeftButton, {}, scan->mapFrom(actions, aimed));
+        QCOMPARE(scans.size(), 0);
+        QCOMPARE(loads.size() + signIns.size(), 0);
+        QVERIFY(!h.model().jobs().working());
+
+        QTRY_VERIFY(scan->isEnabled());
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QCOMPARE(scans.size(), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 // load, the resizers, the review panel and the sheets the sidebar opens; and the program itself:
 // it quits cleanly on SIGTERM with the site sign-in kept for the next start and its agent control
 // file gone.
+#include "Await.h"
 #include "Base/AppSettings.h"
 #include "Base/ImageStore.h"
 #include "Base/Lang.h"
@@ -51,6 +52,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -911,6 +914,24 @@ private slots:
         // The sign-in stands where the load button stood: first in the row, before the scan.
         QVERIFY(actions->signInButton()->geometry().right() < actions->scanButton()->geometry().left());
         QCOMPARE(dock->statusText(), QString());
+        if (!signOut) {
+            // The agent's deletion on the post opened signed out asks for the sign-in as well.
+            QTRY_COMPARE_WITH_TIMEOUT(browser()->accounts()->status(provider), LoginStatus::signedOut, slow);
+            const QJsonObject reply = vt::test::await(
+                AgentController::reply(state->agent(),
+                                       {{QStringLiteral("cmd"), QStringLiteral("request_delete")},
+                                        {QStringLiteral("args"),
+                                         QJsonObject{{QStringLiteral("url"), browser()->address()},
+                                                     {QStringLiteral("ids"), QJsonArray{QStringLiteral("1")}}}}}));
+            const QString site = provider.displayName();
+            QCOMPARE(reply.value(QStringLiteral("error")).toString(),
+                     korean ? QStringLiteral("%1에서 로그아웃된 상태라 삭제할 수 없습니다. 사용자에게 앱에서 %1에 "
+                                             "로그인해 달라고 요청한 다음 게시물을 다시 검사하세요.")
+                                  .arg(site)
+                            : QStringLiteral("You're signed out of %1, so nothing can be deleted there. Ask the user "
+                                             "to sign in to %1 in the app, then check the post again.")
+                                  .arg(site));
+        }
         QTest::mouseClick(actions->signInButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(browser()->accounts()->activeProvider() == std::optional(provider), slow);
         QCOMPARE(dock->statusText(), QString());

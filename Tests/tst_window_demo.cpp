@@ -592,24 +592,24 @@ private slots:
         QCOMPARE(logged.contains(byLanguage("중지 1", "1 stopped")), partWay);
     }
 
-    // The line under the tiles asks for a sign-in only while the site is signed out: once the owner
-    // signed in, it goes, beside the load button it asked for.
+    // Signed out with no posts, the sign-in stands alone under the tiles: no load beside it that
+    // would only ask for it, and no line asking for it. Once the owner signed in, the load button
+    // takes its place, and still no line stands.
     void signInLineGoesWithTheSignIn()
     {
         emptyHistory();
         Window w;
-        WorkspaceButton *load = w.dock()->actionsArea()->loadButton();
-        QTRY_VERIFY_WITH_TIMEOUT(load && load->isVisible() && load->isEnabled(), kSlow);
-        QTest::mouseClick(load, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(),
-                                  byLanguage("게시물을 불러오려면 YouTube에 로그인해 주세요.",
-                                             "Sign in to YouTube to load your posts."),
-                                  kSlow);
+        PostDockActions *actions = w.dock()->actionsArea();
+        QTRY_VERIFY_WITH_TIMEOUT(actions->signInButton()->isVisible() && actions->signInButton()->isEnabled(), kSlow);
+        QCOMPARE(actions->signInButton()->text(), byLanguage("YouTube 로그인", "Sign in to YouTube"));
+        QVERIFY(!actions->loadButton()->isVisible());
+        QCOMPARE(w.dock()->statusText(), QString());
         QVERIFY(w.signIn());
         QTRY_COMPARE_WITH_TIMEOUT(w.dock()->statusText(), QString(), 60000);
         // Now the prominent button of a signed-in list.
-        QTRY_VERIFY_WITH_TIMEOUT((load = w.dock()->actionsArea()->loadButton())->isVisible() && load->isEnabled(),
-                                 60000);
+        WorkspaceButton *load = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((load = actions->loadButton())->isVisible() && load->isEnabled(), 60000);
+        QVERIFY(!actions->signInButton()->isVisible());
     }
 
     // The result of a check of YouTube's posts shows under YouTube's list, not above Instagram's

@@ -655,6 +655,10 @@
         <source>An agent cannot connect to this window: its control file %1 could not be written (%2).</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>You&apos;re signed out of %1, so nothing can be deleted there. Ask the user to sign in to %1 in the app, then check the post again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -2187,6 +2191,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     </message>
     <message>
         <source>The history could not be read because the disk it is on is full, so this scan was not saved. Free some space on that disk, then scan again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check was stopped because another page was opened while it waited for the history, so nothing of it was saved. Open the post again and check it once the history can be read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -654,6 +654,10 @@
         <source>An agent cannot connect to this window: its control file %1 could not be written (%2).</source>
         <translation>에이전트가 이 창에 연결할 수 없습니다. 제어 파일 %1을(를) 쓰지 못했습니다(%2).</translation>
     </message>
+    <message>
+        <source>You&apos;re signed out of %1, so nothing can be deleted there. Ask the user to sign in to %1 in the app, then check the post again.</source>
+        <translation>%1에서 로그아웃된 상태라 삭제할 수 없습니다. 사용자에게 앱에서 %1에 로그인해 달라고 요청한 다음 게시물을 다시 검사하세요.</translation>
+    </message>
 </context>
 <context>
     <name>AgentSetupView</name>
@@ -2145,6 +2149,10 @@ Its scan and deletion history on this computer is deleted too, and loading posts
     <message>
         <source>The history could not be read because the disk it is on is full, so this scan was not saved. Free some space on that disk, then scan again.</source>
         <translation>기록이 있는 디스크가 가득 차서 기록을 읽지 못했기 때문에 이번 검사는 저장되지 않았습니다. 그 디스크의 공간을 확보한 뒤 다시 검사해 주세요.</translation>
+    </message>
+    <message>
+        <source>The check was stopped because another page was opened while it waited for the history, so nothing of it was saved. Open the post again and check it once the history can be read.</source>
+        <translation>기록을 기다리는 동안 다른 페이지가 열려 검사를 중지했습니다. 이번 검사는 아무것도 저장되지 않았습니다. 기록을 읽을 수 있게 되면 게시물을 다시 열어 검사해 주세요.</translation>
     </message>
 </context>
 <context>

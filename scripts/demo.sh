@@ -18,6 +18,9 @@ mkdir -p "$demo/config" "$demo/data" "$demo/cache"
 # application would save them into the new one. Settings and sign-ins stay.
 history="$demo/data/Veltrane/scans.sqlite"
 rm -f "$history" "$history-wal" "$history-shm" "$history-journal" "$history-held.json" "$history"-held-*.json
+# The stand-in service starts afresh on a port of its own each time: the account an earlier start
+# made on it is of no use, and one file per start would pile up. Only the stand-in's files go.
+rm -f "$demo/data/Veltrane"/account-127.0.0.1-*.json
 pids=()
 stop() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap stop EXIT

@@ -1,6 +1,7 @@
 #include "Agent/AgentController.h"
 
 #include "Agent/LocalServer.h"
+#include "Browser/AccountSession.h"
 #include "Browser/Browser.h"
 #include "Browser/BrowserError.h"
 #include "Page/PageCall.h"
@@ -124,6 +125,12 @@ QString AgentController::signedOutMessage(const QString &site)
 {
     return tr("The page shows the sign-in of %1: you're signed out there. Ask the user to sign in to %1 in the app, "
               "or open another page.")
+        .arg(site);
+}
+QString AgentController::signedOutDeleteMessage(const QString &site)
+{
+    return tr("You're signed out of %1, so nothing can be deleted there. Ask the user to sign in to %1 in the app, "
+              "then check the post again.")
         .arg(site);
 }
 QString AgentController::settingsUnsavedMessage(const QString &why)
@@ -369,7 +376,7 @@ QCoro::Task<QJsonValue> AgentController::scroll(QJsonObject args)
 
 QJsonValue AgentController::open(const QJsonObject &args)
 {
-    if (modelWorking())
+    if (modelWorking() && !modelScanWaitsForHistory())
         throw BrowserError(openRefusedMessage());
     const QUrl url = openTarget(args, m_browser->address());
     m_browser->open(url.toString());
@@ -423,8 +430,14 @@ QJsonValue AgentController::select(const QJsonObject &args)
 QCoro::Task<QJsonValue> AgentController::requestDelete(QJsonObject args)
 {
     const QJsonValue url = args.value(QStringLiteral("url"));
-    if (!url.isString() || url.toString() != m_browser->address() || !modelCanRemove())
+    if (!url.isString() || url.toString() != m_browser->address())
         throw BrowserError(deleteTargetMessage());
+    if (!modelCanRemove()) {
+        // Signed out, the site lets nobody delete: the sign-in is what is missing, not another check.
+        if (const std::optional<LoginProvider> site = signedOutSite())
+            throw BrowserError(signedOutDeleteMessage(site->displayName()));
+        throw BrowserError(deleteTargetMessage());
+    }
     modelSelect(ids(args));
     if (modelSelectedIds().isEmpty())
         throw BrowserError(nothingSelectedMessage());
@@ -517,6 +530,14 @@ QString AgentController::heldReason() const
 {
     const QString waits = m_store->checkWaitReason();
     return !waits.isEmpty() ? waits : tr("Another program keeps the history file %1 locked.").arg(m_store->path());
+}
+
+std::optional<LoginProvider> AgentController::signedOutSite() const
+{
+    const std::optional<LoginProvider> site = LoginProvider::site(QUrl(m_browser->address()));
+    if (!site || !m_browser->accounts() || m_browser->accounts()->status(*site) != LoginStatus::signedOut)
+        return std::nullopt;
+    return site;
 }
 
 QStringList AgentController::unconfirmedHere() const

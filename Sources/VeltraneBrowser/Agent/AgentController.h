@@ -9,10 +9,13 @@
 // off.
 // Every command but "stop" and "history" is refused while a site sign-in is in progress: the
 // owner completes it in the window. On a sign-in page a site shows by itself (signed out there)
-// the commands that read or act on the page are refused, saying so. A deletion asked for by an
-// agent goes through the same confirmation in the window as one the owner starts. The dispatcher's own texts, like
-// the control server's refusals, are in the run's language (the window's, which the agent setup
-// gives the bridge too); the model's status line and refusals pass through.
+// the commands that read or act on the page are refused, saying so; a deletion on a post page of a
+// site the owner is signed out of asks for the sign-in. "open" waits for the running task, but
+// ends a check that waits for the history as the owner's opening of another page does. A deletion
+// asked for by an agent goes through the same confirmation in the window as one the owner starts.
+// The dispatcher's own texts, like the control server's refusals, are in the run's language (the
+// window's, which the agent setup gives the bridge too); the model's status line and refusals
+// pass through.
 //
 // Each command is one handler. Reading the open page ("snapshot", "inspect", "scroll") runs
 // Resources/agent-page.js in its own world "vt-agent"; that script never hands back form values,
@@ -22,6 +25,7 @@
 #include "Agent/AgentReplies.h"
 #include "Agent/ControlFile.h"
 #include "Agent/LocalServer.h"
+#include "Sites/LoginProvider.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -87,6 +91,8 @@ public:
     static QString signInMessage();      // "Finish signing in, and any extra check, in the app yourself."
     // "The page shows the sign-in of <site>: you're signed out there. …"
     static QString signedOutMessage(const QString &site);
+    // "You're signed out of <site>, so nothing can be deleted there. …"
+    static QString signedOutDeleteMessage(const QString &site);
     static QString startFailedMessage();       // "Couldn't prepare the AI connection. Restart the app."
     static QString notReadyMessage();          // "Open a supported comment page, then try again."
     static QString scriptMissingMessage();     // "Couldn't load the page-reading script."
@@ -147,6 +153,11 @@ private:
 
     // What the dispatcher reads and asks of the spam model's parts (AgentControllerModel.cpp).
     bool modelWorking() const;
+    // The open post's own check waits for the history: opening another page ends it, as the
+    // owner's would.
+    bool modelScanWaitsForHistory() const;
+    // The open page's site when the owner is signed out of it.
+    std::optional<LoginProvider> signedOutSite() const;
     std::optional<SiteInfo> modelInfo() const;
     void modelFillPageState(AgentReplies::PageState &state) const;
     // Why the arguments could not be saved in the settings file (they still hold for this run);

@@ -31,6 +31,14 @@ bool AgentController::modelWorking() const
     return m_model.jobs->working();
 }
 
+bool AgentController::modelScanWaitsForHistory() const
+{
+    if (!m_model.complete())
+        pending();
+    // A check run on its own, not a queue's step: a queue opens its posts itself.
+    return m_model.jobs->job() == JobState::Job::scan && m_model.openPage->scanActivity().historyWaits;
+}
+
 std::optional<SiteInfo> AgentController::modelInfo() const
 {
     if (!m_model.complete())

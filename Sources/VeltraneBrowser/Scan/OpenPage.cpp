@@ -99,7 +99,7 @@ void OpenPage::navigationChanged()
         emit pageReplaced();
         m_jobs.leavePhase(JobState::Phase::preparing);
         setInfo(std::nullopt);
-        m_status.set(QString(), StatusKind::plain);
+        m_status.set(m_keptLine.value_or(StatusLine::Value{}));
         // A scan or an AI pass waiting for the old page gives up.
         m_jobs.land();
     }
@@ -121,6 +121,9 @@ QCoro::Task<void> OpenPage::refreshSite(QUuid id, quint64 serial)
     if (!self || serial != m_refreshSerial || !samePage(id))
         co_return;
     setInfo(answer);
+    // The page has settled: a line kept through its loading stays, until another page replaces it.
+    const bool kept = m_keptLine.has_value();
+    m_keptLine.reset();
     if (m_jobs.working())
         co_return;
     const std::optional<ScanStore::PostKey> key = ScanStore::canonical(m_browser ? m_browser->address() : QString());
@@ -138,6 +141,8 @@ QCoro::Task<void> OpenPage::refreshSite(QUuid id, quint64 serial)
             co_return;
         }
     }
+    if (kept)
+        co_return;
     if (!answer)
         m_status.set(tr("Works on YouTube and Instagram comment pages."), StatusKind::plain);
     else if (!answer->supported)

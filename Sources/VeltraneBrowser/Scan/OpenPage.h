@@ -80,6 +80,9 @@ public:
     // The browser's page-change hook: forgets a previous page's results and, once the page has
     // settled, asks it what it is (and may scan it on open).
     void navigationChanged();
+    // The status line says what became of a check the last page ended: it stays through the
+    // loading of the page that replaced it, whose own line does not cover it.
+    void keepLine() { m_keptLine = m_status.line(); }
     // Drops a pending refresh of the page (and the scan on open it would start).
     void dropRefresh() { ++m_refreshSerial; }
     // Set by the post list just before it opens a post while the owner is choosing posts: that
@@ -148,6 +151,7 @@ private:
     quint64 m_refreshSerial = 0;
     std::optional<QString> m_openedFromList;
     std::optional<QString> m_autoScanned;
+    std::optional<StatusLine::Value> m_keptLine;
     QTimer m_pollTimer;
     quint64 m_pollSerial = 0;
     bool m_pollBusy = false;

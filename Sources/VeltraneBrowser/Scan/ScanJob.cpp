@@ -245,6 +245,18 @@ void ScanJob::fail(std::exception_ptr error)
         m_history.logFailedScan(m_key->url, text);
 }
 
+void ScanJob::leftWhileWaiting()
+{
+    if (!m_alive)
+        return;
+    const QString text = tr("The check was stopped because another page was opened while it waited for the history, "
+                            "so nothing of it was saved. Open the post again and check it once the history can be "
+                            "read.");
+    m_outcome = ScanOutcome::stopped(text);
+    m_status.set(text, StatusKind::warn);
+    m_page.keepLine();
+}
+
 void ScanJob::prepare()
 {
     Browser *browser = m_browser.data();
@@ -437,6 +449,9 @@ QCoro::Task<bool> ScanJob::compare()
             m_unsaved.set(*shown);
             m_showsUnsaved = true;
         }
+    } else if (!samePage()) {
+        leftWhileWaiting();
+        co_return false;
     } else {
         fail(std::make_exception_ptr(HistoryAbandoned()));
         co_return false;

@@ -123,6 +123,9 @@ private:
     bool abandoned() const;
     bool samePage() const;
     void fail(std::exception_ptr error);
+    // Another page was opened while the check waited for the history: it ends unsaved, and the
+    // line says so on the page that replaced it.
+    void leftWhileWaiting();
     void end();
 
     QPointer<Browser> m_browser;

@@ -96,6 +96,11 @@ PostDockActions::PostDockActions(QWidget *parent)
         idle->addWidget(b);
     m_forms->addWidget(m_idleForm);
 
+    m_swapHold = new QTimer(this);
+    m_swapHold->setSingleShot(true);
+    m_swapHold->setInterval(swapHoldMs);
+    connect(m_swapHold, &QTimer::timeout, m_idleForm, [this] { m_idleForm->setEnabled(true); });
+
     connect(m_stop, &QAbstractButton::clicked, this, &PostDockActions::stopRequested);
     connect(m_stopLoading, &QAbstractButton::clicked, this, &PostDockActions::stopLoadingRequested);
     connect(m_load, &QAbstractButton::clicked, this, &PostDockActions::loadRequested);
@@ -121,8 +126,17 @@ QString PostDockActions::scanLine() const
 void PostDockActions::setState(const PostDockModel::Actions &actions, const QString &scanLine,
                                std::optional<double> fraction)
 {
+    const bool swapped = m_state.progress && !actions.progress;
     m_state = actions;
     m_forms->setCurrentWidget(actions.progress ? m_progressForm : m_idleForm);
+    // The buttons now where Stop was wait a moment, counted from the swap, before they take clicks.
+    if (swapped) {
+        m_idleForm->setEnabled(false);
+        m_swapHold->start();
+    } else if (actions.progress) {
+        m_swapHold->stop();
+        m_idleForm->setEnabled(true);
+    }
     m_spinner->setRunning(actions.progress);
 
     m_line->setText(scanLine);

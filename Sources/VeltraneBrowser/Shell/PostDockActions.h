@@ -13,6 +13,7 @@
 class Spinner;
 class QLabel;
 class QStackedLayout;
+class QTimer;
 class WorkspaceButton;
 
 class PostDockActions : public QWidget {
@@ -31,6 +32,10 @@ public:
     WorkspaceButton *signInButton() const { return m_signIn; }
     QString scanLine() const;
 
+    // How long the buttons that replace Stop take no click: one aimed at Stop as the run ended
+    // would otherwise start what stands there now.
+    static constexpr int swapHoldMs = 700;
+
 signals:
     void stopRequested();
     void loadRequested();
@@ -40,6 +45,7 @@ signals:
 
 private:
     PostDockModel::Actions m_state;
+    QTimer *m_swapHold;
     QStackedLayout *m_forms;
     QWidget *m_progressForm;
     QWidget *m_idleForm;

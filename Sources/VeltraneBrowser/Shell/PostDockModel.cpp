@@ -212,9 +212,9 @@ PostDockModel::Actions PostDockModel::actions(const ActionsInput &in)
         // Another load would only say the same again; choosing another site clears it.
         a.loadEnabled = !in.locked && !in.working && !in.nothingMore;
         a.loadProminent = !hasPosts && in.signedIn;
-        // Every post of the channel is listed: there is nothing more to offer. Signed out, more
-        // posts come only after a sign-in, which takes the load button's place.
-        a.showLoad = !hasPosts || (!in.listedWhole && in.signedIn);
+        // Every post of the channel is listed: there is nothing more to offer. Signed out, posts
+        // come only after a sign-in, which takes the load button's place: a load would only say so.
+        a.showLoad = in.signedIn && (!hasPosts || !in.listedWhole);
     }
 
     const bool idle = !in.locked && !in.working;
