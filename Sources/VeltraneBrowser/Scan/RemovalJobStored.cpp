@@ -113,7 +113,7 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
     QSet<QString> picked;
     for (const ScanStore::Record &r : std::as_const(records))
         picked.insert(r.id);
-    const QSet<QString> before = plan.records.later.isEmpty() ? QSet<QString>() : pendingOn(m_store, plan.posts);
+    const QSet<QString> before = plan.records.later().empty() ? QSet<QString>() : pendingOn(m_store, plan.posts);
     const bool everyPicked = !before.isEmpty() && picked.contains(before);
     for (qsizetype i = 0; i < plan.posts.size() && !stopAsked() && tour.stopText.isEmpty(); ++i) {
         const QString &url = plan.posts.at(i);
