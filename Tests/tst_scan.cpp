@@ -365,7 +365,10 @@ private slots:
         QVERIFY(!rig.model->openPage().hasScanned());
         const ScanOutcome outcome = await(std::move(*task));
         if (end == "page") {
-            QCOMPARE(outcome, ScanOutcome::stopped());
+            // Stopped, and why: another page was opened.
+            QCOMPARE(outcome.kind, ScanOutcome::Kind::stopped);
+            QVERIFY2(outcome.reason.contains(korean() ? QStringLiteral("다른 페이지") : QStringLiteral("another page")),
+                     qPrintable(outcome.reason));
             return;
         }
         const QString stopped = korean() ? QStringLiteral("기록을 기다리는 동안 검사를 중지했습니다")

@@ -141,9 +141,10 @@ QCoro::Task<void> MainWindow::askAboutHeld(qsizetype count)
     // A check the history will never take is lost whatever happens to the held changes.
     if (const UnsavedCheck::Check *lost = lostCheck()) {
         const Alerts::Question losing = lostQuestion(*lost);
-        question = count > 0 || deletions > 0 ? Alerts::Question{question.title, question.text + QStringLiteral("\n\n") + losing.text,
-                                                question.buttons, question.destructive}
-                             : losing;
+        question = count > 0 || deletions > 0
+            ? Alerts::Question{question.title, question.text + QStringLiteral("\n\n") + losing.text, question.buttons,
+                               question.destructive}
+            : losing;
     }
     Alerts *alerts = Alerts::shared();
     QPointer<MainWindow> self(this);
