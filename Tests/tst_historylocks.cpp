@@ -31,6 +31,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -200,6 +201,24 @@ const QString yt = QStringLiteral("youtube");
 const QString postA = QStringLiteral("https://www.youtube.com/watch?v=locksA");
 const QString postB = QStringLiteral("https://www.youtube.com/watch?v=locksB");
 
+// The agent's deletion of `ids` on the program's post, confirmed by the owner on the program's
+// input; `meanwhile` runs at each turn of the wait.
+QJsonObject confirmedDeletion(vt::test::InteropProgram &program, const QStringList &ids,
+                              const std::function<void()> &meanwhile = {})
+{
+    bool confirmed = false;
+    return program.command({{"cmd", "request_delete"},
+                            {"args", QJsonObject{{"url", program.postUrl}, {"ids", QJsonArray::fromStringList(ids)}}}},
+                           [&] {
+        if (meanwhile)
+            meanwhile();
+        if (!confirmed && program.process.canReadLine() && program.process.readLine().startsWith("confirm ")) {
+            program.process.write("yes\n");
+            confirmed = true;
+        }
+    });
+}
+
 
 }   // namespace
 
@@ -344,17 +363,7 @@ void HistoryLocksTest::programKeepsItsLocks()
             ids << item.toObject().value("id").toString();
     }
     QVERIFY(!ids.isEmpty());
-    bool confirmed = false;
-    const QJsonObject removed =
-        program.command({{"cmd", "request_delete"},
-                         {"args", QJsonObject{{"url", program.postUrl}, {"ids", QJsonArray::fromStringList(ids)}}}},
-                        [&] {
-        looking();
-        if (!confirmed && program.process.canReadLine() && program.process.readLine().startsWith("confirm ")) {
-            program.process.write("yes\n");
-            confirmed = true;
-        }
-        });
+    const QJsonObject removed = confirmedDeletion(program, ids, looking);
     const QJsonObject result = removed.value("result").toObject();
     QVERIFY2(removed.value("ok").toBool() && result.value("recorded").toBool(),
              QJsonDocument(removed).toJson().constData());
@@ -437,16 +446,7 @@ void HistoryLocksTest::scanBehindAnotherProgramsWriteIsKept()
     }
     QVERIFY(!ids.isEmpty());
 
-    bool confirmed = false;
-    const QJsonObject removed =
-        program.command({{"cmd", "request_delete"},
-                         {"args", QJsonObject{{"url", program.postUrl}, {"ids", QJsonArray::fromStringList(ids)}}}},
-                        [&] {
-        if (!confirmed && program.process.canReadLine() && program.process.readLine().startsWith("confirm ")) {
-            program.process.write("yes\n");
-            confirmed = true;
-        }
-        });
+    const QJsonObject removed = confirmedDeletion(program, ids);
     const QJsonObject result = removed.value("result").toObject();
     QVERIFY2(removed.value("ok").toBool(), QJsonDocument(removed).toJson().constData());
     QCOMPARE(result.value("deleted").toInt(), int(ids.size()));
@@ -523,16 +523,7 @@ void HistoryLocksTest::deletionTheHistoryHasNoRecordOfIsNotRecorded()
                              .arg(ids.at(0), ids.at(1))),
              QStringLiteral("2"));
 
-    bool confirmed = false;
-    const QJsonObject removed =
-        program.command({{"cmd", "request_delete"},
-                         {"args", QJsonObject{{"url", program.postUrl}, {"ids", QJsonArray::fromStringList(ids)}}}},
-                        [&] {
-        if (!confirmed && program.process.canReadLine() && program.process.readLine().startsWith("confirm ")) {
-            program.process.write("yes\n");
-            confirmed = true;
-        }
-        });
+    const QJsonObject removed = confirmedDeletion(program, ids);
     const QJsonObject result = removed.value("result").toObject();
     const QByteArray said = QJsonDocument(removed).toJson();
     QVERIFY2(removed.value("ok").toBool() && result.value("deleted").toInt() == 3, said.constData());
