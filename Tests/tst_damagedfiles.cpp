@@ -6,11 +6,18 @@
 #include "Await.h"
 #include "Base/AppSettings.h"
 #include "Base/Lang.h"
+#include "DemoWindow.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
 #include "LockingProgram.h"
+#include "Panel/CommentListModel.h"
+#include "Panel/DeleteBar.h"
+#include "Panel/PanelTabs.h"
+#include "Panel/SpamPanel.h"
+#include "Panel/SpamPanelModel.h"
 #include "Scan/PostCatalog.h"
+#include "Scan/RemovalPlan.h"
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
 #include "Settings/SettingsOpener.h"
@@ -31,6 +38,7 @@
 #include "TestMain.h"
 #include "Theme/ElidedLabel.h"
 #include "Theme/IconButton.h"
+#include "WindowClicks.h"
 #include "YouTubeFixture.h"
 
 #include <QApplication>
@@ -42,6 +50,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -67,6 +76,8 @@ namespace {
 
 constexpr int slow = 60000;
 const QString kVideo = QStringLiteral("damagedFile1");
+// Posts of their own for the deletions, so that the others keep every comment.
+const QStringList kDeletedFrom{QStringLiteral("damagedFile2"), QStringLiteral("damagedFile3")};
 
 QString dataFolder()
 {
@@ -160,6 +171,7 @@ class DamagedFilesTest : public QObject {
     Q_OBJECT
 
     FakeService *service = nullptr;
+    YouTubeFixture *yt = nullptr;
     std::unique_ptr<AppState> state;
     std::unique_ptr<MainWindow> window;
 
@@ -217,8 +229,10 @@ private slots:
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const QList<YtComment> mixed =
             YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now);
-        auto *yt = new YouTubeFixture(this);
+        yt = new YouTubeFixture(this);
         yt->addVideo({kVideo, QStringLiteral("Damaged files video"), false, false, mixed});
+        for (const QString &video : kDeletedFrom)
+            yt->addVideo({video, QStringLiteral("Deleted from"), false, false, mixed});
         yt->install(*FixtureSite::shared());
     }
 
@@ -667,6 +681,83 @@ private slots:
         const QJsonObject again = command(*state, "scan").value("result").toObject();
         QCOMPARE(again.value("recorded").toBool(false), true);
         QVERIFY(!again.contains("historyError"));
+    }
+
+    void checkTheHistoryNeverTakesStaysInView_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("video");
+        // Off for the run: nothing of the file is read or written.
+        QTest::newRow("history off, a newer version's file") << "newer" << kDeletedFrom.at(0);
+        // On, but the scan's record is refused: the post is in it no more than above.
+        QTest::newRow("the scan's record refused") << "refused" << kDeletedFrom.at(1);
+    }
+
+    // A check whose record the history never takes still shows what it flagged in the panel, in
+    // the numbers its tile and the panel's foot give; the owner can review it and delete what is
+    // picked after the question, and the deletion says it was not recorded.
+    void checkTheHistoryNeverTakesStaysInView()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, video);
+        const QString path = ScanStore::defaultPath();
+        QVERIFY(writeHistory(path));
+        if (damage == "newer") {
+            QVERIFY(makeNewer(path));
+        } else {
+            vt::test::RawDb raw(path);
+            QVERIFY(raw.exec(
+                "CREATE TRIGGER refuse BEFORE INSERT ON runs BEGIN SELECT RAISE(ABORT, 'no room for the run'); END"));
+        }
+        const vt::test::Files before = filesAt(path);
+        const auto checkOnOpen = qScopeGuard([] { AppSettings::shared().setValue("vt.scanOnOpen", false); });
+        AppSettings::shared().setValue("vt.scanOnOpen", true);
+        const QUrl url = YouTubeFixture::watchUrl(video);
+        const QString post = ScanStore::canonical(url.toString())->url;
+
+        vt::test::DemoWindow w;
+        QVERIFY(w.signIn());
+        w.browser()->open(url.toString());
+        SpamPanel *panel = w.panel();
+        // The check on open ran whole and flagged some.
+        QTRY_VERIFY_WITH_TIMEOUT(w.tile(post) && w.tile(post)->post().flagged > 0 && !w.model()->jobs().working(),
+                                 vt::test::DemoWindow::kSlow);
+        const int flagged = w.tile(post)->post().flagged;
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::spam), flagged, slow);
+        QCOMPARE(panel->viewModel()->tab(), PanelTab::spam);
+        const auto listed = [panel, &post] {
+            int n = 0;
+            for (int i = 0; i < panel->listModel()->rowCount(); ++i) {
+                const CommentListModel::Row &row = panel->listModel()->row(i);
+                n += row.kind == RowKind::comment && row.record.post == post ? 1 : 0;
+            }
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), flagged, slow);
+
+        // Reviewed and deleted as the owner confirms it: on the site, and said unrecorded.
+        DeleteBar *bar = panel->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->deleteButton()->isEnabled(), slow);
+        const QList<ScanStore::Record> picks = bar->picks();
+        const int asked = int(RemovalPlan::planStored(picks).ids.size());
+        QVERIFY(asked > 0);
+        QVERIFY(yt->deleted(video).isEmpty());
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = vt::test::shownQuestion()) != nullptr, slow);
+        QVERIFY(vt::test::answerQuestion(box, RemovalPlan::question(asked).buttons.at(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(yt->deleted(video).size(), asked, vt::test::DemoWindow::kSlow);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), vt::test::DemoWindow::kSlow);
+        const QString said = w.model()->statusLine().text();
+        QVERIFY2(said.contains(damage == "newer" ? byLanguage("기록되지 않았습니다", "were not recorded")
+                                                 : byLanguage("기록에 다 저장되지", "not fully recorded")),
+                 qPrintable(said));
+        // What was deleted is off the post: no longer offered, nor counted as flagged.
+        QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::spam), flagged - asked, slow);
+        QCOMPARE(panel->tabs()->count(PanelTab::deleted), asked);
+        QCOMPARE(int(yt->deleted(video).size()), asked);
+        if (damage == "newer")
+            QCOMPARE(filesAt(path), before);
     }
 
     void damagedAccountFile_data()

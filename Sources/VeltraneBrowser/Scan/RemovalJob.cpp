@@ -14,6 +14,7 @@
 #include "Scan/PostReview.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
+#include "Scan/UnsavedCheck.h"
 
 RemovalJob::RemovalJob(Inputs inputs, QObject *parent)
     : QObject(parent)
@@ -27,6 +28,7 @@ RemovalJob::RemovalJob(Inputs inputs, QObject *parent)
     , m_status(inputs.status)
     , m_history(inputs.history)
     , m_report(inputs.report)
+    , m_unsaved(inputs.unsaved)
     , m_alerts(std::move(inputs.alerts))
     , m_scan(std::move(inputs.scan))
     , m_takeOverBrowser(std::move(inputs.takeOverBrowser))
@@ -189,6 +191,7 @@ void RemovalJob::recordDeleted(const ScanStore::PostKey &post, QStringList fresh
             }
         }
         m_catalog.setRow(post.url, [&](ChannelPost &row) { row.deleted += int(fresh.size() + replies.size()); });
+        m_unsaved.forget(post, fresh + replies);
         // Replies the scan left unread enter the history as they leave.
         QList<Comment> unstored;
         for (const QString &id : std::as_const(replies)) {

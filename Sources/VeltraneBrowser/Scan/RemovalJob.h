@@ -49,6 +49,7 @@ class PostReview;
 class ScanReport;
 class SpamEngine;
 class StatusLine;
+class UnsavedCheck;
 struct RemoveResult;
 
 class RemovalJob : public QObject {
@@ -70,6 +71,8 @@ public:
         StatusLine &status;
         HistoryState &history;
         ScanReport &report;
+        // A check the history has not taken, shown in its place: what is deleted leaves it.
+        UnsavedCheck &unsaved;
         // Where questions to the owner go.
         std::function<Alerts *()> alerts;
         // The coordinator's scan of the open post (full, record, the comments it must reach
@@ -286,6 +289,7 @@ private:
     StatusLine &m_status;
     HistoryState &m_history;
     ScanReport &m_report;
+    UnsavedCheck &m_unsaved;
     std::function<Alerts *()> m_alerts;
     std::function<QCoro::Task<ScanOutcome>(bool, bool, QStringList)> m_scan;
     std::function<void()> m_takeOverBrowser;

@@ -638,6 +638,14 @@ QCoro::Task<void> ScanJob::report()
             m_report.noteHeld(m_history.heldReason());
         } else {
             m_report.noteStored(written.stored, written.error);
+            // The history will never take it (off for this run, or the write failed): what was read
+            // whole stays in view, with why it is lost, so that its flagged comments can still be
+            // reviewed. A part read is not, as its rows would stand for the post's others.
+            if (!written.stored && m_result.complete.value_or(false) && !m_recent)
+                m_unsaved.set({.post = *m_key,
+                               .comments = m_review.comments(),
+                               .at = m_now,
+                               .lost = written.error.isEmpty() ? m_report.unsavedSentence().trimmed() : written.error});
         }
         ScanStore::Post post = *m_post;
         if (written.stored) {

@@ -248,7 +248,7 @@ private:
                                            [this] { return m_queue->scanChannels(true); });
     std::unique_ptr<RemovalJob> m_removalJob = std::make_unique<RemovalJob>(
         RemovalJob::Inputs{m_store, m_engine, m_browser.data(), m_review, m_openPage, *m_catalog, m_jobs, m_statusLine,
-                           m_history, m_scanReport, [this] { return alerts(); },
+                           m_history, m_scanReport, m_unsaved, [this] { return alerts(); },
                            [this](bool full, bool record, QStringList reach) {
         return scan(full, record, std::move(reach));
                            },

@@ -2,6 +2,8 @@
 
 #include "Rules/SpamRules.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 void UnsavedCheck::set(Check check)
@@ -18,6 +20,15 @@ void UnsavedCheck::clear()
         return;
     m_check.reset();
     emit changed();
+}
+
+void UnsavedCheck::forget(const ScanStore::PostKey &post, const QStringList &ids)
+{
+    if (!m_check || m_check->post != post || ids.isEmpty())
+        return;
+    const QSet<QString> gone(ids.cbegin(), ids.cend());
+    if (m_check->comments.removeIf([&gone](const Comment &c) { return gone.contains(c.id); }) > 0)
+        emit changed();
 }
 
 QList<ScanStore::Record> UnsavedCheck::records(const Check &check)

@@ -2,9 +2,10 @@
 // The comments a check of a post read whole and judged while the history has not taken its record:
 // the check puts them here as soon as it has to wait for the history (its check, another program's
 // lock), and takes them back once its record is written, or, held for the history, made. A check
-// that ends without its record (stopped while it waited, or shown unsaved on a full disk) leaves
-// them until a check of another post starts, a later one of this post has its own to show, or the
-// history, readable again, holds the post itself, so that what was read stays in view. Views show
+// that ends without its record (stopped while it waited, or one the history never takes: off for
+// the run, a full disk, its write refused) leaves them until a check of another post starts, a
+// later one of this post has its own to show, or the history, readable again, holds the post
+// itself, so that what was read stays in view; what the owner deletes of it leaves it. Views show
 // them in place of the history's rows of that post and listen to changed().
 
 #include "Store/ScanStore.h"
@@ -39,6 +40,8 @@ public:
     const std::optional<Check> &check() const { return m_check; }
     void set(Check check);
     void clear();
+    // Comments of the post that are off it now (deleted): no longer shown as read.
+    void forget(const ScanStore::PostKey &post, const QStringList &ids);
 
     // The check's comments as the history would hand them back, newest first.
     static QList<ScanStore::Record> records(const Check &check);
