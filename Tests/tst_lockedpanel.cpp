@@ -287,7 +287,9 @@ private slots:
         QVERIFY(checkWaits(w));
         const qint64 read = w.model()->openPage().scanActivity().rulesChecked;
         QVERIFY(read > int(earlier.size()));
-        QTest::mouseClick(w.dock()->actionsArea()->stopButton(), Qt::LeftButton);
+        WorkspaceButton *stop = w.dock()->actionsArea()->stopButton();
+        QTRY_VERIFY_WITH_TIMEOUT(stop->isVisible() && stop->isEnabled(), kSlow);
+        QTest::mouseClick(stop, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
         clickTab(panel, PanelTab::comments);
         QTRY_COMPARE_WITH_TIMEOUT(listedComments(panel, post), int(read), kShown);
@@ -396,7 +398,9 @@ private slots:
         Window w;
         SpamPanel *panel = w.panel();
         QVERIFY(checkWaits(w));
-        QTest::mouseClick(w.dock()->actionsArea()->stopButton(), Qt::LeftButton);
+        WorkspaceButton *stop = w.dock()->actionsArea()->stopButton();
+        QTRY_VERIFY_WITH_TIMEOUT(stop->isVisible() && stop->isEnabled(), kSlow);
+        QTest::mouseClick(stop, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working(), kSlow);
 
         DeleteBar *bar = panel->deleteBar();
@@ -538,7 +542,9 @@ private slots:
         auto w = std::make_unique<Window>();
         SpamPanel *panel = w->panel();
         QVERIFY(checkWaits(*w));
-        QTest::mouseClick(w->dock()->actionsArea()->stopButton(), Qt::LeftButton);
+        WorkspaceButton *stop = w->dock()->actionsArea()->stopButton();
+        QTRY_VERIFY_WITH_TIMEOUT(stop->isVisible() && stop->isEnabled(), kSlow);
+        QTest::mouseClick(stop, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!w->model()->jobs().working(), kSlow);
 
         DeleteBar *bar = panel->deleteBar();

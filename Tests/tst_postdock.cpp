@@ -1152,6 +1152,78 @@ private slots:
         QTest::mouseClick(scan, Qt::LeftButton);
         QCOMPARE(scans.size(), 1);
     }
+
+    // And the other way: the second click of a double click on Check lands where Stop has just
+    // come up and stops nothing; Stop aimed at a moment later stops the check. The clicks go to the
+    // window at one point, so each reaches whatever stands there when it comes. Keys go to the
+    // focus, which stays in the area: a second Space reaches no other button, and Tab then Space
+    // stop the check.
+    void secondPressOnCheckStopsNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a double click") << "double click";
+        QTest::newRow("two quick clicks") << "two clicks";
+        QTest::newRow("Space twice") << "keys";
+    }
+    void secondPressOnCheckStopsNothing()
+    {
+        QFETCH(QString, how);
+        ModelHarness h;
+        QVERIFY(h.store().record(stored(yt('A'), "Kimchi stew", 0)));
+        QVERIFY(h.store().record(stored(yt('B'), "Ramen", 1)));
+        PostDesk desk(ViewParts::desk(h.model()));
+        PostDock dock(ViewParts::dock(h.model()), nullptr, &desk, nullptr);
+        dock.resize(640, 420);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dock));
+        dock.appear();
+        PostDockActions *actions = dock.actionsArea();
+        // Without a browser the queue cannot open posts: its job starts as the queue starts it.
+        QObject listening;
+        connect(actions, &PostDockActions::scanRequested, &listening,
+                [&h] { h.model().jobs().start(JobState::Job::queue); });
+        QSignalSpy scans(actions, &PostDockActions::scanRequested);
+        QSignalSpy stops(actions, &PostDockActions::stopRequested);
+
+        QWindow *window = dock.windowHandle();
+        WorkspaceButton *scan = actions->scanButton();
+        QTRY_VERIFY(scan->isVisible() && scan->isEnabled());
+        QCOMPARE(scan->text(), QString("Check 2 for spam"));
+        const QPoint aimed = scan->mapTo(&dock, scan->rect().center());
+        WorkspaceButton *stop = actions->stopButton();
+        if (how == "keys") {
+            scan->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(window, Qt::Key_Space);
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            if (how == "double click") {
+                QTest::mouseDClick(window, Qt::LeftButton, {}, aimed);
+            } else {
+                QTest::mouseClick(window, Qt::LeftButton, {}, aimed);
+                QTest::mouseClick(window, Qt::LeftButton, {}, aimed);
+            }
+            QCOMPARE(dock.childAt(aimed), stop);
+        }
+        QCOMPARE(scans.size(), 1);
+        QCOMPARE(stops.size(), 0);
+        QVERIFY(!h.model().jobs().stop().queue);
+        QVERIFY(!dock.searching());
+
+        // Once Stop takes clicks, the check still runs, and Stop stops it.
+        QTRY_VERIFY(stop->isEnabled());
+        QVERIFY(h.model().jobs().touring());
+        QVERIFY(!h.model().jobs().stop().queue);
+        if (how == "keys") {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), stop);
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, aimed);
+        }
+        QCOMPARE(stops.size(), 1);
+        QVERIFY(h.model().jobs().stop().queue);
+        h.model().jobs().end(JobState::Job::queue);
+    }
 };
 
 int main(int argc, char **argv)

@@ -99,7 +99,10 @@ PostDockActions::PostDockActions(QWidget *parent)
     m_swapHold = new QTimer(this);
     m_swapHold->setSingleShot(true);
     m_swapHold->setInterval(swapHoldMs);
-    connect(m_swapHold, &QTimer::timeout, m_idleForm, [this] { m_idleForm->setEnabled(true); });
+    connect(m_swapHold, &QTimer::timeout, this, [this] {
+        for (QWidget *form : {m_progressForm, m_idleForm})
+            form->setEnabled(true);
+    });
 
     connect(m_stop, &QAbstractButton::clicked, this, &PostDockActions::stopRequested);
     connect(m_stopLoading, &QAbstractButton::clicked, this, &PostDockActions::stopLoadingRequested);
@@ -126,16 +129,21 @@ QString PostDockActions::scanLine() const
 void PostDockActions::setState(const PostDockModel::Actions &actions, const QString &scanLine,
                                std::optional<double> fraction)
 {
-    const bool swapped = m_state.progress && !actions.progress;
+    const bool swapped = m_state.progress != actions.progress;
     m_state = actions;
-    m_forms->setCurrentWidget(actions.progress ? m_progressForm : m_idleForm);
-    // The buttons now where Stop was wait a moment, counted from the swap, before they take clicks.
+    QWidget *shown = actions.progress ? m_progressForm : m_idleForm;
+    m_forms->setCurrentWidget(shown);
+    // Stop and the buttons that start work take turns in one place: whichever just came up waits a
+    // moment, counted from the swap, before it takes clicks, so a click aimed at the other (the
+    // second click of a double click on Check, or one at Stop as the run ended) starts or stops nothing.
     if (swapped) {
-        m_idleForm->setEnabled(false);
+        (shown == m_idleForm ? m_progressForm : m_idleForm)->setEnabled(true);
+        // Keyboard focus the swap brought onto that form waits on the area: a held form cannot keep
+        // it, and Qt would hand it to some other button of the window, where the next key would land.
+        if (QWidget *focus = window()->focusWidget(); focus == shown || shown->isAncestorOf(focus))
+            setFocus(Qt::OtherFocusReason);
+        shown->setEnabled(false);
         m_swapHold->start();
-    } else if (actions.progress) {
-        m_swapHold->stop();
-        m_idleForm->setEnabled(true);
     }
     m_spinner->setRunning(actions.progress);
 

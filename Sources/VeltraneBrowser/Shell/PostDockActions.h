@@ -32,8 +32,8 @@ public:
     WorkspaceButton *signInButton() const { return m_signIn; }
     QString scanLine() const;
 
-    // How long the buttons that replace Stop take no click: one aimed at Stop as the run ended
-    // would otherwise start what stands there now.
+    // How long the buttons that take Stop's place, and Stop when it takes theirs, take no click:
+    // one aimed at what stood there a moment ago would otherwise start or stop what stands there now.
     static constexpr int swapHoldMs = 700;
 
 signals:
