@@ -3,11 +3,15 @@
 // confirmation. Confirmed, the site has exactly those two deleted and the panel moves them to
 // the Deleted tab; cancelled, nothing is deleted and the panel still offers them. Throughout a
 // deletion the post tiles, the post's heading in the panel and the panel's Flagged count name the
-// same number. The click on Delete leaves the window's turn at once: the question's replies are
-// read from the history meanwhile, and the picks go to the deletion as the panel holds them.
+// same number, also while another program holds the history and once it has let go. The click on
+// Delete leaves the window's turn at once: the question's replies are read from the history
+// meanwhile, and the picks go to the deletion as the panel holds them.
 #include "Await.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
+#include "LanguageScope.h"
+#include "LockingProgram.h"
+#include "ShownWindow.h"
 #include "ModelHarness.h"
 #include "PanelFixture.h"
 #include "ScriptedAlerts.h"
@@ -20,12 +24,15 @@
 #include "Panel/CommentListModel.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/PanelActions.h"
+#include "Panel/PostHeading.h"
 #include "Panel/SpamPanel.h"
 #include "Panel/SpamPanelModel.h"
 #include "Scan/RemovalJob.h"
 #include "Scan/RemovalPlan.h"
 #include "Scan/SpamModel.h"
+#include "Store/StoreThread.h"
 #include "Panel/PanelTabs.h"
+#include "Panel/RowKind.h"
 #include "Shell/AppState.h"
 #include "Shell/MainWindow.h"
 #include "Shell/PostDock.h"
@@ -35,7 +42,9 @@
 #include "Shell/WorkspaceView.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -319,6 +328,161 @@ private slots:
         QVERIFY(footed() <= before - int(picks.size()));
         QCOMPARE(tiled(), footed());
         QCOMPARE(headed(), ownTile());
+    }
+
+    // Threads picked in the Flagged tab go one by one once the owner confirms in the question box:
+    // at each step, and at every turn between, the post's heading in the panel, its tile and the
+    // foot count alike (comments, flagged, deleted), in either language. Another program that
+    // holds the history for a while meanwhile keeps the deletions out of it until it lets go:
+    // once the history took them, all of them count what it holds, as the Flagged tab lists it.
+    void stepsCountAlike_data()
+    {
+        QTest::addColumn<bool>("korean");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("English") << false << false;
+        QTest::newRow("Korean") << true << false;
+        QTest::newRow("English, the history held for a while") << false << true;
+        QTest::newRow("Korean, the history held for a while") << true << true;
+    }
+    void stepsCountAlike()
+    {
+        QFETCH(bool, korean);
+        QFETCH(bool, held);
+        LanguageScope language(korean);
+        static int made = 0;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QList<YtComment> mixed =
+            YouTubeFixture::load(QStringLiteral(VT_FIXTURES_DIR "/youtube/comments-mixed.json"), now);
+        const QString video = QStringLiteral("vPanelStep%1").arg(++made);
+        m_yt->addVideo({video, QStringLiteral("Step by step %1").arg(made), false, false,
+                        YouTubeFixture::bulk(60, quint32(70 + made), now, mixed)});
+        const QString url = ScanStore::canonical(YouTubeFixture::watchUrl(video).toString())->url;
+        qputenv("VT_START_URL", YouTubeFixture::watchUrl(video).toString().toUtf8());
+        ShownWindow w;   // the window's own question box
+        const auto scripted = qScopeGuard([this] { Alerts::setShared(&m_alerts); });
+        SpamModel *model = w.model();
+        QTRY_VERIFY_WITH_TIMEOUT(model->openPage().info() && model->openPage().info()->supported
+                                     && !model->jobs().working(),
+                                 kSlow);
+        await(model->scan(true, true), kSlow);
+        SpamPanel *panel = w.panel();
+        SpamPanelModel *vm = panel->viewModel();
+        QTRY_COMPARE_WITH_TIMEOUT(vm->tab(), PanelTab::spam, kSlow);
+        DeleteBar *bar = panel->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->picks().size() >= 6 && w.tile(url), kSlow);
+
+        // The counts of the post as the heading, its tile and the foot show them; the foot and
+        // the header count every YouTube post, as the tiles do together.
+        const auto countsOf = [](const ChannelPost &p) {
+            return QStringLiteral("%1/%2/%3 \"%4\"")
+                .arg(p.total)
+                .arg(p.flagged)
+                .arg(p.deleted)
+                .arg(PostHeading::summary(p));
+        };
+        const auto heading = [panel, url, countsOf] {
+            const int row = panel->listModel()->headingRow(url);
+            return row < 0 ? QString() : countsOf(panel->listModel()->postOf(row));
+        };
+        const auto tile = [&w, url, countsOf] {
+            PostTile *t = w.tile(url);
+            return t ? countsOf(t->post()) : QString();
+        };
+        const auto differences = [&] {
+            QStringList out;
+            const QString h = heading(), t = tile();
+            if (!h.isEmpty() && h != t)
+                out << QStringLiteral("heading %1 beside tile %2").arg(h, t);
+            int total = 0, flagged = 0, deleted = 0;
+            for (const PostTile *tile : w.dock()->tiles()) {
+                if (tile->post().site != QLatin1String("youtube"))
+                    continue;
+                total += tile->post().total;
+                flagged += tile->post().flagged;
+                deleted += tile->post().deleted;
+            }
+            const PanelTabs *tabs = panel->tabs();
+            const QString tiles = QStringLiteral("%1/%2/%3").arg(total).arg(flagged).arg(deleted);
+            const QString foot = QStringLiteral("%1/%2/%3")
+                                     .arg(tabs->count(PanelTab::comments))
+                                     .arg(tabs->count(PanelTab::spam))
+                                     .arg(tabs->count(PanelTab::deleted));
+            if (tiles != foot)
+                out << QStringLiteral("tiles %1 beside foot %2").arg(tiles, foot);
+            if (panel->deletedButton()->text() != vm->deletedTitle(QLocale::system()))
+                out << QStringLiteral("header \"%1\"").arg(panel->deletedButton()->text());
+            return out.join(QStringLiteral("; "));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(differences(), QString(), kSlow);
+        QVERIFY(!heading().isEmpty());
+
+        bar->deselectAllButton()->click();
+        // Threads alone, each its own request to the site.
+        const QStringList picks = tickComments(panel, 12,
+                                               [](const ScanStore::Record &r) { return !r.id.contains(u'.'); });
+        QVERIFY(picks.size() >= 6);
+        QStringList differed;
+        int turns = 0;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            ++turns;
+            if (const QString d = differences(); !d.isEmpty())
+                differed << QStringLiteral("turn %1: %2").arg(turns).arg(d);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(bar->deleteButton()->isEnabled() && !model->jobs().working(), kSlow);
+        watch.start();
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        QVERIFY(answerQuestion(box, RemovalPlan::question(int(picks.size())).buttons.at(1)));
+
+        // Each step as the foot's Deleted count takes it; the other program takes the history
+        // after the first and keeps it past the deletion's end.
+        std::unique_ptr<LockingProgram> other;
+        int steps = 0;
+        for (int deleted = panel->tabs()->count(PanelTab::deleted);;) {
+            const auto next = [&] { return panel->tabs()->count(PanelTab::deleted) != deleted; };
+            if (!QTest::qWaitFor([&] { return next() || (steps > 0 && !model->jobs().working()); }, kSlow) || !next())
+                break;
+            deleted = panel->tabs()->count(PanelTab::deleted);
+            ++steps;
+            QVERIFY2(differences().isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(steps) + differences()));
+            if (held && steps == 1)
+                other = std::make_unique<LockingProgram>(ScanStore::defaultPath(), LockingProgram::Kind::writing);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working(), kSlow);
+        QCOMPARE(m_yt->deleted(video).size() >= picks.size(), true);
+        QVERIFY(steps > 1);
+        if (other) {
+            QVERIFY(model->storeThread().heldCount() > 0);
+            QVERIFY(other->letGo());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(model->storeThread().heldCount(), 0, kSlow);
+
+        // What the history holds of the post, and the flagged comments the Flagged tab lists of it.
+        const auto stored = [&] {
+            const std::optional<ScanStore::Post> p = model->store()->post(url);
+            return p ? QStringLiteral("%1/%2/%3").arg(p->total).arg(p->flagged).arg(p->deleted) : QString();
+        };
+        const auto listed = [panel, url] {
+            int n = 0;
+            for (const CommentListModel::Row &row : panel->listModel()->allRows())
+                n += row.kind == RowKind::comment && row.record.post == url && row.record.isPendingSpam() ? 1 : 0;
+            return n;
+        };
+        const auto shown = [&] {
+            PostTile *t = w.tile(url);
+            return t ? QStringLiteral("%1/%2/%3").arg(t->post().total).arg(t->post().flagged).arg(t->post().deleted)
+                     : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->reading() && vm->cutting().isEmpty() && vm->tab() == PanelTab::spam, kSlow);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), stored(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.tile(url)->post().flagged, listed(), 30000);
+        QCOMPARE(differences(), QString());
+        watch.stop();
+        QVERIFY(turns > 0);
+        QVERIFY2(differed.isEmpty(), qPrintable(differed.mid(0, 5).join(QStringLiteral("; "))));
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <utility>
+
 template <typename T>
 bool HistoryState::update(T &field, const T &value, void (HistoryState::*changed)())
 {
@@ -95,8 +97,16 @@ QString HistoryState::heldReason() const
 void HistoryState::syncPost(const QString &url)
 {
     const ScanStore::Counts counts = m_store->syncCounts(url);
+    if (m_thread && m_thread->heldCount() > 0)
+        m_heldCounts.insert(url);
     emit postCounted(url, counts);
     recount();
+}
+
+void HistoryState::syncHeld()
+{
+    for (const QString &url : std::exchange(m_heldCounts, {}))
+        syncPost(url);
 }
 
 ScanStore::Run HistoryState::inSession(const ScanStore::Run &run) const

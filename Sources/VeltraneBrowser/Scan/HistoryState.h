@@ -7,6 +7,7 @@
 #include "Store/ScanStore.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -78,7 +79,11 @@ public:
     QString heldReason() const;
 
     // Recounts a stored post and brings its row (through postCounted) and the totals up to date.
+    // A post counted while writes wait for the history is counted again by syncHeld().
     void syncPost(const QString &url);
+    // Recounts the posts counted while writes waited for the history, once it has taken them:
+    // until then their counts lack what it held (a deletion's steps, a check's verdicts).
+    void syncHeld();
     // Whether the run was stored.
     bool logRun(const ScanStore::Run &run, const QList<ScanStore::Item> &items);
     // The run with the session it belongs to, as logRun() stores it.
@@ -123,4 +128,5 @@ private:
     QString m_keptNote;
     QString m_closeNote;
     bool m_noticeShown = false;
+    QSet<QString> m_heldCounts;   // posts counted while writes waited for the history
 };

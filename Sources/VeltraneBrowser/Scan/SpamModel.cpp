@@ -32,6 +32,8 @@ SpamModel::SpamModel(SpamEngine *engine, Browser *browser, VeltraneAccount *acco
             m_statusLine.set(tr("A change made while the history was being checked could not be saved. %1")
                                  .arg(failures.first()),
                              StatusKind::error);
+        // The posts counted meanwhile lack what was held: their rows take the history's counts first.
+        m_history.syncHeld();
         m_history.raiseDeletionsVersion();
         m_history.raiseRunsVersion();
         m_catalog->addStored();
