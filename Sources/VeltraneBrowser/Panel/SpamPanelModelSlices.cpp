@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <utility>
@@ -129,8 +128,14 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
     const QString site = m_site;
     const PanelTab tab = m_tab;
     const int sliceRows = m_sliceRows;
-    QThreadPool::globalInstance()->start(
-        [self, aside, path, site, tab, later = QList<ChannelPost>(later), counted, sliceRows, sizing]() mutable {
+    // One read at a time: the reloads asked for meanwhile wait for it, the newest in place of the others.
+    m_reads.start([self, aside, path, site, tab, later = QList<ChannelPost>(later), counted, sliceRows, sizing,
+                   workers = m_workers]() mutable {
+        ++*workers;
+        struct Working {
+            std::atomic_int &n;
+            ~Working() { --n; }
+        } working{*workers};
         // The worker never waits for the window: it hands each slice over and wakes the window,
         // which takes one a turn; a read that was ended is dropped.
         const auto wake = [&] {
@@ -169,6 +174,9 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
             }
             wake();
         }
+        // A read ended meanwhile lets the next one start before the count over every post.
+        if (aside->stop.load())
+            return;
         Aside::Slice slice;
         const ScanStore::PendingSummary summary = reader.pendingSummary(site, counted, commentLimit);
         {
@@ -361,6 +369,7 @@ bool SpamPanelModel::counting() const
 void SpamPanelModel::endReading()
 {
     m_slice.stop();
+    m_reads.drop();
     if (!m_aside)
         return;
     m_aside->stop.store(true);
