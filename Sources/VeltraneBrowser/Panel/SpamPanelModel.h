@@ -74,6 +74,8 @@ public:
     // The worker hands its rows over about this many at a time; the window takes them post by post
     // while a turn of its event loop has lasted less than sliceBudgetMs.
     static constexpr int sliceRows = 400;
+    // The worker counts the pending spam of this many posts at a time.
+    static constexpr int summaryPosts = 100;
     static constexpr int sliceBudgetMs = 8;
     void setSliceBudgetMs(int ms) { m_sliceBudgetMs = std::max(0, ms); }   // 0: one post a turn
     void setSliceRows(int rows) { m_sliceRows = std::max(1, rows); }
