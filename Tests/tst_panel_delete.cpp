@@ -5,8 +5,10 @@
 // deletion the post tiles, the post's heading in the panel and the panel's Flagged count name the
 // same number, also while another program holds the history and once it has let go. The click on
 // Delete leaves the window's turn at once: the question's replies are read from the history
-// meanwhile, and the picks go to the deletion as the panel holds them.
+// meanwhile, and the picks go to the deletion as the panel holds them. A deletion's reports over a
+// long history make the panel reread it one read at a time.
 #include "Await.h"
+#include "BigHistory.h"
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LanguageScope.h"
@@ -21,6 +23,7 @@
 
 #include "Base/AppSettings.h"
 #include "Browser/Browser.h"
+#include "Dashboard/StatisticsSheet.h"
 #include "Panel/CommentListModel.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/PanelActions.h"
@@ -244,6 +247,77 @@ private slots:
         QCOMPARE(m_alerts.last.text, expected.text);
         QCOMPARE(m_alerts.last.buttons, expected.buttons);
         QTRY_COMPARE_WITH_TIMEOUT(h.model().statusLine().text(), QStringLiteral("Deletion cancelled."), kSlow);
+    }
+
+    // A deletion over a long history reports each comment as the page takes it, each report
+    // faster than the Flagged tab's reread of every post: the panel rereads one at a time (the
+    // reports that come meanwhile make one more reread at the end, not one each, which would hold
+    // every worker the statistics sheet reads on), ends showing the history as the last report
+    // left it, and the sheet opened right after counts the deletion.
+    void deletionReportsRereadOneAtATime()
+    {
+        ModelHarness h;
+        const QDateTime now = QDateTime::currentDateTime();
+        BigHistory history;
+        history.comments = 20000;
+        history.days = 10;
+        QVERIFY(history.write(h.store().path(), now));
+        PanelActions actions(&h.store());
+        SpamPanel panel(ViewParts::panel(h.model()), &actions);
+        panel.resize(420, 900);
+        panel.show();
+        SpamPanelModel *vm = panel.viewModel();
+        vm->setTab(PanelTab::spam);
+        const auto settled = [vm] {
+            return vm->shownCurrent() && !vm->reading() && !vm->counting() && vm->workersReading() == 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && !vm->pending().isEmpty(), kSlow);
+
+        // What the panel has on workers, between any two turns of the window.
+        int most = 0;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] { most = std::max(most, vm->workersReading()); });
+        watch.start();
+        const ScanStore::PostKey post{history.site, history.postUrl(1)};
+        QStringList gone;
+        for (const ScanStore::Record &r : h.store().pending(post.url)) {
+            if (gone.size() < 30)
+                gone.append(r.id);
+        }
+        QCOMPARE(gone.size(), 30);
+        h.store().markRemoving(post, gone, now);
+        for (const QString &id : std::as_const(gone)) {
+            // Recorded as the deletion records what the page reports: on disk, the post counted again.
+            QVERIFY(h.store().markTaken(post, {id}, {}, {}, now));
+            h.model().history().syncPost(post.url);
+            h.model().history().raiseDeletionsVersion();
+            QApplication::processEvents();
+            most = std::max(most, vm->workersReading());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), kSlow);
+        watch.stop();
+        QVERIFY2(most <= 1, qPrintable(QStringLiteral("%1 rereads at once").arg(most)));
+
+        // The history as the last report left it: no deleted comment offered, every flagged one left.
+        QSet<QString> flagged;
+        for (int p = 0; p < history.posts(); ++p) {
+            for (const ScanStore::Record &r : h.store().pending(history.postUrl(p)))
+                flagged.insert(r.id);
+        }
+        QSet<QString> shown;
+        for (const ScanStore::Record &r : vm->pending())
+            shown.insert(r.id);
+        QCOMPARE(shown.size(), flagged.size());
+        QVERIFY(shown == flagged);
+        QCOMPARE(panel.tabs()->count(PanelTab::spam), int(flagged.size()));
+        QCOMPARE(vm->deletedCount(), h.store().stats().deleted);
+
+        StatisticsSheet sheet(&h.model().catalog(), &h.model().jobs());
+        QSignalSpy ready(&sheet, &StatisticsSheet::ready);
+        QVERIFY(ready.wait(kSlow));
+        QCOMPARE(sheet.data().stats.deleted, h.store().stats().deleted);
+        QCOMPARE(sheet.data().stats.flagged, h.store().stats().flagged);
     }
 
     // The tiles count each post's flagged comments and the panel's foot the site's: as each

@@ -15,6 +15,7 @@
 #include "Panel/ScanSession.h"
 #include "Scan/ChannelPost.h"
 #include "Store/ScanStore.h"
+#include "Store/SerialReads.h"
 
 #include <QHash>
 #include <QList>
@@ -73,6 +74,8 @@ public:
     // The worker hands its rows over about this many at a time; the window takes them post by post
     // while a turn of its event loop has lasted less than sliceBudgetMs.
     static constexpr int sliceRows = 400;
+    // The worker counts the pending spam of this many posts at a time.
+    static constexpr int summaryPosts = 100;
     static constexpr int sliceBudgetMs = 8;
     void setSliceBudgetMs(int ms) { m_sliceBudgetMs = std::max(0, ms); }   // 0: one post a turn
     void setSliceRows(int rows) { m_sliceRows = std::max(1, rows); }
@@ -180,6 +183,9 @@ public:
     // are with its first screen once that is read (after the cut of its deleted rows). Another
     // load, a change of tab or site and the end of the model all end it.
     bool reading() const;
+    // How many of its reads of the history run on workers now: one at most, the loads asked for
+    // meanwhile waiting for it (the newest of them runs next, the others are dropped).
+    int workersReading() const { return m_workers->load(); }
     // About how many rows the Flagged tab's read holds once whole (its lists grow to it at once).
     int expectedRows() const { return m_expectedRows; }
     // Whether a long history's pending spam over every post is still being summed up on a worker
@@ -281,6 +287,8 @@ private:
     int m_expectedRows = 0;
     // The worker's read of the Flagged tab's later posts while it runs.
     std::shared_ptr<Aside> m_aside;
+    SerialReads m_reads;
+    std::shared_ptr<std::atomic_int> m_workers = std::make_shared<std::atomic_int>(0);
     QTimer m_slice;
     bool m_wasScanning = false;
     QString m_removalLine;   // the deletion's line as last announced

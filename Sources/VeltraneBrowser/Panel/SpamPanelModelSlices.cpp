@@ -5,11 +5,11 @@
 
 #include "Panel/FreeAside.h"
 #include "Panel/SpamPanelModelAside.h"
+#include "Store/ReadPriority.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <utility>
@@ -91,6 +91,7 @@ std::optional<PanelRecords> SpamPanelModel::readFirstScreen(ScanStore &reader, Q
     screen.heights = sizing;
     if (tab != PanelTab::spam) {
         for (const ChannelPost &p : std::as_const(later)) {
+            ReadPriority::giveWay(stop);
             if (stop.load())
                 return std::nullopt;
             if (screen.rows >= rows || screen.partPost()) {
@@ -110,6 +111,7 @@ std::optional<PanelRecords> SpamPanelModel::readFirstScreen(ScanStore &reader, Q
         const qint64 size = std::max(0, p.total);
         if (taken > 0 && (screen.rows >= firstRows || comments + size > firstScreenComments))
             break;
+        ReadPriority::giveWay(stop);
         if (stop.load())
             return std::nullopt;
         screen.read(reader, p, tab);
@@ -129,8 +131,14 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
     const QString site = m_site;
     const PanelTab tab = m_tab;
     const int sliceRows = m_sliceRows;
-    QThreadPool::globalInstance()->start(
-        [self, aside, path, site, tab, later = QList<ChannelPost>(later), counted, sliceRows, sizing]() mutable {
+    // One read at a time: the reloads asked for meanwhile wait for it, the newest in place of the others.
+    m_reads.start([self, aside, path, site, tab, later = QList<ChannelPost>(later), counted, sliceRows, sizing,
+                   workers = m_workers]() mutable {
+        ++*workers;
+        struct Working {
+            std::atomic_int &n;
+            ~Working() { --n; }
+        } working{*workers};
         // The worker never waits for the window: it hands each slice over and wakes the window,
         // which takes one a turn; a read that was ended is dropped.
         const auto wake = [&] {
@@ -153,6 +161,8 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
             slice = Aside::Slice();
             wake();
         };
+        // A read the owner waits for (the statistics sheet) goes first, each step of this one waiting for it.
+        ReadPriority::giveWay(aside->stop);
         ScanStore reader(path, ScanStore::Access::readOnly);
         if (aside->waitsFirst) {
             std::optional<QList<ScanStore::Run>> runs;
@@ -169,14 +179,27 @@ void SpamPanelModel::readAside(const QList<ChannelPost> &later, const QStringLis
             }
             wake();
         }
+        // The count over every post a part at a time: a read ended meanwhile, and one the owner
+        // waits for, wait for no more than a part of it.
         Aside::Slice slice;
-        const ScanStore::PendingSummary summary = reader.pendingSummary(site, counted, commentLimit);
+        ScanStore::PendingSummary summary;
+        for (qsizetype from = 0; from < counted.size(); from += summaryPosts) {
+            ReadPriority::giveWay(aside->stop);
+            if (aside->stop.load())
+                return;
+            const ScanStore::PendingSummary part = reader.pendingSummary(site, counted.mid(from, summaryPosts),
+                                                                         commentLimit);
+            summary.count += part.count;
+            if (part.lowestProb)
+                summary.lowestProb = std::min(summary.lowestProb.value_or(*part.lowestProb), *part.lowestProb);
+        }
         {
             QMutexLocker lock(&aside->mutex);
             aside->summary = summary;
         }
         hand(slice, false);
         for (const ChannelPost &p : later) {
+            ReadPriority::giveWay(aside->stop);
             if (aside->stop.load())
                 return;
             PanelRecords post;
@@ -361,6 +384,7 @@ bool SpamPanelModel::counting() const
 void SpamPanelModel::endReading()
 {
     m_slice.stop();
+    m_reads.drop();
     if (!m_aside)
         return;
     m_aside->stop.store(true);

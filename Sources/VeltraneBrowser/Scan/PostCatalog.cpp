@@ -11,6 +11,7 @@
 #include "Scan/OwnerSettings.h"
 #include "Service/VeltraneAccount.h"
 #include "Sites/AuthPolicy.h"
+#include "Store/ReadPriority.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -328,6 +329,8 @@ void PostCatalog::readStoredAside()
     QThreadPool::globalInstance()->start([receiver, path = m_store.path(), mark = *mark] {
         std::optional<Stored> read;
         {
+            // The post list's fill waits for it: the rereads that follow the history's changes give way.
+            const ReadPriority::Ahead ahead;
             ScanStore reader(path, ScanStore::Access::readOnly);
             if (reader.isOpen()) {
                 read = Stored{mark, reader.posts(kStoredRows), reader.found()};
@@ -522,6 +525,8 @@ void PostCatalog::dashboardAside(int days, const QDateTime &now, QObject *contex
     QThreadPool::globalInstance()->start([receiver, done, path, days, now] {
         DashboardData data;
         {
+            // The owner waits for it: the rereads that follow the history's changes give way.
+            const ReadPriority::Ahead ahead;
             ScanStore reader(path, ScanStore::Access::readOnly);
             data = dashboardOf(reader, days, now);
         }

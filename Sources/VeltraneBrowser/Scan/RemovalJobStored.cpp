@@ -13,6 +13,7 @@
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
 #include "Sites/AuthPolicy.h"
+#include "Store/ReadPriority.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -208,6 +209,8 @@ RemovalJob::storedPlanRepliesAside(StoredPlan plan, std::optional<ScanStore::Pos
     promise->start();
     QThreadPool::globalInstance()->start([promise, path = store->path(), plan, open, known] {
         {
+            // The owner waits for the question: the rereads that follow the history's changes give way.
+            const ReadPriority::Ahead ahead;
             ScanStore reader(path, ScanStore::Access::readOnly);
             promise->addResult(storedPlanReplies(&reader, plan, open, known));
         }
