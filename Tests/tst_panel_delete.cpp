@@ -33,6 +33,7 @@
 #include "Shell/ViewParts.h"
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WorkspaceView.h"
+#include "Store/PostKeys.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -268,7 +269,7 @@ private slots:
         };
         const auto footed = [panel] { return panel->tabs()->count(PanelTab::spam); };
         // The post's heading over its comments and its own tile: their flagged counts as drawn.
-        const QString counted = ScanStore::canonical(YouTubeFixture::watchUrl(kCounted).toString())->url;
+        const QString counted = PostKeys::canonical(YouTubeFixture::watchUrl(kCounted).toString())->url;
         const auto headed = [panel, counted] {
             const CommentListModel *list = panel->listModel();
             const int row = list->headingRow(counted);

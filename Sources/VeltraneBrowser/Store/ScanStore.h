@@ -11,9 +11,9 @@
 // file; lastError() holds the reason of the last failure. A failed batch is rolled back as a whole, never half-written.
 // Times are QDateTime in local time; the file keeps seconds since 1970 (UTC).
 //
-// The values it takes and gives are StoreValues.h's. Its members are split by seam into the files each section below
-// names; ScanStoreSql.h and RecordReader.h hold the SQL helpers they share, and a held write is kept and made again
-// through HeldForm and HeldWrites.
+// The values it takes and gives are StoreValues.h's, the key it files a post under PostKeys'. Its members are split
+// by seam into the files each section below names; ScanStoreSql.h and RecordReader.h hold the SQL helpers they share,
+// and a held write is kept and made again through HeldForm and HeldWrites.
 
 #include "Store/HistoryChoices.h"
 #include "Store/HistoryHealth.h"
@@ -29,7 +29,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <QVariant>
 
 #include <climits>
@@ -60,16 +59,6 @@ public:
     using Stats = vt::store::Stats;
     using PendingSummary = vt::store::PendingSummary;
     using Counts = vt::store::Counts;
-
-    // ---- keys (ScanStoreKeys.cpp) -----------------------------------------------------------
-    // The key under which the store files a post, or none when the address is not a post.
-    static std::optional<PostKey> canonical(const QString &address);
-    // A browser page title as stored for a post: no "(N)" counter, no " - YouTube", an Instagram
-    // post's caption without its owner's name around it.
-    static QString cleanTitle(const QString &title);
-    // Whether a video id or post code may be put into an address unencoded:
-    // letters, digits, "-" and "_", 1 to 64 characters.
-    static bool isKeyId(QStringView id);
 
     // ---- the connection (ScanStore.cpp) -----------------------------------------------------
     // "<GenericDataLocation>/Veltrane/scans.sqlite".
