@@ -323,6 +323,9 @@ private:
     // still wait for, is held behind them; none when it is not for that, else whether it was held.
     std::optional<bool> heldBehind(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept,
                                    bool locked);
+    // What both do once the write is theirs: kept as the owner's choices say, handed to the history's thread and the
+    // hook told. False when it could not be kept (`why`) or the file is unfit (`why` empty).
+    bool handToHistory(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept, QString &why);
     // A held write and its data as the owner's choices keep them (no texts when none are stored).
     void keepChoices(std::function<bool(ScanStore &)> &write, QJsonObject &form) const;
     // The one way in of every writer: `write` is made on this store now or, while the file is
