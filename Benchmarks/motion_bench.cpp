@@ -23,7 +23,7 @@
 #include "ProcessStats.h"
 #include "Scan/PostCatalog.h"
 #include "Shell/VeltraneBrowserApp.h"
-#include "Store/ScanStore.h"
+#include "Store/PostKeys.h"
 #include "TestMain.h"
 #include "Theme/Design.h"
 #include "WindowClicks.h"
@@ -104,7 +104,7 @@ bool runUntil(const std::function<bool()> &done, int timeoutMs)
 
 QString postKey(const QUrl &url)
 {
-    return ScanStore::canonical(url.toString())->url;
+    return PostKeys::canonical(url.toString())->url;
 }
 
 bool checked(DemoWindow &w, const QStringList &posts)

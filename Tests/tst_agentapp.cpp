@@ -6,6 +6,7 @@
 #include "FakeService.h"
 #include "FixtureSite.h"
 #include "LockingProgram.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 #include "StoreTestData.h"
 #include "WebTestMain.h"
@@ -375,7 +376,7 @@ private slots:
 
         QVERIFY(other.letGo());
         QVERIFY2(program.start(m_service->url()), qPrintable(program.process.readAllStandardError().right(800)));
-        const QString post = ScanStore::canonical(YouTubeFixture::watchUrl(kVideo).toString())->url;
+        const QString post = PostKeys::canonical(YouTubeFixture::watchUrl(kVideo).toString())->url;
         QJsonArray runs;
         QVERIFY(QTest::qWaitFor(
             [&] {

@@ -30,6 +30,7 @@
 #include "Shell/WorkspaceSidebar.h"
 #include "Shell/WorkspaceView.h"
 #include "StatusTexts.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 #include "Store/HistoryHealth.h"
 #include "Store/StoreThread.h"
@@ -713,7 +714,7 @@ private slots:
         const auto checkOnOpen = qScopeGuard([] { AppSettings::shared().setValue("vt.scanOnOpen", false); });
         AppSettings::shared().setValue("vt.scanOnOpen", true);
         const QUrl url = YouTubeFixture::watchUrl(video);
-        const QString post = ScanStore::canonical(url.toString())->url;
+        const QString post = PostKeys::canonical(url.toString())->url;
 
         vt::test::DemoWindow w;
         QVERIFY(w.signIn());

@@ -29,6 +29,7 @@
 #include "Shell/AgentSetupView.h"
 #include "Shell/MainWindow.h"
 #include "Shell/WorkspaceSidebar.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ class FullDiskWindowTest : public QObject {
                         YouTubeFixture::bulk(20, quint32(400 + m_videos), now, mixed)});
         const QUrl url = YouTubeFixture::watchUrl(id);
         qputenv("VT_START_URL", url.toString().toUtf8());
-        return ScanStore::canonical(url.toString())->url;
+        return PostKeys::canonical(url.toString())->url;
     }
 
 private slots:

@@ -9,6 +9,7 @@
 // kernel's list of them; another real program (the sqlite3 shell) reads the file beside ours.
 #include "StoreTestData.h"
 #include "Store/ExportJob.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanExport.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
@@ -467,7 +468,7 @@ void HistoryLocksTest::scanBehindAnotherProgramsWriteIsKept()
         QVERIFY(program.start());
 
     // The post's comments as read, once each; the scan's run and the deletion's; every deletion.
-    const QString key = ScanStore::canonical(program.postUrl)->url;
+    const QString key = PostKeys::canonical(program.postUrl)->url;
     const QString comments = QStringLiteral("SELECT COUNT(*) FROM comments WHERE post = '%1';").arg(key);
     const QString deleted =
         QStringLiteral("SELECT COUNT(*) FROM comments WHERE post = '%1' AND deleted_at IS NOT NULL;").arg(key);
@@ -517,7 +518,7 @@ void HistoryLocksTest::deletionTheHistoryHasNoRecordOfIsNotRecorded()
             ids << item.toObject().value("id").toString();
     }
     QVERIFY(ids.size() == 3);
-    const QString key = ScanStore::canonical(program.postUrl)->url;
+    const QString key = PostKeys::canonical(program.postUrl)->url;
     QCOMPARE(sqliteShell(history,
                          QStringLiteral("DELETE FROM comments WHERE id IN ('%1', '%2'); SELECT changes();")
                              .arg(ids.at(0), ids.at(1))),

@@ -30,6 +30,7 @@
 #include "Scan/ScanJob.h"
 #include "Scan/SpamModel.h"
 #include "Shell/PostDockActions.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "Theme/WorkspaceButton.h"
@@ -117,7 +118,7 @@ class LockedPanelTest : public QObject {
                         asPosted ? mixed : YouTubeFixture::bulk(20, quint32(300 + m_videos), now, mixed)});
         const QUrl url = YouTubeFixture::watchUrl(id);
         qputenv("VT_START_URL", startThere ? url.toString().toUtf8() : QByteArray("https://www.youtube.com/"));
-        return {id, ScanStore::canonical(url.toString())->url};
+        return {id, PostKeys::canonical(url.toString())->url};
     }
     QString openedPost(bool asPosted = false) { return opened(asPosted).key; }
 
@@ -369,11 +370,11 @@ private slots:
         QCOMPARE((*reply)->value(QStringLiteral("error")).toString(), stopped);
 
         // The other post settles; the line still says what became of the check.
-        const QString nextKey = ScanStore::canonical(next)->url;
+        const QString nextKey = PostKeys::canonical(next)->url;
         QTRY_VERIFY_WITH_TIMEOUT(!w.model()->jobs().working() && !w.browser()->isLoading()
                                      && w.model()->openPage().info()
-                                     && ScanStore::canonical(w.model()->openPage().info()->url)
-                                     && ScanStore::canonical(w.model()->openPage().info()->url)->url == nextKey,
+                                     && PostKeys::canonical(w.model()->openPage().info()->url)
+                                     && PostKeys::canonical(w.model()->openPage().info()->url)->url == nextKey,
                                  kSlow);
         QVERIFY2(w.model()->statusLine().text().startsWith(stopped), qPrintable(w.model()->statusLine().text()));
         const QJsonObject state = await(

@@ -43,6 +43,7 @@
 #include "Shell/ViewParts.h"
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WorkspaceView.h"
+#include "Store/PostKeys.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -351,7 +352,7 @@ private slots:
         };
         const auto footed = [panel] { return panel->tabs()->count(PanelTab::spam); };
         // The post's heading over its comments and its own tile: their flagged counts as drawn.
-        const QString counted = ScanStore::canonical(YouTubeFixture::watchUrl(kCounted).toString())->url;
+        const QString counted = PostKeys::canonical(YouTubeFixture::watchUrl(kCounted).toString())->url;
         const auto headed = [panel, counted] {
             const CommentListModel *list = panel->listModel();
             const int row = list->headingRow(counted);
@@ -430,7 +431,7 @@ private slots:
         const QString video = QStringLiteral("vPanelStep%1").arg(++made);
         m_yt->addVideo({video, QStringLiteral("Step by step %1").arg(made), false, false,
                         YouTubeFixture::bulk(60, quint32(70 + made), now, mixed)});
-        const QString url = ScanStore::canonical(YouTubeFixture::watchUrl(video).toString())->url;
+        const QString url = PostKeys::canonical(YouTubeFixture::watchUrl(video).toString())->url;
         qputenv("VT_START_URL", YouTubeFixture::watchUrl(video).toString().toUtf8());
         ShownWindow w;   // the window's own question box
         const auto scripted = qScopeGuard([this] { Alerts::setShared(&m_alerts); });

@@ -14,6 +14,7 @@
 #include "Browser/BrowserError.h"
 #include "Scan/DesktopNotifier.h"
 #include "Sites/AuthPolicy.h"
+#include "Store/PostKeys.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -37,7 +38,7 @@ QStringList keys(const QList<FoundPost> &posts)
 {
     QStringList out;
     for (const FoundPost &p : posts) {
-        const auto key = ScanStore::canonical(p.url);
+        const auto key = PostKeys::canonical(p.url);
         out << (key ? key->url : QStringLiteral("<not a post: %1>").arg(p.url));
     }
     return out;
@@ -514,7 +515,7 @@ private slots:
         for (int i = 0; i < states.size(); ++i) {
             QCOMPARE(after.at(i).state, states.at(i) == u'd' ? ChannelPost::State::done : ChannelPost::State::failed);
             QCOMPARE(after.at(i).note, notes.at(i));
-            QVERIFY(ScanStore::canonical(after.at(i).url)->url == after.at(i).url);
+            QVERIFY(PostKeys::canonical(after.at(i).url)->url == after.at(i).url);
             // Each failed post has one failed run in the log.
             const QList<ScanStore::Run> runs = m_mh->store().runs(after.at(i).url);
             QCOMPARE(runs.size(), states.at(i) == u'f' ? 1 : 0);

@@ -14,6 +14,7 @@
 #include "YouTubeFixture.h"
 
 #include "Base/ImageStore.h"
+#include "Store/PostKeys.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -30,7 +31,7 @@ using State = ChannelPost::State;
 
 QString key(const QString &url)
 {
-    const auto k = ScanStore::canonical(url);
+    const auto k = PostKeys::canonical(url);
     return k ? k->url : url;
 }
 

@@ -3,6 +3,7 @@
 // options of an incremental scan.
 #include "ModelHarness.h"
 #include "Base/Lang.h"
+#include "Store/PostKeys.h"
 #include "LanguageScope.h"
 #include "TestMain.h"
 
@@ -1017,7 +1018,7 @@ void PostReviewTest::recentOptions()
     }
     SpamModel &m = h.model();
     QVERIFY(!m.recentOptions(std::nullopt, now));
-    const std::optional<Recent> got = m.recentOptions(ScanStore::canonical(kPost), now);
+    const std::optional<Recent> got = m.recentOptions(PostKeys::canonical(kPost), now);
     QCOMPARE(got.has_value(), options);
     if (options) {
         QCOMPARE(got->known, (QStringList{"s1", "p1"}));   // newest published first

@@ -18,6 +18,7 @@
 #include "Scan/JobState.h"
 #include "Scan/OpenPage.h"
 #include "Scan/SpamModel.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanExport.h"
 #include "Store/ScanStore.h"
 
@@ -113,7 +114,7 @@ bool korean()
 
 QString postKey(const QString &url)
 {
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url);
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(url);
     return key ? key->url : QString();
 }
 
@@ -731,8 +732,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(deletedIn(r->store, post).size(), 10, 30000);
         QCOMPARE(r->store.post(post)->deleted, 10);
         const int version = m.history().deletionsVersion();
-        m.removalJob().noteDeleted({ids.at(10)}, ScanStore::canonical(YouTubeFixture::watchUrl(kAsk).toString()));
-        m.removalJob().noteDeleted({okId, ids.at(11) + QStringLiteral("x")}, ScanStore::canonical(url.toString()));
+        m.removalJob().noteDeleted({ids.at(10)}, PostKeys::canonical(YouTubeFixture::watchUrl(kAsk).toString()));
+        m.removalJob().noteDeleted({okId, ids.at(11) + QStringLiteral("x")}, PostKeys::canonical(url.toString()));
         QCOMPARE(m.history().deletionsVersion(), version);
         QCOMPARE(deletedIn(r->store, post).size(), 10);
         m_yt->releaseHeld();
@@ -876,7 +877,7 @@ private slots:
         SpamModel &m = *r->model;
         QVERIFY(scanPost(*r, url).size() >= 2);
         const QString key = postKey(url);
-        const std::optional<ScanStore::PostKey> post = ScanStore::canonical(url.toString());
+        const std::optional<ScanStore::PostKey> post = PostKeys::canonical(url.toString());
         const QStringList ids = tick(m, 2);
         const auto onSite = [&] {
             return instagram ? m_ig->deleted(url.path().section(u'/', 2, 2)) : m_yt->deleted(url.query().mid(2));
@@ -1054,7 +1055,7 @@ private slots:
         auto task = std::make_unique<QCoro::Task<RemovalJob::Outcome>>(m.removalJob().removeSelected(yes));
         QTRY_COMPARE_WITH_TIMEOUT(m_yt->heldActions(), 1, 120000);
         // The page reports the first thread gone (the site has it): its asked reply is on disk with it.
-        m.removalJob().noteDeleted({threads.at(0)}, ScanStore::canonical(url.toString()));
+        m.removalJob().noteDeleted({threads.at(0)}, PostKeys::canonical(url.toString()));
         // The reply not asked for left with them too.
         QCOMPARE(deletedIn(r->store, post), (QSet<QString>{threads.at(0), reply, other}));
         QCOMPARE(r->store.post(post)->deleted, 3);
@@ -1528,7 +1529,7 @@ private slots:
         QCOMPARE(done.stop, message);
         QCOMPARE(done.blocked, blocked);
         QCOMPARE(done.unconfirmed, ids.mid(0, unconfirmed));
-        QCOMPARE(r->store.unconfirmed(*ScanStore::canonical(url.toString())), ids.mid(0, unconfirmed));
+        QCOMPARE(r->store.unconfirmed(*PostKeys::canonical(url.toString())), ids.mid(0, unconfirmed));
         QCOMPARE(m.scanReport().issue(), m.statusLine().text());
         QCOMPARE(done.deleted, 0);
         QVERIFY(deletedIn(r->store, post).isEmpty());

@@ -20,6 +20,7 @@
 #include "Scan/SpamModel.h"
 #include "Service/VeltraneAccount.h"
 #include "Store/HistoryHealth.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ struct Expected {
 // The canonical address under which the store files the post at url.
 QString postKey(const QString &url)
 {
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url);
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(url);
     return key ? key->url : QString();
 }
 
@@ -217,7 +218,7 @@ private slots:
         QFETCH(int, expectedTotal);
         Rig rig(*m_h, *m_service, true);
         QVERIFY(openPost(rig, url));
-        const ScanStore::PostKey key = *ScanStore::canonical(m_h->browser.address());
+        const ScanStore::PostKey key = *PostKeys::canonical(m_h->browser.address());
         const ScanOutcome done = await(rig.model->scan(true, true), 240000);
         SpamModel &m = *rig.model;
 
@@ -665,7 +666,7 @@ private slots:
             m_yt->setDelayMs(40);
         const QUrl url = YouTubeFixture::watchUrl(duringAI ? kPost : kLong);
         QVERIFY(openPost(rig, url));
-        const QString post = ScanStore::canonical(m_h->browser.address())->url;
+        const QString post = PostKeys::canonical(m_h->browser.address())->url;
         auto task = startScan(rig);
         if (duringAI)
             QTRY_VERIFY_WITH_TIMEOUT(rig.model->jobs().aiChecking(), 120000);

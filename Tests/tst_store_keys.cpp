@@ -1,5 +1,5 @@
 // Store keys: canonical post key, text hash, title cleaning.
-#include "Store/ScanStore.h"
+#include "Store/PostKeys.h"
 #include "Store/TextHashes.h"
 #include "TestMain.h"
 
@@ -123,7 +123,7 @@ void StoreKeysTest::canonical()
     QFETCH(QString, address);
     QFETCH(QString, site);
     QFETCH(QString, key);
-    const auto result = ScanStore::canonical(address);
+    const auto result = PostKeys::canonical(address);
     if (site.isEmpty()) {
         QVERIFY2(!result, qPrintable(result ? result->url : QString()));
         return;
@@ -132,7 +132,7 @@ void StoreKeysTest::canonical()
     QCOMPARE(result->site, site);
     QCOMPARE(result->url, key);
     // A key is itself an address with the same key.
-    QCOMPARE(ScanStore::canonical(result->url), result);
+    QCOMPARE(PostKeys::canonical(result->url), result);
 }
 
 void StoreKeysTest::hashIsLowerHexSha256()
@@ -222,7 +222,7 @@ void StoreKeysTest::cleanTitle()
 {
     QFETCH(QString, title);
     QFETCH(QString, clean);
-    QCOMPARE(ScanStore::cleanTitle(title), clean);
+    QCOMPARE(PostKeys::cleanTitle(title), clean);
 }
 
 int main(int argc, char **argv)

@@ -5,6 +5,7 @@
 // window's writes likewise.
 #include "Await.h"
 #include "Store/HistoryHealth.h"
+#include "Store/HistorySchema.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 #include "StoreTestData.h"
@@ -435,7 +436,7 @@ void StoreUpgradeTest::upgradedOnceALeftLogIsChecked()
     QVERIFY(store.isOpen());
     QTRY_COMPARE_WITH_TIMEOUT(upgraded.size(), 1, 60000);
     QCOMPARE(upgraded.first().first().toBool(), true);
-    QVERIFY(!store.upgradePending());
+    QVERIFY(!HistorySchema(store).upgradePending());
     QVERIFY(!store.posts(10).isEmpty());
     QCOMPARE(store.posts(10).first().title, QStringLiteral("Seen through the log"));
     QCOMPARE(RawDb(path).value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));

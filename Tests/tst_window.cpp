@@ -44,6 +44,7 @@
 #include "Shell/WebViewHost.h"
 #include "Shell/WorkspaceSidebar.h"
 #include "Shell/WorkspaceView.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
@@ -783,7 +784,7 @@ private slots:
         const QList<QUrl> posts = provider == LoginProvider::youtube ? demo.youtubePosts() : demo.instagramPosts();
         QStringList expected;
         for (const QUrl &url : posts)
-            expected << ScanStore::canonical(url.toString())->url;
+            expected << PostKeys::canonical(url.toString())->url;
         QStringList shown, ticked;
         QTRY_VERIFY_WITH_TIMEOUT(dock->tiles().size() >= expected.size(), slow);
         for (PostTile *tile : dock->tiles()) {
@@ -800,7 +801,7 @@ private slots:
         // posts gave them; YouTube's list gives no count, and its tiles show none.
         const bool korean = Lang::system();
         for (const QUrl &url : posts) {
-            const QString key = ScanStore::canonical(url.toString())->url;
+            const QString key = PostKeys::canonical(url.toString())->url;
             PostTile *tile = nullptr;
             for (PostTile *t : dock->tiles())
                 if (t->post().url == key)

@@ -42,6 +42,7 @@
 #include "Shell/WorkspaceSidebar.h"
 #include "Shell/WorkspaceView.h"
 #include "ShownWindow.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 #include "StoreTestData.h"
 #include "TestMain.h"
@@ -74,7 +75,7 @@ constexpr int kSlow = 240000;
 
 QString postKey(const QUrl &url)
 {
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url.toString());
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(url.toString());
     return key ? key->url : QString();
 }
 

@@ -35,6 +35,7 @@
 #include "Shell/VeltraneBrowserApp.h"
 #include "Shell/WindowAlerts.h"
 #include "Shell/WorkspaceView.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 #include "Store/StoreThread.h"
 
@@ -70,7 +71,7 @@ bool korean()
 
 QString postKey(const QUrl &url)
 {
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url.toString());
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(url.toString());
     return key ? key->url : QString();
 }
 

@@ -25,6 +25,7 @@
 #include "Shell/WindowAlerts.h"
 #include "Shell/WorkspaceView.h"
 #include "ShownWindow.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 #include "TestMain.h"
 #include "Theme/HeaderButton.h"
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(reel.isValid());
         const QString reelPath = reel.path();
         const QString code = reelPath.section(u'/', 2, 2);
-        const QString key = ScanStore::canonical(reel.toString())->url;
+        const QString key = PostKeys::canonical(reel.toString())->url;
         const QString keyPath = QUrl(key).path();
         QCOMPARE(keyPath, QStringLiteral("/p/") + code + QLatin1Char('/'));
         const QString caption = demo.instagram().post(code)->caption;

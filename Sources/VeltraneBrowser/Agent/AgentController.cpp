@@ -9,6 +9,7 @@
 #include "Rules/SortKey.h"
 #include "Sites/AuthPolicy.h"
 #include "Store/HistoryHealth.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 #include "Wire/SiteInfo.h"
 
@@ -483,7 +484,7 @@ QCoro::Task<QJsonValue> AgentController::history(QJsonObject args)
     const QJsonValue post = args.value(QStringLiteral("post"));
     if (!post.isString())
         co_return withHistoryState(AgentReplies::posts(*m_store));
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.toString());
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(post.toString());
     if (!key)
         throw BrowserError(postAddressMessage());
     // A post's runs and comments run to tens of thousands of records: read and built on the
@@ -542,7 +543,7 @@ std::optional<LoginProvider> AgentController::signedOutSite() const
 
 QStringList AgentController::unconfirmedHere() const
 {
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(m_browser->address());
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(m_browser->address());
     return key ? m_store->unconfirmed(*key) : QStringList();
 }
 

@@ -1,6 +1,7 @@
 #include "Agent/AgentReplies.h"
 
 #include "Base/PartialRead.h"
+#include "Store/PostKeys.h"
 
 double AgentReplies::seconds(const QDateTime &time)
 {
@@ -117,7 +118,7 @@ QJsonObject AgentReplies::history(ScanStore &store, const QString &postUrl)
         comments.append(record(r));
     const std::optional<ScanStore::Post> stored = store.post(postUrl);
     const QString address = stored ? stored->openAddress() : postUrl;
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(postUrl);
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(postUrl);
     return {{QStringLiteral("post"), address},
             {QStringLiteral("runs"), runs},
             {QStringLiteral("comments"), comments},

@@ -16,6 +16,7 @@
 #include "Browser/Browser.h"
 #include "Panel/PostHeading.h"
 #include "Sites/LoginProvider.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 
 #include <QFrame>
@@ -239,7 +240,7 @@ void SpamPanel::connectView()
 QString SpamPanel::otherPostText(const QString &openPost, const QList<ChannelPost> &posts, bool flagged,
                                  const std::optional<ChannelPost> &elsewhere)
 {
-    const std::optional<ScanStore::PostKey> open = ScanStore::canonical(openPost);
+    const std::optional<ScanStore::PostKey> open = PostKeys::canonical(openPost);
     if (!open)
         return QString();
     // Whether the list has rows of a post in this tab.
@@ -309,7 +310,7 @@ std::optional<ChannelPost> SpamPanel::openPostElsewhere(const ScanStore::PostKey
             row = ChannelPost{};
             row->site = open.site;
             row->url = open.url;
-            row->title = parts.browser ? ScanStore::cleanTitle(parts.browser->title()) : QString();
+            row->title = parts.browser ? PostKeys::cleanTitle(parts.browser->title()) : QString();
         }
         row->scannedAt = unsaved->check()->at;
     }

@@ -6,6 +6,7 @@
 #include "Panel/FreeAside.h"
 #include "Panel/PanelActions.h"
 #include "Panel/SpamPanelModelAside.h"
+#include "Store/PostKeys.h"
 #include "Theme/Design.h"
 
 #include <algorithm>
@@ -258,7 +259,7 @@ void SpamPanelModel::addUnsavedRow(QList<ChannelPost> &list) const
     }
     // Not listed yet, or listed before its page had a title: named by the open page's title.
     if (row.title.isEmpty() && m_parts.browser && m_parts.catalog->currentPage() == check->post)
-        row.title = ScanStore::cleanTitle(m_parts.browser->title());
+        row.title = PostKeys::cleanTitle(m_parts.browser->title());
     row.total = int(check->comments.size());
     row.flagged = unsaved(*check).flagged;
     row.scannedAt = check->at;

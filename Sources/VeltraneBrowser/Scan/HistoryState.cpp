@@ -1,5 +1,6 @@
 #include "Scan/HistoryState.h"
 
+#include "Store/PostKeys.h"
 #include "Store/StoreThread.h"
 
 #include <QUuid>
@@ -136,7 +137,7 @@ namespace {
 
 std::optional<ScanStore::Run> failedRun(const QString &url, ScanStore::Run::Kind kind, const QString &note)
 {
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url);
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(url);
     if (!key)
         return std::nullopt;
     ScanStore::Run run;

@@ -5,6 +5,7 @@
 #include "Browser/BrowserTab.h"
 #include "Browser/PageLoad.h"
 #include "Page/SpamEngine.h"
+#include "Store/PostKeys.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
@@ -83,7 +84,7 @@ void OpenPage::markScanned(const PageScan &scan)
 void OpenPage::setOpenedFromPostList(const std::optional<QString> &url)
 {
     // Kept in canonical form: page tracking compares it with the canonical page address.
-    const std::optional<ScanStore::PostKey> key = url ? ScanStore::canonical(*url) : std::nullopt;
+    const std::optional<ScanStore::PostKey> key = url ? PostKeys::canonical(*url) : std::nullopt;
     m_openedFromList = key ? std::optional<QString>(key->url) : url;
 }
 
@@ -126,7 +127,7 @@ QCoro::Task<void> OpenPage::refreshSite(QUuid id, quint64 serial)
     m_keptLine.reset();
     if (m_jobs.working())
         co_return;
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(m_browser ? m_browser->address() : QString());
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(m_browser ? m_browser->address() : QString());
     const std::optional<QString> fromList = m_openedFromList;
     m_openedFromList.reset();
     if (!answer || !answer->supported) {
@@ -227,7 +228,7 @@ QCoro::Task<OpenPage::ProgressRead> OpenPage::readProgress(QUuid pageID)
     if (!self || serial != m_pollSerial || !samePage(pageID))
         co_return ProgressRead();
     if (read.progress && read.progress->gone)
-        emit deletedReported(*read.progress->gone, ScanStore::canonical(scannedURL().value_or(QString())));
+        emit deletedReported(*read.progress->gone, PostKeys::canonical(scannedURL().value_or(QString())));
     co_return read;
 }
 

@@ -11,6 +11,7 @@
 #include "Scan/OwnerSettings.h"
 #include "Service/VeltraneAccount.h"
 #include "Sites/AuthPolicy.h"
+#include "Store/PostKeys.h"
 #include "Store/ReadPriority.h"
 
 #include <QPointer>
@@ -85,7 +86,7 @@ std::optional<ScanStore::PostKey> PostCatalog::currentPage() const
 {
     if (!m_browser || m_browser->loadFailed())
         return std::nullopt;
-    return ScanStore::canonical(m_browser->address());
+    return PostKeys::canonical(m_browser->address());
 }
 
 std::optional<ChannelPost> PostCatalog::currentRow() const
@@ -174,7 +175,7 @@ ChannelPost PostCatalog::row(const ScanStore::Post &post, ChannelPost::State sta
     out.url = post.url;
     // Named by its page's title in an earlier run: the caption within it.
     out.title = post.site == QLatin1String("instagram") && post.title.contains(QLatin1String(" on Instagram: \""))
-        ? ScanStore::cleanTitle(post.title)
+        ? PostKeys::cleanTitle(post.title)
         : post.title;
     out.state = state;
     out.total = post.total;
@@ -216,7 +217,7 @@ QList<ChannelPost> PostCatalog::candidates()
     // A post monitored before its first check is stored without the count its site's list gave.
     QHash<QString, qint64> siteCounts;
     for (const ScanStore::Found &f : found) {
-        if (const std::optional<ScanStore::PostKey> key = ScanStore::canonical(f.url); key && f.comments)
+        if (const std::optional<ScanStore::PostKey> key = PostKeys::canonical(f.url); key && f.comments)
             siteCounts.insert(key->url, *f.comments);
     }
     QSet<QString> listed;
@@ -237,7 +238,7 @@ QList<ChannelPost> PostCatalog::candidates()
     // read yet (another program keeps it locked) holds them back, the list does not.
     for (const ScanStore::Found &found : found + m_foundHere) {
         // One row per post, also for a found address written in another form.
-        const std::optional<ScanStore::PostKey> key = ScanStore::canonical(found.url);
+        const std::optional<ScanStore::PostKey> key = PostKeys::canonical(found.url);
         if (!key || known.contains(key->url) || m_forgotten.contains(key->url))
             continue;
         known.insert(key->url);
@@ -247,7 +248,7 @@ QList<ChannelPost> PostCatalog::candidates()
     if (m_dismissedPage && (!page || *m_dismissedPage != page->url))
         m_dismissedPage.reset();
     if (page && page->url != m_dismissedPage && !known.contains(page->url)) {
-        const QString title = m_browser ? ScanStore::cleanTitle(m_browser->title()) : QString();
+        const QString title = m_browser ? PostKeys::cleanTitle(m_browser->title()) : QString();
         const std::optional<QString> thumb = m_page && m_page->info() ? m_page->info()->thumbnail : std::nullopt;
         list.prepend(freshRow(page->site, page->url, title, ChannelPost::thumbnailOf(page->site, page->url, {thumb})));
     } else if (page && m_browser) {
@@ -255,7 +256,7 @@ QList<ChannelPost> PostCatalog::candidates()
         // named by its own title once the page has one.
         for (ChannelPost &p : list) {
             if (p.url == page->url && p.title.isEmpty())
-                p.title = ScanStore::cleanTitle(m_browser->title());
+                p.title = PostKeys::cleanTitle(m_browser->title());
         }
     }
     return list;
@@ -390,11 +391,11 @@ void PostCatalog::forget(const QString &url)
         return;
     // The history may hold the write until another program lets go of it, reading the post back
     // meanwhile: the list leaves it out all the same.
-    const std::optional<ScanStore::PostKey> forgotten = ScanStore::canonical(url);
+    const std::optional<ScanStore::PostKey> forgotten = PostKeys::canonical(url);
     m_forgotten.insert(forgotten ? forgotten->url : url);
     m_store.forget(url);
-    m_foundHere.removeIf([&url, key = ScanStore::canonical(url)](const ScanStore::Found &f) {
-        return f.url == url || (key && ScanStore::canonical(f.url) == key);
+    m_foundHere.removeIf([&url, key = PostKeys::canonical(url)](const ScanStore::Found &f) {
+        return f.url == url || (key && PostKeys::canonical(f.url) == key);
     });
     QList<ChannelPost> kept;
     for (const ChannelPost &p : std::as_const(m_rows)) {
@@ -403,7 +404,7 @@ void PostCatalog::forget(const QString &url)
     }
     setRows(kept);
     // Discovery must not bring the post back, nor the post list the open page.
-    if (const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url)) {
+    if (const std::optional<ScanStore::PostKey> key = PostKeys::canonical(url)) {
         m_store.dismiss(key->site, key->url, QDateTime::currentDateTime());
         const std::optional<ScanStore::PostKey> page = currentPage();
         if (page && page->url == key->url)
@@ -423,7 +424,7 @@ bool PostCatalog::setWatched(const QString &url, bool on)
         emit accountNeeded();
         return false;
     }
-    const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url);
+    const std::optional<ScanStore::PostKey> key = PostKeys::canonical(url);
     // Rows and stored posts are filed under the canonical address.
     const QString target = key ? key->url : url;
     QList<ChannelPost> rows = m_rows;
@@ -435,7 +436,7 @@ bool PostCatalog::setWatched(const QString &url, bool on)
             const std::optional<QString> thumb = open && m_page && m_page->info() ? m_page->info()->thumbnail
                                                                                   : std::nullopt;
             const std::optional<QString> thumbnail = ChannelPost::thumbnailOf(key->site, key->url, {thumb});
-            const QString title = open && m_browser ? ScanStore::cleanTitle(m_browser->title()) : QString();
+            const QString title = open && m_browser ? PostKeys::cleanTitle(m_browser->title()) : QString();
             if (m_store.isOpen() || m_store.awaitsCheck())
                 m_store.watch(key->site, key->url, title, thumbnail);
             if (thumbnail)

@@ -10,6 +10,7 @@
 #include "Scan/JobState.h"
 #include "Scan/OpenPage.h"
 #include "Scan/OwnerSettings.h"
+#include "Store/PostKeys.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -132,7 +133,7 @@ int PostCatalog::addDiscovered(const QList<FoundPost> &posts, int *left)
     if (left)
         *left = 0;
     for (const FoundPost &post : posts) {
-        const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.url);
+        const std::optional<ScanStore::PostKey> key = PostKeys::canonical(post.url);
         if (!key || dismissed.contains(key->url) || known.contains(key->url))
             continue;
         known.insert(key->url);
@@ -161,7 +162,7 @@ QSet<QString> PostCatalog::dismissed(const std::optional<QString> &site)
 {
     QSet<QString> out = m_store.dismissed(site);
     for (const QString &url : std::as_const(m_forgotten)) {
-        const std::optional<ScanStore::PostKey> key = ScanStore::canonical(url);
+        const std::optional<ScanStore::PostKey> key = PostKeys::canonical(url);
         if (key && (!site || key->site == *site))
             out.insert(key->url);
     }

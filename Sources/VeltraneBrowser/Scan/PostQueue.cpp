@@ -9,6 +9,7 @@
 #include "Scan/PostCatalog.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
+#include "Store/PostKeys.h"
 #include "Store/ScanStore.h"
 
 #include <QPointer>
@@ -184,7 +185,7 @@ QList<ChannelPost> PostQueue::queueOf(const QList<ChannelPost> &posts)
     QList<ChannelPost> queue;
     QSet<QString> taken;
     for (const ChannelPost &post : posts) {
-        const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.url);
+        const std::optional<ScanStore::PostKey> key = PostKeys::canonical(post.url);
         if (!key || taken.contains(key->url))
             continue;
         taken.insert(key->url);
@@ -331,7 +332,7 @@ QCoro::Task<void> PostQueue::scanChannels(bool automatic)
             continue;
         }
         for (FoundPost &post : found)
-            if (const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post.url))
+            if (const std::optional<ScanStore::PostKey> key = PostKeys::canonical(post.url))
                 post.url = key->url;
         if (found.isEmpty() && !m_jobs.stop().queue)
             notes.append(name + tr(": no posts found."));

@@ -3,6 +3,7 @@
 #include "Browser/BrowserError.h"
 #include "Rules/BuiltinWords.h"
 #include "Scan/OwnerSettings.h"
+#include "Store/PostKeys.h"
 
 #include <QPromise>
 #include <QThreadPool>
@@ -286,7 +287,7 @@ int PostReview::applyPicks(const QList<ScanStore::Record> &records, const QStrin
     if (touched)
         emit commentsChanged();
     if (!restoredNow.isEmpty()) {
-        if (const std::optional<ScanStore::PostKey> key = ScanStore::canonical(post)) {
+        if (const std::optional<ScanStore::PostKey> key = PostKeys::canonical(post)) {
             m_store.rememberVerdicts(key->site, restoredNow);
             emit verdictsStored(key->url);
         }

@@ -13,6 +13,7 @@
 #include "Scan/PostReview.h"
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
+#include "Store/PostKeys.h"
 #include "Wire/DecodeError.h"
 #include "Wire/RemoveResult.h"
 #include "Wire/ScanProgress.h"
@@ -126,7 +127,7 @@ std::optional<RemovalJob::OnPage> RemovalJob::planOnPage(const QStringList &ids,
         return std::nullopt;
     job.pageID = m_browser->pageID();
     job.url = *m_page.scannedURL();
-    job.post = ScanStore::canonical(job.url);
+    job.post = PostKeys::canonical(job.url);
     return job;
 }
 
@@ -215,7 +216,7 @@ QCoro::Task<bool> RemovalJob::confirmOnPage(OnPage &job, Confirm confirm, Asker 
         if (found != comments.end())
             chosen.append(*found);
     }
-    QString title = ScanStore::cleanTitle(m_browser->title());
+    QString title = PostKeys::cleanTitle(m_browser->title());
     for (const ChannelPost &p : m_catalog.rows()) {
         if (job.post && p.url == job.post->url && !p.title.isEmpty())
             title = p.title;

@@ -13,6 +13,7 @@
 #include "Scan/ScanReport.h"
 #include "Scan/StatusLine.h"
 #include "Sites/AuthPolicy.h"
+#include "Store/PostKeys.h"
 #include "Store/ReadPriority.h"
 
 #include <QCoro/QCoroFuture>
@@ -154,7 +155,7 @@ QCoro::Task<bool> RemovalJob::confirmStored(const StoredPlan &plan, Confirm conf
     QPointer<RemovalJob> self(this);
     QList<Comment> read;
     const std::optional<QString> scanned = m_page.hasScanned() ? m_page.scannedURL() : std::nullopt;
-    std::optional<ScanStore::PostKey> open = ScanStore::canonical(scanned.value_or(QString()));
+    std::optional<ScanStore::PostKey> open = PostKeys::canonical(scanned.value_or(QString()));
     if (!scanned || !open || !plan.byPost.contains(open->url))
         open.reset();
     if (open) {
@@ -243,7 +244,7 @@ QCoro::Task<std::optional<QString>> RemovalJob::openPost(QString url, QList<Scan
         reach.append(r.id);
     // A post the open page has scanned already is deleted from as it is, when its list holds
     // every pick.
-    const std::optional<ScanStore::PostKey> here = ScanStore::canonical(m_browser ? m_browser->address() : QString());
+    const std::optional<ScanStore::PostKey> here = PostKeys::canonical(m_browser ? m_browser->address() : QString());
     if (m_page.hasScanned() && here && here->url == url) {
         QSet<QString> missing(reach.begin(), reach.end());
         for (const Comment &c : m_review.comments())

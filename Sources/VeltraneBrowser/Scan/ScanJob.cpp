@@ -12,6 +12,7 @@
 #include "Page/SpamEngine.h"
 #include "Service/VeltraneAccount.h"
 #include "Store/HistoryHealth.h"
+#include "Store/PostKeys.h"
 #include "Wire/DecodeError.h"
 
 #include <QCoro/QCoroFuture>
@@ -267,7 +268,7 @@ void ScanJob::prepare()
     m_hooks.resetResults();
     m_report.begin();
 
-    m_key = ScanStore::canonical(browser->address());
+    m_key = PostKeys::canonical(browser->address());
     // What an earlier check of this post read stays in view until this one has something to
     // show in its place (a deletion of those comments checks the post again first).
     if (!m_key || !m_unsaved.check() || m_unsaved.check()->post != *m_key)
@@ -567,7 +568,7 @@ QCoro::Task<bool> ScanJob::store()
     // Read before the wait below gives the event loop its turns: the window may leave the page.
     const QString title = row && !row->title.isEmpty()
         ? row->title
-        : ScanStore::cleanTitle(m_browser ? m_browser->title() : QString());
+        : PostKeys::cleanTitle(m_browser ? m_browser->title() : QString());
     const std::optional<SiteInfo> latest = co_await m_engine->info();
     if (!m_alive)
         co_return false;

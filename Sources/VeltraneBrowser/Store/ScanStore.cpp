@@ -1,11 +1,12 @@
 // The store's connection: the lazy open with its start-up checks (links, pipes, a newer or damaged
-// file, a log left beside it), the write-ahead log and the close. The schema is
-// ScanStoreSchema.cpp's, running statements ScanStoreStatements.cpp's, the expiry
-// ScanStoreExpiry.cpp's and the upgrade of an older version's file ScanStoreUpgrade.cpp's.
+// file, a log left beside it), the write-ahead log and the close. The tables and the upgrade of an
+// older version's file are HistorySchema's, running statements ScanStoreStatements.cpp's and the
+// expiry ScanStoreExpiry.cpp's.
 #include "Store/ScanStore.h"
 #include "Store/HistoryConnections.h"
 #include "Store/HistoryFiles.h"
 #include "Store/HistoryHealth.h"
+#include "Store/HistorySchema.h"
 #include "Store/ScanStoreSql.h"
 #include "Store/WriteTurn.h"
 
@@ -36,8 +37,8 @@ namespace {
 
 const QString memoryPath = QStringLiteral(":memory:");
 
-// The user_version migrate() brings a file to. A file of a higher one was made by a newer copy of
-// the application, whose schema this one does not know: it is never changed.
+// The user_version HistorySchema::migrate() brings a file to. A file of a higher one was made by
+// a newer copy of the application, whose schema this one does not know: it is never changed.
 constexpr qint64 kSchemaVersion = 6;
 
 // Every local time the store reads back asks the C library for the zone's rules, and with TZ unset
@@ -373,7 +374,7 @@ bool ScanStore::openBesideCheck()
     if (!early)
         return prepare(create, memory);
     readParts();
-    if (m_db && !schemaWhole()) {
+    if (m_db && !HistorySchema(*this).whole()) {
         // An older version's file lacks columns its reads rely on: closed, as above, until the
         // history's thread made them.
         close();
@@ -435,7 +436,7 @@ bool ScanStore::headerFits()
 
 bool ScanStore::connectionFits()
 {
-    if (userVersion() > kSchemaVersion) {
+    if (HistorySchema(*this).userVersion() > kSchemaVersion) {
         fail(newerText(m_path));
         return false;
     }
@@ -444,10 +445,25 @@ bool ScanStore::connectionFits()
 
 void ScanStore::readParts()
 {
-    m_totals = hasTotals();
-    m_authorIds = hasAuthorIds();
-    m_goneColumns = hasGoneColumns();
-    m_countColumns = hasCountColumns();
+    HistorySchema schema(*this);
+    m_totals = schema.hasTotals();
+    m_authorIds = schema.hasAuthorIds();
+    m_goneColumns = schema.hasGoneColumns();
+    m_countColumns = schema.hasCountColumns();
+}
+
+void ScanStore::refreshParts()
+{
+    if (!m_opened || !m_db)
+        return;
+    readParts();
+    m_siteStats.reset();
+}
+
+void ScanStore::shareTurn(std::shared_ptr<WriteTurn> turn)
+{
+    m_turn = std::move(turn);
+    setLockWait();
 }
 
 bool ScanStore::awaitCheck()
@@ -550,7 +566,7 @@ QString ScanStore::checkWaitReason() const
 // The schema made or brought up to date, the log switched on and a first batch of the expiry.
 bool ScanStore::prepare(bool create, bool memory)
 {
-    if (!(create ? createHistory() : createSchema())) {
+    if (!(create ? createHistory() : HistorySchema(*this).create())) {
         if (m_db)   // not already failed as damaged
             fail(tr("The history file could not be prepared, so history is off and nothing is saved this run (%1): %2 "
                     "Check the free disk space and the file's permissions, then start the application again.")
@@ -558,7 +574,7 @@ bool ScanStore::prepare(bool create, bool memory)
         return false;
     }
     if (!create)
-        migrate();
+        HistorySchema(*this).migrate();
     if (!m_db)
         return false;
     refreshParts();
@@ -593,9 +609,10 @@ bool ScanStore::createHistory()
         return false;
     // A part migrate() could not make is left to the next open, as in an older file.
     return transaction([&] {
-        if (!createSchema())
+        HistorySchema schema(*this);
+        if (!schema.create())
             return false;
-        migrate();
+        schema.migrate();
         return m_db != nullptr;
     });
 }

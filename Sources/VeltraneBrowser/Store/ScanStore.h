@@ -11,9 +11,10 @@
 // file; lastError() holds the reason of the last failure. A failed batch is rolled back as a whole, never half-written.
 // Times are QDateTime in local time; the file keeps seconds since 1970 (UTC).
 //
-// The values it takes and gives are StoreValues.h's. Its members are split by seam into the files each section below
-// names; ScanStoreSql.h and RecordReader.h hold the SQL helpers they share, and a held write is kept and made again
-// through HeldForm and HeldWrites.
+// The values it takes and gives are StoreValues.h's, the key it files a post under PostKeys'. Its members are split
+// by seam into the files each section below names; ScanStoreSql.h and RecordReader.h hold the SQL helpers they share,
+// a held write is kept and made again through HeldForm and HeldWrites, and HistorySchema makes the tables and brings
+// an older version's up to date.
 
 #include "Store/HistoryChoices.h"
 #include "Store/HistoryHealth.h"
@@ -29,7 +30,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <QVariant>
 
 #include <climits>
@@ -60,16 +60,6 @@ public:
     using Stats = vt::store::Stats;
     using PendingSummary = vt::store::PendingSummary;
     using Counts = vt::store::Counts;
-
-    // ---- keys (ScanStoreKeys.cpp) -----------------------------------------------------------
-    // The key under which the store files a post, or none when the address is not a post.
-    static std::optional<PostKey> canonical(const QString &address);
-    // A browser page title as stored for a post: no "(N)" counter, no " - YouTube", an Instagram
-    // post's caption without its owner's name around it.
-    static QString cleanTitle(const QString &title);
-    // Whether a video id or post code may be put into an address unencoded:
-    // letters, digits, "-" and "_", 1 to 64 characters.
-    static bool isKeyId(QStringView id);
 
     // ---- the connection (ScanStore.cpp) -----------------------------------------------------
     // "<GenericDataLocation>/Veltrane/scans.sqlite".
@@ -153,25 +143,11 @@ public:
     // The longest a write of the window's waits for the file another writer holds before it is
     // handed to the history's thread (a store beside StoreThread; others wait seconds).
     static constexpr int windowLockWaitMs = 10;
-
-    // ---- the upgrade of an older version's file (ScanStoreUpgrade.cpp) ----------------------
-    // A store beside StoreThread (the window's, the history's) leaves the parts of an upgrade that
-    // read the whole history (the comments' indexes, the kept totals: seconds each on a long one)
-    // to upgradeStep() on the history's connection. Its open still makes the quick changes every
-    // read and write relies on (tables, columns, the runs' sessions); until the rest is made it
-    // reads through the slower ways its file allows. A history without comments is made whole at
-    // once; a store of its own always makes the whole upgrade at its open.
-    // Whether parts of an upgrade are still to be made (opens the file).
-    bool upgradePending();
-    using Upgrade = vt::store::Upgrade;
-    // Makes the next missing part of an upgrade, in one transaction of its own, raising the file's
-    // version with the last part of that version: a file cut off part way keeps its version and
-    // is upgraded on from there. Gives way as soon as a connection sharing the turn waits to write.
-    Upgrade upgradeStep();
     // The turn at writing the file shared with the other connection of this application: this
     // store asks for it while it waits for the file, and its upgrade steps give it up.
     void shareTurn(std::shared_ptr<WriteTurn> turn);
-    // Reads again which parts the file has, after another connection made some.
+    // Reads again which parts the file has, after another connection made some (the upgrade of an
+    // older version's file is HistorySchema's).
     void refreshParts();
 
     // ---- expiry (ScanStoreExpiry.cpp) -------------------------------------------------------
@@ -306,9 +282,11 @@ public:
     bool clear(bool keepWatched);
 
 private:
-    // A held write is made through the writers themselves, once (HeldForm, HeldWrites).
+    // A held write is made through the writers themselves, once (HeldForm, HeldWrites); the tables
+    // are made and brought up to date through the store's statements (HistorySchema).
     friend class HeldForm;
     friend class HeldWrites;
+    friend class HistorySchema;
     using Row = QVariantList;
     using Rows = QList<Row>;
 
@@ -334,6 +312,9 @@ private:
     // still wait for, is held behind them; none when it is not for that, else whether it was held.
     std::optional<bool> heldBehind(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept,
                                    bool locked);
+    // What both do once the write is theirs: kept as the owner's choices say, handed to the history's thread and the
+    // hook told. False when it could not be kept (`why`) or the file is unfit (`why` empty).
+    bool handToHistory(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept, QString &why);
     // A held write and its data as the owner's choices keep them (no texts when none are stored).
     void keepChoices(std::function<bool(ScanStore &)> &write, QJsonObject &form) const;
     // The one way in of every writer: `write` is made on this store now or, while the file is
@@ -371,31 +352,10 @@ private:
     bool openConnection(bool reader, bool fresh);
     // Whether the file just opened is not of a newer version, and was read.
     bool connectionFits();
-    // Which of the later parts of the schema the file has.
+    // Which of the later parts of the schema the file has (HistorySchema).
     void readParts();
     bool prepare(bool create, bool memory);
     void fail(const QString &reason);
-
-    // ---- the upgrade (ScanStoreUpgrade.cpp) -------------------------------------------------
-    // transaction() for a long write beside the window (an upgrade's part, an expiry batch): it
-    // gives the file up, rolled back, the moment a connection sharing the turn waits to write it;
-    // `gaveWay` says so, and the failure it left is not one.
-    bool givingWay(const QString &part, const std::function<bool()> &body, bool &gaveWay);
-    qint64 userVersion();
-    std::optional<qint64> readVersion();   // none when it could not be read
-    // The quick changes of an upgrade, then its parts unless they are left for later.
-    void migrate();
-    bool migrateRuns(qint64 current);
-    bool hasComments();
-    // The index of the first part missing from a file of `version` (ScanStoreUpgrade.cpp), or -1.
-    int nextPart(qint64 version);
-    bool hasTotals();
-    bool countTotals();
-    bool hasAuthorIds();
-    bool addAuthorIdColumn();
-    // The site's counts beside the comments and the found posts, and a reply's thread.
-    bool hasCountColumns();
-    bool addCountColumns();
 
     // ---- comments written (ScanStoreRecords.cpp) --------------------------------------------
     // The writers themselves, made on this store's connection.
@@ -421,6 +381,16 @@ private:
     std::optional<RecordKey> firstUnread(const QString &post, int perPost);
     // The readable Records of a comment query (cached statement).
     QList<Record> readRecords(const QString &sql, const QVariantList &args);
+    // The SQL that reads comments as the file's parts allow: those still on their post.
+    QString currentSql() const;
+    // The one condition for a pending comment: flagged, still on its post (spamLeftSql()) and
+    // seen at or after the post's last full scan.
+    QString pendingSql() const;
+    QLatin1String spamLeftSql() const;
+    // Deleted because the owner picked it (not a reply that went with its thread): what makes its
+    // author a repeat offender.
+    QString pickedDeletedSql() const;
+    QLatin1String recordSql() const;
 
     // ---- runs, posts and found posts (ScanStoreRuns.cpp) ------------------------------------
     // The writers themselves, made on this store's connection.
@@ -452,27 +422,11 @@ private:
     bool exec(const QString &sql, const QVariantList &args = {}, bool cached = true);
     // Runs `body` between BEGIN and COMMIT; any failure rolls the whole batch back.
     bool transaction(const std::function<bool()> &body);
+    // transaction() for a long write beside the window (an upgrade's part, an expiry batch): it
+    // gives the file up, rolled back, the moment a connection sharing the turn waits to write it;
+    // `gaveWay` says so, and the failure it left is not one.
+    bool givingWay(const QString &part, const std::function<bool()> &body, bool &gaveWay);
     void noteFailure(int rc, const QString &detail, const QString &what);
-
-    // ---- the schema (ScanStoreSchema.cpp) ---------------------------------------------------
-    // The columns of comments no longer on their post, added in one step; the SQL that reads comments as they are.
-    bool addGoneColumns();
-    bool hasGoneColumns();
-    QString currentSql() const;
-    // The one condition for a pending comment: flagged, still on its post (spamLeftSql()) and
-    // seen at or after the post's last full scan.
-    QString pendingSql() const;
-    QLatin1String spamLeftSql() const;
-    // Deleted because the owner picked it (not a reply that went with its thread): what makes its
-    // author a repeat offender.
-    QString pickedDeletedSql() const;
-    QLatin1String recordSql() const;
-    void addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns);
-    QSet<QString> columnsOf(const QString &table);
-    // Whether the file has every table and column the reads rely on (an older version's lacks some
-    // until the quick changes of its upgrade are made).
-    bool schemaWhole();
-    bool createSchema();
 
     QString m_path;
     Access m_access = Access::readWrite;

@@ -38,14 +38,21 @@ bool ScanStore::handedOver(std::function<bool(ScanStore &)> write, const std::fu
     // write inside a batch fails with its batch.
     if (!holds() || !m_turn || m_depth > 0 || !lockedOut())
         return false;
+    QString why;
+    if (handToHistory(std::move(write), kept, why))
+        return true;
+    if (!why.isEmpty())
+        m_lastError = HeldWrites::unkeptText(why);
+    return false;
+}
+
+bool ScanStore::handToHistory(std::function<bool(ScanStore &)> write, const std::function<QJsonObject()> &kept,
+                              QString &why)
+{
     QJsonObject form = kept();
     keepChoices(write, form);
-    QString why;
-    if (!m_health->handOver(std::move(write), form, &why)) {
-        if (!why.isEmpty())
-            m_lastError = HeldWrites::unkeptText(why);
+    if (!m_health->handOver(std::move(write), form, &why))
         return false;
-    }
     m_lastError.clear();
     if (m_hooks.whenHeld)
         m_hooks.whenHeld();
@@ -71,15 +78,9 @@ std::optional<bool> ScanStore::heldBehind(std::function<bool(ScanStore &)> write
     // Inside a batch the write belongs to it; a file found unfit takes nothing.
     if (m_role != Role::history || m_depth > 0 || m_health->failed() || (!locked && m_health->caughtUp()))
         return std::nullopt;
-    QJsonObject form = kept();
-    keepChoices(write, form);
     QString why;
-    if (!m_health->handOver(std::move(write), form, &why)) {
-        m_lastError = why.isEmpty() ? m_health->reason() : HeldWrites::unkeptText(why);
-        return false;
-    }
-    m_lastError.clear();
-    if (m_hooks.whenHeld)
-        m_hooks.whenHeld();
-    return true;
+    if (handToHistory(std::move(write), kept, why))
+        return true;
+    m_lastError = why.isEmpty() ? m_health->reason() : HeldWrites::unkeptText(why);
+    return false;
 }

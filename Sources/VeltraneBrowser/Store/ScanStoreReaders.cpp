@@ -13,6 +13,37 @@
 
 using namespace vt::sql;
 
+// The SQL that reads comments as the file's parts allow.
+
+QString ScanStore::currentSql() const
+{
+    return m_goneColumns ? QStringLiteral("gone IS NULL AND ") + QLatin1String(vt::sql::seenSinceFull)
+                         : QString::fromLatin1(vt::sql::seenSinceFull);
+}
+
+QLatin1String ScanStore::spamLeftSql() const
+{
+    return QLatin1String(m_goneColumns ? vt::sql::spamLeft : vt::sql::spamLeftWithoutGone);
+}
+
+QString ScanStore::pickedDeletedSql() const
+{
+    return m_goneColumns ? QStringLiteral("deleted_at IS NOT NULL AND gone IS NULL")
+                         : QStringLiteral("deleted_at IS NOT NULL");
+}
+
+QString ScanStore::pendingSql() const
+{
+    return spamLeftSql() + QStringLiteral(" AND ") + QLatin1String(vt::sql::seenSinceFull);
+}
+
+QLatin1String ScanStore::recordSql() const
+{
+    if (!m_goneColumns)
+        return QLatin1String(vt::sql::recordColumnsWithoutGone);
+    return QLatin1String(m_countColumns ? vt::sql::recordColumnsWithCounts : vt::sql::recordColumns);
+}
+
 QHash<QString, ScanStore::Known> ScanStore::known(const QString &site, const QStringList &ids)
 {
     QHash<QString, Known> result;

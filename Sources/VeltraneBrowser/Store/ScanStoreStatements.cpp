@@ -3,11 +3,42 @@
 #include "Store/HistoryHealth.h"
 #include "Store/ScanStore.h"
 #include "Store/ScanStoreSql.h"
+#include "Store/WriteTurn.h"
 
 #include <cstring>
 #include <vector>
 
 #include <sqlite3.h>
+
+namespace {
+
+// A long write (an upgrade's part, an expiry batch) while it holds the file: SQLite asks every
+// thousand instructions whether to go on, and the answer is no once another connection waits to
+// write or the upgrade is stopped.
+struct Holding {
+    WriteTurn *turn = nullptr;
+    QString part;
+    quint64 asks = 0;
+    bool told = false;
+    bool gaveWay = false;
+};
+
+int giveWay(void *data)
+{
+    auto *holding = static_cast<Holding *>(data);
+    if (!holding->told) {
+        holding->told = true;
+        if (holding->turn->whileHolding)
+            holding->turn->whileHolding(holding->part);
+    }
+    if (holding->turn->stopped() || holding->turn->asks() != holding->asks) {
+        holding->gaveWay = true;
+        return 1;
+    }
+    return 0;
+}
+
+}   // namespace
 
 void ScanStore::noteFailure(int rc, const QString &detail, const QString &what)
 {
@@ -204,4 +235,25 @@ bool ScanStore::transaction(const std::function<bool()> &body)
         exec(QStringLiteral("ROLLBACK"));
     m_lastError = reason;   // the rollback's own result does not hide the cause
     return false;
+}
+
+bool ScanStore::givingWay(const QString &part, const std::function<bool()> &body, bool &gaveWay)
+{
+    Holding holding{m_turn.get(), part};
+    const QString earlier = m_lastError;
+    const bool done = transaction([&] {
+        // Watched from here on: waits for the file before it was held were no one's turn.
+        if (holding.turn) {
+            holding.asks = holding.turn->asks();
+            sqlite3_progress_handler(m_db, 1000, &giveWay, &holding);
+        }
+        const bool ok = body();
+        if (m_db)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return ok;
+    });
+    gaveWay = holding.gaveWay;
+    if (gaveWay)
+        m_lastError = earlier;
+    return done && !gaveWay;
 }

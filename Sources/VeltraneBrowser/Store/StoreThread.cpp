@@ -2,6 +2,7 @@
 
 #include "Store/HeldWrites.h"
 #include "Store/HistoryHealth.h"
+#include "Store/HistorySchema.h"
 
 #include <QDeadlineTimer>
 #include <QCoreApplication>
@@ -285,7 +286,7 @@ void StoreThread::check(ScanStore *side, const std::shared_ptr<HistoryHealth> &h
 void StoreThread::startUpgrade()
 {
     // The rest of the upgrade comes next: the work given meanwhile waits for one part at most.
-    if (m_upgrading || !m_store->upgradePending())
+    if (m_upgrading || !HistorySchema(*m_store).upgradePending())
         return;
     m_upgrading = true;
     QMetaObject::invokeMethod(
@@ -323,11 +324,11 @@ void StoreThread::upgradeStep()
 {
     if (m_turn->stopped())
         return;
-    const ScanStore::Upgrade done = m_side->upgradeStep();
+    const HistorySchema::Upgrade done = HistorySchema(*m_side).upgradeStep();
     // A part's index reaches the log whole: copied back at once.
     if (QFileInfo(m_log).size() >= checkpointBytes)
         m_side->checkpoint();
-    if (done == ScanStore::Upgrade::gaveWay) {
+    if (done == HistorySchema::Upgrade::gaveWay) {
         // Again after each part that gave way: the window writes in bursts.
         m_quietMs = m_gaveWay ? std::min(m_quietMs * 2, longestQuietMs) : quietMs;
         m_gaveWay = true;
@@ -336,8 +337,8 @@ void StoreThread::upgradeStep()
         return;
     }
     m_gaveWay = false;
-    const bool ended = done != ScanStore::Upgrade::more;
-    const bool complete = done == ScanStore::Upgrade::done;
+    const bool ended = done != HistorySchema::Upgrade::more;
+    const bool complete = done == HistorySchema::Upgrade::done;
     QMetaObject::invokeMethod(
         this,
         [this, ended, complete] {

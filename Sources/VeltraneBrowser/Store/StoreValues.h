@@ -314,7 +314,7 @@ struct Mark {
     bool operator==(const Mark &) const = default;
 };
 
-// What one step of an upgrade made (ScanStore::upgradeStep()).
+// What one step of an upgrade made (HistorySchema::upgradeStep()).
 enum class Upgrade {
     done,      // nothing is left to make
     more,      // a part was made; others are left

@@ -7,7 +7,7 @@
 //   auto turn = std::make_shared<WriteTurn>();
 //   window.shareTurn(turn);   // asks for the turn while it waits for the file
 //   side.shareTurn(turn);     // its upgrade steps give way
-//   side.upgradeStep();
+//   HistorySchema(side).upgradeStep();
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,10 +1,10 @@
 // The upgrade of a file made by an older version: the quick changes the open makes itself, and
 // the parts that read the whole history (indexes, the kept totals), made one transaction each,
 // at the open or by another connection beside the window.
-#include "Store/ScanStore.h"
+#include "Store/HistorySchema.h"
 #include "Store/HeldWrites.h"
+#include "Store/ScanStore.h"
 #include "Store/ScanStoreSql.h"
-#include "Store/WriteTurn.h"
 
 #include <cstring>
 #include <iterator>
@@ -105,72 +105,26 @@ const Part parts[] = {
 const char *const totalsNames[] = {"comment_totals", "comment_totals_insert", "comment_totals_delete",
                                    "comment_totals_update"};
 
-// A part being made while it holds the file: SQLite asks every thousand instructions whether to
-// go on, and the answer is no once another connection waits to write or the upgrade is stopped.
-struct Holding {
-    WriteTurn *turn = nullptr;
-    QString part;
-    quint64 asks = 0;
-    bool told = false;
-    bool gaveWay = false;
-};
-
-int giveWay(void *data)
-{
-    auto *holding = static_cast<Holding *>(data);
-    if (!holding->told) {
-        holding->told = true;
-        if (holding->turn->whileHolding)
-            holding->turn->whileHolding(holding->part);
-    }
-    if (holding->turn->stopped() || holding->turn->asks() != holding->asks) {
-        holding->gaveWay = true;
-        return 1;
-    }
-    return 0;
-}
-
 }   // namespace
 
-bool ScanStore::givingWay(const QString &part, const std::function<bool()> &body, bool &gaveWay)
+qint64 HistorySchema::userVersion()
 {
-    Holding holding{m_turn.get(), part};
-    const QString earlier = m_lastError;
-    const bool done = transaction([&] {
-        // Watched from here on: waits for the file before it was held were no one's turn.
-        if (holding.turn) {
-            holding.asks = holding.turn->asks();
-            sqlite3_progress_handler(m_db, 1000, &giveWay, &holding);
-        }
-        const bool ok = body();
-        if (m_db)
-            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-        return ok;
-    });
-    gaveWay = holding.gaveWay;
-    if (gaveWay)
-        m_lastError = earlier;
-    return done && !gaveWay;
-}
-
-qint64 ScanStore::userVersion()
-{
-    const Rows version = run(QStringLiteral("PRAGMA user_version"), {}, false);
+    const ScanStore::Rows version = m_store.run(QStringLiteral("PRAGMA user_version"), {}, false);
     if (!version.isEmpty() && !version.first().isEmpty() && isInteger(version.first().first()))
         return version.first().first().toLongLong();
     return 0;
 }
 
-std::optional<qint64> ScanStore::readVersion()
+std::optional<qint64> HistorySchema::readVersion()
 {
-    const Rows version = run(QStringLiteral("PRAGMA user_version"), {}, false);
-    if (m_lastRc != SQLITE_DONE || version.isEmpty() || version.first().isEmpty()
+    const ScanStore::Rows version = m_store.run(QStringLiteral("PRAGMA user_version"), {}, false);
+    if (m_store.m_lastRc != SQLITE_DONE || version.isEmpty() || version.first().isEmpty()
         || !isInteger(version.first().first()))
         return std::nullopt;
     return version.first().first().toLongLong();
 }
 
-void ScanStore::migrate()
+void HistorySchema::migrate()
 {
     const qint64 current = userVersion();
     // One transaction each, so that a crash part way leaves the old version to migrate again.
@@ -178,41 +132,43 @@ void ScanStore::migrate()
         return;
     addAuthorIdColumn();
     addCountColumns();
-    HeldWrites::makeTables(*this);
+    HeldWrites::makeTables(m_store);
     // The other parts read the whole history, seconds each on a long one: left to another
     // connection when asked, except in a history without comments, where they take no time.
-    if (m_role != Role::own && hasComments())
+    if (m_store.m_role != ScanStore::Role::own && hasComments())
         return;
-    while (m_db && upgradeStep() == Upgrade::more) { }
+    while (m_store.m_db && upgradeStep() == Upgrade::more) { }
 }
 
-bool ScanStore::hasComments()
+bool HistorySchema::hasComments()
 {
-    return !run(QStringLiteral("SELECT 1 FROM comments LIMIT 1"), {}, false).isEmpty();
+    return !m_store.run(QStringLiteral("SELECT 1 FROM comments LIMIT 1"), {}, false).isEmpty();
 }
 
-bool ScanStore::migrateRuns(qint64 current)
+bool HistorySchema::migrateRuns(qint64 current)
 {
-    return transaction([&] {
+    return m_store.transaction([&] {
         if (current != 1) {
-            if (!exec(QStringLiteral(
-                          "INSERT INTO runs (session, kind, site, post, at, total, flagged)\n"
-                          "SELECT 'legacy:' || url, 'scan', site, url, scanned_at, total, flagged FROM posts\n"
-                          "WHERE scanned_at > 0 AND NOT EXISTS (SELECT 1 FROM runs WHERE runs.post = posts.url) "
-                          "ORDER BY scanned_at"),
-                      {}, false))
+            if (!m_store
+                     .exec(QStringLiteral(
+                               "INSERT INTO runs (session, kind, site, post, at, total, flagged)\n"
+                               "SELECT 'legacy:' || url, 'scan', site, url, scanned_at, total, flagged FROM posts\n"
+                               "WHERE scanned_at > 0 AND NOT EXISTS (SELECT 1 FROM runs WHERE runs.post = posts.url) "
+                               "ORDER BY scanned_at"),
+                           {}, false))
                 return false;
         }
-        const Rows legacy =
-            run(QStringLiteral("SELECT id, site, at FROM runs WHERE session LIKE 'legacy:%' ORDER BY site, at, id"), {},
-                false);
-        if (m_lastRc != SQLITE_DONE)
+        const ScanStore::Rows legacy =
+            m_store.run(QStringLiteral(
+                            "SELECT id, site, at FROM runs WHERE session LIKE 'legacy:%' ORDER BY site, at, id"),
+                        {}, false);
+        if (m_store.m_lastRc != SQLITE_DONE)
             return false;
         QString previousSite;
         double previousAt = 0;
         QString session;
         bool first = true;
-        for (const Row &row : legacy) {
+        for (const ScanStore::Row &row : legacy) {
             if (row.size() < 3 || !isInteger(row.at(0)) || !isText(row.at(1))
                 || !(isReal(row.at(2)) || isInteger(row.at(2))))
                 continue;
@@ -225,28 +181,30 @@ bool ScanStore::migrateRuns(qint64 current)
             }
             previousSite = site;
             previousAt = at;
-            if (!exec(QStringLiteral("UPDATE runs SET session = ? WHERE id = ?"), {session, id}))
+            if (!m_store.exec(QStringLiteral("UPDATE runs SET session = ? WHERE id = ?"), {session, id}))
                 return false;
         }
-        return exec(QStringLiteral("UPDATE runs SET note = '' WHERE kind = 'scan' AND failed = 0 AND total = 0"), {},
-                    false)
-            && exec(QStringLiteral("PRAGMA user_version = 2"), {}, false);
+        return m_store.exec(QStringLiteral(
+                                "UPDATE runs SET note = '' WHERE kind = 'scan' AND failed = 0 AND total = 0"),
+                            {}, false)
+            && m_store.exec(QStringLiteral("PRAGMA user_version = 2"), {}, false);
     });
 }
 
-bool ScanStore::hasTotals()
+bool HistorySchema::hasTotals()
 {
-    const Rows rows = run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = "
-                                         "'comment_totals') OR (type = 'trigger' AND name IN ('comment_totals_insert', "
-                                         "'comment_totals_delete', 'comment_totals_update'))"),
-                          {}, false);
+    const ScanStore::Rows rows =
+        m_store.run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = "
+                                   "'comment_totals') OR (type = 'trigger' AND name IN ('comment_totals_insert', "
+                                   "'comment_totals_delete', 'comment_totals_update'))"),
+                    {}, false);
     return !rows.isEmpty() && !rows.first().isEmpty() && integer(rows.first().first()) == 4;
 }
 
-bool ScanStore::countTotals()
+bool HistorySchema::countTotals()
 {
     // Also repairs a file whose totals went missing: everything is made again from the comments.
-    auto step = [this](const char *sql) { return exec(QString::fromLatin1(sql), {}, false); };
+    auto step = [this](const char *sql) { return m_store.exec(QString::fromLatin1(sql), {}, false); };
     if (!step("DROP TRIGGER IF EXISTS comment_totals_insert") || !step("DROP TRIGGER IF EXISTS comment_totals_delete")
         || !step("DROP TRIGGER IF EXISTS comment_totals_update") || !step(totalsTable)
         || !step("DELETE FROM comment_totals")
@@ -264,26 +222,27 @@ bool ScanStore::countTotals()
     return true;
 }
 
-bool ScanStore::hasAuthorIds()
+bool HistorySchema::hasAuthorIds()
 {
-    const Rows rows = run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name = 'author_id'"),
-                          {}, false);
+    const ScanStore::Rows rows =
+        m_store.run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name = 'author_id'"), {},
+                    false);
     return !rows.isEmpty() && !rows.first().isEmpty() && integer(rows.first().first()) == 1;
 }
 
-bool ScanStore::addAuthorIdColumn()
+bool HistorySchema::addAuthorIdColumn()
 {
     // The author's stable id beside the display name; comments stored before it have none.
     if (hasAuthorIds())
         return true;
-    return transaction([&] {
-        const Rows has = run(QStringLiteral(
-                                 "SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name = 'author_id'"),
-                             {}, false);
+    return m_store.transaction([&] {
+        const ScanStore::Rows has =
+            m_store.run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name = 'author_id'"),
+                        {}, false);
         if (has.isEmpty() || has.first().isEmpty() || !isInteger(has.first().first()))
             return false;
         return has.first().first().toLongLong() == 1
-            || exec(QStringLiteral("ALTER TABLE comments ADD COLUMN author_id TEXT"), {}, false);
+            || m_store.exec(QStringLiteral("ALTER TABLE comments ADD COLUMN author_id TEXT"), {}, false);
     });
 }
 
@@ -310,65 +269,51 @@ const CountColumn countColumns[] = {
 
 }   // namespace
 
-bool ScanStore::hasCountColumns()
+bool HistorySchema::hasCountColumns()
 {
     QStringList terms;
     for (const CountColumn &column : countColumns)
         terms << QStringLiteral("(SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = '%2')")
                      .arg(QLatin1String(column.table), QLatin1String(column.name));
-    const Rows rows = run(QStringLiteral("SELECT ") + terms.join(QStringLiteral(" + ")), {}, false);
+    const ScanStore::Rows rows = m_store.run(QStringLiteral("SELECT ") + terms.join(QStringLiteral(" + ")), {}, false);
     return !rows.isEmpty() && !rows.first().isEmpty()
         && integer(rows.first().first()) == qint64(std::size(countColumns));
 }
 
-bool ScanStore::addCountColumns()
+bool HistorySchema::addCountColumns()
 {
     if (hasCountColumns())
         return true;
     // One write for all of them, as for the columns of comments gone from their post.
-    return transaction([&] {
+    return m_store.transaction([&] {
         for (const CountColumn &column : countColumns) {
-            const Rows has = run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = '%2'")
-                                     .arg(QLatin1String(column.table), QLatin1String(column.name)),
-                                 {}, false);
+            const ScanStore::Rows has =
+                m_store.run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = '%2'")
+                                .arg(QLatin1String(column.table), QLatin1String(column.name)),
+                            {}, false);
             if (has.isEmpty() || has.first().isEmpty() || !isInteger(has.first().first()))
                 return false;
             if (has.first().first().toLongLong() == 0
-                && !exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                             .arg(QLatin1String(column.table), QLatin1String(column.name), QLatin1String(column.type)),
-                         {}, false))
+                && !m_store.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                     .arg(QLatin1String(column.table), QLatin1String(column.name),
+                                          QLatin1String(column.type)),
+                                 {}, false))
                 return false;
         }
         return true;
     });
 }
 
-void ScanStore::refreshParts()
-{
-    if (!m_opened || !m_db)
-        return;
-    m_totals = hasTotals();
-    m_authorIds = hasAuthorIds();
-    m_goneColumns = hasGoneColumns();
-    m_countColumns = hasCountColumns();
-    m_siteStats.reset();
-}
-
-void ScanStore::shareTurn(std::shared_ptr<WriteTurn> turn)
-{
-    m_turn = std::move(turn);
-    setLockWait();
-}
-
-int ScanStore::nextPart(qint64 version)
+int HistorySchema::nextPart(qint64 version)
 {
     QSet<QString> names;
-    const bool read = each(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"),
-                           {}, false, [&](const Row &row) {
-                               if (!row.isEmpty() && isText(row.first()))
-                                   names.insert(row.first().toString());
-                               return true;
-                           });
+    const bool read = m_store.each(QStringLiteral(
+                                       "SELECT name FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"),
+                                   {}, false, [&](const ScanStore::Row &row) {
+                                       if (!row.isEmpty() && isText(row.first()))
+                                           names.insert(row.first().toString());
+                                       return true;
+                                   });
     if (!read)
         return -1;
     for (int i = 0; i < int(std::size(parts)); ++i) {
@@ -390,7 +335,7 @@ int ScanStore::nextPart(qint64 version)
             break;
         case Kind::totals:
             // A file of an older version has its totals counted again, once.
-            missing = !m_countedTotals && version < 3;
+            missing = !m_store.m_countedTotals && version < 3;
             for (const char *name : totalsNames)
                 missing = missing || !names.contains(QLatin1String(name));
             break;
@@ -401,31 +346,31 @@ int ScanStore::nextPart(qint64 version)
     return -1;
 }
 
-bool ScanStore::upgradePending()
+bool HistorySchema::upgradePending()
 {
-    if (m_access == Access::readOnly || !open())
+    if (m_store.m_access == ScanStore::Access::readOnly || !m_store.open())
         return false;
     const std::optional<qint64> version = readVersion();
     return version && nextPart(*version) >= 0;
 }
 
-ScanStore::Upgrade ScanStore::upgradeStep()
+HistorySchema::Upgrade HistorySchema::upgradeStep()
 {
-    if (m_access == Access::readOnly || !open())
+    if (m_store.m_access == ScanStore::Access::readOnly || !m_store.open())
         return Upgrade::failed;
     const std::optional<qint64> version = readVersion();
     if (!version)
         return Upgrade::failed;
     const int next = nextPart(*version);
     if (next < 0)
-        return m_lastRc == SQLITE_DONE ? Upgrade::done : Upgrade::failed;
+        return m_store.m_lastRc == SQLITE_DONE ? Upgrade::done : Upgrade::failed;
     const Part &part = parts[next];
     if (part.kind == Kind::runs) {
         if (!migrateRuns(*version))
             return Upgrade::failed;
     } else {
         bool gaveWay = false;
-        const bool made = givingWay(
+        const bool made = m_store.givingWay(
             QString::fromLatin1(part.name),
             [&] {
             bool ok = true;
@@ -434,14 +379,14 @@ ScanStore::Upgrade ScanStore::upgradeStep()
             } else if (part.kind == Kind::columns) {
                 ok = addCountColumns();
             } else if (part.kind == Kind::held) {
-                ok = HeldWrites::makeTables(*this);
+                ok = HeldWrites::makeTables(m_store);
             } else {
                 // The columns an index is over, where an open blocked by another copy left them out.
                 if (std::strcmp(part.name, "comments_deleted_author_id") == 0)
                     ok = addAuthorIdColumn();
                 else if (std::strcmp(part.name, "comments_post_order") == 0)
                     ok = addGoneColumns();
-                ok = ok && exec(QString::fromLatin1(part.sql), {}, false);
+                ok = ok && m_store.exec(QString::fromLatin1(part.sql), {}, false);
             }
             if (!ok)
                 return false;
@@ -451,7 +396,7 @@ ScanStore::Upgrade ScanStore::upgradeStep()
             const std::optional<qint64> now = readVersion();
             return now
                 && (*now >= part.version
-                    || exec(QStringLiteral("PRAGMA user_version = %1").arg(part.version), {}, false));
+                    || m_store.exec(QStringLiteral("PRAGMA user_version = %1").arg(part.version), {}, false));
             },
             gaveWay);
         if (gaveWay)
@@ -459,13 +404,13 @@ ScanStore::Upgrade ScanStore::upgradeStep()
         if (!made)
             return Upgrade::failed;
         if (part.kind == Kind::totals)
-            m_countedTotals = true;
+            m_store.m_countedTotals = true;
     }
     const std::optional<qint64> now = readVersion();
     if (!now)
         return Upgrade::failed;
     const int after = nextPart(*now);
     if (after < 0)
-        return m_lastRc == SQLITE_DONE ? Upgrade::done : Upgrade::failed;
+        return m_store.m_lastRc == SQLITE_DONE ? Upgrade::done : Upgrade::failed;
     return Upgrade::more;
 }

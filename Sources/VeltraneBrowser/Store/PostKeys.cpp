@@ -1,6 +1,5 @@
 // Keys shared by the store and its callers: the canonical post key and the cleaned page title.
-// Pure functions, no state.
-#include "Store/ScanStore.h"
+#include "Store/PostKeys.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -39,7 +38,7 @@ QString trimSpaces(const QString &text)
 
 }   // namespace
 
-bool ScanStore::isKeyId(QStringView id)
+bool PostKeys::isKeyId(QStringView id)
 {
     // Ids go into a URL unencoded, so only the sites' own alphabet is allowed:
     // anything like "&", "#", "/" or "?" would make a key that parses back differently.
@@ -55,7 +54,7 @@ bool ScanStore::isKeyId(QStringView id)
     return true;
 }
 
-std::optional<ScanStore::PostKey> ScanStore::canonical(const QString &address)
+std::optional<PostKeys::PostKey> PostKeys::canonical(const QString &address)
 {
     const QUrl url(address);
     if (!url.isValid() || url.host().isEmpty())
@@ -107,7 +106,7 @@ std::optional<ScanStore::PostKey> ScanStore::canonical(const QString &address)
     return std::nullopt;
 }
 
-QString ScanStore::cleanTitle(const QString &title)
+QString PostKeys::cleanTitle(const QString &title)
 {
     QString t = title.trimmed();
     if (t.startsWith(QLatin1Char('('))) {

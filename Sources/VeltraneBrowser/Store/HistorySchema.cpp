@@ -1,8 +1,7 @@
 // The history's tables: made where missing, and the columns later versions added to older files.
+#include "Store/HistorySchema.h"
 #include "Store/ScanStore.h"
 #include "Store/ScanStoreSql.h"
-
-#include <QSet>
 
 #include <algorithm>
 
@@ -31,9 +30,9 @@ const QList<std::pair<QString, QString>> commentColumns = {
 
 }   // namespace
 
-bool ScanStore::createSchema()
+bool HistorySchema::create()
 {
-    auto step = [this](const char *sql) { return m_db && exec(QString::fromLatin1(sql), {}, false); };
+    auto step = [this](const char *sql) { return m_store.m_db && m_store.exec(QString::fromLatin1(sql), {}, false); };
 
     if (!step("CREATE TABLE IF NOT EXISTS posts (url TEXT PRIMARY KEY, site TEXT NOT NULL, title TEXT NOT NULL, "
               "scanned_at REAL NOT NULL, total INTEGER NOT NULL, flagged INTEGER NOT NULL, "
@@ -48,7 +47,7 @@ bool ScanStore::createSchema()
     addMissingColumns(QStringLiteral("posts"), postColumns);
     addMissingColumns(QStringLiteral("comments"), commentColumns);
     addGoneColumns();
-    m_goneColumns = hasGoneColumns();
+    m_store.m_goneColumns = hasGoneColumns();
     // The comments' own indexes are made with the other parts of an upgrade (migrate()).
     return step(
                "CREATE TABLE IF NOT EXISTS runs (id INTEGER PRIMARY KEY AUTOINCREMENT, session TEXT NOT NULL, "
@@ -67,17 +66,18 @@ bool ScanStore::createSchema()
         && step("CREATE INDEX IF NOT EXISTS runs_site ON runs (site, id)");
 }
 
-QSet<QString> ScanStore::columnsOf(const QString &table)
+QSet<QString> HistorySchema::columnsOf(const QString &table)
 {
     QSet<QString> have;
-    for (const Row &row : run(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'), {}, false)) {
+    for (const ScanStore::Row &row :
+         m_store.run(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'), {}, false)) {
         if (row.size() >= 2 && vt::sql::isText(row.at(1)))
             have.insert(row.at(1).toString());
     }
     return have;
 }
 
-bool ScanStore::schemaWhole()
+bool HistorySchema::whole()
 {
     const auto holds = [this](const QString &table, const QList<std::pair<QString, QString>> &columns) {
         const QSet<QString> have = columnsOf(table);
@@ -90,14 +90,14 @@ bool ScanStore::schemaWhole()
         && hasGoneColumns() && hasAuthorIds() && hasCountColumns();
 }
 
-void ScanStore::addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns)
+void HistorySchema::addMissingColumns(const QString &table, const QList<std::pair<QString, QString>> &columns)
 {
     const QSet<QString> have = columnsOf(table);
     for (const auto &[name, type] : columns) {
         if (!have.contains(name))
-            exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + name + QLatin1Char(' ')
-                     + type,
-                 {}, false);
+            m_store.exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + name
+                             + QLatin1Char(' ') + type,
+                         {}, false);
     }
 }
 
@@ -108,59 +108,31 @@ const QStringList goneColumns{QStringLiteral("gone TEXT"), QStringLiteral("gone_
 
 }   // namespace
 
-bool ScanStore::addGoneColumns()
+bool HistorySchema::addGoneColumns()
 {
     if (hasGoneColumns())
         return true;
     // One write for all of them: another copy writing meanwhile is waited for once.
-    return transaction([&] {
+    return m_store.transaction([&] {
         QSet<QString> have;
-        for (const Row &row : run(QStringLiteral("PRAGMA table_info(comments)"), {}, false)) {
+        for (const ScanStore::Row &row : m_store.run(QStringLiteral("PRAGMA table_info(comments)"), {}, false)) {
             if (row.size() >= 2 && vt::sql::isText(row.at(1)))
                 have.insert(row.at(1).toString());
         }
         for (const QString &column : goneColumns) {
             if (!have.contains(column.section(u' ', 0, 0))
-                && !exec(QStringLiteral("ALTER TABLE comments ADD COLUMN ") + column, {}, false))
+                && !m_store.exec(QStringLiteral("ALTER TABLE comments ADD COLUMN ") + column, {}, false))
                 return false;
         }
         return true;
     });
 }
 
-bool ScanStore::hasGoneColumns()
+bool HistorySchema::hasGoneColumns()
 {
-    const Rows rows = run(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name IN "
-                                         "('gone', 'gone_at', 'removing_at', 'owner')"),
-                          {}, false);
+    const ScanStore::Rows rows = m_store.run(QStringLiteral(
+                                                 "SELECT COUNT(*) FROM pragma_table_info('comments') WHERE name IN "
+                                                 "('gone', 'gone_at', 'removing_at', 'owner')"),
+                                             {}, false);
     return !rows.isEmpty() && !rows.first().isEmpty() && vt::sql::integer(rows.first().first()) == goneColumns.size();
-}
-
-QString ScanStore::currentSql() const
-{
-    return m_goneColumns ? QStringLiteral("gone IS NULL AND ") + QLatin1String(vt::sql::seenSinceFull)
-                         : QString::fromLatin1(vt::sql::seenSinceFull);
-}
-
-QLatin1String ScanStore::spamLeftSql() const
-{
-    return QLatin1String(m_goneColumns ? vt::sql::spamLeft : vt::sql::spamLeftWithoutGone);
-}
-
-QString ScanStore::pickedDeletedSql() const
-{
-    return m_goneColumns ? QStringLiteral("deleted_at IS NOT NULL AND gone IS NULL")
-                         : QStringLiteral("deleted_at IS NOT NULL");
-}
-
-QString ScanStore::pendingSql() const
-{
-    return spamLeftSql() + QStringLiteral(" AND ") + QLatin1String(vt::sql::seenSinceFull);
-}
-
-QLatin1String ScanStore::recordSql() const
-{
-    if (!m_goneColumns)
-        return QLatin1String(vt::sql::recordColumnsWithoutGone);
-    return QLatin1String(m_countColumns ? vt::sql::recordColumnsWithCounts : vt::sql::recordColumns);
 }
