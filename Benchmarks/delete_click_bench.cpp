@@ -66,9 +66,9 @@ Figures measure(const QString &name, int comments, int rounds, const QString &ke
     h.model().setAlerts(&alerts);
     QPointer<SpamModel> model(&h.model());
     PanelActions actions(&h.store());
-    QObject::connect(&actions, &PanelActions::removeRequested, [model](const QList<ScanStore::Record> &records) {
+    QObject::connect(&actions, &PanelActions::removeRequested, [model](const RecordPicks &picks) {
         if (model)
-            model->removalJob().removeStored(records, {}, false);
+            model->removalJob().removeStored(picks, {}, false);
     });
     SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 900);

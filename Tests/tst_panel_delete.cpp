@@ -174,8 +174,10 @@ private slots:
 
     // The owner's click on Delete in the Flagged tab over stored threads: the click's own turn
     // ends before the question, whose reply counts the history gives meanwhile, each reply of a
-    // picked thread once; the picks reach the deletion as the panel holds them when none is
-    // unticked (a long history offers a hundred thousand).
+    // picked thread once (an unticked reply of a picked thread among them); the picks reach the
+    // deletion as the panel holds them, the offered list itself beside the unticked ids, also
+    // when some are unticked (a long history offers a hundred thousand records, and a copy of
+    // them held the window for a third of a second).
     void deleteClickLeavesTheWindowFree_data()
     {
         QTest::addColumn<QStringList>("unticked");
@@ -186,6 +188,8 @@ private slots:
             << QStringList{QStringLiteral("UgxDelC")} << 3 << RemovalJob::Replies{1, 1, 0};
         QTest::newRow("a flagged reply unticked")
             << QStringList{QStringLiteral("UgxDelA.2")} << 3 << RemovalJob::Replies{3, 2, 0};
+        QTest::newRow("several unticked")
+            << QStringList{QStringLiteral("UgxDelB"), QStringLiteral("UgxDelA.2")} << 2 << RemovalJob::Replies{3, 2, 0};
     }
     void deleteClickLeavesTheWindowFree()
     {
@@ -206,9 +210,9 @@ private slots:
                            now);
         PanelActions actions(&h.store());
         QPointer<SpamModel> model(&h.model());
-        connect(&actions, &PanelActions::removeRequested, this, [model](const QList<ScanStore::Record> &records) {
+        connect(&actions, &PanelActions::removeRequested, this, [model](const RecordPicks &picks) {
             if (model)
-                model->removalJob().removeStored(records, {}, false);
+                model->removalJob().removeStored(picks, {}, false);
         });
         QSignalSpy handed(&actions, &PanelActions::removeRequested);
         SpamPanel panel(ViewParts::panel(h.model()), &actions);
@@ -227,9 +231,10 @@ private slots:
         bar->deleteButton()->click();
         QCOMPARE(m_alerts.asked, asked);
         QCOMPARE(handed.size(), 1);
-        const QList<ScanStore::Record> given = handed.first().first().value<QList<ScanStore::Record>>();
+        const RecordPicks given = handed.first().first().value<RecordPicks>();
         QCOMPARE(given.size(), picks);
-        QCOMPARE(given.isSharedWith(bar->picks()), unticked.isEmpty());
+        QVERIFY(given.offered().isSharedWith(vm->bar().flagged));
+        QCOMPARE(given.unpicked(), QSet<QString>(unticked.cbegin(), unticked.cend()));
         QTRY_COMPARE_WITH_TIMEOUT(m_alerts.asked, asked + 1, kSlow);
         const Alerts::Question expected = RemovalPlan::question(picks, replies);
         QCOMPARE(m_alerts.last.text, expected.text);
