@@ -2,7 +2,8 @@
 // (1,000,000 stored comments), until the deletion's question is asked (answered Cancel): the
 // window's own longest turn from the click on, and the time until the question; with every
 // flagged comment picked, and with one of them unticked. The baseline is the same click over a
-// small history (a hundredth of it) in the same run. Goal: the window's own longest turn under
+// small history (a hundredth of it) in the same run; the click with one unticked is also set
+// beside the same history's click with all picked. Goal: the window's own longest turn under
 // 50 ms on the year, and within a few times the small history's (both floored at the probe's
 // 5 ms resolution).
 //
@@ -66,9 +67,9 @@ Figures measure(const QString &name, int comments, int rounds, const QString &ke
     h.model().setAlerts(&alerts);
     QPointer<SpamModel> model(&h.model());
     PanelActions actions(&h.store());
-    QObject::connect(&actions, &PanelActions::removeRequested, [model](const QList<ScanStore::Record> &records) {
+    QObject::connect(&actions, &PanelActions::removeRequested, [model](const RecordPicks &picks) {
         if (model)
-            model->removalJob().removeStored(records, {}, false);
+            model->removalJob().removeStored(picks, {}, false);
     });
     SpamPanel panel(ViewParts::panel(h.model()), &actions);
     panel.resize(420, 900);
@@ -111,17 +112,23 @@ Figures measure(const QString &name, int comments, int rounds, const QString &ke
     return out;
 }
 
-void print(const char *what, const QList<Wait> &clicks, int offered, const QList<Wait> &base)
+// `allPicked`: the same history's click with none unticked, when this one has one unticked.
+void print(const char *what, const QList<Wait> &clicks, int offered, const QList<Wait> &base,
+           const QList<Wait> &allPicked = {})
 {
     const double own = median(field(clicks, &Wait::ownMs));
     const double baseOwn = median(field(base, &Wait::ownMs));
+    const QString beside = allPicked.isEmpty()
+        ? QString()
+        : QStringLiteral(", %1x all picked")
+              .arg(std::max(5.0, own) / std::max(5.0, median(field(allPicked, &Wait::ownMs))), 0, 'f', 2);
     QStringList runs;
     for (const Wait &w : clicks)
         runs << QString::number(w.ownMs, 'f', 1);
     std::printf("  %-34s %6d picks: the window's own longest turn %6.1f ms (runs %s; %.2fx the goal of %.0f ms: "
-                "%s), ratio %.2fx the small history's; longest wait %6.1f ms, question after %6.1f ms\n",
+                "%s), ratio %.2fx the small history's%s; longest wait %6.1f ms, question after %6.1f ms\n",
                 what, offered, own, qPrintable(runs.join(u' ')), own / kGoalMs, kGoalMs,
-                own < kGoalMs ? "met" : "missed", std::max(5.0, own) / std::max(5.0, baseOwn),
+                own < kGoalMs ? "met" : "missed", std::max(5.0, own) / std::max(5.0, baseOwn), qPrintable(beside),
                 median(field(clicks, &Wait::ms)), median(field(clicks, &Wait::doneMs)));
     std::fflush(stdout);
 }
@@ -149,9 +156,9 @@ int main(int argc, char **argv)
         const auto of = [&](const Figures &f) { return unticked ? f.unticked : f.clicks; };
         const char *how = unticked ? ", one unticked" : ", all picked";
         print(qPrintable(QStringLiteral("%1 comments").arg(comments / 100) + QLatin1String(how)), of(small),
-              small.flagged - (unticked ? 1 : 0), of(small));
+              small.flagged - (unticked ? 1 : 0), of(small), unticked ? small.clicks : QList<Wait>());
         print(qPrintable(QStringLiteral("%1 comments").arg(comments) + QLatin1String(how)), of(year),
-              year.flagged - (unticked ? 1 : 0), of(small));
+              year.flagged - (unticked ? 1 : 0), of(small), unticked ? year.clicks : QList<Wait>());
     }
     return 0;
 }

@@ -358,7 +358,7 @@ void PanelTest::thirtyOnePicksAllHandedOn()
     QSignalSpy handed(&actions, &PanelActions::removeRequested);
     panel.deleteBar()->deleteButton()->click();
     QCOMPARE(handed.size(), 1);
-    QCOMPARE(handed.first().first().value<QList<ScanStore::Record>>().size(), 31);
+    QCOMPARE(handed.first().first().value<RecordPicks>().size(), 31);
 }
 
 void PanelTest::unticksSurviveReloads()
@@ -408,7 +408,7 @@ void PanelTest::commentsTabPicks()
     QSignalSpy handed(&actions, &PanelActions::removeRequested);
     vm.deletePicks(DeleteBar::picks(bar.flagged, bar.unpicked));
     QCOMPARE(handed.size(), 1);
-    const auto records = handed.first().first().value<QList<ScanStore::Record>>();
+    const auto records = handed.first().first().value<RecordPicks>().list();
     QCOMPARE(ids(records), QStringList({"o", "u"}));
     for (const auto &r : records) {
         QCOMPARE(r.state, QStringLiteral("spam"));
@@ -1477,10 +1477,9 @@ void PanelTest::runningSummaryEqualsARecount()
     ModelHarness h;
     PanelFixture::history(h.store(), 3, 150, QDateTime::currentDateTime());
     PanelActions actions(&h.store());
-    connect(&actions, &PanelActions::removeRequested, this, [&](const QList<ScanStore::Record> &records) {
+    connect(&actions, &PanelActions::removeRequested, this, [&](const RecordPicks &picks) {
         QStringList gone;
-        for (const ScanStore::Record &r : records)
-            gone.append(r.id);
+        picks.forEach([&](const ScanStore::Record &r) { gone.append(r.id); });
         h.store().markDeleted(QStringLiteral("youtube"), gone, QDateTime::currentDateTime());
     });
     SpamPanel panel(ViewParts::panel(h.model()), &actions);

@@ -17,6 +17,7 @@
 #include "ModelHarness.h"
 #include "PanelFixture.h"
 #include "ScriptedAlerts.h"
+#include "ShownWindow.h"
 #include "TestMain.h"
 #include "WindowClicks.h"
 #include "YouTubeFixture.h"
@@ -65,6 +66,9 @@ constexpr int kSlow = 240000;
 const QString kConfirmed = QStringLiteral("vPanelDel01");
 const QString kCancelled = QStringLiteral("vPanelDel02");
 const QString kCounted = QStringLiteral("vPanelDel03");
+// Each of untickedStayOnTheSite's rows deletes from a post of its own.
+const QStringList kUnticked{QStringLiteral("vUnticked01"), QStringLiteral("vUnticked02"), QStringLiteral("vUnticked03"),
+                            QStringLiteral("vUnticked04")};
 
 QSet<QString> idsIn(const QHash<QString, QList<ScanStore::Record>> &shown)
 {
@@ -76,12 +80,62 @@ QSet<QString> idsIn(const QHash<QString, QList<ScanStore::Record>> &shown)
     return out;
 }
 
+// Spam threads and a few fine ones, each text once: `replied` with a fine reply, a flagged one and
+// the owner's; `kept` with two fine replies; `a`..`f` alone. Their ids by those names in `roles`.
+QList<YtComment> untickable(const QList<YtComment> &mixed, quint32 seed, qint64 now, QHash<QString, QString> &roles)
+{
+    static const QSet<QString> spam{QStringLiteral("contact"),  QStringLiteral("invest"),
+                                    QStringLiteral("gambling"), QStringLiteral("loan"),
+                                    QStringLiteral("sidejob"),  QStringLiteral("adult"),
+                                    QStringLiteral("promo"),    QStringLiteral("impersonation")};
+    QList<YtComment> spamTops, fineTops, fineReplies, spamReplies, ownerReplies;
+    for (const YtComment &c : mixed) {
+        if (c.parent.isEmpty() && spam.contains(c.expect))
+            spamTops << c;
+        else if (c.parent.isEmpty() && c.expect.isEmpty() && !c.owner)
+            fineTops << c;
+        else if (!c.parent.isEmpty())
+            (c.owner ? ownerReplies : spam.contains(c.expect) ? spamReplies : fineReplies) << c;
+    }
+    Q_ASSERT(spamTops.size() >= 8 && fineTops.size() >= 3 && fineReplies.size() >= 2 && !spamReplies.isEmpty()
+             && !ownerReplies.isEmpty());
+    quint32 state = seed;
+    QList<YtComment> out;
+    const auto add = [&](YtComment c, const QString &parent, const QString &role) {
+        c.id = YouTubeFixture::makeId(state, parent);
+        c.parent = parent;
+        c.pinned = false;
+        c.likes = 0;
+        c.publishedMs = now - 60000 * (100 - out.size());
+        c.text += QStringLiteral(" #%1").arg(out.size() + 1);
+        if (!role.isEmpty())
+            roles.insert(role, c.id);
+        out << c;
+        return c.id;
+    };
+    const QString replied = add(spamTops.at(0), QString(), QStringLiteral("replied"));
+    add(fineReplies.at(0), replied, QString());
+    add(spamReplies.at(0), replied, QStringLiteral("flagged reply"));
+    add(ownerReplies.at(0), replied, QString());
+    const QString kept = add(spamTops.at(1), QString(), QStringLiteral("kept"));
+    add(fineReplies.at(1), kept, QString());
+    add(fineReplies.at(0), kept, QString());
+    for (int i = 0; i < 6; ++i) {
+        add(spamTops.at(2 + i), QString(), QString(QLatin1Char('a' + i)));
+        if (i < 3)
+            add(fineTops.at(i), QString(), QString());
+    }
+    return out;
+}
+
 }   // namespace
 
 class PanelDeleteTest : public QObject {
     Q_OBJECT
     YouTubeFixture *m_yt = nullptr;
     ScriptedAlerts m_alerts;
+    // The ids of the comments of each of kUnticked by their names in untickable().
+    QHash<QString, QHash<QString, QString>> m_roles;
 
 private slots:
     void initTestCase()
@@ -97,6 +151,9 @@ private slots:
             {kCancelled, QStringLiteral("Cancelled deletion"), false, false, YouTubeFixture::bulk(30, 52, now, mixed)});
         m_yt->addVideo(
             {kCounted, QStringLiteral("Counted deletion"), false, false, YouTubeFixture::bulk(30, 53, now, mixed)});
+        for (const QString &video : kUnticked)
+            m_yt->addVideo({video, QStringLiteral("Unticked comments"), false, false,
+                            untickable(mixed, 60 + quint32(m_roles.size()), now, m_roles[video])});
         m_yt->install(*FixtureSite::shared());
         // The test's own scan is the one to see, without the AI pass and its consent question.
         AppSettings::shared().setValue(QStringLiteral("vt.scanOnOpen"), false);
@@ -185,10 +242,101 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(idsIn(vm->shown()).contains(picked), kSlow);
     }
 
+    // Every flagged comment picked, the owner unticks some by their tick boxes, deletes and
+    // answers the window's own question with its Delete button: the question counts the picks
+    // and the replies that go with their threads (an unticked reply of a picked thread among
+    // them); the site is asked for none of the unticked, and only an unticked reply whose thread
+    // was picked leaves it, with that thread.
+    void untickedStayOnTheSite_data()
+    {
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<QStringList>("roles");
+        QTest::newRow("one unticked") << kUnticked.at(0) << QStringList{QStringLiteral("b")};
+        QTest::newRow("several unticked")
+            << kUnticked.at(1) << QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("f")};
+        QTest::newRow("a reply unticked, its thread picked")
+            << kUnticked.at(2) << QStringList{QStringLiteral("flagged reply")};
+        QTest::newRow("a thread with replies unticked")
+            << kUnticked.at(3) << QStringList{QStringLiteral("kept"), QStringLiteral("d")};
+    }
+    void untickedStayOnTheSite()
+    {
+        QFETCH(QString, video);
+        QFETCH(QStringList, roles);
+        // The Flagged tab offers this post's comments alone.
+        QVERIFY(ScanStore(ScanStore::defaultPath()).clear(false));
+        const auto scripted = qScopeGuard([this] { Alerts::setShared(&m_alerts); });
+        qputenv("VT_START_URL", YouTubeFixture::watchUrl(video).toString().toUtf8());
+        ShownWindow w;
+        SpamModel *model = w.model();
+        QTRY_VERIFY_WITH_TIMEOUT(model->openPage().info() && model->openPage().info()->supported
+                                     && !model->jobs().working(),
+                                 kSlow);
+        await(model->scan(true, true), kSlow);
+        SpamPanel *panel = w.panel();
+        SpamPanelModel *vm = panel->viewModel();
+        QTRY_COMPARE_WITH_TIMEOUT(vm->tab(), PanelTab::spam, kSlow);
+        DeleteBar *bar = panel->deleteBar();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->picks().size() >= 9, kSlow);
+        QSet<QString> flagged;
+        for (const ScanStore::Record &r : bar->picks())
+            flagged.insert(r.id);
+        QSet<QString> off;
+        for (const QString &role : roles) {
+            QVERIFY2(flagged.contains(m_roles[video].value(role)), qPrintable(role));
+            off.insert(m_roles[video].value(role));
+        }
+        const QStringList unticked = tickComments(panel, int(off.size()),
+                                                  [&](const ScanStore::Record &r) { return off.contains(r.id); });
+        QCOMPARE(QSet<QString>(unticked.cbegin(), unticked.cend()), off);
+        const QSet<QString> picked = flagged - off;
+        QTRY_COMPARE_WITH_TIMEOUT(bar->picks().size(), picked.size(), kSlow);
+
+        // The replies that leave with the picked threads, as the site has them.
+        const YtVideo *site = m_yt->video(video);
+        RemovalJob::Replies replies;
+        for (const YtComment &c : site->comments) {
+            if (c.parent.isEmpty() || !picked.contains(c.parent) || picked.contains(c.id))
+                continue;
+            ++replies.count;
+            replies.unflagged += flagged.contains(c.id) ? 0 : 1;
+            replies.owner += c.owner ? 1 : 0;
+        }
+        QVERIFY(replies.count > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->deleteButton()->isEnabled() && !model->jobs().working(), kSlow);
+        QTest::mouseClick(bar->deleteButton(), Qt::LeftButton);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownQuestion()) != nullptr, kSlow);
+        const Alerts::Question expected = RemovalPlan::question(int(picked.size()), replies);
+        QCOMPARE(box->text(), expected.title);
+        QCOMPARE(box->informativeText(), expected.text);
+        const QString checked = model->statusLine().text();
+        QVERIFY(answerQuestion(box, expected.buttons.at(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->jobs().working() && model->statusLine().text() != checked, kSlow);
+        QCOMPARE(model->statusLine().text(),
+                 QStringLiteral("Deleted %1. ").arg(picked.size()) + RemovalPlan::wentWithThreadsText(replies.count));
+
+        // What the site still shows.
+        QSet<QString> shown;
+        for (const YtComment &thread : m_yt->ordered(*site, false)) {
+            shown.insert(thread.id);
+            for (const YtComment &reply : m_yt->repliesOf(*site, thread.id))
+                shown.insert(reply.id);
+        }
+        QVERIFY(!m_yt->deleted(video).intersects(off));
+        QVERIFY(!shown.intersects(picked));
+        for (const YtComment &c : site->comments) {
+            if (off.contains(c.id))
+                QVERIFY2(shown.contains(c.id) == !picked.contains(c.parent), qPrintable(c.id));
+        }
+    }
+
     // The owner's click on Delete in the Flagged tab over stored threads: the click's own turn
     // ends before the question, whose reply counts the history gives meanwhile, each reply of a
-    // picked thread once; the picks reach the deletion as the panel holds them when none is
-    // unticked (a long history offers a hundred thousand).
+    // picked thread once (an unticked reply of a picked thread among them); the picks reach the
+    // deletion as the panel holds them, the offered list itself beside the unticked ids, also
+    // when some are unticked (a long history offers a hundred thousand records, and a copy of
+    // them held the window for a third of a second).
     void deleteClickLeavesTheWindowFree_data()
     {
         QTest::addColumn<QStringList>("unticked");
@@ -199,6 +347,8 @@ private slots:
             << QStringList{QStringLiteral("UgxDelC")} << 3 << RemovalJob::Replies{1, 1, 0};
         QTest::newRow("a flagged reply unticked")
             << QStringList{QStringLiteral("UgxDelA.2")} << 3 << RemovalJob::Replies{3, 2, 0};
+        QTest::newRow("several unticked")
+            << QStringList{QStringLiteral("UgxDelB"), QStringLiteral("UgxDelA.2")} << 2 << RemovalJob::Replies{3, 2, 0};
     }
     void deleteClickLeavesTheWindowFree()
     {
@@ -219,9 +369,9 @@ private slots:
                            now);
         PanelActions actions(&h.store());
         QPointer<SpamModel> model(&h.model());
-        connect(&actions, &PanelActions::removeRequested, this, [model](const QList<ScanStore::Record> &records) {
+        connect(&actions, &PanelActions::removeRequested, this, [model](const RecordPicks &picks) {
             if (model)
-                model->removalJob().removeStored(records, {}, false);
+                model->removalJob().removeStored(picks, {}, false);
         });
         QSignalSpy handed(&actions, &PanelActions::removeRequested);
         SpamPanel panel(ViewParts::panel(h.model()), &actions);
@@ -240,9 +390,10 @@ private slots:
         bar->deleteButton()->click();
         QCOMPARE(m_alerts.asked, asked);
         QCOMPARE(handed.size(), 1);
-        const QList<ScanStore::Record> given = handed.first().first().value<QList<ScanStore::Record>>();
+        const RecordPicks given = handed.first().first().value<RecordPicks>();
         QCOMPARE(given.size(), picks);
-        QCOMPARE(given.isSharedWith(bar->picks()), unticked.isEmpty());
+        QVERIFY(given.offered().isSharedWith(vm->bar().flagged));
+        QCOMPARE(given.unpicked(), QSet<QString>(unticked.cbegin(), unticked.cend()));
         QTRY_COMPARE_WITH_TIMEOUT(m_alerts.asked, asked + 1, kSlow);
         const Alerts::Question expected = RemovalPlan::question(picks, replies);
         QCOMPARE(m_alerts.last.text, expected.text);

@@ -527,7 +527,7 @@ void PanelPartsTest::deleteBar()
     qputenv("VT_LANG", "en");
     DeleteBar bar;
     QList<ScanStore::Record> handed;
-    connect(&bar, &DeleteBar::deleteRequested, this, [&](const QList<ScanStore::Record> &r) { handed = r; });
+    connect(&bar, &DeleteBar::deleteRequested, this, [&](const RecordPicks &r) { handed = r.list(); });
     bar.setContent(records, std::nullopt, {}, off, false);
     QCOMPARE(bar.deleteButton()->isEnabled(), !picks.isEmpty());
     bar.deleteButton()->click();

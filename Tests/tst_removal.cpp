@@ -1666,7 +1666,10 @@ private slots:
         connect(&m.removalJob(), &RemovalJob::progressChanged, &listening,
                 [&] { steps.append(m.removalJob().progress()); });
 
-        QCOMPARE(await(m.removalJob().removeStored({pickA.at(0), pickB.at(0), pickA.at(1)}, yes), 240000), 3);
+        QCOMPARE(await(m.removalJob().removeStored(QList<ScanStore::Record>{pickA.at(0), pickB.at(0), pickA.at(1)},
+                                                   yes),
+                       240000),
+                 3);
         QCOMPARE(statuses.count(openingLine()), 1);
         QCOMPARE(steps,
                  (QList<std::optional<RemovalJob::Progress>>{RemovalJob::Progress{0, 2}, RemovalJob::Progress{1, 2},

@@ -103,25 +103,30 @@ class RemovalJobTest : public QObject {
 
 private slots:
     // A dry run tells what this pass would delete and touches nothing: no question, no run, no
-    // job, no history write.
+    // job, no history write. What the owner left unticked of the first post is not counted.
     void dryRun_data()
     {
         QTest::addColumn<int>("perPost");
         QTest::addColumn<int>("postCount");
+        QTest::addColumn<int>("unticked");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("korean");
         QTest::newRow("45 over 3 posts")
-            << 15 << 3
+            << 15 << 3 << 0
             << "Dry run: 30 comments on 2 posts would be deleted. The other 15 would be left for next time. Nothing was deleted."
             << "시험 실행: 게시물 2개에서 댓글 30개를 삭제하게 됩니다. 나머지 15개는 다음 차례로 남습니다. 아무것도 삭제하지 않았습니다.";
+        QTest::newRow("45 over 3 posts, 3 unticked")
+            << 15 << 3 << 3
+            << "Dry run: 30 comments on 3 posts would be deleted. The other 12 would be left for next time. Nothing was deleted."
+            << "시험 실행: 게시물 3개에서 댓글 30개를 삭제하게 됩니다. 나머지 12개는 다음 차례로 남습니다. 아무것도 삭제하지 않았습니다.";
         QTest::newRow("one comment")
-            << 1 << 1 << "Dry run: 1 comment on 1 post would be deleted. Nothing was deleted."
+            << 1 << 1 << 0 << "Dry run: 1 comment on 1 post would be deleted. Nothing was deleted."
             << "시험 실행: 게시물 1개에서 댓글 1개를 삭제하게 됩니다. 아무것도 삭제하지 않았습니다.";
         QTest::newRow("comments on one post")
-            << 2 << 1 << "Dry run: 2 comments on 1 post would be deleted. Nothing was deleted."
+            << 2 << 1 << 0 << "Dry run: 2 comments on 1 post would be deleted. Nothing was deleted."
             << "시험 실행: 게시물 1개에서 댓글 2개를 삭제하게 됩니다. 아무것도 삭제하지 않았습니다.";
         QTest::newRow("one left for next time")
-            << 31 << 1
+            << 31 << 1 << 0
             << "Dry run: 30 comments on 1 post would be deleted. The other 1 would be left for next time. Nothing was deleted."
             << "시험 실행: 게시물 1개에서 댓글 30개를 삭제하게 됩니다. 나머지 1개는 다음 차례로 남습니다. 아무것도 삭제하지 않았습니다.";
     }
@@ -129,6 +134,7 @@ private slots:
     {
         QFETCH(int, perPost);
         QFETCH(int, postCount);
+        QFETCH(int, unticked);
         QFETCH(QString, english);
         QFETCH(QString, korean);
         ModelHarness h;
@@ -139,10 +145,13 @@ private slots:
         QList<ScanStore::Record> records;
         for (const QString &post : QStringList{kPostA, kPostB, kPostC}.mid(0, postCount))
             records += picks(post, perPost);
+        QSet<QString> off;
+        for (int i = 0; i < unticked; ++i)
+            off.insert(records.at(i * 2).id);
         JobFlagSpy touring(m.jobs(), &JobState::touring);
         QSignalSpy stats(&m.history(), &HistoryState::statsChanged);
 
-        QCOMPARE(await(m.removalJob().removeStored(records, {}, true)), 0);
+        QCOMPARE(await(m.removalJob().removeStored(RecordPicks(records, off), {}, true)), 0);
         QCOMPARE(m.statusLine().text(), ::korean() ? korean : english);
         QCOMPARE(m.statusLine().kind(), StatusKind::plain);
         QCOMPARE(alerts.asked, 0);
@@ -163,6 +172,7 @@ private slots:
         QTest::addColumn<int>("asked");
         QTest::addColumn<bool>("cancelled");
         QTest::newRow("nothing picked") << 0 << false << 1 << 0 << false;
+        QTest::newRow("every one unticked") << -5 << false << 1 << 0 << false;
         QTest::newRow("another job runs") << 5 << true << 1 << 0 << false;
         QTest::newRow("cancel") << 45 << false << 0 << 1 << true;
         QTest::newRow("alert closed") << 45 << false << -1 << 1 << true;
@@ -182,14 +192,19 @@ private slots:
         if (answer != -2)
             m.setAlerts(&alerts);
         m.jobs().set(JobState::Job::removal, busy);
-        QList<ScanStore::Record> list = picks(kPostA, std::min(records, 20));
+        // Negative: that many offered, none of them ticked.
+        QList<ScanStore::Record> list = picks(kPostA, std::min(std::abs(records), 20));
         if (records > 20)
             list += picks(kPostB, records - 20);
+        QSet<QString> off;
+        for (const ScanStore::Record &r : std::as_const(list))
+            if (records < 0)
+                off.insert(r.id);
         JobFlagSpy touring(m.jobs(), &JobState::touring);
         QSignalSpy stats(&m.history(), &HistoryState::statsChanged);
         QSignalSpy status(&m.statusLine(), &StatusLine::changed);
 
-        QCOMPARE(await(m.removalJob().removeStored(list)), 0);
+        QCOMPARE(await(m.removalJob().removeStored(RecordPicks(list, off))), 0);
         QCOMPARE(alerts.asked, asked);
         if (asked) {
             QCOMPARE(alerts.last.title,
@@ -267,7 +282,7 @@ private slots:
         QFETCH(RemovalJob::Replies, replies);
         const RemovalJob::PagePlan plan = RemovalPlan::planPage(pageComments(comments));
         QCOMPARE(plan.ids.now, ids);
-        QCOMPARE(plan.ids.deferred, deferred);
+        QCOMPARE(plan.ids.deferred(), deferred);
         QCOMPARE(plan.replies, replies);
         // The question the owner confirms counts what this pass deletes and its replies.
         const Alerts::Question question = RemovalPlan::question(int(ids.size()), plan.replies);
@@ -276,28 +291,45 @@ private slots:
     }
 
     // The plan of a deletion of stored records: one pass of the picks, grouped by post in the
-    // order the posts first come; a post whose picks all fall to a later pass is not opened.
+    // order the posts first come; a post whose picks all fall to a later pass is not opened. The
+    // records the owner left unticked are in neither the pass nor those left for later.
     void planStored_data()
     {
         QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QStringList>("unticked");
         QTest::addColumn<QStringList>("posts");
         QTest::addColumn<QStringList>("firstPostIds");
         QTest::addColumn<int>("deferred");
-        QTest::newRow("posts in first-come order") << QStringList{"vB b1", "vA a1", "vB b2", "vC c1"}
+        const QStringList threePosts = numbered(QStringLiteral("vA a"), 20, QString())
+            + numbered(QStringLiteral("vB b"), 10, QString()) + numbered(QStringLiteral("vC c"), 5, QString());
+        QStringList allButA03 = numbered(QStringLiteral("a"), 20, QString());
+        allButA03.removeAll(QStringLiteral("a03"));
+        QTest::newRow("posts in first-come order") << QStringList{"vB b1", "vA a1", "vB b2", "vC c1"} << QStringList{}
                                                    << QStringList{"vB", "vA", "vC"} << QStringList{"b1", "b2"} << 0;
-        QTest::newRow("the last post falls to the next pass")
-            << numbered(QStringLiteral("vA a"), 20, QString()) + numbered(QStringLiteral("vB b"), 10, QString())
-                + numbered(QStringLiteral("vC c"), 5, QString())
-            << QStringList{"vA", "vB"} << numbered(QStringLiteral("a"), 20, QString()) << 5;
+        QTest::newRow("the last post falls to the next pass") << threePosts << QStringList{} << QStringList{"vA", "vB"}
+                                                              << numbered(QStringLiteral("a"), 20, QString()) << 5;
+        QTest::newRow("unticked ones in the pass make room for the next")
+            << threePosts << QStringList{"a03", "b09", "c01"} << QStringList{"vA", "vB", "vC"} << allButA03 << 2;
+        QTest::newRow("an unticked one left for later") << threePosts << QStringList{"c03"} << QStringList{"vA", "vB"}
+                                                        << numbered(QStringLiteral("a"), 20, QString()) << 4;
+        QTest::newRow("a post all unticked")
+            << QStringList{"vA a1", "vB b1", "vA a2", "vC c1"} << QStringList{"a1", "a2", "elsewhere"}
+            << QStringList{"vB", "vC"} << QStringList{"b1"} << 0;
     }
     void planStored()
     {
         QFETCH(QStringList, records);
+        QFETCH(QStringList, unticked);
         QFETCH(QStringList, posts);
         QFETCH(QStringList, firstPostIds);
         QFETCH(int, deferred);
-        const QList<ScanStore::Record> picks = storedPicks(records);
-        const RemovalJob::StoredPlan plan = RemovalPlan::planStored(picks);
+        const QSet<QString> off(unticked.cbegin(), unticked.cend());
+        const QList<ScanStore::Record> offered = storedPicks(records);
+        const QList<ScanStore::Record> picks = RecordPicks(offered, off).list();
+        const RemovalJob::StoredPlan plan = RemovalPlan::planStored(RecordPicks(offered, off));
+        QVERIFY(!QSet<QString>(plan.ids.cbegin(), plan.ids.cend()).intersects(off));
+        for (const ScanStore::Record &r : plan.records.later())
+            QVERIFY2(!off.contains(r.id), qPrintable(r.id));
         QStringList urls;
         for (const QString &post : posts)
             urls.append(QStringLiteral("https://www.youtube.com/watch?v=") + post);
@@ -306,8 +338,9 @@ private slots:
         for (const ScanStore::Record &r : plan.byPost.value(urls.first()))
             first.append(r.id);
         QCOMPARE(first, firstPostIds);
-        QCOMPARE(plan.records.deferred, deferred);
+        QCOMPARE(plan.records.deferred(), deferred);
         QCOMPARE(plan.ids.size(), std::min<qsizetype>(picks.size(), RemovalJob::pass));
+        QCOMPARE(plan.ids.size() + deferred, picks.size());
         QCOMPARE(plan.byPost.size(), posts.size());
     }
 

@@ -124,9 +124,10 @@ DeleteBar::DeleteBar(QWidget *parent)
         emit unpickedChanged(m_unpicked);
     });
     connect(m_delete, &QPushButton::clicked, this, [this] {
-        const QList<ScanStore::Record> all = picks();
-        if (!all.isEmpty() && !m_disabled && m_blocked->isHidden())
-            emit deleteRequested(all);
+        // Handed on as held: a copy of a long history's picks less the unticked held the window.
+        const RecordPicks handed = held();
+        if (m_picks > 0 && !m_disabled && m_blocked->isHidden() && !handed.isEmpty())
+            emit deleteRequested(handed);
     });
     connect(m_range, &ProbabilityRange::bandChanged, this, &DeleteBar::bandChanged);
 }

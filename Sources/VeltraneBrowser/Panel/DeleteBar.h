@@ -3,6 +3,7 @@
 // all, the probability range (Flagged tab) and the delete button. The button names at most 30,
 // the batch one deletion takes, but hands on every pick: the deletion leaves the rest for later.
 
+#include "Scan/RecordPicks.h"
 #include "Store/ScanStore.h"
 
 #include <QList>
@@ -51,6 +52,8 @@ public:
                     const QList<double> &scores, const QSet<QString> &unpicked, bool disabled,
                     std::optional<int> picks = std::nullopt);
     QList<ScanStore::Record> picks() const { return picks(m_flagged, m_unpicked); }
+    // The picks as the bar holds them, what Delete hands on: nothing of them copied.
+    RecordPicks held() const { return RecordPicks(m_flagged, m_unpicked); }
     // Why Delete can't act now, shown above it with the button disabled; empty when it can.
     void setBlocked(const QString &why);
     QString blocked() const;
@@ -63,7 +66,7 @@ public:
 signals:
     void unpickedChanged(const QSet<QString> &unpicked);
     void bandChanged(double lower, double upper);
-    void deleteRequested(const QList<ScanStore::Record> &records);
+    void deleteRequested(const RecordPicks &picks);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,6 +6,7 @@
 // posts of the site and the focus is kept here.
 
 #include "Scan/ChannelPost.h"
+#include "Scan/RecordPicks.h"
 #include "Store/ScanStore.h"
 
 #include <QList>
@@ -35,7 +36,7 @@ public:
 
     // Hands the picks to the deletion of stored records, which confirms with the owner and
     // takes at most 30 per run.
-    virtual void removeStored(const QList<ScanStore::Record> &records) { emit removeRequested(records); }
+    virtual void removeStored(const RecordPicks &picks) { emit removeRequested(picks); }
     virtual void stopScan() { emit stopRequested(); }
     virtual void finishPendingMonitor() { emit pendingMonitorFinished(); }
 
@@ -43,7 +44,7 @@ public:
     static ChannelPost postOf(const ScanStore::Post &post);
 
 signals:
-    void removeRequested(const QList<ScanStore::Record> &records);
+    void removeRequested(const RecordPicks &picks);
     void stopRequested();
     void pendingMonitorFinished();
     void postsChanged();

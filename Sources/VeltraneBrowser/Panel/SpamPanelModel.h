@@ -14,6 +14,7 @@
 #include "Panel/PanelTab.h"
 #include "Panel/ScanSession.h"
 #include "Scan/ChannelPost.h"
+#include "Scan/RecordPicks.h"
 #include "Store/ScanStore.h"
 #include "Store/SerialReads.h"
 
@@ -193,10 +194,10 @@ public:
     // band keeps what it had for the site, else starts from what is read so far. Ended as
     // reading() is.
     bool counting() const;
-    // Hands the records to the deletion; nothing while the model works or for no records.
-    void remove(const QList<ScanStore::Record> &records);
+    // Hands the picks to the deletion; nothing while the model works or for no picks.
+    void remove(const RecordPicks &picks);
     // The delete button of the bar in the current tab.
-    void deletePicks(const QList<ScanStore::Record> &records);
+    void deletePicks(const RecordPicks &picks);
     void stop();
 
 signals:

@@ -160,26 +160,26 @@ void SpamPanelModel::prepareOffer()
     });
 }
 
-void SpamPanelModel::remove(const QList<ScanStore::Record> &records)
+void SpamPanelModel::remove(const RecordPicks &picks)
 {
-    if (records.isEmpty() || !m_actions || working())
+    if (!m_actions || working() || picks.isEmpty())
         return;
-    m_actions->removeStored(records);
+    m_actions->removeStored(picks);
 }
 
-void SpamPanelModel::deletePicks(const QList<ScanStore::Record> &records)
+void SpamPanelModel::deletePicks(const RecordPicks &picks)
 {
     if (m_tab != PanelTab::comments) {
-        remove(records);
+        remove(picks);
         return;
     }
     QList<ScanStore::Record> out;
-    for (ScanStore::Record r : records) {
+    picks.forEach([&](ScanStore::Record r) {
         if (!r.isPendingSpam()) {
             r.state = Comment::verdictText(Comment::Verdict::spam);
             r.reason = QStringLiteral("picked");
         }
-        out.append(r);
-    }
+        out.append(std::move(r));
+    });
     remove(out);
 }

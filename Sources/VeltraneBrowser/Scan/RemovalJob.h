@@ -146,7 +146,7 @@ public:
     // Deletes picked stored records post by post (each opened and rescanned first) after one
     // confirmation for the pass; answers how many comments were deleted. A dry run deletes
     // nothing and reports what would be deleted.
-    QCoro::Task<int> removeStored(QList<ScanStore::Record> records, Confirm confirm = {}, bool dryRun = false);
+    QCoro::Task<int> removeStored(RecordPicks picks, Confirm confirm = {}, bool dryRun = false);
     // The comments of the confirmed deletion of stored records under way that it has not come to
     // yet (those of the post in hand and the posts after it); 0 between deletions.
     qsizetype undeleted() const { return m_undeleted; }

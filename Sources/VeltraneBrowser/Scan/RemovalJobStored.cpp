@@ -79,16 +79,30 @@ QSet<QString> pendingOn(ScanStore *store, const QStringList &posts)
     return out;
 }
 
+// Of `ids`, those among the picks: read in the picks as given, since a set of a long history's
+// picks took as long to make as a copy of them.
+QSet<QString> pickedOf(const RecordPicks &picks, const QSet<QString> &ids)
+{
+    QSet<QString> out;
+    if (ids.isEmpty())
+        return out;
+    picks.forEach([&](const ScanStore::Record &r) {
+        if (ids.contains(r.id))
+            out.insert(r.id);
+    });
+    return out;
+}
+
 }   // namespace
 
-QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Confirm confirm, bool dryRun)
+QCoro::Task<int> RemovalJob::removeStored(RecordPicks picks, Confirm confirm, bool dryRun)
 {
-    if (m_jobs.working() || records.isEmpty() || authenticating())
+    if (m_jobs.working() || authenticating() || picks.isEmpty())
         co_return 0;
-    const StoredPlan plan = RemovalPlan::planStored(records);
+    const StoredPlan plan = RemovalPlan::planStored(picks);
     if (dryRun) {
         // Nothing is opened, asked or written: only what this pass would delete is told.
-        m_status.set(dryRunText(plan.ids.size(), plan.posts.size(), plan.records.deferred), StatusKind::plain);
+        m_status.set(dryRunText(plan.ids.size(), plan.posts.size(), plan.records.deferred()), StatusKind::plain);
         co_return 0;
     }
     // The question is prepared off the window's turn: a second click meanwhile asks nothing more.
@@ -112,11 +126,8 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
     Tour tour;
     // More than a pass, every flagged comment of these posts picked: those their checks find
     // meanwhile are offered with the rest next time, and "next time" counts them.
-    QSet<QString> picked;
-    for (const ScanStore::Record &r : std::as_const(records))
-        picked.insert(r.id);
     const QSet<QString> before = plan.records.later().empty() ? QSet<QString>() : pendingOn(m_store, plan.posts);
-    const bool everyPicked = !before.isEmpty() && picked.contains(before);
+    const bool everyPicked = !before.isEmpty() && pickedOf(picks, before).size() == before.size();
     for (qsizetype i = 0; i < plan.posts.size() && !stopAsked() && tour.stopText.isEmpty(); ++i) {
         const QString &url = plan.posts.at(i);
         const QList<ScanStore::Record> picks = plan.byPost.value(url);
@@ -139,8 +150,8 @@ QCoro::Task<int> RemovalJob::removeStored(QList<ScanStore::Record> records, Conf
             co_return 0;
     }
     if (everyPicked) {
-        for (const QString &id : pendingOn(m_store, plan.posts))
-            tour.found += !before.contains(id) && !picked.contains(id) ? 1 : 0;
+        const QSet<QString> fresh = pendingOn(m_store, plan.posts) - before;
+        tour.found += int((fresh - pickedOf(picks, fresh)).size());
     }
     reportStored(plan, tour);
     endStored();

@@ -271,10 +271,10 @@ RemovalPlan::PagePlan RemovalPlan::planPage(const QList<Comment> &comments, cons
     return out;
 }
 
-RemovalPlan::StoredPlan RemovalPlan::planStored(const QList<ScanStore::Record> &records)
+RemovalPlan::StoredPlan RemovalPlan::planStored(const RecordPicks &picks)
 {
     StoredPlan out;
-    out.records = plan(records);
+    out.records = plan(picks.offered(), picks.unpicked());
     for (const ScanStore::Record &r : std::as_const(out.records.now)) {
         if (!out.byPost.contains(r.post))
             out.posts.append(r.post);

@@ -3,16 +3,19 @@
 // post and of stored records, the replies that go with the chosen threads, the questions.
 
 #include "Base/Alerts.h"
+#include "Scan/RecordPicks.h"
 #include "Store/ScanStore.h"
 #include "Wire/Comment.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <ranges>
 #include <span>
 
 class RemovalPlan {
@@ -22,24 +25,43 @@ class RemovalPlan {
 public:
     // Every deletion works in passes of at most `pass` comments or stored records.
     static constexpr int pass = 30;
+    static const QString &idOf(const QString &id) { return id; }
+    static const QString &idOf(const ScanStore::Record &r) { return r.id; }
     template <typename T>
     struct Plan {
-        QList<T> now;       // this pass
-        int deferred = 0;   // left for a later pass
-        // Those left, read in the list given, which is shared rather than copied: the owner's picks
-        // of a long history are a hundred thousand records.
-        std::span<const T> later() const { return std::span<const T>(given.constData(), given.size()).subspan(from); }
+        QList<T> now;   // this pass
+        // Those left for a later pass, read in the list given, which is shared rather than copied
+        // (the owner's picks of a long history are a hundred thousand records), less the unticked.
+        auto later() const
+        {
+            return std::span<const T>(given.constData(), given.size()).subspan(from)
+                | std::views::filter([this](const T &item) { return isPicked(item); });
+        }
+        int deferred() const
+        {
+            return unpicked.isEmpty() ? int(given.size() - from) : int(std::ranges::distance(later()));
+        }
+        bool isPicked(const T &item) const { return unpicked.isEmpty() || !unpicked.contains(idOf(item)); }
         QList<T> given;
+        QSet<QString> unpicked;   // ids of `given` the owner left out
         qsizetype from = 0;
     };
+    // The first pass of `items`, less those whose ids are in `unpicked`.
     template <typename T>
-    static Plan<T> plan(const QList<T> &items)
+    static Plan<T> plan(const QList<T> &items, const QSet<QString> &unpicked = {})
     {
         Plan<T> out;
-        out.now = items.mid(0, pass);
         out.given = items;
-        out.from = out.now.size();
-        out.deferred = int(items.size() - out.from);
+        out.unpicked = unpicked;
+        if (unpicked.isEmpty()) {
+            out.now = items.mid(0, pass);
+            out.from = out.now.size();
+            return out;
+        }
+        for (; out.from < items.size() && out.now.size() < pass; ++out.from) {
+            if (out.isPicked(items.at(out.from)))
+                out.now.append(items.at(out.from));
+        }
         return out;
     }
 
@@ -90,7 +112,7 @@ public:
         QHash<QString, QList<ScanStore::Record>> byPost;
         QStringList ids;
     };
-    static StoredPlan planStored(const QList<ScanStore::Record> &records);
+    static StoredPlan planStored(const RecordPicks &picks);
     // The replies the site deletes with the picked threads, as the history knows them: those a
     // scan collected, and the rest of each thread's replies by the site's count at that scan.
     static Replies storedReplies(ScanStore &store, const StoredPlan &plan);

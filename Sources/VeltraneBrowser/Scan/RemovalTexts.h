@@ -36,7 +36,7 @@ inline QString deferredTail(int deferred)
 // Of the comments left for a later pass, those still on the post: a reply that went with its
 // thread in this pass is no longer there to delete.
 template <typename Items, typename Id>
-int stillLeft(const Items &later, const QSet<QString> &goneWithThreads, Id id)
+int stillLeft(Items &&later, const QSet<QString> &goneWithThreads, Id id)
 {
     return int(std::count_if(later.begin(), later.end(),
                              [&](const auto &item) { return !goneWithThreads.contains(id(item)); }));

@@ -80,9 +80,9 @@ void roundOff(QWidget *w)
 }
 
 // Runs on by itself: the panel takes nothing from the answer; the outcome shows in the model.
-QCoro::Task<void> removeStored(QPointer<SpamModel> model, QList<ScanStore::Record> records)
+QCoro::Task<void> removeStored(QPointer<SpamModel> model, RecordPicks picks)
 {
-    co_await model->removalJob().removeStored(std::move(records), {}, false);
+    co_await model->removalJob().removeStored(std::move(picks), {}, false);
 }
 
 }   // namespace
@@ -236,9 +236,9 @@ void WorkspaceView::buildPanel(SpamModel *model)
     connect(m_actions, &PanelActions::pendingMonitorFinished, &model->catalog(), &PostCatalog::finishPendingMonitor);
     // The delete bar hands on every pick; the model asks the owner once and takes its batch.
     connect(m_actions, &PanelActions::removeRequested, model,
-            [weakModel = QPointer<SpamModel>(model)](const QList<ScanStore::Record> &records) {
+            [weakModel = QPointer<SpamModel>(model)](const RecordPicks &picks) {
         if (weakModel)
-            removeStored(weakModel, records);
+            removeStored(weakModel, picks);
     });
     m_panel = new SpamPanel(ViewParts::panel(*model), m_actions, this);
     m_panel->setObjectName(QStringLiteral("panel"));
