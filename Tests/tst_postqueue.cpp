@@ -56,12 +56,14 @@ char letter(State s)
         return 'd';
     case State::failed:
         return 'f';
+    case State::stopped:
+        return 't';
     }
     return '?';
 }
 
 // Every state each address went through in the post list, in order, one letter per change:
-// "wsd" is waiting, scanning, done. Rows absent from the list add nothing.
+// "wsd" is waiting, scanning, done ("f" failed, "t" stopped). Rows absent from the list add nothing.
 struct RowHistory {
     QHash<QString, QString> states;
     QMetaObject::Connection connection;
