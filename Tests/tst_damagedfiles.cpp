@@ -11,7 +11,6 @@
 #include "FixtureSite.h"
 #include "LanguageScope.h"
 #include "LockingProgram.h"
-#include "Panel/CommentListModel.h"
 #include "Panel/DeleteBar.h"
 #include "Panel/PanelTabs.h"
 #include "Panel/SpamPanel.h"
@@ -726,15 +725,7 @@ private slots:
         const int flagged = w.tile(post)->post().flagged;
         QTRY_COMPARE_WITH_TIMEOUT(panel->tabs()->count(PanelTab::spam), flagged, slow);
         QCOMPARE(panel->viewModel()->tab(), PanelTab::spam);
-        const auto listed = [panel, &post] {
-            int n = 0;
-            for (int i = 0; i < panel->listModel()->rowCount(); ++i) {
-                const CommentListModel::Row &row = panel->listModel()->row(i);
-                n += row.kind == RowKind::comment && row.record.post == post ? 1 : 0;
-            }
-            return n;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), flagged, slow);
+        QTRY_COMPARE_WITH_TIMEOUT(vt::test::listedComments(panel, post), flagged, slow);
 
         // Reviewed and deleted as the owner confirms it: on the site, and said unrecorded.
         DeleteBar *bar = panel->deleteBar();

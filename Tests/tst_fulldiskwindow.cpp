@@ -49,17 +49,6 @@ namespace {
 constexpr int kSlow = 240000;
 constexpr int kShown = 60000;
 
-// The comment rows the panel's list shows of a post.
-int listedComments(SpamPanel *panel, const QString &post)
-{
-    int n = 0;
-    for (int i = 0; i < panel->listModel()->rowCount(); ++i) {
-        const CommentListModel::Row &row = panel->listModel()->row(i);
-        n += row.kind == RowKind::comment && row.record.post == post ? 1 : 0;
-    }
-    return n;
-}
-
 void clickTab(SpamPanel *panel, PanelTab tab)
 {
     PanelTabs *tabs = panel->tabs();

@@ -55,17 +55,6 @@ constexpr int kShown = 60000;
 
 using Window = DemoWindow;
 
-// The comment rows the panel's list shows of a post.
-int listedComments(SpamPanel *panel, const QString &post)
-{
-    int n = 0;
-    for (int i = 0; i < panel->listModel()->rowCount(); ++i) {
-        const CommentListModel::Row &row = panel->listModel()->row(i);
-        n += row.kind == RowKind::comment && row.record.post == post ? 1 : 0;
-    }
-    return n;
-}
-
 // The agent's reply to one request, landed in `out` whenever it comes.
 QCoro::Task<void> replyInto(AgentController *agent, QJsonObject body, std::shared_ptr<std::optional<QJsonObject>> out)
 {

@@ -443,12 +443,7 @@ private slots:
         const int deletedBefore = vm->deletedCount();
         const QSet<QString> chosen{t.withReplies.id, t.alone.id};
         const auto ours = [&](const ScanStore::Record &r) { return r.post == post && chosen.contains(r.id); };
-        const auto listed = [&] {
-            int n = 0;
-            for (int row = 0; row < w.panel()->listModel()->rowCount(); ++row)
-                n += ours(w.panel()->listModel()->row(row).record) ? 1 : 0;
-            return n;
-        };
+        const auto listed = [&] { return listedComments(w.panel(), ours); };
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed() == 2, kSlow);
         bar->deselectAllButton()->click();
         QCOMPARE(tickComments(w.panel(), 2, ours).size(), 2);
@@ -655,12 +650,7 @@ private slots:
         DeleteBar *bar = w.panel()->deleteBar();
         const int all = RemovalJob::pass + 6;
         const auto ours = [&](const ScanStore::Record &r) { return r.post == post; };
-        const auto listed = [&] {
-            int n = 0;
-            for (int row = 0; row < w.panel()->listModel()->rowCount(); ++row)
-                n += ours(w.panel()->listModel()->row(row).record) ? 1 : 0;
-            return n;
-        };
+        const auto listed = [&] { return listedComments(w.panel(), ours); };
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed() == all, kSlow);
         bar->deselectAllButton()->click();
         QCOMPARE(tickComments(w.panel(), all, ours).size(), all);
@@ -706,12 +696,7 @@ private slots:
         DeleteBar *bar = w.panel()->deleteBar();
         const int all = RemovalJob::pass + 5;
         const auto ours = [&](const ScanStore::Record &r) { return r.post == post; };
-        const auto listed = [&] {
-            int n = 0;
-            for (int row = 0; row < w.panel()->listModel()->rowCount(); ++row)
-                n += ours(w.panel()->listModel()->row(row).record) ? 1 : 0;
-            return n;
-        };
+        const auto listed = [&] { return listedComments(w.panel(), ours); };
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed() == all, kSlow);
         bar->deselectAllButton()->click();
         QCOMPARE(tickComments(w.panel(), all, ours).size(), all);
@@ -1061,12 +1046,7 @@ private slots:
             return r.post == post && !r.id.contains(u'.') && !threadsWithReplies.contains(r.id);
         };
         DeleteBar *bar = w->panel()->deleteBar();
-        const auto listed = [&] {
-            int count = 0;
-            for (int row = 0; row < w->panel()->listModel()->rowCount(); ++row)
-                count += ours(w->panel()->listModel()->row(row).record) ? 1 : 0;
-            return count;
-        };
+        const auto listed = [&] { return listedComments(w->panel(), ours); };
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && listed() >= 2, kSlow);
         bar->deselectAllButton()->click();
         const QStringList picks = tickComments(w->panel(), 2, ours);

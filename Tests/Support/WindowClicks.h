@@ -2,6 +2,7 @@
 // The owner's clicks in the real window, made through Qt's test API: ticking comments in the
 // review panel by their tick boxes, and answering the message box the window shows.
 //
+//   QTRY_COMPARE(listedComments(panel, post), 3);
 //   const QStringList ids = tickComments(panel, 2);
 //   const int row = clickShownTick(panel);   // where the list is scrolled to
 //   QMessageBox *box = nullptr;
@@ -21,6 +22,21 @@
 #include <functional>
 
 namespace vt::test {
+
+// The comment rows the panel's list shows that `accept` takes, or of the post `post`.
+inline int listedComments(SpamPanel *panel, const std::function<bool(const ScanStore::Record &)> &accept)
+{
+    int n = 0;
+    for (int i = 0; i < panel->listModel()->rowCount(); ++i) {
+        const CommentListModel::Row &row = panel->listModel()->row(i);
+        n += row.kind == RowKind::comment && accept(row.record) ? 1 : 0;
+    }
+    return n;
+}
+inline int listedComments(SpamPanel *panel, const QString &post)
+{
+    return listedComments(panel, [&post](const ScanStore::Record &r) { return r.post == post; });
+}
 
 // Ticks the first `count` comment rows of the panel's list (those `accept` takes, when given)
 // with mouse clicks on their tick boxes; returns their ids (fewer when the list has fewer rows).
